@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/atomic_file.h"
+#include "core/dos_path.h"
+#include "core/dos_text.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosPathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("dospath-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "zeb2" / "Data");
+    std::ofstream(root_ / "zeb2" / "Parms.zeb") << "x";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  fs::path root_;
+};
+
+TEST_F(DosPathTest, ResolvesCaseInsensitivelyAndUpperCasesNewNames) {
+  DosFileSystem dos(root_);
+  struct Case {
+    const char* dos;
+    fs::path expected;
+  } cases[] = {
+      {"\\ZEB2\\PARMS.ZEB", root_ / "zeb2" / "Parms.zeb"},
+      {"C:\\zeb2\\parms.zeb", root_ / "zeb2" / "Parms.zeb"},
+      {"\\ZEB2\\DATA\\ibm.dat", root_ / "zeb2" / "Data" / "IBM.DAT"},
+      {"\\NEW\\dir\\x.txt", root_ / "NEW" / "DIR" / "X.TXT"},
+      {"INDEX.DAT", root_ / "INDEX.DAT"},
+      {"\\ZEB2\\LOG.ZEB      ", root_ / "zeb2" / "LOG.ZEB"},
+      {"\\..\\..\\etc\\passwd", root_ / "ETC" / "PASSWD"},
+  };
+  for (const Case& c : cases) {
+    fs::path out;
+    ASSERT_TRUE(dos.resolve(c.dos, out)) << c.dos;
+    EXPECT_EQ(out, c.expected) << c.dos;
+  }
+}
+
+TEST_F(DosPathTest, NameMatchingTwoEntriesIsAnErrorNamingBoth) {
+  std::ofstream(root_ / "zeb2" / "PARMS.ZEB") << "y";
+  DosFileSystem dos(root_);
+  fs::path out;
+  Status s = dos.resolve("\\ZEB2\\parms.zeb", out);
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.message().find("Parms.zeb"), std::string::npos);
+  EXPECT_NE(s.message().find("PARMS.ZEB"), std::string::npos);
+}
+
+TEST(DosTextTest, CrLfIsOneLineEndAndCtrlZEndsTheFile) {
+  EXPECT_EQ(dos_text_from_bytes("a\r\nb\rc\n\x1azzz"), "a\nb\rc\n");
+  EXPECT_EQ(dos_bytes_from_text("x\ny\n"), "x\r\ny\r\n");
+}
+
+TEST(LineReaderTest, LinesEndAtZeroCrOrLfAndTheLastUnendedLineIsDropped) {
+  std::string text("one\ntwo\rthree");
+  text += '\0';
+  text += "four\nfive";
+  LineReader reader(text);
+  TextLine line;
+  std::vector<std::string> got;
+  while (reader.next(line)) got.emplace_back(line.text());
+  EXPECT_EQ(got, (std::vector<std::string>{"one", "two", "three", "four"}));
+}
+
+TEST(LineReaderTest, FourHundredthCharacterEndsTheLineAndDecodesValues) {
+  std::string text(405, '!');
+  text += "\n";
+  LineReader reader(text);
+  TextLine line;
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line.length, 400);
+  EXPECT_EQ(line.value(0), 1);
+  EXPECT_EQ(line.at(399), '!');
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line.length, 5);
+  EXPECT_EQ(line.at(5), ' ');
+  EXPECT_EQ(line.value(5), 0);
+}
+
+TEST(ValueCharTest, CodesAbove159ReadAsNegative) {
+  EXPECT_EQ(decode_value_char(encode_value_char(0)), 0);
+  EXPECT_EQ(decode_value_char(encode_value_char(127)), 127);
+  EXPECT_EQ(decode_value_char(static_cast<char>(160)), -128);
+  char pair[2];
+  encode_value_pair(5005, pair);
+  EXPECT_EQ(decode_value_pair(pair[0], pair[1]), 5005);
+}
+
+TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
+  fs::path dir = fs::temp_directory_path() / "atomic-file-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path f = dir / "F.TXT";
+  ASSERT_TRUE(write_file_atomic(f, "old"));
+  ASSERT_TRUE(write_file_atomic(f, "new contents"));
+  std::string got;
+  ASSERT_TRUE(read_file(f, got));
+  EXPECT_EQ(got, "new contents");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_FALSE(write_file_atomic(dir / "missing" / "F.TXT", "x"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zeb
