@@ -1,0 +1,45 @@
+#include "analyzer/engine/analysis_tables.h"
+
+#include <algorithm>
+
+namespace zeb {
+
+void TableRecord::set_name(std::string_view s) {
+  for (int i = 0; i < kNameLength; ++i) bytes[i] = i < static_cast<int>(s.size()) ? s[i] : ' ';
+  bytes[kNameLength] = 0;
+}
+
+void ColumnName::set(std::string_view s) {
+  for (int i = 0; i < kNameLength; ++i) bytes[i] = i < static_cast<int>(s.size()) ? s[i] : ' ';
+  bytes[kNameLength] = 0;
+}
+
+AnalysisTables::AnalysisTables(int t, int c)
+    : max_tables(std::clamp(t, kMinTables, kMaxTables)),
+      max_columns(std::clamp(c, kMinColumns, kMaxColumns)),
+      tables(max_tables),
+      columns(static_cast<size_t>(max_tables) * max_columns),
+      names(static_cast<size_t>(max_tables) * max_columns) {
+  clear();
+}
+
+void AnalysisTables::clear() {
+  for (TableRecord& t : tables) {
+    t.set_name(kSpareTableName);
+    t.bytes[28] = '2';
+    t.bytes[29] = '0';
+    t.bytes[30] = '0';
+    t.bytes[31] = '0';
+  }
+  for (ColumnName& n : names) n.set("");
+  for (Column& c : columns) c = Column{};
+  current = 0;
+}
+
+int AnalysisTables::shown_columns(int t) const {
+  for (int c = max_columns - 1; c >= 0; --c)
+    if (column(t, c).code() != 0) return c + 1;
+  return 0;
+}
+
+}  // namespace zeb

@@ -1,0 +1,143 @@
+#include "analyzer/engine/evaluate.h"
+
+#include <algorithm>
+
+#include "analyzer/engine/function_table.h"
+#include "analyzer/engine/moving_average.h"
+
+namespace zeb {
+
+DaySeries day_series(const StockRecord& record, int current_day) {
+  DaySeries d;
+  int cd = ((current_day % kDays) + kDays) % kDays;
+  for (int k = 0; k < kDays; ++k) {
+    int s = slot_of_day(k, cd);
+    d.dollars[k] = record.dollars(s);
+    d.field[k] = record.volume_field(s);
+    d.price[k] = wrap_add(wrap_mul(100, record.dollars(s)), record.volume_field(s) % 100);
+    d.volume[k] = record.volume_field(s) / 100;
+  }
+  return d;
+}
+
+int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
+  int n = std::min(stock_count - page_start + 1, stocks_per_page);
+  return std::clamp(n, 0, kDays);
+}
+
+ColumnStats column_stats(std::span<const int32_t> rows) {
+  ColumnStats st;
+  int32_t sum = 0;
+  int32_t count = 0;
+  for (int32_t v : rows) {
+    if (v == kNoData) continue;
+    sum = wrap_add(sum, v);
+    if (count == 0 || v < st.minimum) st.minimum = v;
+    if (count == 0 || v > st.maximum) st.maximum = v;
+    ++count;
+  }
+  if (count == 0) return ColumnStats{};
+  st.average = sum / count;
+  return st;
+}
+
+namespace {
+
+void fill(std::span<int32_t> rows, int32_t v) { std::fill(rows.begin(), rows.end(), v); }
+
+// Cuts the valid rows of a truncated volume column at 4 x its average.
+void truncate_volume(std::span<int32_t> rows, ColumnStats& st) {
+  if (st.average == kNoData) return;
+  int32_t cut = wrap_mul(4, st.average);
+  for (int32_t& v : rows)
+    if (v != kNoData && v > cut) v = cut;
+  st.maximum = std::min(st.maximum, cut);
+}
+
+void store_stats(ResultTable& result, int slot, int n, const ColumnStats& st) {
+  auto v = result.slot(slot);
+  auto sr = result.stock_slot(slot);
+  const int32_t s[3] = {st.average, st.minimum, st.maximum};
+  for (int i = 0; i < 3; ++i) {
+    v[kRowAverage + i] = s[i];
+    if (n + i < kSlotRows) {
+      v[n + i] = s[i];
+      sr[n + i] = s[i];
+    }
+  }
+}
+
+}  // namespace
+
+bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
+                    StockUniverse& stocks, const CalendarState& calendar,
+                    const RunSettings& settings, EngineState& kept) {
+  EvalContext ctx{tables, result, stocks, calendar, settings, kept};
+  ctx.table = request.table;
+  ctx.stock = std::clamp(request.stock, 0, stocks.count());
+  ctx.page_start = request.page_start;
+  kept.directional.valid = false;
+
+  const DaySeries own = day_series(stocks.fetch(ctx.stock), calendar.current_day);
+  const int page_rows =
+      comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
+  const int columns = std::min(tables.max_columns, result.slots - 3);
+
+  for (int c = 0; c < columns; ++c) {
+    const Column& col = ctx.column(c);
+    const FunctionInfo& info = function_info(col.code());
+    auto rows = result.slot(c);
+    auto days = rows.first<kDays>();
+
+    if (info.kind == FunctionKind::kEmpty) {
+      fill(rows, 0);
+      break;
+    }
+    if (info.kind == FunctionKind::kNotes) {
+      fill(rows, 0);
+      continue;
+    }
+
+    bool other_stock = false;
+    bool missing_stock = false;
+    if (info.stock_selector && col.word(kWord3) > 0) {
+      int number = col.word(kWord3) - 1;
+      if (number > stocks.count()) {
+        missing_stock = true;  // a selector past the stock list names no stock
+      } else {
+        ctx.days = day_series(stocks.fetch(number), calendar.current_day);
+        other_stock = number != ctx.stock;
+      }
+    } else {
+      if (stocks.current() != ctx.stock) stocks.fetch(ctx.stock);
+      ctx.days = own;
+    }
+    if (info.stock_dependent && !(col.code() >= 20 && col.code() <= 26 && col.word(kWord3) == 1))
+      ctx.stock_dependent = true;
+
+    int n = kDays;
+    ColumnStats st;
+    if (missing_stock) {
+      fill(days, kNoData);
+      st = column_stats(days);
+    } else if (info.kind == FunctionKind::kComparison) {
+      n = page_rows;
+      if (info.evaluate) info.evaluate(ctx, col, c);
+      st = column_stats(result.stock_slot(c).first(n));
+    } else {
+      if (info.evaluate) info.evaluate(ctx, col, c);
+      if (info.smoothed) {
+        int time = col.average_time();
+        if (info.weekly) time /= 5;
+        if (time >= 2) moving_average(days, col.average_kind(), time);
+      }
+      st = column_stats(days);
+      if (info.truncated) truncate_volume(days, st);
+    }
+    store_stats(result, c, n, st);
+    if (other_stock) stocks.fetch(ctx.stock);
+  }
+  return ctx.stock_dependent;
+}
+
+}  // namespace zeb

@@ -1,0 +1,29 @@
+// Functions over one stock's prices, volumes, target prices and earnings:
+// STOCK PRICE, STOCK VOLUME, TRUNCATED STOCK VOLUME, the two target prices,
+// STOCK EARNINGS and STOCK PE, the day windows they share, and the earnings
+// of a stock at a day.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "analyzer/engine/evaluate.h"
+
+namespace zeb {
+
+// Replaces each valid row k by the minimum (0), maximum (1) or average (2)
+// of the valid raw rows in k + a .. k + b (a = start - 260, b = end - 260).
+// Windows (260, 260) leave the rows alone.
+void apply_day_window(std::span<int32_t> rows, int value_type, int start, int end);
+
+// Four-quarter earnings in cents at trading day `day` (may lie outside
+// 0..259) of two-digit year `year`, moving linearly over each quarter.
+int32_t earnings_at(const StockRecord& record, int year, int day);
+
+void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot);   // 20
+void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot);  // 21, 26
+void evaluate_target_price(EvalContext& ctx, const Column& column, int slot);  // 24, 25
+void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot);  // 22
+void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot);      // 23
+
+}  // namespace zeb
