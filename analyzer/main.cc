@@ -10,6 +10,7 @@
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
+#include "analyzer/startup_steps.h"
 #include "analyzer/text_frame_screen.h"
 #include "core/version.h"
 
@@ -48,8 +49,8 @@ int main(int argc, char** argv) {
   session.graphics.presenter = make_presenter(options);
 
   zeb::TextFrameScreen screen;
-  zeb::StartupHooks startup_hooks;
-  zeb::ShutdownHooks shutdown_hooks;
+  const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks();
+  const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   screen.start();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0) {

@@ -7,12 +7,14 @@
 
 #include "core/gfx/graphics.h"
 #include "core/run_state.h"
+#include "core/stock_cache.h"
 
 namespace zeb {
 
 struct Session {
   CoreState core;
   gfx::Graphics graphics;
+  StockCache cache;
 
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
   // screen is skipped.

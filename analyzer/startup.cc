@@ -88,6 +88,10 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   CoreState& core = s.core;
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
+  // Loading shows its progress in the start-up window until start-up ends.
+  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
+    screen.print(row, column, text, style);
+  };
 
   if (hooks.load_palette) hooks.load_palette(s, 0);
   reset_colour_table(core.colours);
