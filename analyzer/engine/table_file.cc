@@ -67,7 +67,9 @@ std::string format_table_file(const AnalysisTables& tables) {
     bool started = false;
     for (int c = 0; c < tables.max_columns; ++c) {
       const Column& col = tables.column(t, c);
-      if (col.code() == 0 || col.code() == 1) continue;
+      // Empty and NULL columns are dropped; so is a negative code, which
+      // names no function and could not be written as itself.
+      if (col.code() < 2) continue;
       if (!started) {
         const TableRecord& rec = tables.table(t);
         out += "t$$";
