@@ -1,6 +1,62 @@
+// analyzer: evaluates analysis tables over the stock files of an
+// installation and shows them as text tables and graphs.
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
 
-int main() {
-  std::puts("analyzer: not built yet");
+#include "analyzer/options.h"
+#include "analyzer/session.h"
+#include "analyzer/shutdown.h"
+#include "analyzer/startup.h"
+#include "analyzer/startup_steps.h"
+#include "analyzer/text_frame_screen.h"
+#include "core/version.h"
+
+namespace {
+
+std::unique_ptr<zeb::gfx::Presenter> make_presenter(const zeb::AnalyzerOptions& o) {
+  if (o.graphics == "png") return zeb::gfx::make_png_presenter(o.graphics_dir);
+  if (o.graphics == "window" || o.graphics == "auto") {
+    if (auto p = zeb::gfx::make_window_presenter()) return p;
+  }
+  return zeb::gfx::make_headless_presenter();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  zeb::AnalyzerOptions options;
+  std::string error;
+  if (!zeb::parse_analyzer_options(args, options, error)) {
+    std::fprintf(stderr, "analyzer: %s\n%s\n", error.c_str(), zeb::analyzer_usage().c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(zeb::analyzer_help().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("analyzer (ZEB/2) %s\n", zeb::kVersion);
+    return 0;
+  }
+
+  zeb::Session session;
+  session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
+  if (options.has_start_list) zeb::apply_command_line(session.core, options.start_list);
+  session.graphics.presenter = make_presenter(options);
+
+  zeb::TextFrameScreen screen;
+  const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks();
+  const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
+  screen.start();
+  zeb::run_startup(session, screen, startup_hooks);
+  if (session.startup_status == 0) {
+    // The main screen runs here.
+  }
+  zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
+  screen.stop();
   return 0;
 }

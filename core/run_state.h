@@ -13,6 +13,7 @@
 
 #include "core/dos_path.h"
 #include "core/log.h"
+#include "core/memory_mark.h"
 
 namespace zeb {
 
@@ -123,6 +124,7 @@ struct CoreState {
   Parameters params;
   ColourTable colours;
   Log log;
+  MemoryMark memory;               // low-water mark for the log's "Memory Unused" lines
   bool open_failed = false;        // set by the last system-file operation that failed to open
   bool startup_finished = false;   // from then on loading shows no progress lines
   ProgressSink progress;           // empty when nothing shows progress

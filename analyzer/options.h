@@ -1,0 +1,30 @@
+// The analyzer's command line: the options, and the one positional argument
+// that names the start list ("*" in front for a run without the user).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+struct AnalyzerOptions {
+  bool help = false;
+  bool version = false;
+  bool has_root = false;
+  std::string root;              // --root DIR
+  bool has_start_list = false;
+  std::string start_list;        // the argument as typed (before "*" is removed)
+  std::string graphics = "auto"; // --graphics auto|window|png|none
+  std::string graphics_dir;      // --graphics png:DIR
+};
+
+// Parses argv[1..]. On a bad option returns false with `error` set.
+bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerOptions& options,
+                            std::string& error);
+
+// The usage line shown on a bad option, and the --help text.
+std::string analyzer_usage();
+std::string analyzer_help();
+
+}  // namespace zeb

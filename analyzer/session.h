@@ -1,0 +1,34 @@
+// The state of one analyzer run, owned by main() and passed by reference to
+// start-up, the screens and shutdown. Each part of the program adds the
+// fields it owns here (stock cache, tables, results, ...).
+#pragma once
+
+#include <string>
+
+#include "core/gfx/graphics.h"
+#include "core/run_state.h"
+#include "core/stock_cache.h"
+
+namespace zeb {
+
+struct Session {
+  CoreState core;
+  gfx::Graphics graphics;
+  StockCache cache;
+
+  // 0 while all goes well; 8 after a fatal start-up failure, when the main
+  // screen is skipped.
+  int startup_status = 0;
+  static constexpr int kStartupFailed = 8;
+
+  // Graph geometry from the display type, worked out at start-up.
+  int graph_width_class = 1;
+  int graph_height_unit = 37;
+  int last_graph_day = 0;  // the last trading day shown on graphs
+
+  int current_stock = 0;       // stock number; 0 is the index average
+  int screen_number = 0;       // 0 during start-up, 1 main screen, ...
+  bool tables_modified = false;
+};
+
+}  // namespace zeb

@@ -1,0 +1,26 @@
+// The analyzer's shutdown: closes the graphics, writes what changed (the
+// parameter file, and after asking the colour and table files), releases
+// expanded memory and ends the log.
+#pragma once
+
+#include <functional>
+
+#include "analyzer/frame_screen.h"
+#include "analyzer/session.h"
+#include "core/save_dialog.h"
+#include "core/status.h"
+
+namespace zeb {
+
+struct ShutdownHooks {
+  // Writes the table file (after the save dialog said so); clears the
+  // table-modified flag.
+  std::function<Status(Session&)> write_tables;
+  // Releases every expanded-memory block.
+  std::function<void(Session&)> release_expanded_memory;
+};
+
+void run_shutdown(Session& session, FrameScreen& screen, const SaveDialogScreen& dialog,
+                  const ShutdownHooks& hooks);
+
+}  // namespace zeb

@@ -1,0 +1,193 @@
+#include "analyzer/startup.h"
+
+#include <algorithm>
+
+#include "core/colour_file.h"
+#include "core/display_type.h"
+#include "core/parameter_file.h"
+#include "core/run_log.h"
+#include "core/start_list.h"
+
+namespace zeb {
+namespace {
+
+constexpr int kStatusRow = 1;
+constexpr int kStatusColumn = 7;
+constexpr int kMessageRow = 2;
+constexpr int kMessageColumn = 2;
+constexpr int kFileColumn = 34;
+
+void status(FrameScreen& screen, std::string_view text) {
+  screen.print(kStatusRow, kStatusColumn, text, ProgressStyle::kTitle);
+}
+
+void show_failure(FrameScreen& screen, const StartupFailure& f) {
+  switch (f.kind) {
+    case StartupFailure::Kind::kNone:
+      return;
+    case StartupFailure::Kind::kOpen:
+      screen.print(kMessageRow, kMessageColumn, "**** OPEN FAILED FOR FILE ====>",
+                   ProgressStyle::kTitle);
+      screen.print(kMessageRow, kFileColumn, f.text, ProgressStyle::kTitle);
+      break;
+    case StartupFailure::Kind::kMemory:
+      screen.print(kMessageRow, kMessageColumn, f.text, ProgressStyle::kTitle);
+      screen.print(1, 2, "     ALLOCATING MEMORY     ", ProgressStyle::kTitle);
+      break;
+    case StartupFailure::Kind::kMessage:
+      screen.print(kMessageRow, kMessageColumn, f.text, ProgressStyle::kTitle);
+      break;
+  }
+  screen.pause(kFailurePauseMs);
+}
+
+void set_up_calendar(CalendarState& c) {
+  const int full = c.year < 40 ? 2000 + c.year : 1900 + c.year;
+  if (c.start_prev + c.start_cur + c.start_next <= 0) {
+    c.start_prev = first_monday(full - 1);
+    c.start_cur = first_monday(full);
+    c.start_next = first_monday(full + 1);
+  }
+  c.leap_prev = (full - 1) % 4 == 0;
+  c.leap_cur = full % 4 == 0;
+  c.leap_next = (full + 1) % 4 == 0;
+}
+
+// Step 21: the graphics drivers are registered and the display's mode tried
+// once, so that a missing driver shows at start-up rather than at the first graph.
+void start_graphics(Session& s, FrameScreen& screen) {
+  screen.clear_startup_window();
+  screen.show_mouse(false);
+  screen.hide_startup_window();
+  const DisplayInfo display = display_info(s.core.run.display_type);
+  const char* message = nullptr;
+  bool registered = true;
+  for (gfx::DriverFamily f :
+       {gfx::DriverFamily::kEgaVga, gfx::DriverFamily::kCga, gfx::DriverFamily::kHercules})
+    registered = gfx::register_driver(s.graphics, f) >= 0 && registered;
+  if (!registered) {
+    message = "**** GRAPHICS DRIVER INITIALIZATION FAILED";
+  } else {
+    gfx::init_graph(s.graphics, display.driver, display.mode, "");
+    gfx::Result result = gfx::graph_result(s.graphics);
+    gfx::set_graph_mode(s.graphics, display.mode);
+    gfx::restore_text_mode(s.graphics);
+    screen.pause(kGraphicsSettleMs);
+    if (result != gfx::Result::kOk) message = "**** GRAPHICS DRIVER INITIALIZATION ERROR";
+  }
+  if (message) {
+    screen.print(kMessageRow, kMessageColumn, message, ProgressStyle::kTitle);
+    screen.show_startup_window();
+    screen.show_mouse(false);
+    screen.pause(kFailurePauseMs);
+  }
+}
+
+// Steps 1 to 20; returns the failure that ended them early.
+StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
+  CoreState& core = s.core;
+  if (!screen.open_startup_window()) return StartupFailure::memory();
+  screen.show_mouse(true);
+  // Loading shows its progress in the start-up window until start-up ends.
+  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
+    screen.print(row, column, text, style);
+  };
+
+  if (hooks.load_palette) hooks.load_palette(s, 0);
+  reset_colour_table(core.colours);
+
+  status(screen, "READING START LIST         ");
+  read_start_list(core);
+  limit_cache_size(core.run);
+  if (core.open_failed) return StartupFailure::open(core.files.padded(SystemFile::kStartList));
+
+  screen.name_help_files(core.files[SystemFile::kHelpMessages], core.files[SystemFile::kHelpIndex]);
+
+  status(screen, "OPENING LOG FILE           ");
+  open_run_log(core, kAnalyzerLogBanner, true);
+
+  status(screen, "READING PARAMETER FILE     ");
+  read_parameter_file(core);
+  if (core.open_failed) return StartupFailure::open(core.files.padded(SystemFile::kParameters));
+
+  status(screen, "READING COLOR FILE         ");
+  read_colour_file(core);
+  if (core.open_failed) return StartupFailure::open(core.files.padded(colour_file_for(core.run)));
+
+  if (core.run.monochrome) screen.set_attributes(true);
+
+  set_up_calendar(core.calendar);
+  const DisplayInfo display = display_info(core.run.display_type);
+  s.graph_width_class = display.width_class;
+  s.graph_height_unit = display.height_unit;
+
+  status(screen, "READING FUNCTION FILE      ");
+  if (hooks.read_tables) {
+    StartupFailure f = hooks.read_tables(s);
+    if (f.failed()) return f;
+  }
+
+  s.last_graph_day = core.calendar.current_day;
+  s.screen_number = 0;
+  if (hooks.load_palette) hooks.load_palette(s, 0);
+
+  screen.set_attributes(core.run.monochrome);
+  if (core.run.palette_programming && hooks.colour_screen) {
+    auto colour_screen = hooks.colour_screen;
+    screen.set_hot_key([&s, colour_screen] { colour_screen(s); });
+  }
+
+  screen.destroy_startup_window();
+  if (core.run.date_screen_at_start && hooks.date_screen) {
+    screen.place_mouse(14, 15);
+    hooks.date_screen(s);
+  }
+  if (!screen.open_startup_window()) return StartupFailure::memory();
+
+  if (hooks.load_stock_cache) {
+    StartupFailure f = hooks.load_stock_cache(s, screen);
+    if (f.failed()) return f;
+  }
+  log_memory_unused(core);
+  if (hooks.load_index_average) {
+    StartupFailure f = hooks.load_index_average(s, screen);
+    if (f.failed()) return f;
+  }
+  return StartupFailure::none();
+}
+
+}  // namespace
+
+int first_monday(int y) {
+  const int w = (y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400) % 7;
+  const int m = 9 - w;
+  return m > 7 ? m - 7 : m;
+}
+
+void apply_command_line(CoreState& state, std::string_view argument) {
+  argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
+  if (!argument.empty() && argument.front() == '*') {
+    state.run.interactive = false;
+    argument.remove_prefix(1);
+  }
+  state.files[SystemFile::kStartList] = std::string(argument);
+}
+
+void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
+  s.startup_status = 0;
+  StartupFailure failure = run_steps(s, screen, hooks);
+  if (failure.failed()) {
+    show_failure(screen, failure);
+    s.startup_status = Session::kStartupFailed;
+  } else {
+    start_graphics(s, screen);
+  }
+  screen.place_mouse(8, 5);
+  s.current_stock = 1;
+  s.screen_number = 1;
+  s.core.startup_finished = true;
+  s.core.progress = nullptr;
+  screen.destroy_startup_window();
+}
+
+}  // namespace zeb

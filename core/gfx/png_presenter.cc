@@ -1,0 +1,75 @@
+// Presents frames as PNG files, for runs without a window and for looking
+// at graphs afterwards.
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/gfx/graphics.h"
+#include "core/gfx/png_writer.h"
+
+namespace zeb::gfx {
+
+bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return false;
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool ok = false;  // set after setjmp, read after a longjmp
+  std::vector<uint32_t> rgb = frame.to_rgb();
+  std::vector<png_byte> row(size_t(frame.width) * 3);
+  if (png && info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
+                 static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        uint32_t p = rgb[size_t(y) * frame.width + x];
+        row[size_t(x) * 3] = static_cast<png_byte>(p >> 16);
+        row[size_t(x) * 3 + 1] = static_cast<png_byte>(p >> 8);
+        row[size_t(x) * 3 + 2] = static_cast<png_byte>(p);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(tmp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+class PngPresenter : public Presenter {
+ public:
+  explicit PngPresenter(std::string directory) : directory_(std::move(directory)) {}
+  void present(const Framebuffer& frame) override {
+    char name[32];
+    std::snprintf(name, sizeof name, "GRAPH%03d.PNG", ++count_ % 1000);
+    write_png(std::filesystem::path(directory_) / name, frame);
+  }
+
+ private:
+  std::string directory_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Presenter> make_png_presenter(std::string directory) {
+  return std::make_unique<PngPresenter>(std::move(directory));
+}
+
+}  // namespace zeb::gfx
