@@ -77,6 +77,10 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   CoreState& core = s.core;
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
+  // Loading shows its progress in the start-up window until start-up ends.
+  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
+    screen.print(row, column, text, style);
+  };
 
   if (hooks.load_palette) hooks.load_palette(s, 0);
   reset_colour_table(core.colours);
@@ -113,7 +117,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   }
 
   s.last_graph_day = core.calendar.current_day;
-  s.screen_number = 0;
+  s.screen.screen_number = 0;
   if (hooks.load_palette) hooks.load_palette(s, 0);
 
   screen.set_attributes(core.run.monochrome);
@@ -163,7 +167,7 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   }
   screen.place_mouse(8, 5);
   s.current_stock = 1;
-  s.screen_number = 1;
+  s.screen.screen_number = 1;
   s.core.startup_finished = true;
   s.core.progress = nullptr;
   screen.destroy_startup_window();

@@ -186,6 +186,7 @@ struct ImportState {
   bool retry = false;
   int field_error = kFieldOk;
   std::string previous_symbol;
+  std::string symbol_line_symbol;  // historical: the symbol of the last symbol line found
   CaptureLine line;                // the line being handled
   int line_number = 0;             // within the current pass over the log
   // The capture log, read once (in DOS text mode) and split into capture
