@@ -1,6 +1,7 @@
 #include "analyzer/startup_steps.h"
 
 #include "analyzer/index_average.h"
+#include "core/stock_cache_files.h"
 
 namespace zeb {
 namespace {
@@ -20,6 +21,7 @@ StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
 StartupHooks analyzer_startup_hooks() {
   StartupHooks hooks;
   hooks.load_stock_cache = [](Session& s, FrameScreen&) {
+    s.cache.set_files(make_installation_stock_files());
     return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
                                                    ExpandedMemory::from_environment()));
   };
