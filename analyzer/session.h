@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
 #include "core/gfx/graphics.h"
 #include "core/run_state.h"
 #include "core/stock_cache.h"
@@ -29,6 +31,16 @@ struct Session {
   int current_stock = 0;       // stock number; 0 is the index average
   int screen_number = 0;       // 0 during start-up, 1 main screen, ...
   bool tables_modified = false;
+
+  // Analysis tables, sized from the start list when the table file is read;
+  // the result table of the last evaluation and what evaluations keep.
+  AnalysisTables tables;
+  ResultTable results;
+  EngineState engine;
+
+  // A run without a terminal (the export): start-up shows nothing, opens no
+  // log and asks nothing.
+  bool headless = false;
 };
 
 }  // namespace zeb
