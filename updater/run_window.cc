@@ -1,0 +1,104 @@
+#include <cstdio>
+
+#include "updater/run_window.h"
+
+namespace zeb {
+namespace {
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+  return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string dash_row() {
+  std::string s;
+  for (int i = 0; i < 38; ++i) {
+    if (i) s += ' ';
+    s += '-';
+  }
+  return s;
+}
+
+}  // namespace
+
+bool report_line_logged(std::string_view line, bool last_window) {
+  if (starts_with(line, ">") || starts_with(line, "**")) return true;
+  return last_window && starts_with(line, "NEWS A");
+}
+
+ReportArea::ReportArea(Printer printer, Log* log, std::function<bool()> last_window)
+    : printer_(std::move(printer)), log_(log), last_window_(std::move(last_window)) {}
+
+void ReportArea::output(std::string_view line) {
+  std::string text(line.substr(0, kReportWidth));
+  text.resize(kReportWidth, ' ');
+  if (log_ && log_->on() && report_line_logged(text, last_window_ && last_window_())) {
+    log_->write("\n");
+    log_->write(text);
+  }
+  if (printer_) printer_(row_, 1, text, kReportAttribute);
+  if (row_ < kReportRows) {
+    ++row_;
+    if (printer_) printer_(row_, 1, dash_row(), kReportAttribute);
+  } else {
+    row_ = 1;
+  }
+}
+
+void ReportArea::overprint(std::string_view line) {
+  // After a wrap the previous row is row 16.
+  int row = row_ > 1 ? row_ - 1 : kReportRows;
+  if (printer_) printer_(row, 1, line, kReportAttribute);
+}
+
+std::string data_source_line(UpdateMode mode) {
+  switch (mode) {
+    case UpdateMode::kDowJonesDaily:
+    case UpdateMode::kHistorical: return ">>> Data Source = DOW JONES NEWS RETRIEVAL ";
+    case UpdateMode::kGenieDaily: return ">>> Data Source = GENIE ";
+    case UpdateMode::kCompuServeDaily:
+    case UpdateMode::kCompuServeHistorical: return ">>> Data Source = COMPUSERVE ";
+    case UpdateMode::kProdigyDaily: return ">>> Data Source = PRODIGY ";
+    case UpdateMode::kHoliday:
+    case UpdateMode::kScript: return "";
+  }
+  return "";
+}
+
+std::vector<std::string> run_header_lines(const RunHeader& h) {
+  std::vector<std::string> lines;
+  char buffer[128];
+  if (h.mode == UpdateMode::kScript) {
+    lines.push_back(">>> ZEB Script File Generation");
+  } else {
+    lines.push_back(">>> ZEB Automated Stock File Update");
+    if (h.daily) {
+      lines.push_back(">>> Update Type = DAILY QUOTES ");
+      std::snprintf(buffer, sizeof buffer, ">>> Update Day  = %d.%3.3d", h.year, h.current_day + 1);
+      lines.push_back(buffer);
+    } else {
+      lines.push_back(">>> Update Type = HISTORICAL QUOTES ");
+    }
+    std::string source = data_source_line(h.mode);
+    if (!source.empty()) lines.push_back(source);
+    lines.push_back(">>> Quote File  = " + h.capture_log + " ");
+  }
+  lines.push_back(">>> Stock List  = " + h.stock_list + " ");
+  lines.push_back("??? Press CONTINUE or NON-STOP Button To Begin");
+  return lines;
+}
+
+ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int stock_count,
+                               const std::function<void()>& work, ReportSink& sink) {
+  if (button == RunButton::kExit) return ButtonOutcome::kClose;
+  if (button == RunButton::kNonStop) {
+    if (settings.run_mode == RunMode::kFinished) return ButtonOutcome::kClose;
+    settings.run_mode = RunMode::kNonStop;
+  }
+  if (settings.run_mode == RunMode::kFinished || settings.next_stock > stock_count)
+    return ButtonOutcome::kClose;
+  if (work) work();
+  sink.report("??? Press CONTINUE, NON-STOP, or EXIT Button");
+  return ButtonOutcome::kRan;
+}
+
+}  // namespace zeb

@@ -1,0 +1,63 @@
+// The updater's start-up: the command line, the configuration read from
+// the system files (as the analyzer reads them, with the updater's own cache
+// size rule and log banner), the choice of time frame and data source, and
+// the update settings that follow from them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/run_state.h"
+#include "updater/capture_import.h"
+
+namespace zeb {
+
+// What the command line asks for.
+struct UpdaterCommandLine {
+  std::string start_list = "\\ZEB2\\START.ZEB";  // at most 30 characters
+  bool start_list_given = false;
+  bool interactive = true;         // a leading "*" runs without waiting for the user
+  std::string root;                // --root DIR: the drive root
+  bool help = false;
+  bool version = false;
+  std::string error;               // a usage error, for standard error
+};
+UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args);
+std::string updater_usage();
+
+// Items of the " SELECT TIME FRAME " window.
+enum class TimeFrameItem : int { kDaily = 1, kHoliday = 2, kHistorical = 3, kScript = 4 };
+// Items of the " SELECT FILE TYPE " window (the stored data source choice).
+enum class DataSourceItem : int {
+  kDowJones = 1, kCompuServe = 2, kGenie = 3, kProdigy = 4, kOther = 5
+};
+
+inline const std::vector<std::string>& time_frame_items() {
+  static const std::vector<std::string> items = {" DAILY DATA      ", " HOLIDAY         ",
+                                                 " HISTORICAL DATA ", " GENERATE SCRIPT "};
+  return items;
+}
+inline const std::vector<std::string>& data_source_items() {
+  static const std::vector<std::string> items = {"   DOW JONES    ", "   COMPUSERVE   ",
+                                                 "   GENIE        ", "   PRODIGY      ",
+                                                 "   OTHER        "};
+  return items;
+}
+
+// True when the time frame item asks for the data source (daily and
+// historical data; not the holiday or the script generation).
+bool needs_data_source(TimeFrameItem item);
+// True for the daily time frame (daily data and holiday).
+bool daily_time_frame(TimeFrameItem item);
+
+// The update settings for the chosen items: update mode, share-volume flag
+// and update range. `source` is only read when the time frame needs it.
+UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day,
+                                   bool interactive);
+
+// The stock cache size the updater runs with: 65 without expanded memory
+// whatever the start list gave; with expanded memory the start list's size,
+// the symbol table growing to it.
+void updater_cache_size(RunSettings& run);
+
+}  // namespace zeb
