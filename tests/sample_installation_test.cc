@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+#include <unistd.h>
+
 #include "analyzer/index_average.h"
 #include "core/calendar.h"
 #include "core/earnings_file.h"
@@ -35,13 +37,19 @@ std::string run(const std::string& command) {
 class SampleInstallationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::path(::testing::TempDir()) / "sample_installation");
+    // One copy per test process: ctest runs the tests of this file side by side.
+    root_ = new fs::path(fs::path(::testing::TempDir()) /
+                         ("sample_installation_" + std::to_string(::getpid())));
     fs::remove_all(*root_);
     fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", *root_, fs::copy_options::recursive);
     std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "make_sample").string();
     made_ = std::system((tool + " " + root_->string() + " >/dev/null").c_str()) == 0;
   }
-  static void TearDownTestSuite() { delete root_; }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    fs::remove_all(*root_, ignored);
+    delete root_;
+  }
 
   void SetUp() override {
     ASSERT_TRUE(made_);
