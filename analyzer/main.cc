@@ -48,15 +48,15 @@ int main(int argc, char** argv) {
   if (options.has_start_list) zeb::apply_command_line(session.core, options.start_list);
   session.graphics.presenter = make_presenter(options);
 
-  zeb::TextFrameScreen screen;
+  std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
+  zeb::TextFrameScreen screen(*kit, session);
   const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks();
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
-  screen.start();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0) {
     // The main screen runs here.
   }
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
-  screen.stop();
+  kit->stop();
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/gfx/graphics.h"
 #include "core/run_state.h"
+#include "core/screen_state.h"
 #include "core/stock_cache.h"
 
 namespace zeb {
@@ -15,6 +16,7 @@ struct Session {
   CoreState core;
   gfx::Graphics graphics;
   StockCache cache;
+  ScreenState screen;  // the screen state all text screens and the key hook share
 
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
   // screen is skipped.
@@ -27,7 +29,6 @@ struct Session {
   int last_graph_day = 0;  // the last trading day shown on graphs
 
   int current_stock = 0;       // stock number; 0 is the index average
-  int screen_number = 0;       // 0 during start-up, 1 main screen, ...
   bool tables_modified = false;
 };
 

@@ -128,7 +128,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   }
 
   s.last_graph_day = core.calendar.current_day;
-  s.screen_number = 0;
+  s.screen.screen_number = 0;
   if (hooks.load_palette) hooks.load_palette(s, 0);
 
   screen.set_attributes(core.run.monochrome);
@@ -184,7 +184,7 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   }
   screen.place_mouse(8, 5);
   s.current_stock = 1;
-  s.screen_number = 1;
+  s.screen.screen_number = 1;
   s.core.startup_finished = true;
   s.core.progress = nullptr;
   screen.destroy_startup_window();

@@ -142,7 +142,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
-  EXPECT_EQ(session_->screen_number, 1);
+  EXPECT_EQ(session_->screen.screen_number, 1);
   EXPECT_EQ(session_->current_stock, 1);
   EXPECT_EQ(session_->core.run.max_tables, 20);
   EXPECT_EQ(session_->core.colours.maps[0][3], 7);
@@ -231,7 +231,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     EXPECT_TRUE(screen_.shows("2,34:" + padded)) << c.name;
     EXPECT_EQ(screen_.pauses, std::vector<int>({kFailurePauseMs})) << c.name;
     EXPECT_TRUE(session_->core.startup_finished) << c.name;
-    EXPECT_EQ(session_->screen_number, 1) << c.name;
+    EXPECT_EQ(session_->screen.screen_number, 1) << c.name;
     EXPECT_FALSE(screen_.window_open) << c.name;
     EXPECT_EQ(cache_loaded, c.stock_list_fails) << c.name;
     EXPECT_FALSE(screen_.shows("hide")) << c.name << ": graphics started after a failure";
