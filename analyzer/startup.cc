@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/calendar.h"
 #include "core/colour_file.h"
 #include "core/display_type.h"
 #include "core/parameter_file.h"
@@ -39,18 +40,6 @@ void show_failure(FrameScreen& screen, const StartupFailure& f) {
       break;
   }
   screen.pause(kFailurePauseMs);
-}
-
-void set_up_calendar(CalendarState& c) {
-  const int full = c.year < 40 ? 2000 + c.year : 1900 + c.year;
-  if (c.start_prev + c.start_cur + c.start_next <= 0) {
-    c.start_prev = first_monday(full - 1);
-    c.start_cur = first_monday(full);
-    c.start_next = first_monday(full + 1);
-  }
-  c.leap_prev = (full - 1) % 4 == 0;
-  c.leap_cur = full % 4 == 0;
-  c.leap_next = (full + 1) % 4 == 0;
 }
 
 // Step 21: the graphics drivers are registered and the display's mode tried
@@ -157,12 +146,6 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
 }
 
 }  // namespace
-
-int first_monday(int y) {
-  const int w = (y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400) % 7;
-  const int m = 9 - w;
-  return m > 7 ? m - 7 : m;
-}
 
 void apply_command_line(CoreState& state, std::string_view argument) {
   argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
