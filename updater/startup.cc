@@ -122,6 +122,8 @@ void updater_cache_size(RunSettings& run) {
 
 #include "core/calendar.h"
 #include "core/colour_file.h"
+#include "core/dos_text.h"
+#include "core/own_stock_file.h"
 #include "core/colour_screen.h"
 #include "core/help_files.h"
 #include "core/key_hook.h"
@@ -304,7 +306,52 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   w.close();
 }
 
+class UpdaterStockFiles final : public StockFiles {
+ public:
+  explicit UpdaterStockFiles(std::shared_ptr<StockFiles> base) : base_(std::move(base)) {}
+  Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
+    return base_->read_stock_list(core, entries);
+  }
+  std::string file_name(const CoreState& core, int number, const StockListEntry& entry) override {
+    return base_->file_name(core, number, entry);
+  }
+  Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
+    return base_->load(core, number, entry, record);
+  }
+  Status save(CoreState& core, int number, const StockRecord& record) override {
+    StockListEntry entry;
+    entry.symbol = number == 0 ? std::string("INDEX") : record.symbol_trimmed();
+    std::string name = base_->file_name(core, number, entry);
+    if (name.empty()) return Status::invalid_argument("refused symbol " + entry.symbol);
+    std::filesystem::path path;
+    Status s = core.dos.resolve(name, path);
+    if (s) s = write_dos_text(path, without_year_line(format_own_stock_file(record, core.calendar)));
+    return s;
+  }
+
+ private:
+  std::shared_ptr<StockFiles> base_;
+};
+
 }  // namespace
+
+std::string without_year_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (text[pos] != 'C') out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
+std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation) {
+  if (!installation) return nullptr;
+  return std::make_shared<UpdaterStockFiles>(std::move(installation));
+}
 
 void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
   s.startup_failed = false;

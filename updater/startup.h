@@ -89,6 +89,14 @@ struct UpdaterEnvironment {
   SaveDialogScreen save_dialog;    // empty: the colour file is saved without asking
 };
 
+// The stock files as the updater writes them: like the installation's, but
+// an own stock file is written without its "C" line (year and year start
+// day), so that a later reading takes the current year's for it.
+std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
+
+// The own stock file text without its "C" line.
+std::string without_year_line(std::string_view own_file_text);
+
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the
 // week shift when a roll asked for it. Afterwards `session.startup_failed`
