@@ -49,5 +49,30 @@ TEST(ValueText, ColumnHeadingsSplitNamesIntoThreeLines) {
   }
 }
 
+TEST(ComparisonRowOrder, SortSettingPicksColumnAndDirection) {
+  ResultTable result(10);
+  // Page starting at position 20, three stock rows; column 1 and column 3 keys.
+  const int32_t col1[3] = {300, kNoData, 100};
+  const int32_t col3[3] = {5, 5, 9};
+  for (int r = 0; r < 3; ++r) {
+    result.stock_slot(0)[r] = col1[r];
+    result.stock_slot(2)[r] = col3[r];
+  }
+  struct Case { char sort; std::vector<int> order; };
+  const Case cases[] = {
+      {'0', {22, 20, 21}},        // ascending by column 1: no data last
+      {'0' + 10, {21, 20, 22}},   // descending by column 1: no data first
+      {'2', {20, 21, 22}},        // ascending by column 3: equal keys keep their order
+      {'0' + 12, {22, 20, 21}},   // descending by column 3
+      {'Z', {20, 21, 22}},        // names no column
+  };
+  for (const Case& c : cases) {
+    std::vector<int> order = comparison_row_order(result, 20, 3, c.sort);
+    order.resize(3);
+    EXPECT_EQ(order, c.order) << c.sort;
+  }
+  EXPECT_EQ(comparison_row_order(result, 20, 3, '0')[3], 23);  // statistics rows unsorted
+}
+
 }  // namespace
 }  // namespace zeb
