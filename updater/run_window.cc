@@ -108,43 +108,11 @@ ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int s
 #include "core/palette.h"
 #include "core/screen_state.h"
 #include "core/ui/kit.h"
+#include "updater/cache_quote_store.h"
 #include "updater/script_generator.h"
 #include "updater/startup.h"
 
 namespace zeb {
-
-// ---- The stock cache as the import sees it ----
-
-Status CacheQuoteStore::load_window(int first) {
-  if (first < 1 || first > cache_.stock_count()) return Status::invalid_argument("no such stock");
-  cache_.set_window_first(first);
-  cache_.requested_stock = first;
-  cache_.current_stock = first;
-  return cache_.reload(core_);
-}
-
-int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
-  first = std::max(first, 1);
-  last = std::min(last, cache_.stock_count());
-  for (int n = first; n <= last; ++n) {
-    if (cache_.get_stock(core_, n) != n) continue;
-    const StockRecord& r = cache_.current();
-    if (r.flag() != '$' && r.symbol_trimmed() == symbol) return n;
-  }
-  return 0;
-}
-
-StockRecord& CacheQuoteStore::fetch(int stock) {
-  cache_.get_stock(core_, stock);
-  return cache_.current();
-}
-
-void CacheQuoteStore::store(int stock) { cache_.store(core_, stock); }
-
-Status CacheQuoteStore::write_stock_file(int stock) {
-  if (cache_.get_stock(core_, stock) != stock) return Status::io_error("stock not in the cache");
-  return cache_.write_current(core_);
-}
 
 // ---- The window ----
 

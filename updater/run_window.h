@@ -98,24 +98,6 @@ class RunWindowSink : public ReportSink {
 
 struct UpdaterSession;
 
-// The stock cache as the import and the quote writer reach it.
-class CacheQuoteStore : public QuoteStore {
- public:
-  CacheQuoteStore(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
-  int stock_count() const override { return cache_.stock_count(); }
-  int cache_size() const override { return cache_.size(); }
-  int window_first() const override { return cache_.window_first(); }
-  Status load_window(int first) override;
-  int find_symbol(std::string_view symbol, int first, int last) override;
-  StockRecord& fetch(int stock) override;
-  void store(int stock) override;
-  Status write_stock_file(int stock) override;
-
- private:
-  CoreState& core_;
-  StockCache& cache_;
-};
-
 // Opens the run window and runs it: in an interactive run until EXIT, Esc
 // or a button press after the work is done; in a non-interactive run the
 // import runs once, without pauses, and the window is not waited on.
