@@ -2,6 +2,7 @@
 
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
+#include "core/stock_cache_files.h"
 
 namespace zeb {
 namespace {
@@ -30,6 +31,7 @@ StartupHooks analyzer_startup_hooks() {
     return StartupFailure::none();
   };
   hooks.load_stock_cache = [](Session& s, FrameScreen&) {
+    s.cache.set_files(make_installation_stock_files());
     return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
                                                    ExpandedMemory::from_environment()));
   };
