@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/engine/evaluate.h"
+#include "core/calendar.h"
 
 namespace zeb {
 namespace {
@@ -47,6 +48,17 @@ TEST(ValueText, ColumnHeadingsSplitNamesIntoThreeLines) {
     EXPECT_EQ(h.lines[1], c.l2) << c.name;
     EXPECT_EQ(h.lines[2], c.l3) << c.name;
   }
+}
+
+TEST(ValueText, DayRowLabelsUseTheRingConvention) {
+  CalendarState cal;  // 92 with start days 7, 6, 4
+  cal.current_day = 100;
+  set_up_calendar(cal);
+  EXPECT_EQ(day_number_text(0), "001");
+  EXPECT_EQ(day_number_text(259), "260");
+  EXPECT_EQ(trading_date_text(cal, 0), "01/06/92");    // Monday 6 January 1992
+  EXPECT_EQ(trading_date_text(cal, 5), "01/13/92");
+  EXPECT_EQ(trading_date_text(cal, 101).substr(6), "91");  // after the current day: 1991
 }
 
 TEST(ComparisonRowOrder, SortSettingPicksColumnAndDirection) {

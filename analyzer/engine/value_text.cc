@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analyzer/engine/evaluate.h"
+#include "core/calendar.h"
 
 namespace zeb {
 
@@ -100,10 +101,8 @@ std::string date_text(int month, int day, int two_digit_year) {
 }
 
 std::string trading_date_text(const CalendarState& calendar, int slot) {
-  // Dates come from the trading calendar once it is part of the core.
-  (void)calendar;
-  (void)slot;
-  return std::string();
+  const CalendarDate d = slot_date(calendar, slot);
+  return date_text(d.month, d.day, d.year);
 }
 
 }  // namespace zeb
