@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -68,6 +69,12 @@ class MemoryBackend : public Backend {
   bool script_empty() const { return script_.empty(); }
   size_t script_left() const { return script_.size(); }
 
+  // Called before each event of the script is delivered, with the screen
+  // as it shows then (tests look at screens that wait for a key).
+  void set_before_event(std::function<void(const MemoryBackend&)> observer) {
+    before_event_ = std::move(observer);
+  }
+
   // What the screen showed last, and the cursor.
   const CellGrid& screen() const { return screen_; }
   const CursorState& cursor() const { return cursor_; }
@@ -78,6 +85,7 @@ class MemoryBackend : public Backend {
 
  private:
   std::deque<Event> script_;
+  std::function<void(const MemoryBackend&)> before_event_;
   CellGrid screen_{25, 80};
   CursorState cursor_;
   bool monochrome_ = false;

@@ -225,9 +225,10 @@ bool EntryField::handle_key(const Event& event) {
       break;
     case kKeyHome: home(); break;
     case kKeyEnd: {
+      // After the last editable position, where Backspace clears it.
       size_t p = text_.size();
       while (p > 0 && !picture_editable(spec_.picture, p - 1)) --p;
-      pos_ = p == 0 ? 0 : p - 1;
+      pos_ = p;
       break;
     }
     case kKeyBackspace: {

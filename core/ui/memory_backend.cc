@@ -9,6 +9,7 @@ void MemoryBackend::present(const CellGrid& screen, const CursorState& cursor) {
 
 std::optional<Event> MemoryBackend::next_event(int timeout_ms) {
   if (!script_.empty()) {
+    if (before_event_) before_event_(*this);
     Event e = script_.front();
     script_.pop_front();
     return e;
