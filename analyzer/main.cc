@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analyzer/export.h"
 #include "analyzer/options.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
   zeb::Session session;
   session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
   if (options.has_start_list) zeb::apply_command_line(session.core, options.start_list);
+  if (options.has_export) {
+    // Headless: no terminal, no graphics window, nothing written at the end.
+    session.graphics.presenter = zeb::gfx::make_headless_presenter();
+    return zeb::run_export(session, options.export_table, options.export_stock, stdout, stderr);
+  }
   session.graphics.presenter = make_presenter(options);
 
   std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
 #include "core/gfx/graphics.h"
 #include "core/run_state.h"
 #include "core/screen_state.h"
@@ -30,6 +32,16 @@ struct Session {
 
   int current_stock = 0;       // stock number; 0 is the index average
   bool tables_modified = false;
+
+  // Analysis tables, sized from the start list when the table file is read;
+  // the result table of the last evaluation and what evaluations keep.
+  AnalysisTables tables;
+  ResultTable results;
+  EngineState engine;
+
+  // A run without a terminal (the export): start-up shows nothing, opens no
+  // log and asks nothing.
+  bool headless = false;
 };
 
 }  // namespace zeb

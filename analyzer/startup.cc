@@ -93,7 +93,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   screen.name_help_files(core.files[SystemFile::kHelpMessages], core.files[SystemFile::kHelpIndex]);
 
   status(screen, "OPENING LOG FILE           ");
-  open_run_log(core, kAnalyzerLogBanner, true);
+  if (!s.headless) open_run_log(core, kAnalyzerLogBanner, true);
 
   status(screen, "READING PARAMETER FILE     ");
   read_parameter_file(core);

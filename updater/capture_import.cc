@@ -1,8 +1,10 @@
 #include "updater/capture_import.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "core/dos_text.h"
 #include "updater/quote_writer.h"
@@ -126,6 +128,12 @@ DateFound search_date(const CaptureLine& line, UpdateMode mode, const CalendarSt
   const int m = static_cast<int>(mode);
   auto digit = [](char c) { return c >= '0' && c <= '9' ? c - '0' : -1; };
   for (int q = 0; q < line.length && line.at(q) != '\0'; ++q) {
+    if (line.at(q) != '/' && (m > 2 || q > 9)) {
+      // Only a slash can begin a date from here on.
+      const void* slash = std::memchr(line.text.data() + q, '/', static_cast<size_t>(line.length - q));
+      if (!slash) break;
+      q = static_cast<int>(static_cast<const char*>(slash) - line.text.data());
+    }
     int mo1, mo2, d1, d2, year;
     if (line.at(q) == '/') {
       // Month digits before the line's start read as blanks.
@@ -230,6 +238,8 @@ struct Import {
   ImportContext& c;
 
   UpdateMode mode() const { return c.settings.mode; }
+  // The line being handled: the last one read.
+  CaptureLine& line() { return s.lines[s.next_line - 1]; }
   bool pausing() const { return c.settings.run_mode == RunMode::kStep && c.settings.interactive; }
   int update_day() const { return c.settings.first_day; }
   int stocks() const { return c.store.stock_count(); }
@@ -239,20 +249,20 @@ struct Import {
 
   void echo_to_log() {
     if (c.settings.interactive && c.log && c.log->on())
-      c.log->printf("\n%.*s", s.line.length, s.line.text.c_str());
+      c.log->printf("\n%.*s", line().length, line().text.c_str());
   }
 
   void status_panel() {
     if (is_historical(mode())) {
-      c.sink.status(kStatusProcessedRow, format("Days Updated     = %d   ", s.counters.days_updated));
+      c.sink.status(kStatusProcessedRow, panel_line("Days Updated     = ", s.counters.days_updated));
     } else {
       c.sink.status(kStatusProcessedRow,
                     format("Stocks Processed = %d   ",
                            std::min(c.settings.next_stock - 1, stocks())));
     }
-    c.sink.status(kStatusUpdatedRow, format("Stocks Updated   = %d   ", s.counters.stocks_updated));
-    c.sink.status(kStatusTotalRow, format("Total Stocks     = %d   ", stocks()));
-    c.sink.status(kStatusErrorsRow, format("Total Errors     = %d   ", s.counters.total_errors));
+    c.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", s.counters.stocks_updated));
+    c.sink.status(kStatusTotalRow, panel_line("Total Stocks     = ", stocks()));
+    c.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", s.counters.total_errors));
   }
 
   void clear_quotes() {
@@ -272,9 +282,7 @@ struct Import {
         c.sink.report(format("*** Quote File Could Not Be Opened: %s ",
                              c.capture_path.string().c_str()));
       } else {
-        size_t pos = 0;
-        CaptureLine line;
-        while (read_capture_line(text, pos, line)) s.lines.push_back(line);
+        load_capture_text(s, text);
       }
     }
     s.next_line = 0;
@@ -284,19 +292,19 @@ struct Import {
 
   bool next_line() {
     if (s.next_line >= s.lines.size()) return false;
-    s.line = s.lines[s.next_line++];
+    ++s.next_line;
     ++s.line_number;
     s.retry = false;
     s.field_error = kFieldOk;
     s.date_matched = DateMatch::kNo;
     ++s.counters.lines_read;
-    c.sink.report(std::string_view(s.line.text.data(), static_cast<size_t>(s.line.length)));
+    c.sink.report(std::string_view(line().text.data(), static_cast<size_t>(line().length)));
     return true;
   }
 
   Step report_error(int code) {
     s.field_error = code;
-    if (starts_at(s.line, 0, "DOW J")) return Step::kNextLine;
+    if (starts_at(line(), 0, "DOW J")) return Step::kNextLine;
     ++s.counters.stock_errors;
     ++s.counters.total_errors;
     c.sink.report(format("*** Error %d In Preceding Record ", code));
@@ -306,7 +314,7 @@ struct Import {
       case kFieldPriceTooHigh: c.sink.report(">>> Price > 9999.99 "); break;
       default: break;
     }
-    c.sink.status(kStatusErrorsRow, format("Total Errors     = %d", s.counters.total_errors));
+    c.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", s.counters.total_errors, false));
     return pausing() ? Step::kPause : Step::kNextLine;
   }
 
@@ -314,11 +322,11 @@ struct Import {
   // mark untraded stocks.
   PriceField price_at(int col, bool* held = nullptr) {
     echo_to_log();
-    PriceField p = read_price(s.line, col, mode() == UpdateMode::kCompuServeHistorical, held);
+    PriceField p = read_price(line(), col, mode() == UpdateMode::kCompuServeHistorical, held);
     if (mode() == UpdateMode::kHistorical || mode() == UpdateMode::kGenieDaily) {
       int from = mode() == UpdateMode::kGenieDaily ? 41 : 0;
       for (int q = from; q <= 60; ++q) {
-        if (starts_at(s.line, q, "NOT")) {
+        if (starts_at(line(), q, "NOT")) {
           p.cents = kNotTradedMark;
           p.error = kFieldNotTraded;
           break;
@@ -345,8 +353,8 @@ struct Import {
     StockRecord& rec = c.store.fetch(stock);
     std::string name = rec.name();
     if (!name.empty() && name[0] != ' ' && name[0] != '\0') return;
-    rec.set_name(std::string_view(s.line.text).substr(
-        0, static_cast<size_t>(std::min(s.line.length, static_cast<int>(StockRecord::kNameLength)))));
+    rec.set_name(std::string_view(line().text).substr(
+        0, static_cast<size_t>(std::min(line().length, static_cast<int>(StockRecord::kNameLength)))));
     c.store.store(stock);
   }
 
@@ -359,9 +367,9 @@ struct Import {
     ++s.counters.stocks_updated;
     q.volume = volume;
     q.price = price;
-    c.sink.status(kStatusUpdatedRow, format("Stocks Updated   = %d   ", s.counters.stocks_updated));
-    c.sink.status(kStatusProcessedRow, format("Stocks Processed = %d   ", window_last()));
-    c.sink.status(kStatusErrorsRow, format("Total Errors     = %d   ", s.counters.total_errors));
+    c.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", s.counters.stocks_updated));
+    c.sink.status(kStatusProcessedRow, panel_line("Stocks Processed = ", window_last()));
+    c.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", s.counters.total_errors));
     if (c.settings.interactive) {
       std::string sym = c.store.fetch(stock).symbol();
       c.sink.report(format(">>> CLOSE=%d.%2.2d VOLUME=%ld SYMBOL=%s ", price / 100, price % 100,
@@ -379,7 +387,7 @@ struct Import {
   }
 
   Step daily_volume(int stock, int32_t price, int volume_col, bool volume_zero) {
-    VolumeField v = read_volume(s.line, volume_col);
+    VolumeField v = read_volume(line(), volume_col);
     if (v.error != kFieldOk && !volume_zero) {
       if (v.error == kFieldBlank) store_price_only(stock, price);
       return report_error(v.error);
@@ -448,8 +456,17 @@ struct Import {
 
   // Daily symbol lookup and the layout's quote step.
   Step daily_symbol(int column) {
-    Symbol sym = read_symbol(s.line, column);
-    if (sym.text.empty()) {
+    // The symbol and the stocks that carry it are the same on every pass;
+    // only whether one of them is in the current window differs.
+    size_t index = s.next_line - 1;
+    if (s.line_stocks.size() < s.lines.size()) s.line_stocks.resize(s.lines.size());
+    ImportState::LineStock& ls = s.line_stocks[index];
+    if (ls.column == -2) {
+      Symbol sym = read_symbol(line(), column);
+      ls.column = sym.text.empty() ? -1 : sym.column;
+      if (!sym.text.empty()) ls.first = c.store.first_with_symbol(sym.text, ls.count);
+    }
+    if (ls.column < 0) {
       if (mode() == UpdateMode::kGenieDaily && s.last_found_stock != 0) {
         s.current_stock = s.last_found_stock;
         s.last_found_stock = 0;
@@ -457,7 +474,16 @@ struct Import {
       }
       return Step::kNextLine;
     }
-    int stock = find_in_window(sym.text);
+    Symbol sym;
+    sym.column = ls.column;
+    int stock = 0;
+    if (ls.count == 1) {
+      if (ls.first >= c.settings.next_stock && ls.first <= window_last() &&
+          c.store.fetch(ls.first).flag() != '$')
+        stock = ls.first;
+    } else if (ls.count > 1) {
+      stock = find_in_window(read_symbol(line(), column).text);
+    }
     if (stock == 0) return Step::kNextLine;
     s.current_stock = stock;
     s.last_found_stock = stock;
@@ -471,20 +497,20 @@ struct Import {
   }
 
   uint32_t classify_daily() {
-    int p = first_column(s.line);
+    int p = first_column(line());
     if (p < 0) return make_note(DailyAction::kSkip, 0, DateMatch::kNo);
-    switch (filter_line(s.line, p, mode())) {
+    switch (filter_line(line(), p, mode())) {
       case Filter::kSkip:
       case Filter::kShortSymbol:
         return make_note(DailyAction::kSkip, 0, DateMatch::kNo);
       case Filter::kIssue: {
-        for (int col = 1; col <= 9 && col < s.line.length; ++col)
-          if (s.line.at(col) == ':') return make_note(DailyAction::kIssue, col + 1, DateMatch::kNo);
+        for (int col = 1; col <= 9 && col < line().length; ++col)
+          if (line().at(col) == ':') return make_note(DailyAction::kIssue, col + 1, DateMatch::kNo);
         return make_note(DailyAction::kSkip, 0, DateMatch::kNo);
       }
       case Filter::kDateSearch: break;
     }
-    DateFound d = search_date(s.line, mode(), c.calendar, update_day());
+    DateFound d = search_date(line(), mode(), c.calendar, update_day());
     switch (d.outcome) {
       case DateOutcome::kSkipLine: return make_note(DailyAction::kSkip, 0, DateMatch::kNo);
       case DateOutcome::kGenieSymbol: return make_note(DailyAction::kGenieSymbol, 0, d.match);
@@ -502,8 +528,8 @@ struct Import {
       case UpdateMode::kProdigyDaily:
         return make_note(DailyAction::kSymbol, 0, match);
       case UpdateMode::kCompuServeDaily:
-        for (int col = 50; col < s.line.length; ++col)
-          if (s.line.at(col) == ':') return make_note(DailyAction::kCompuServeQuote, 0, match);
+        for (int col = 50; col < line().length; ++col)
+          if (line().at(col) == ':') return make_note(DailyAction::kCompuServeQuote, 0, match);
         return make_note(DailyAction::kSkip, 0, match);
       default:
         return make_note(DailyAction::kSkip, 0, match);
@@ -532,7 +558,7 @@ struct Import {
 
   // Historical: a symbol line names the stock the following dated lines fill.
   Step historical_symbol(int column) {
-    Symbol sym = read_symbol(s.line, column);
+    Symbol sym = read_symbol(line(), column);
     if (sym.text.empty()) return Step::kNextLine;
     if (sym.text != s.previous_symbol) {
       int stock = c.store.find_symbol(sym.text, c.store.window_first(),
@@ -579,29 +605,29 @@ struct Import {
       volume_col = 41;
     }
     if (p.error != kFieldOk) return report_error(p.error);
-    VolumeField v = read_volume(s.line, volume_col);
+    VolumeField v = read_volume(line(), volume_col);
     if (v.error != kFieldOk) return report_error(v.error);
     store_historical(day, p.cents, v.volume);
     return Step::kNextLine;
   }
 
   Step handle_historical() {
-    int p = first_column(s.line);
+    int p = first_column(line());
     if (p < 0) return Step::kNextLine;
-    switch (filter_line(s.line, p, mode())) {
+    switch (filter_line(line(), p, mode())) {
       case Filter::kSkip: return Step::kNextLine;
       case Filter::kIssue:
         echo_to_log();
         s.symbol_line_mark = 0;
         return historical_symbol(p + 6);
       case Filter::kShortSymbol:
-        if (s.line.at(p + 6) == '7') s.line.text[static_cast<size_t>(p + 6)] = ' ';
+        if (line().at(p + 6) == '7') line().text[static_cast<size_t>(p + 6)] = ' ';
         echo_to_log();
         s.symbol_line_mark = 0;
         return historical_symbol(p + 5);
       case Filter::kDateSearch: break;
     }
-    DateFound d = search_date(s.line, mode(), c.calendar, update_day());
+    DateFound d = search_date(line(), mode(), c.calendar, update_day());
     if (d.outcome != DateOutcome::kAccepted || s.symbol_line_mark == 0) return Step::kNextLine;
     s.date_matched = DateMatch::kYes;
     s.stock_being_filled = s.current_stock;
@@ -718,23 +744,53 @@ struct Import {
 
 }  // namespace
 
+std::string panel_line(std::string_view label, int value, bool trailing) {
+  char buf[16];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  std::string out;
+  out.reserve(label.size() + 16);
+  out.append(label).append(buf, r.ptr);
+  if (trailing) out.append("   ");
+  return out;
+}
+
+void load_capture_text(ImportState& state, std::string_view text) {
+  state.log_loaded = true;
+  state.lines.clear();
+  state.line_notes.clear();
+  state.line_stocks.clear();
+  size_t pos = 0;
+  for (;;) {
+    state.lines.emplace_back();
+    if (!read_capture_line(text, pos, state.lines.back())) {
+      state.lines.pop_back();
+      break;
+    }
+  }
+}
+
 bool read_capture_line(std::string_view text, size_t& pos, CaptureLine& line) {
   if (pos >= text.size()) return false;
-  line.text.clear();
-  int count = 0;
+  char buf[CaptureLine::kMaxLength + 2];
+  int kept = 0;
+  const size_t limit = std::min<size_t>(text.size() - pos, CaptureLine::kMaxLength);
+  const char* p = text.data() + pos;
+  size_t count = 0;
   bool ended = false;
-  while (count < CaptureLine::kMaxLength && pos < text.size()) {
-    unsigned char ch = static_cast<unsigned char>(text[pos++]);
+  for (; count < limit; ++count) {
+    unsigned char ch = static_cast<unsigned char>(p[count]);
     if (ch == '\n') {
       ended = true;
       break;
     }
-    ++count;
-    if (ch >= 32 && ch <= 122) line.text.push_back(static_cast<char>(ch));
+    if (ch >= 32 && ch <= 122) buf[kept++] = static_cast<char>(ch);
   }
+  pos += count + (ended ? 1 : 0);
   if (!ended && count < 2 && pos >= text.size()) return false;
-  line.length = static_cast<int>(line.text.size());
-  line.text.append("  ");
+  buf[kept] = ' ';
+  buf[kept + 1] = ' ';
+  line.text.assign(buf, static_cast<size_t>(kept + 2));
+  line.length = kept;
   return true;
 }
 

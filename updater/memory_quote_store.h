@@ -5,7 +5,7 @@
 #pragma once
 
 #include <algorithm>
-#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -43,6 +43,12 @@ class MemoryQuoteStore : public QuoteStore {
     }
     return 0;
   }
+  int first_with_symbol(std::string_view symbol, int& count) override {
+    if (index_.empty()) build_index();
+    auto it = index_.find(std::string(symbol));
+    count = it == index_.end() ? 0 : static_cast<int>(it->second.size());
+    return count ? it->second.front() : 0;
+  }
   StockRecord& fetch(int stock) override {
     move_window_to(stock);
     return records_.at(static_cast<size_t>(stock - 1));
@@ -50,7 +56,8 @@ class MemoryQuoteStore : public QuoteStore {
   void store(int) override {}
   Status write_stock_file(int stock) override {
     if (failing_writes_.count(stock)) return Status::io_error("cannot write stock file");
-    files_[stock] = records_.at(static_cast<size_t>(stock - 1));
+    if (files_.empty()) files_.resize(records_.size());
+    files_[static_cast<size_t>(stock - 1)] = records_.at(static_cast<size_t>(stock - 1));
     return Status::ok();
   }
 
@@ -58,8 +65,9 @@ class MemoryQuoteStore : public QuoteStore {
   const StockRecord& record(int stock) const { return records_.at(static_cast<size_t>(stock - 1)); }
   // The stock file as last written; nullptr when never written.
   const StockRecord* file(int stock) const {
-    auto it = files_.find(stock);
-    return it == files_.end() ? nullptr : &it->second;
+    if (stock < 1 || static_cast<size_t>(stock) > files_.size()) return nullptr;
+    const auto& f = files_[static_cast<size_t>(stock - 1)];
+    return f ? &*f : nullptr;
   }
   void fail_writes_of(int stock) { failing_writes_.insert(stock); }
 
@@ -79,7 +87,7 @@ class MemoryQuoteStore : public QuoteStore {
   int window_first_ = 1;
   int window_loads_ = 0;
   std::unordered_map<std::string, std::vector<int>> index_;
-  std::map<int, StockRecord> files_;
+  std::vector<std::optional<StockRecord>> files_;
   std::set<int> failing_writes_;
 };
 

@@ -70,7 +70,7 @@ void write_daily_window(ImportState& state, ImportContext& context) {
   for (int d = 1; d <= cache; ++d) {
     const int s = settings.next_stock + d - 1;
     if (s > stocks) break;
-    context.sink.status(kStatusProcessedRow, format("Stocks Processed = %d   ", s));
+    context.sink.status(kStatusProcessedRow, panel_line("Stocks Processed = ", s));
     StockRecord& rec = store.fetch(s);
     rec.set_day(day, 0, 0);
     Quote q = d < static_cast<int>(state.quotes.size()) ? state.quotes[static_cast<size_t>(d)] : Quote{};
@@ -132,9 +132,9 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
   write_stock(store, stock);
   n.total_days += n.days_updated;
   ++n.stocks_updated;
-  context.sink.status(kStatusProcessedRow, format("Days Updated     = %d   ", n.days_updated));
-  context.sink.status(kStatusUpdatedRow, format("Stocks Updated   = %d   ", n.stocks_updated));
-  context.sink.status(kStatusErrorsRow, format("Total Errors     = %d   ", n.total_errors));
+  context.sink.status(kStatusProcessedRow, panel_line("Days Updated     = ", n.days_updated));
+  context.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", n.stocks_updated));
+  context.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", n.total_errors));
   context.sink.report(">>> End Of Data For Symbol ");
   context.sink.report(format(">>> Days Updated = %d   ", n.days_updated));
   context.sink.report(format(">>> Errors       = %d   ", n.stock_errors));

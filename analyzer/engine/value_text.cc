@@ -1,9 +1,11 @@
 #include "analyzer/engine/value_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "analyzer/engine/evaluate.h"
+#include "core/calendar.h"
 
 namespace zeb {
 
@@ -61,6 +63,46 @@ ColumnHeading column_heading(const std::string& name_in) {
   h.lines[2] = word(p);
   for (std::string& l : h.lines) l.resize(9, ' ');
   return h;
+}
+
+std::vector<int> comparison_row_order(const ResultTable& result, int page_start, int rows,
+                                      char sort_setting) {
+  std::vector<int> order(kSlotRows);
+  for (int r = 0; r < kSlotRows; ++r) order[r] = page_start + r;
+  const int d = sort_setting - '0';
+  if (d < 0 || d > 19) return order;
+  const int column = d < 10 ? d : d - 10;
+  const bool ascending = d < 10;
+  auto key = [&](int entry) { return result.stock_slot(column)[entry - page_start]; };
+  rows = std::min(rows, kSlotRows);
+  for (bool swapped = true; swapped;) {
+    swapped = false;
+    for (int r = 1; r < rows; ++r) {
+      const int32_t a = key(order[r - 1]), b = key(order[r]);
+      if (ascending ? a > b : a < b) {
+        std::swap(order[r - 1], order[r]);
+        swapped = true;
+      }
+    }
+  }
+  return order;
+}
+
+std::string day_number_text(int slot) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%3.3d", slot + 1);
+  return buf;
+}
+
+std::string date_text(int month, int day, int two_digit_year) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%2.2d/%2.2d/%2.2d", month, day, two_digit_year);
+  return buf;
+}
+
+std::string trading_date_text(const CalendarState& calendar, int slot) {
+  const CalendarDate d = slot_date(calendar, slot);
+  return date_text(d.month, d.day, d.year);
 }
 
 }  // namespace zeb
