@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
   }
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
-  return 0;
+  // A start-up that failed is not a finished run: batch files can tell.
+  return session.startup_status == 0 ? 0 : 1;
 }
