@@ -247,7 +247,11 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   reset_colour_table(core.colours);
 
   w.status("READING START LIST         ");
-  read_start_list(core);
+  // An empty path (a bare "*" on the command line) names no file.
+  if (core.files[SystemFile::kStartList].empty())
+    core.open_failed = true;
+  else
+    read_start_list(core);
   if (core.open_failed) return fail_open(s, kit, w, SystemFile::kStartList, "start list");
   updater_cache_size(core.run);
 
