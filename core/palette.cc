@@ -20,3 +20,18 @@ Rgb ega_register_colour(int value) {
 }
 
 }  // namespace zeb
+
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+void load_palette(ui::Kit& kit, const CoreState& core, int map) {
+  // The text cursor is the kit's: it shows only in a focused entry field.
+  if (!core.run.palette_programming) return;
+  auto table = palette_registers(core.colours, map);
+  std::array<int, 16> registers{};
+  for (size_t i = 0; i < registers.size(); ++i) registers[i] = table[i];
+  kit.load_palette(registers);
+}
+
+}  // namespace zeb

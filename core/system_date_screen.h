@@ -34,6 +34,23 @@ class WeekShiftStocks {
   virtual void mark_data_changed() = 0;
 };
 
+class StockCache;
+
+// The week shift over the stock cache.
+class CacheWeekShiftStocks : public WeekShiftStocks {
+ public:
+  CacheWeekShiftStocks(CoreState& core, StockCache& cache);
+  int stock_count() override;
+  StockRecord* get(int n) override;
+  void store(int n) override;
+  Status write(int n) override;
+  void mark_data_changed() override;
+
+ private:
+  CoreState& core_;
+  StockCache& cache_;
+};
+
 struct SystemDateContext {
   CoreState& core;
   ScreenState& screen;

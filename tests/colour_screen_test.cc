@@ -60,3 +60,64 @@ TEST(Palette, RegistersAndColours) {
 
 }  // namespace
 }  // namespace zeb
+
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+namespace {
+
+struct ColourScreenTest : ::testing::Test {
+  ColourScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) {}
+  ui::MemoryBackend& input() { return *kit.memory(); }
+  ui::Kit kit;
+  CoreState core;
+  ScreenState screen;
+};
+
+TEST_F(ColourScreenTest, StepsEntriesAndShowsSwatchesAndPalette) {
+  core.run.palette_programming = true;
+  for (int i = 0; i < 16; ++i) core.colours.maps[9][static_cast<size_t>(i)] = static_cast<int16_t>(i);
+  core.colours.maps[9][0] = 63;
+  screen.screen_number = 9;
+  screen.screen_kind = kKindRunWindow;
+  // Entry 1 (63) up wraps to 0; Down, then "-" twice steps entry 2 from 1 to 63.
+  input().push_key('+');
+  input().push_key(ui::kKeyDown);
+  input().push_key('-');
+  input().push_key('-');
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 9);
+  EXPECT_EQ(core.colours.maps[9][0], 0);
+  EXPECT_EQ(core.colours.maps[9][1], 63);
+  EXPECT_TRUE(core.colours.changed);
+  EXPECT_EQ(input().palette()[1], 63);
+  EXPECT_EQ(input().palette()[0], 0);
+}
+
+TEST_F(ColourScreenTest, WithoutPaletteProgrammingTheRangeIs15AndThePaletteStays) {
+  core.colours.maps[2][0] = 15;
+  input().push_key('+');
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 2);
+  EXPECT_EQ(core.colours.maps[2][0], 0);
+  EXPECT_EQ(input().palette(), (std::array<int, 16>{}));
+}
+
+TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
+  core.colours.maps[2][5] = 12;
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 2);
+  ui::CellGrid grid = input().screen();
+  // The window (rows 2..21, columns 29..50) has gone; the last drawn screen
+  // still shows it.
+  EXPECT_EQ(grid.text_at(3 + 5, 30, 11), "COLOR 05=12");
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(grid.at(4 + i, 44).ch, 178) << i;
+    EXPECT_EQ(grid.at(4 + i, 44).attr, i) << i;
+  }
+  EXPECT_EQ(grid.text_at(3, 30, 11), "COLOR 00=00");
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 
 #include "updater/run_window.h"
@@ -99,6 +100,96 @@ ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int s
   if (work) work();
   sink.report("??? Press CONTINUE, NON-STOP, or EXIT Button");
   return ButtonOutcome::kRan;
+}
+
+}  // namespace zeb
+
+#include "core/key_hook.h"
+#include "core/palette.h"
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
+#include "updater/cache_quote_store.h"
+#include "updater/script_generator.h"
+#include "updater/startup.h"
+
+namespace zeb {
+
+// ---- The window ----
+
+void run_update_window(UpdaterSession& s, ui::Kit& kit) {
+  CoreState& core = s.core;
+  UpdateSettings& settings = s.settings;
+  s.screen.screen_number = kScreenRunWindow;
+  load_palette(kit, core, kScreenRunWindow);
+
+  auto window = kit.create_window({.top = 0, .left = 0, .bottom = 24, .right = 79,
+                                   .title = settings.mode == UpdateMode::kScript
+                                                ? "  ZEB SCRIPT GENERATION  "
+                                                : "  ZEB AUTOMATED UPDATE  "});
+  if (!window) kit.fatal("OUT OF MEMORY");
+  ui::Window& w = *window;
+  ReportArea::Printer printer = [&w](int row, int col, std::string_view text, uint8_t attr) {
+    w.print(row, col, text, attr);
+  };
+
+  CacheQuoteStore store(core, s.cache);
+  ReportArea area(printer, &core.log, [&] {
+    return settings.next_stock + store.cache_size() > store.stock_count();
+  });
+  RunWindowSink sink(area, printer);
+  ImportState import;  // its counters start at 0 with every opening
+  ImportContext context{settings, core.calendar, store, sink, &core.log,
+                        core.host_path(SystemFile::kCaptureLog)};
+
+  auto work = [&] {
+    if (settings.mode == UpdateMode::kScript) {
+      ScriptSymbols symbols;
+      symbols.stock_count = store.stock_count();
+      symbols.symbol_field = [&](int n) { return store.fetch(n).symbol(); };
+      generate_script(script_files(core), symbols, settings, sink);
+    } else {
+      run_import(import, context);
+    }
+  };
+
+  auto on_press = [&](ui::Button& b) {
+    s.screen.screen_number = kScreenRunWindow;
+    if (press_run_button(static_cast<RunButton>(b.command()), settings, store.stock_count(), work,
+                         sink) == ButtonOutcome::kClose)
+      b.window().post(ui::WindowMessage::kEnd);
+  };
+  w.add_button({.row = 20, .col = 3, .label = "  CONTINUE  ", .command = 1, .help_key = "UP1",
+                .on_press = on_press});
+  w.add_button({.row = 20, .col = 20, .label = "  NON-STOP  ", .command = 2, .help_key = "UP2",
+                .on_press = on_press});
+  w.add_button({.row = 20, .col = 37, .label = "    EXIT    ", .command = 3, .help_key = "UP3",
+                .on_press = on_press});
+  w.draw_box(0, 0, 17, 77, 1, kReportAttribute);
+
+  RunHeader header;
+  header.mode = settings.mode;
+  header.daily = settings.first_day == settings.last_day;
+  header.year = core.calendar.year;
+  header.current_day = core.calendar.current_day;
+  header.capture_log = core.files.padded(SystemFile::kCaptureLog);
+  header.stock_list = core.files.padded(SystemFile::kStockList);
+  for (const std::string& line : run_header_lines(header)) sink.report(line);
+
+  s.screen.screen_kind = kKindRunWindow;
+  s.screen.screen_number = kScreenRunWindow;
+  if (!core.run.interactive) {
+    // A run without the user: the import runs to its end at once.
+    settings.interactive = false;
+    settings.run_mode = RunMode::kNonStop;
+    work();
+    kit.refresh();
+  } else {
+    w.focus_first();
+    kit.set_key_hook(make_key_hook(s.screen, [&core] { core.memory.measure(); }));
+    kit.run(w);
+  }
+  window.reset();
+  s.screen.screen_kind = kKindNone;
 }
 
 }  // namespace zeb

@@ -11,7 +11,12 @@
 
 #include "core/log.h"
 #include "core/run_state.h"
+#include "core/stock_cache.h"
 #include "updater/capture_import.h"
+
+namespace zeb::ui {
+class Kit;
+}
 
 namespace zeb {
 
@@ -90,5 +95,12 @@ class RunWindowSink : public ReportSink {
   ReportArea& area_;
   ReportArea::Printer printer_;
 };
+
+struct UpdaterSession;
+
+// Opens the run window and runs it: in an interactive run until EXIT, Esc
+// or a button press after the work is done; in a non-interactive run the
+// import runs once, without pauses, and the window is not waited on.
+void run_update_window(UpdaterSession& session, ui::Kit& kit);
 
 }  // namespace zeb

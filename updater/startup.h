@@ -4,11 +4,19 @@
 // the update settings that follow from them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/run_state.h"
+#include "core/save_dialog.h"
+#include "core/screen_state.h"
+#include "core/stock_cache.h"
 #include "updater/capture_import.h"
+
+namespace zeb::ui {
+class Kit;
+}
 
 namespace zeb {
 
@@ -59,5 +67,44 @@ UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_d
 // whatever the start list gave; with expanded memory the start list's size,
 // the symbol table growing to it.
 void updater_cache_size(RunSettings& run);
+
+inline constexpr std::string_view kUpdaterLogBanner = "\nZEB : Start Version 1.2";
+inline constexpr int kUpdaterFailurePauseMs = 6000;
+
+// The state of one updater run, owned by main() and passed by reference.
+struct UpdaterSession {
+  CoreState core;
+  ScreenState screen;
+  StockCache cache;
+  UpdateSettings settings;
+  int last_graph_day = 0;
+  bool startup_failed = false;
+  std::string failure;             // what ended the start-up, for standard error
+};
+
+// What the start-up needs from outside: the stock files behind the cache
+// and, for tests and trials, the expanded-memory pool.
+struct UpdaterEnvironment {
+  std::shared_ptr<StockFiles> stock_files;
+  SaveDialogScreen save_dialog;    // empty: the colour file is saved without asking
+};
+
+// The stock files as the updater writes them: like the installation's, but
+// an own stock file is written without its "C" line (year and year start
+// day), so that a later reading takes the current year's for it.
+std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
+
+// The own stock file text without its "C" line.
+std::string without_year_line(std::string_view own_file_text);
+
+// Runs the start-up: system files, system date, the two selection windows
+// (interactive runs), the stock cache and the first cache window, then the
+// week shift when a roll asked for it. Afterwards `session.startup_failed`
+// tells whether the run window opens.
+void run_updater_startup(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
+
+// Writes what changed (parameter file; colour file, asking in interactive
+// runs), releases expanded memory and ends the log.
+void run_updater_shutdown(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
 
 }  // namespace zeb
