@@ -103,5 +103,27 @@ TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
   EXPECT_EQ(rig.settings.next_stock, 5);
 }
 
+TEST(CacheQuoteStore, HistoricalImportFindsStocksInOtherWindows) {
+  CoreState core;
+  core.calendar = calendar_1992();
+  auto files = std::make_shared<testing::FakeStockFiles>();
+  for (const char* s : {"AA", "BB", "CC", "DD", "EE"}) files->add(s);
+  StockCache cache = testing::make_loaded_cache(core, files, 2, false);
+  CacheQuoteStore store(core, cache);
+  ImportRig rig(UpdateMode::kHistorical, stock_list({}));
+  rig.write_log({"Issue: EE", Cols().at(0, "01/14/92").at(30, "5").at(41, "1"), "Issue: AA",
+                 Cols().at(0, "01/13/92").at(30, "6").at(41, "2"), "Issue: CC",
+                 Cols().at(0, "01/15/92").at(30, "7").at(41, "3")});
+  ImportContext ctx{rig.settings, core.calendar, store, rig.sink, nullptr, rig.path};
+  ImportState state;
+  while (run_import(state, ctx) != ImportResult::kDone) {
+  }
+  EXPECT_EQ(files->files["EE"].price_cents(6), 500);
+  EXPECT_EQ(files->files["AA"].price_cents(5), 600);
+  EXPECT_EQ(files->files["CC"].price_cents(7), 700);
+  EXPECT_EQ(files->files["CC"].volume(7), 3);
+  EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 3/5   "));
+}
+
 }  // namespace
 }  // namespace zeb
