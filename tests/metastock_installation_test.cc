@@ -67,6 +67,7 @@ void settle_volumes(std::map<int, Day>& days) {
 }
 
 TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
+  if (!fs::exists(kFolder / "MASTER")) GTEST_SKIP() << "no MetaStock folder in tests/data";
   const fs::path root =
       fs::path(::testing::TempDir()) / ("metastock_installation_" + std::to_string(::getpid()));
   fs::remove_all(root);
