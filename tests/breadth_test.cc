@@ -14,6 +14,7 @@ namespace {
 
 using testing_support::days_of;
 using testing_support::ND;
+using testing_support::NotingUniverse;
 using testing_support::record_of;
 
 // Day 1: three stocks rise on volumes 10, 20, 30; one falls from a day of
@@ -69,17 +70,6 @@ TEST(Breadth, UniverseIsTheSmallerOfListAndScanCount) {
   EXPECT_EQ(breadth_stocks(30, 260), 30);
   EXPECT_EQ(breadth_stocks(30, 0), 0);
 }
-
-// A universe that notes every fetch.
-class NotingUniverse : public VectorUniverse {
- public:
-  using VectorUniverse::VectorUniverse;
-  StockRecord& fetch(int number) override {
-    fetched.push_back(number);
-    return VectorUniverse::fetch(number);
-  }
-  std::vector<int> fetched;
-};
 
 TEST(BreadthTable, ColumnsShareOneWalkAndCurrentStockIsRestored) {
   constexpr int kCurrentDay = 100;

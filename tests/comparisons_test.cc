@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace zeb {
 namespace {
 
 using testing_support::ND;
+using testing_support::NotingUniverse;
 using testing_support::record_of;
 
 constexpr int kCurrentDay = 259;  // day index k is record slot k; bound 260 is day 259
@@ -116,7 +118,7 @@ class ComparisonPageTest : public ::testing::Test {
   }
   AnalysisTables tables_{10, 10};
   ResultTable result_{10};
-  VectorUniverse universe_;
+  NotingUniverse universe_;
   CalendarState calendar_;
   RunSettings settings_;
   EngineState kept_;
@@ -141,6 +143,18 @@ TEST_F(ComparisonPageTest, LaterPageStartsAfterPageStart) {
   evaluate(2);
   EXPECT_EQ(result_.stock_slot(0)[0], ND);
   EXPECT_EQ(result_.stock_slot(0)[1], 1000);  // the index average closes the list
+}
+
+TEST_F(ComparisonPageTest, ColumnsShareOneWalkOverThePage) {
+  // Column 2: each stock's average volume of the year (both values alike).
+  tables_.column(0, 1).words = {181, 0, 2, 1, 260, 2, 1, 260, 0, 0, 0, 0, 0};
+  universe_.records()[2].set_day(kCurrentDay, 1000, 70);
+  evaluate(0);
+  EXPECT_EQ(result_.stock_slot(0)[1], -5000);
+  EXPECT_EQ(result_.stock_slot(1)[1], 35);  // volumes 0 and 70 on its two priced days
+  EXPECT_EQ(result_.stock_slot(1)[2], ND);  // no prices at all
+  for (int stock : {2, 3})
+    EXPECT_EQ(std::count(universe_.fetched.begin(), universe_.fetched.end(), stock), 1) << stock;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "analyzer/engine/comparisons.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "analyzer/engine/indicator_math.h"
 #include "analyzer/engine/price_functions.h"
@@ -88,33 +89,67 @@ int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1,
   return row > kLargestRow ? kNoData : row;
 }
 
-void evaluate_comparison(EvalContext& ctx, const Column& column, int slot) {
-  const ComparisonKind kind = kind_of(column.code());
-  const ComparisonValue value1 = comparison_value1(column), value2 = comparison_value2(column);
-  const int count = ctx.stock_count();
-  const int first = std::max(ctx.page_start, 0);
-  const int rows = std::clamp(comparison_page_rows(count, first, ctx.settings.stocks_per_page), 0, kDays);
-  auto values = ctx.slot(slot);
-  auto stock_rows = ctx.result.stock_slot(slot);
-  std::fill(values.begin(), values.begin() + rows, kNoData);
-  std::fill(stock_rows.begin(), stock_rows.begin() + rows, kNoData);
-  if (rows == 0) return;
-  if (kind == ComparisonKind::kEarnings || kind == ComparisonKind::kPriceEarnings)
-    ctx.stocks.load_earnings();
+namespace {
 
-  auto fill_row = [&](int number, const StockRecord& record) {
+bool is_comparison(int code) { return code >= 180 && code <= 183; }
+
+// One walk over the page computes the rows of every comparison column of the
+// table (up to the column that ends the table's evaluation).
+void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
+  const int count = ctx.stock_count();
+  const int columns = ctx.max_columns();
+  if (static_cast<int>(work.rows.size()) < columns) work.rows.resize(static_cast<size_t>(columns));
+  struct Job {
+    int slot;
+    ComparisonKind kind;
+    ComparisonValue value1, value2;
+  };
+  std::vector<Job> jobs;
+  bool earnings = false;
+  for (int c = 0; c < columns; ++c) {
+    const Column& col = ctx.column(c);
+    const int code = col.code();
+    if (code == 0 || code == 1 || code == 32 || code == 170) break;
+    if (!is_comparison(code)) continue;
+    jobs.push_back({c, kind_of(code), comparison_value1(col), comparison_value2(col)});
+    earnings = earnings || code == 182 || code == 183;
+    work.rows[static_cast<size_t>(c)].fill(kNoData);
+  }
+  work.valid = true;
+  if (rows == 0 || jobs.empty()) return;
+  if (earnings) ctx.stocks.load_earnings();
+
+  auto fill_rows = [&](int number, const StockRecord& record) {
     const int i = (number == 0 ? count + 1 : number) - first - 1;
-    const int32_t v1 = comparison_statistic(record, ctx.calendar, kind, value1);
-    const int32_t v2 = comparison_statistic(record, ctx.calendar, kind, value2);
-    values[i] = stock_rows[i] = comparison_row(kind, value1, value2, v1, v2);
+    for (const Job& job : jobs) {
+      const int32_t v1 = comparison_statistic(record, ctx.calendar, job.kind, job.value1);
+      const int32_t v2 = comparison_statistic(record, ctx.calendar, job.kind, job.value2);
+      work.rows[static_cast<size_t>(job.slot)][static_cast<size_t>(i)] =
+          comparison_row(job.kind, job.value1, job.value2, v1, v2);
+    }
   };
   // Stocks in ascending order, each fetched once; the index average (one
   // past the last stock) closes the last page and stays current.
   const int last_listed = std::min(first + rows, count);
   if (last_listed >= first + 1)
     ctx.stocks.for_each(first + 1, last_listed,
-                        [&](int number, StockRecord& record) { fill_row(number, record); });
-  if (first + rows > count) fill_row(0, ctx.stocks.fetch(0));
+                        [&](int number, StockRecord& record) { fill_rows(number, record); });
+  if (first + rows > count) fill_rows(0, ctx.stocks.fetch(0));
+}
+
+}  // namespace
+
+void evaluate_comparison(EvalContext& ctx, const Column&, int slot) {
+  const int first = std::max(ctx.page_start, 0);
+  const int rows =
+      std::clamp(comparison_page_rows(ctx.stock_count(), first, ctx.settings.stocks_per_page), 0, kDays);
+  ComparisonWork& work = ctx.kept.comparison;
+  if (!work.valid || slot >= static_cast<int>(work.rows.size())) compute_page(ctx, first, rows, work);
+  auto values = ctx.slot(slot);
+  auto stock_rows = ctx.result.stock_slot(slot);
+  const auto& mine = work.rows[static_cast<size_t>(slot)];
+  std::copy(mine.begin(), mine.begin() + rows, values.begin());
+  std::copy(mine.begin(), mine.begin() + rows, stock_rows.begin());
 }
 
 }  // namespace zeb

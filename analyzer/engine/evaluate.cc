@@ -78,6 +78,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   ctx.page_start = request.page_start;
   kept.directional.valid = false;
   kept.breadth.valid = false;
+  kept.comparison.valid = false;
 
   const DaySeries own = day_series(stocks.fetch(ctx.stock), calendar.current_day);
   const int page_rows =

@@ -111,10 +111,18 @@ struct BreadthWork {
   bool valid = false;  // reset at the start of every evaluation
   std::array<std::array<int32_t, kDays>, 4> counts{};
 };
+// Rows of every comparison column of the table for the page evaluated,
+// computed in one walk over the page's stocks by the first comparison
+// column, so that the stock cache loads each window of the page once.
+struct ComparisonWork {
+  bool valid = false;  // reset at the start of every evaluation
+  std::vector<std::array<int32_t, kDays>> rows;  // by column slot
+};
 struct EngineState {
   RelativeStrengthWeeks rs_weeks;
   DirectionalWork directional;
   BreadthWork breadth;
+  ComparisonWork comparison;
 };
 
 // What every evaluator receives. `days` holds the year of the stock the
