@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         SeriesCase{"TwoChanges", 2, {10, 12, 11, 13}, {ND, ND, 6666, 6666}},
         // Day 1 has no price: row 2 is measured from day 0 and finds only one change.
         SeriesCase{"GapCountsOneChange", 2, {10, 0, 12, 11}, {ND, ND, ND, 6666}},
+        // Days 2 and 3 have no price: day 4 has no previous price within two days.
+        SeriesCase{"TwoMissingDaysBreakTheChain", 2, {10, 11, 0, 0, 12, 11}, {ND, ND, ND, ND, ND, 5000}},
         SeriesCase{"OnlyRises", 2, {10, 11, 12, 13}, {ND, ND, 10000, 10000}},
         SeriesCase{"FlatHasNoChangeToShare", 2, {10, 10, 10}, {ND, ND, ND}},
         SeriesCase{"ZeroPeriodFindsNothing", 0, {10, 11, 12}, {ND, ND, ND}}),

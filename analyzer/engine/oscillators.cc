@@ -13,7 +13,8 @@ void wilder_rsi(const DaySeries& d, int n, DayRows out) {
   change[0] = kNoData;
   for (int k = kDays - 1; k >= 1; --k) {
     const int prev = previous_day(d, k);
-    change[k] = (d.price[k] == 0 || prev < 0) ? kNoData : wrap_sub(d.price[k], d.price[prev]);
+    const bool priced = d.price[k] != 0 && prev >= 0 && d.price[prev] != 0;
+    change[k] = priced ? wrap_sub(d.price[k], d.price[prev]) : kNoData;
   }
   out[0] = kNoData;
   for (int r = kDays - 1; r >= 1; --r) {
