@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "analyzer/export.h"
 #include "analyzer/options.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
+#include "analyzer/startup_steps.h"
 #include "analyzer/text_frame_screen.h"
 #include "core/version.h"
 
@@ -45,17 +47,22 @@ int main(int argc, char** argv) {
   zeb::Session session;
   session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
   if (options.has_start_list) zeb::apply_command_line(session.core, options.start_list);
+  if (options.has_export) {
+    // Headless: no terminal, no graphics window, nothing written at the end.
+    session.graphics.presenter = zeb::gfx::make_headless_presenter();
+    return zeb::run_export(session, options.export_table, options.export_stock, stdout, stderr);
+  }
   session.graphics.presenter = make_presenter(options);
 
-  zeb::TextFrameScreen screen;
-  zeb::StartupHooks startup_hooks;
-  zeb::ShutdownHooks shutdown_hooks;
-  screen.start();
+  std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
+  zeb::TextFrameScreen screen(*kit, session);
+  const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks();
+  const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0) {
     // The main screen runs here.
   }
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
-  screen.stop();
+  kit->stop();
   return 0;
 }

@@ -70,6 +70,13 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
         if (!set_graphics(graphics, options, error)) return false;
         continue;
       }
+      if (!option_value(args, i, "--export", options.export_table, matched, error)) return false;
+      if (matched) {
+        options.has_export = true;
+        continue;
+      }
+      if (!option_value(args, i, "--stock", options.export_stock, matched, error)) return false;
+      if (matched) continue;
       error = "unknown option '" + std::string(a) + "'";
       return false;
     }
@@ -84,7 +91,8 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
 }
 
 std::string analyzer_usage() {
-  return "usage: analyzer [--root DIR] [--graphics auto|window|png:DIR|none] [[*]START-LIST]";
+  return "usage: analyzer [--root DIR] [--graphics auto|window|png:DIR|none] [[*]START-LIST]\n"
+         "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]";
 }
 
 std::string analyzer_help() {
@@ -101,6 +109,10 @@ std::string analyzer_help() {
          "  --graphics KIND   where graphs go: window (SDL2), png:DIR (one PNG file\n"
          "                    per graph), none, or auto (window when a display is\n"
          "                    available, else none)\n"
+         "  --export TABLE    evaluate table TABLE (from 1) without a terminal and\n"
+         "                    write it to standard output as CSV\n"
+         "  --stock STOCK     the stock of the export: a stock number, 0 for the\n"
+         "                    index average, or a symbol (default 1)\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }

@@ -17,6 +17,9 @@ struct AnalyzerOptions {
   std::string start_list;        // the argument as typed (before "*" is removed)
   std::string graphics = "auto"; // --graphics auto|window|png|none
   std::string graphics_dir;      // --graphics png:DIR
+  bool has_export = false;
+  std::string export_table;      // --export TABLE (1-based)
+  std::string export_stock = "1";  // --stock STOCK (number, 0 for the index average, or symbol)
 };
 
 // Parses argv[1..]. On a bad option returns false with `error` set.

@@ -5,14 +5,20 @@
 
 #include <string>
 
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
 #include "core/gfx/graphics.h"
 #include "core/run_state.h"
+#include "core/screen_state.h"
+#include "core/stock_cache.h"
 
 namespace zeb {
 
 struct Session {
   CoreState core;
   gfx::Graphics graphics;
+  StockCache cache;
+  ScreenState screen;  // the screen state all text screens and the key hook share
 
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
   // screen is skipped.
@@ -25,8 +31,17 @@ struct Session {
   int last_graph_day = 0;  // the last trading day shown on graphs
 
   int current_stock = 0;       // stock number; 0 is the index average
-  int screen_number = 0;       // 0 during start-up, 1 main screen, ...
   bool tables_modified = false;
+
+  // Analysis tables, sized from the start list when the table file is read;
+  // the result table of the last evaluation and what evaluations keep.
+  AnalysisTables tables;
+  ResultTable results;
+  EngineState engine;
+
+  // A run without a terminal (the export): start-up shows nothing, opens no
+  // log and asks nothing.
+  bool headless = false;
 };
 
 }  // namespace zeb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/calendar.h"
 #include "core/colour_file.h"
 #include "core/display_type.h"
 #include "core/parameter_file.h"
@@ -41,18 +42,6 @@ void show_failure(FrameScreen& screen, const StartupFailure& f) {
   screen.pause(kFailurePauseMs);
 }
 
-void set_up_calendar(CalendarState& c) {
-  const int full = c.year < 40 ? 2000 + c.year : 1900 + c.year;
-  if (c.start_prev + c.start_cur + c.start_next <= 0) {
-    c.start_prev = first_monday(full - 1);
-    c.start_cur = first_monday(full);
-    c.start_next = first_monday(full + 1);
-  }
-  c.leap_prev = (full - 1) % 4 == 0;
-  c.leap_cur = full % 4 == 0;
-  c.leap_next = (full + 1) % 4 == 0;
-}
-
 // Step 21: the graphics drivers are registered and the display's mode tried
 // once, so that a missing driver shows at start-up rather than at the first graph.
 void start_graphics(Session& s, FrameScreen& screen) {
@@ -88,6 +77,10 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   CoreState& core = s.core;
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
+  // Loading shows its progress in the start-up window until start-up ends.
+  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
+    screen.print(row, column, text, style);
+  };
 
   if (hooks.load_palette) hooks.load_palette(s, 0);
   reset_colour_table(core.colours);
@@ -100,7 +93,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   screen.name_help_files(core.files[SystemFile::kHelpMessages], core.files[SystemFile::kHelpIndex]);
 
   status(screen, "OPENING LOG FILE           ");
-  open_run_log(core, kAnalyzerLogBanner, true);
+  if (!s.headless) open_run_log(core, kAnalyzerLogBanner, true);
 
   status(screen, "READING PARAMETER FILE     ");
   read_parameter_file(core);
@@ -124,7 +117,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   }
 
   s.last_graph_day = core.calendar.current_day;
-  s.screen_number = 0;
+  s.screen.screen_number = 0;
   if (hooks.load_palette) hooks.load_palette(s, 0);
 
   screen.set_attributes(core.run.monochrome);
@@ -154,12 +147,6 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
 
 }  // namespace
 
-int first_monday(int y) {
-  const int w = (y + (y - 1) / 4 - (y - 1) / 100 + (y - 1) / 400) % 7;
-  const int m = 9 - w;
-  return m > 7 ? m - 7 : m;
-}
-
 void apply_command_line(CoreState& state, std::string_view argument) {
   argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
   if (!argument.empty() && argument.front() == '*') {
@@ -180,7 +167,7 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   }
   screen.place_mouse(8, 5);
   s.current_stock = 1;
-  s.screen_number = 1;
+  s.screen.screen_number = 1;
   s.core.startup_finished = true;
   s.core.progress = nullptr;
   screen.destroy_startup_window();

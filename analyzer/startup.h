@@ -65,8 +65,4 @@ void apply_command_line(CoreState& state, std::string_view argument);
 // screen runs.
 void run_startup(Session& session, FrameScreen& screen, const StartupHooks& hooks);
 
-// The start days of a year's trading year: the day of January of its first
-// Monday (1..7).
-int first_monday(int full_year);
-
 }  // namespace zeb

@@ -97,8 +97,11 @@ void log_configuration(CoreState& state) {
     log.printf("\nHelp Messages  = %s", f.padded(SystemFile::kHelpMessages).c_str());
     log.printf("\nHelp Index     = %s", f.padded(SystemFile::kHelpIndex).c_str());
     const CalendarState& c = state.calendar;
-    log.printf("\nYear/Day       = %d/%3.3d  (%d,%d,%d)", c.year, c.current_day + 1, c.start_prev,
-               c.start_cur, c.start_next);
+    if (state.log_year_only)
+      log.printf("\nYear/Day       = %d/%3.3d", c.year, c.current_day + 1);
+    else
+      log.printf("\nYear/Day       = %d/%3.3d  (%d,%d,%d)", c.year, c.current_day + 1, c.start_prev,
+                 c.start_cur, c.start_next);
     log.printf("\nMaximum Tables = %d", state.run.max_tables);
     log.printf("\nMaximum Columns= %d", state.run.max_columns);
   }

@@ -127,6 +127,7 @@ struct CoreState {
   MemoryMark memory;               // low-water mark for the log's "Memory Unused" lines
   bool open_failed = false;        // set by the last system-file operation that failed to open
   bool startup_finished = false;   // from then on loading shows no progress lines
+  bool log_year_only = false;      // the updater logs "Year/Day" without the year start days
   ProgressSink progress;           // empty when nothing shows progress
 
   // Resolves a system file table entry (or any DOS path) inside the drive root.

@@ -35,3 +35,23 @@ bool confirm_save(const CoreState& state, SaveNote note, const SaveDialogScreen&
 Status save_colour_file(CoreState& state, const SaveDialogScreen& screen);
 
 }  // namespace zeb
+
+namespace zeb::ui {
+class Kit;
+}
+
+namespace zeb {
+
+struct ScreenState;
+struct MemoryMark;
+
+// The dialog window "  SAVE DATA FILE  " on the kit: the note and the two
+// buttons, run under the program-wide key hook. A window that cannot be
+// created ends the program ("OUT OF MEMORY"). Returns the answer.
+int run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note,
+                    MemoryMark* memory = nullptr);
+
+// The dialog as a SaveDialogScreen over `kit`.
+SaveDialogScreen save_dialog_on(ui::Kit& kit, ScreenState& screen, MemoryMark* memory = nullptr);
+
+}  // namespace zeb

@@ -114,7 +114,9 @@ void apply_line(const TextLine& line, SystemFileTable& files, RunSettings& run) 
       run.max_tables = std::clamp(number_at(line, kValueColumn, 3), 10, 100);
       break;
     case 27:
-      run.max_columns = std::clamp(number_at(line, kValueColumn, 2), 10, 28);
+      // Always two characters: a single digit and a blank read as 10 x digit - 16.
+      run.max_columns =
+          std::clamp(10 * (line.at(kValueColumn) - '0') + (line.at(kValueColumn + 1) - '0'), 10, 28);
       break;
     // Non-digits could push these far outside what the value's three
     // characters mean; the stock counts stay within 0..999.

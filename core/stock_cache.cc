@@ -51,6 +51,8 @@ void StockCache::use_conventional(int size, int symbol_capacity) {
   current_ = &slots_[0];
   symbol_capacity_ = std::max(symbol_capacity, 1);
   symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
+  symbol_first_ = 1;
+  list_read_once = false;
 }
 
 bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memory) {
@@ -62,6 +64,8 @@ bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memo
   current_ = &slots_[0];
   symbol_capacity_ = std::max(symbol_capacity, 1);
   symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
+  symbol_first_ = 1;
+  list_read_once = false;
   ems_ = std::move(memory);
   handles_.clear();
   return ems_.start();

@@ -19,6 +19,7 @@
 #include "core/expanded_memory.h"
 #include "core/run_state.h"
 #include "core/status.h"
+#include "core/stock_list.h"
 #include "core/stock_record.h"
 
 namespace zeb {
@@ -30,15 +31,6 @@ inline constexpr int kMaxEmsHandles = 150;
 inline constexpr int kNoStockInBuffer = 22222;
 inline constexpr const char* kIndexSymbol = "INDEX";
 inline constexpr const char* kIndexName = "NUV/ZEB INDEX AVG  ";
-
-// One entry of the stock list: the symbol and, in format M, the company name
-// and the data file it names.
-struct StockListEntry {
-  std::string symbol;        // up to 7 characters
-  std::string name;          // format M: 16 characters; else empty
-  int file_number = 0;       // format M
-  int field_count = 0;       // format M: 5 or 7
-};
 
 // How the cache reaches the stock list and the stock files. The installation
 // form reads the files of the run's format; tests put fakes in its place.

@@ -87,6 +87,10 @@ inline constexpr int kStatusProcessedRow = 20;   // stocks processed / days upda
 inline constexpr int kStatusTotalRow = 21;
 inline constexpr int kStatusErrorsRow = 22;
 
+// A status panel text: the label, the number and three blanks (none with
+// `trailing` false).
+std::string panel_line(std::string_view label, int value, bool trailing = true);
+
 // The stock cache as the import and the quote writer see it. Stock numbers
 // are 1-based positions in the stock list.
 class QuoteStore {
@@ -102,6 +106,10 @@ class QuoteStore {
   // symbol equals `symbol` and whose flag byte is not "$"; 0 when none.
   // May move the cache window.
   virtual int find_symbol(std::string_view symbol, int first, int last) = 0;
+  // The first stock whose whole symbol equals `symbol`, whatever its window
+  // and flag byte, and how many stocks carry that symbol; 0 when none. Never
+  // moves the cache window (daily passes remember it per line).
+  virtual int first_with_symbol(std::string_view symbol, int& count) = 0;
   // The record of stock `stock` (moves the cache window when needed). The
   // reference stays valid until the next call on the store.
   virtual StockRecord& fetch(int stock) = 0;
@@ -186,23 +194,33 @@ struct ImportState {
   bool retry = false;
   int field_error = kFieldOk;
   std::string previous_symbol;
-  CaptureLine line;                // the line being handled
+  std::string symbol_line_symbol;  // historical: the symbol of the last symbol line found
   int line_number = 0;             // within the current pass over the log
   // The capture log, read once (in DOS text mode) and split into capture
   // lines; every pass over it (daily updates pass once per cache window)
   // walks these lines.
   bool log_loaded = false;
   std::vector<CaptureLine> lines;
-  size_t next_line = 0;            // index of the next line to read
+  size_t next_line = 0;            // index of the next line to read; the one before is in hand
   // Daily passes: what each line's layout work found that does not depend on
   // the cache window (filled on the first pass).
   std::vector<uint32_t> line_notes;
+  struct LineStock {
+    int first = 0;       // first stock with the line's symbol, 0 for none
+    int count = 0;       // stocks with that symbol
+    int column = -2;     // where the symbol begins; -1: none on the line; -2: not read yet
+  };
+  std::vector<LineStock> line_stocks;
 };
 
 enum class ImportResult { kPaused, kDone };
 
 // Runs the import (or the holiday update) up to its next pause or its end.
 ImportResult run_import(ImportState& state, ImportContext& context);
+
+// Gives the import the capture log's text (as DOS text mode delivers it)
+// instead of reading context.capture_path at the first open.
+void load_capture_text(ImportState& state, std::string_view text);
 
 // Pieces of the import other code and tests use directly.
 

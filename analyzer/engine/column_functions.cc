@@ -1,35 +1,264 @@
 #include "analyzer/engine/column_functions.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "analyzer/engine/moving_average.h"
+
 namespace zeb {
+namespace {
 
-void evaluate_column_math(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+using Rows = std::array<int32_t, kDays>;
+
+// Rows 0..259 of a slot copied out, so that a column reading its own slot
+// sees the values it started with.
+Rows rows_of(const EvalContext& ctx, int s) {
+  Rows r;
+  for (int k = 0; k < kDays; ++k) r[k] = ctx.value(s, k);
+  return r;
 }
 
-void evaluate_column_change(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void put(EvalContext& ctx, int slot, const Rows& r) {
+  auto rows = ctx.slot(slot);
+  std::copy(r.begin(), r.end(), rows.begin());
 }
 
-void evaluate_summation(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void fill_nodata(EvalContext& ctx, int slot) {
+  auto rows = ctx.slot(slot);
+  std::fill(rows.begin(), rows.begin() + kDays, kNoData);
 }
 
-void evaluate_std_deviation(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+// A 1-based source column; out of range means column 1.
+int source_1based(const EvalContext& ctx, int word) {
+  return word < 1 || word > ctx.max_columns() ? 0 : word - 1;
 }
 
-void evaluate_momentum(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+int magnitude_class(int32_t v) {
+  if (v > 10000000) return 7;
+  if (v > 1000000) return 6;
+  if (v > 100000) return 5;
+  if (v > 10000) return 4;
+  if (v > 1000) return 3;
+  if (v > 100) return 2;
+  if (v > 10) return 1;
+  return 0;
 }
 
-void evaluate_oscillator(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+}  // namespace
+
+int32_t bisect_sqrt(int32_t variance) {
+  int32_t low = 0, high = variance;
+  for (;;) {
+    int32_t mid = static_cast<int32_t>((int64_t(low) + high) / 2);
+    if (int64_t(high) - low < 3 || mid == 0) return mid;
+    if (variance / mid >= mid)
+      low = mid;
+    else
+      high = mid;
+  }
+}
+
+void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
+  const int op_word = std::clamp(column.word(kWord5), 0, 7);
+  const int op = op_word % 4;
+  const bool with_constant = op_word >= 4;
+  const int max = ctx.max_columns();
+  const int a_col = column.word(kWord6), b_col = column.word(kWord7);
+  const bool a_none = a_col < 1 || a_col > max;
+  const bool b_none = !with_constant && (b_col < 1 || b_col > max);
+  const int32_t constant = wrap_add(wrap_mul(column.word(kWord7), 100), column.word(kWord4));
+
+  Rows a{}, b{};
+  if (!a_none) a = rows_of(ctx, a_col - 1);
+  if (with_constant)
+    b.fill(constant);
+  else if (!b_none)
+    b = rows_of(ctx, b_col - 1);
+  const int32_t max_a = a_none ? 0 : ctx.value(a_col - 1, kRowMaximum);
+  const int32_t max_b = with_constant ? constant : b_none ? 0 : ctx.value(b_col - 1, kRowMaximum);
+
+  int32_t factor = 100;
+  if (op_word == 3 && max_a != 0 && max_b != 0) {
+    const int64_t ma = std::llabs(max_a), mb = std::llabs(max_b);
+    if (mb > ma) factor = 1000;
+    if (mb > 10 * ma) factor = 10000;
+  }
+  int32_t div_a = 1, div_b = 1;
+  if (op == 2 && (max_a > 45000 || max_b > 45000)) {
+    static constexpr int32_t kDivB[8] = {1, 1, 1, 1, 10, 100, 1000, 10000};
+    const int class_b = magnitude_class(max_b), class_a = magnitude_class(max_a);
+    div_b = kDivB[class_b];
+    int reduction = 0;
+    if (class_a == 7 && class_b > 0) {
+      div_a = 1000;
+      reduction = 3;
+    } else if (class_a == 6 && class_b > 1) {
+      div_a = 100;
+      reduction = 2;
+    } else if (class_a == 5 && class_b > 2) {
+      div_a = 10;
+      reduction = 1;
+    }
+    if (class_a - reduction + class_b - 7 <= 0) div_b = 1;
+  }
+
+  Rows out;
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t x = a[k], y = b[k];
+    if (x == kNoData || y == kNoData) {
+      out[k] = kNoData;
+      continue;
+    }
+    switch (op) {
+      case 0: out[k] = wrap_add(x, y); break;
+      case 1: out[k] = wrap_sub(x, y); break;
+      case 2: out[k] = wrap_mul(y / div_b, x / div_a) / 100; break;
+      default: out[k] = y == 0 ? kNoData : wrap_div(wrap_mul(factor, x), y); break;
+    }
+  }
+  put(ctx, slot, out);
+}
+
+void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
+  const int code = column.code();
+  const int source = std::clamp(column.word(kWord5), 0, ctx.max_columns() - 1);
+  const int change = std::clamp(column.word(kWord6), 0, 5);
+  const bool absolute = std::clamp(column.word(kWord7), 0, 1) == 1;
+  const Rows src = rows_of(ctx, source);
+  int32_t avg = ctx.value(source, kRowAverage);
+  if (avg == 0) avg = 10000;
+  int32_t previous = 0;
+  for (int32_t v : src)
+    if (v != kNoData) {
+      previous = v;
+      break;
+    }
+
+  Rows out;
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t v = src[k];
+    if (v == kNoData) {
+      out[k] = kNoData;
+      continue;
+    }
+    int32_t r;
+    switch (code) {
+      case 41: r = wrap_sub(v, previous); break;
+      case 42: r = previous == 0 ? kNoData : wrap_div(wrap_mul(wrap_sub(v, previous), 10000), previous); break;
+      case 43: r = wrap_div(wrap_mul(v, 10000), avg); break;
+      default: r = v > previous ? 1 : v < previous ? -1 : 0; break;
+    }
+    previous = v;
+    if (r != kNoData) {
+      switch (change) {
+        case 0: r = std::max(r, 0); break;
+        case 1: r = std::min(r, 0); break;
+        case 2: break;
+        case 3: r = r >= 0 ? 100 : 0; break;
+        case 4: r = r <= 0 ? 100 : 0; break;
+        default: r = r == 0 ? 0 : r > 0 ? 100 : -100; break;
+      }
+      if (absolute) r = wrap_abs(r);
+    }
+    out[k] = r;
+  }
+  put(ctx, slot, out);
+}
+
+void evaluate_summation(EvalContext& ctx, const Column& column, int slot) {
+  // The source is clamped to the table's own columns: a clamp to the tenth
+  // column would sum a column other than the one chosen on wider tables.
+  const int source = std::clamp(column.word(kWord5), 0, ctx.max_columns() - 1);
+  const int period = std::clamp(column.word(kWord7), 0, kDays - 1);
+  const Rows src = rows_of(ctx, source);
+  Rows out;
+  for (int k = 0; k < kDays; ++k) {
+    if (src[k] == kNoData) {
+      out[k] = kNoData;
+      continue;
+    }
+    int32_t sum = src[k];
+    int taken = 0;
+    for (int j = k - 1; j >= 0 && taken < period; --j) {
+      if (src[j] == kNoData) continue;
+      sum = wrap_add(sum, src[j]);
+      ++taken;
+    }
+    out[k] = sum;
+  }
+  put(ctx, slot, out);
+}
+
+void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
+  const int n = column.word(kWord3);
+  if (n < 2) return fill_nodata(ctx, slot);
+  const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
+  Rows out;
+  for (int k = kDays - 1; k >= 0; --k) {
+    if (src[k] == kNoData) {
+      out[k] = kNoData;
+      continue;
+    }
+    int32_t taken[kDays];
+    int count = 0;
+    int32_t sum = 0;
+    for (int j = k; j >= 1 && count < n; --j) {
+      if (src[j] == kNoData) continue;
+      taken[count++] = src[j];
+      sum = wrap_add(sum, src[j]);
+    }
+    if (count == 0) {  // row 0 alone: nothing to measure
+      out[k] = kNoData;
+      continue;
+    }
+    const int32_t mean = sum / count;
+    int32_t variance = 0;
+    for (int i = 0; i < count; ++i) {
+      const int32_t d = wrap_sub(taken[i], mean);
+      variance = wrap_add(variance, wrap_mul(d, d) / (n - 1));
+    }
+    out[k] = bisect_sqrt(variance);
+  }
+  put(ctx, slot, out);
+}
+
+void evaluate_momentum(EvalContext& ctx, const Column& column, int slot) {
+  const int n = column.word(kWord3);
+  if (n < 2) return fill_nodata(ctx, slot);
+  const bool rate = column.code() == 52;
+  const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
+  Rows out;
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t v = src[k], ref = src[std::max(k - n, 0)];
+    if (v == kNoData || ref == kNoData) {
+      out[k] = kNoData;
+    } else if (!rate) {
+      out[k] = wrap_sub(v, ref);
+    } else if (ref == 0) {
+      out[k] = kNoData;
+    } else if (v > 9999) {
+      out[k] = wrap_mul(wrap_div(wrap_mul(v, 100), ref), 100);
+    } else {
+      out[k] = wrap_div(wrap_mul(v, 10000), ref);
+    }
+  }
+  put(ctx, slot, out);
+}
+
+void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot) {
+  const int max = ctx.max_columns();
+  const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
+  auto first = ctx.slot(max + 2).first<kDays>();
+  auto second = ctx.slot(max + 1).first<kDays>();
+  std::copy(src.begin(), src.end(), first.begin());
+  std::copy(src.begin(), src.end(), second.begin());
+  if (column.word(kWord3) > 1) simple_average(first, column.word(kWord3));
+  if (column.word(kWord7) > 1) simple_average(second, column.word(kWord7));
+  Rows out;
+  for (int k = 0; k < kDays; ++k)
+    out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData : wrap_sub(first[k], second[k]);
+  put(ctx, slot, out);
 }
 
 }  // namespace zeb

@@ -1,30 +1,160 @@
 #include "analyzer/engine/price_functions.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zeb {
 
-void evaluate_stock_price(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void apply_day_window(std::span<int32_t> rows, int value_type, int start, int end) {
+  if (start == 260 && end == 260) return;
+  int a = start - 260, b = end - 260;
+  if (a > b) std::swap(a, b);
+  value_type = std::clamp(value_type, 0, 2);
+  const int size = static_cast<int>(rows.size());
+  std::array<int32_t, kDays> raw{};
+  std::copy(rows.begin(), rows.begin() + std::min(size, kDays), raw.begin());
+  for (int k = 0; k < size && k < kDays; ++k) {
+    if (raw[k] == kNoData) continue;
+    int from = std::max(k + a, 0), to = std::min(k + b, kDays - 1);
+    int32_t lo = 0, hi = 0, sum = 0, count = 0;
+    for (int j = from; j <= to; ++j) {
+      int32_t v = raw[j];
+      if (v == kNoData) continue;
+      if (count == 0 || v < lo) lo = v;
+      if (count == 0 || v > hi) hi = v;
+      sum = wrap_add(sum, v);
+      ++count;
+    }
+    if (count == 0)
+      rows[k] = kNoData;
+    else
+      rows[k] = value_type == 0 ? lo : value_type == 1 ? hi : sum / count;
+  }
 }
 
-void evaluate_stock_volume(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+namespace {
+
+// Two-digit years below 40 are 20xx; comparing years on this scale keeps the
+// earnings of stocks whose data straddle 2000 in order.
+int full_year(int yy) { return yy < 40 ? 2000 + yy : 1900 + yy; }
+
+}  // namespace
+
+int32_t earnings_at(const StockRecord& record, int year, int day) {
+  int code = record.earnings(kEarningsStartCode);
+  int m = code / 100 - 9;
+  int r = full_year(code % 100);
+  if (m < 0) {
+    m += 12;
+    r -= 1;
+  }
+  const int base = m * 260 / 12;
+  int y = full_year(year);
+  if (y < r) {
+    y = r;
+    day = base;
+  }
+  int64_t e = int64_t(y - r) * 260 - base + day;
+  e = std::clamp<int64_t>(e, 0, 1039);
+  const int q = static_cast<int>(e / 65), t = static_cast<int>(e % 65);
+  int32_t s = 0, tsum = 0;
+  for (int i = 0; i < 4; ++i) {
+    int f = std::clamp(q - i, 0, 15);
+    s += record.earnings(f);
+    tsum += record.earnings(std::min(f + 1, 15));
+  }
+  if (tsum == 0) return s;
+  return s + t * (tsum - s) / 65;
 }
 
-void evaluate_target_price(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot) {
+  auto rows = ctx.slot(slot);
+  for (int k = 0; k < kDays; ++k) rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.price[k];
+  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+                   column.word(kWord7));
 }
 
-void evaluate_stock_earnings(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot) {
+  auto rows = ctx.slot(slot);
+  for (int k = 0; k < kDays; ++k)
+    rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.volume[k];
+  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+                   column.word(kWord7));
 }
 
-void evaluate_stock_pe(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
+  auto rows = ctx.slot(slot);
+  const bool first = column.code() == 24;
+  StockRecord& rec = ctx.stocks.fetch(ctx.stock);
+  auto target = [&] {
+    int cents = rec.earnings(kTargetCents);
+    return first ? 100 * rec.earnings(kTargetDollars1) + cents / 100
+                 : 100 * rec.earnings(kTargetDollars2) + cents % 100;
+  };
+  bool changed = false;
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t price = ctx.days.price[k];
+    if (price == 0) {
+      rows[k] = kNoData;
+      continue;
+    }
+    if (target() <= 0) {
+      // The oldest priced day of the year supplies a missing target.
+      const int old = rec.earnings(kTargetCents);
+      if (first) {
+        rec.set_earnings(kTargetDollars1, static_cast<int16_t>(price / 100));
+        rec.set_earnings(kTargetCents, static_cast<int16_t>((price % 100) * 100 + old % 100));
+      } else {
+        rec.set_earnings(kTargetDollars2, static_cast<int16_t>(price / 100));
+        rec.set_earnings(kTargetCents, static_cast<int16_t>(old / 100 * 100 + price % 100));
+      }
+      changed = true;
+    }
+    rows[k] = target();
+  }
+  if (changed) ctx.stocks.store(ctx.stock);
+  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+                   column.word(kWord7));
+}
+
+void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
+  auto rows = ctx.slot(slot);
+  (void)ctx.stocks.load_earnings();
+  const StockRecord& rec = ctx.stocks.fetch(ctx.stock);
+  int a = column.word(kWord6) - 260, b = column.word(kWord7) - 260;
+  if (a > b) std::swap(a, b);
+  const int type = std::clamp(column.word(kWord5), 0, 2);
+  for (int k = 0; k < kDays; ++k) {
+    const int s = slot_of_day(k, ctx.calendar.current_day);
+    const int year = year_of_slot(s, ctx.calendar);
+    int32_t lo = 0, hi = 0, sum = 0, count = 0;
+    for (int d = s + a; d <= s + b; ++d) {
+      int32_t e = earnings_at(rec, year, d);
+      if (count == 0 || e < lo) lo = e;
+      if (count == 0 || e > hi) hi = e;
+      sum = wrap_add(sum, e);
+      ++count;
+    }
+    rows[k] = count == 0 ? kNoData : type == 0 ? lo : type == 1 ? hi : sum / count;
+  }
+}
+
+void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
+  auto rows = ctx.slot(slot);
+  (void)ctx.stocks.load_earnings();
+  const StockRecord& rec = ctx.stocks.fetch(ctx.stock);
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t price = ctx.days.price[k];
+    if (price == 0) {
+      rows[k] = kNoData;
+      continue;
+    }
+    const int s = slot_of_day(k, ctx.calendar.current_day);
+    const int32_t e = earnings_at(rec, year_of_slot(s, ctx.calendar), s);
+    rows[k] = e > 0 ? std::min<int32_t>(wrap_mul(price, 100) / e, 9900) : kNoData;
+  }
+  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+                   column.word(kWord7));
 }
 
 }  // namespace zeb

@@ -32,6 +32,9 @@ class StockUniverse {
   virtual void for_each(int first, int last, const std::function<void(int, StockRecord&)>& fn) {
     for (int n = first; n <= last; ++n) fn(n, fetch(n));
   }
+  // The symbol of stock `number` without its padding (the display labels
+  // stock rows with it); may make that stock current.
+  virtual std::string symbol(int number) { return fetch(number).symbol_trimmed(); }
   // Loads the earnings file into the stock records (earnings at a day need
   // it). A universe without an earnings file does nothing.
   virtual Status load_earnings() { return Status::ok(); }

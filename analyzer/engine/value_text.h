@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zeb {
 
@@ -22,5 +23,25 @@ struct ColumnHeading {
   std::string lines[3];
 };
 ColumnHeading column_heading(const std::string& name);
+
+struct ResultTable;
+struct CalendarState;
+
+// The display order of a comparison page: entry r is a stock-list position
+// (stock number - 1, one past the last stock for the index average), starting
+// as page_start + r and bubble-sorted over the page's `rows` by the
+// stock-row values of the sort column: sort setting "0" + d sorts ascending
+// by column d + 1 (d 0..9) or descending by column d - 9 (d 10..19). Other
+// settings name no column and keep the stock-list order.
+std::vector<int> comparison_row_order(const ResultTable& result, int page_start, int rows,
+                                      char sort_setting);
+
+// Day row label pieces: the day number ("%3.3d", slot + 1) and a date as
+// "MM/DD/YY".
+std::string day_number_text(int slot);
+std::string date_text(int month, int day, int two_digit_year);
+// The date of record slot `slot` as day rows show it: trading day `slot` of
+// the current year, or of the previous year after the current trading day.
+std::string trading_date_text(const CalendarState& calendar, int slot);
 
 }  // namespace zeb

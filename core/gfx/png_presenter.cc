@@ -18,7 +18,7 @@ bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = false;
+  volatile bool ok = false;  // set after setjmp, read after a longjmp
   std::vector<uint32_t> rgb = frame.to_rgb();
   std::vector<png_byte> row(size_t(frame.width) * 3);
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {

@@ -1,0 +1,56 @@
+#include "analyzer/startup_steps.h"
+
+#include "analyzer/engine/table_file.h"
+#include "analyzer/index_average.h"
+#include "core/stock_cache_files.h"
+
+namespace zeb {
+namespace {
+
+StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
+  switch (r.outcome) {
+    case CacheStartup::Outcome::kOk: return StartupFailure::none();
+    case CacheStartup::Outcome::kMemory: return StartupFailure::memory(r.message);
+    case CacheStartup::Outcome::kExpandedBlocks: return StartupFailure::message(r.message);
+    case CacheStartup::Outcome::kOpenFailed: return StartupFailure::open(core.files.padded(r.file));
+  }
+  return StartupFailure::none();
+}
+
+}  // namespace
+
+StartupHooks analyzer_startup_hooks() {
+  StartupHooks hooks;
+  hooks.read_tables = [](Session& s) {
+    s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
+    s.results = ResultTable(s.tables.max_columns);
+    if (!read_table_file(s.core.host_path(SystemFile::kTables), s.tables)) {
+      s.core.open_failed = true;
+      return StartupFailure::open(s.core.files.padded(SystemFile::kTables));
+    }
+    return StartupFailure::none();
+  };
+  hooks.load_stock_cache = [](Session& s, FrameScreen&) {
+    s.cache.set_files(make_installation_stock_files());
+    return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
+                                                   ExpandedMemory::from_environment()));
+  };
+  hooks.load_index_average = [](Session& s, FrameScreen&) {
+    return failure_of(s.core, bring_index_average_up_to_date(s.core, s.cache));
+  };
+  return hooks;
+}
+
+ShutdownHooks analyzer_shutdown_hooks() {
+  ShutdownHooks hooks;
+  hooks.write_tables = [](Session& s) {
+    s.tables_modified = false;
+    Status st = write_table_file(s.core.host_path(SystemFile::kTables), s.tables);
+    if (!st) s.core.open_failed = true;
+    return st;
+  };
+  hooks.release_expanded_memory = [](Session& s) { s.cache.release(); };
+  return hooks;
+}
+
+}  // namespace zeb

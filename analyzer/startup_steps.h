@@ -1,0 +1,14 @@
+// The analyzer's own start-up and shutdown steps of the other parts of the
+// program (stock cache, index average, tables, screens), gathered in one
+// place so that start-up and shutdown stay a plain frame.
+#pragma once
+
+#include "analyzer/shutdown.h"
+#include "analyzer/startup.h"
+
+namespace zeb {
+
+StartupHooks analyzer_startup_hooks();
+ShutdownHooks analyzer_shutdown_hooks();
+
+}  // namespace zeb

@@ -1,0 +1,104 @@
+#include "converter/cli.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "converter/master_file.h"
+
+namespace zeb::converter {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: converter [MASTER-file [stock-list]]\n"
+    "Converts a MetaStock MASTER file (default \"MASTER\") into a stock list of\n"
+    "format M (default \"BASENAME\").\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+constexpr const char* kEnd = "\r\nEnd Of MetaStock File Conversion";
+
+// Line feeds become CR LF, as DOS text mode writes them.
+std::string dos_text(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+bool read_input(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+}  // namespace
+
+bool replace_file(const std::string& path, std::string_view bytes) {
+  const std::string temp = path + ".tmp" + std::to_string(::getpid());
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = ::fsync(::fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+int run_converter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> paths;
+  for (const std::string& a : args) {
+    if (a == "--help") {
+      out << kUsage;
+      return kExitOk;
+    }
+    if (a == "--version") {
+      out << "converter (ZEB/2) " << ZEB_VERSION << "\n";
+      return kExitOk;
+    }
+    if (a.size() > 1 && a[0] == '-') {
+      err << "converter: unknown option " << a << "\n" << kUsage;
+      return kExitUsage;
+    }
+    paths.push_back(a);
+  }
+  if (paths.size() > 2) {
+    err << "converter: too many arguments\n" << kUsage;
+    return kExitUsage;
+  }
+  const std::string input = paths.size() > 0 ? paths[0] : kDefaultInput;
+  const std::string output = paths.size() > 1 ? paths[1] : kDefaultOutput;
+
+  std::string bytes;
+  if (!read_input(input, bytes)) {
+    out << "\r\nOpen Failed For Input File : " << input << kEnd << std::flush;
+    return kExitFileFailed;
+  }
+  out << "\r\nProcessing MetaStock Input MASTER File : " << input << std::flush;
+  const MasterConversion conversion = convert_master(bytes);
+  if (!conversion.header_complete) {
+    out << "\r\nInput File Empty : " << input << kEnd << std::flush;
+    return kExitFileFailed;
+  }
+  if (!replace_file(output, dos_text(conversion.stock_list))) {
+    out << "\r\nOpen Failed For Output File : " << output << kEnd << std::flush;
+    return kExitFileFailed;
+  }
+  out << "\r\nConverting Output To File              : " << output << kEnd << std::flush;
+  return kExitOk;
+}
+
+}  // namespace zeb::converter

@@ -1,0 +1,97 @@
+// Where the kit's screen goes and where its input comes from. Two backends
+// exist: the terminal (ncursesw) and memory. The memory backend keeps the
+// last screen as a grid and plays a scripted queue of events; tests drive
+// screens through it, and runs without a terminal use it with an empty
+// queue, so that a screen waiting for the user ends instead of blocking.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "core/ui/cell_grid.h"
+#include "core/ui/event.h"
+
+namespace zeb::ui {
+
+struct CursorState {
+  bool visible = false;
+  int row = 0;
+  int col = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // True for a real terminal that a user sits at.
+  virtual bool is_terminal() const = 0;
+  // Shows `screen` (80 x 25) at the top left of the output.
+  virtual void present(const CellGrid& screen, const CursorState& cursor) = 0;
+  // The next event. `timeout_ms` < 0 waits for one; otherwise waits at most
+  // that long and gives nothing when none came. A backend that can never
+  // deliver input again gives an event of kind kNoInput to a waiting read.
+  virtual std::optional<Event> next_event(int timeout_ms) = 0;
+  // Waits `ms` milliseconds while the screen shows (memory: returns at once).
+  virtual void pause(int ms) = 0;
+  // Monochrome attributes instead of colours.
+  virtual void set_monochrome(bool on) = 0;
+  // Sixteen EGA palette register values (0..63), one for each of the 16 text
+  // colours; terminals that can redefine colours show them.
+  virtual void load_palette(const std::array<int, 16>& registers) = 0;
+  // Gives the terminal up for a while (graphics) and takes it back.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+  // Restores the terminal for good.
+  virtual void stop() = 0;
+};
+
+class MemoryBackend : public Backend {
+ public:
+  bool is_terminal() const override { return false; }
+  void present(const CellGrid& screen, const CursorState& cursor) override;
+  std::optional<Event> next_event(int timeout_ms) override;
+  void pause(int ms) override;
+  void set_monochrome(bool on) override { monochrome_ = on; }
+  void load_palette(const std::array<int, 16>& registers) override { palette_ = registers; }
+  void suspend() override { suspended_ = true; }
+  void resume() override { suspended_ = false; }
+  void stop() override {}
+
+  // The script of input.
+  void push(const Event& event) { script_.push_back(event); }
+  void push_key(int key, int modifiers = 0) { push(Event::key_press(key, modifiers)); }
+  // Each character of `text` as a key.
+  void push_text(std::string_view text);
+  void push_mouse(EventKind kind, int row, int col) { push(Event::mouse(kind, row, col)); }
+  bool script_empty() const { return script_.empty(); }
+  size_t script_left() const { return script_.size(); }
+
+  // Called before each event of the script is delivered, with the screen
+  // as it shows then (tests look at screens that wait for a key).
+  void set_before_event(std::function<void(const MemoryBackend&)> observer) {
+    before_event_ = std::move(observer);
+  }
+
+  // What the screen showed last, and the cursor.
+  const CellGrid& screen() const { return screen_; }
+  const CursorState& cursor() const { return cursor_; }
+  bool monochrome() const { return monochrome_; }
+  const std::array<int, 16>& palette() const { return palette_; }
+  // Milliseconds of pause asked for so far (nothing actually waits).
+  long paused_ms() const { return paused_ms_; }
+
+ private:
+  std::deque<Event> script_;
+  std::function<void(const MemoryBackend&)> before_event_;
+  CellGrid screen_{25, 80};
+  CursorState cursor_;
+  bool monochrome_ = false;
+  bool suspended_ = false;
+  std::array<int, 16> palette_{};
+  long paused_ms_ = 0;
+};
+
+}  // namespace zeb::ui

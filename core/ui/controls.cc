@@ -1,0 +1,344 @@
+#include "core/ui/controls.h"
+
+#include <algorithm>
+
+#include "core/ui/picture.h"
+#include "core/ui/window.h"
+
+namespace zeb::ui {
+
+// ---- Button ----
+
+Button::Button(Window& window, ButtonSpec spec)
+    : Control(window, spec.row, spec.col, spec.help_key, spec.group_start), spec_(std::move(spec)) {}
+
+void Button::press() {
+  if (spec_.on_press) spec_.on_press(*this);
+}
+
+void Button::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
+  grid.put(row(), col(), spec_.label, focused ? colours.button_focused : colours.button);
+}
+
+bool Button::handle_key(const Event& event) {
+  if (event.is_key(kKeyEnter) || event.is_key(kKeySpace)) {
+    press();
+    return true;
+  }
+  return false;
+}
+
+bool Button::handle_click(int r, int c) {
+  if (!contains(r, c)) return false;
+  press();
+  return true;
+}
+
+bool Button::contains(int r, int c) const {
+  return r == row() && c >= col() && c < col() + static_cast<int>(spec_.label.size());
+}
+
+// ---- ListBox ----
+
+ListBox::ListBox(Window& window, ListSpec spec)
+    : Control(window, spec.row, spec.col, spec.help_key, spec.group_start), spec_(std::move(spec)) {
+  spec_.width = std::max(spec_.width, 1);
+  spec_.rows = std::max(spec_.rows, 1);
+  select(spec_.bound ? *spec_.bound : 1);
+}
+
+void ListBox::select(int item) {
+  int n = static_cast<int>(spec_.items.size());
+  selected_ = n == 0 ? 0 : std::clamp(item, 1, n) - 1;
+  // Keep the selection visible.
+  if (selected_ < top_) top_ = selected_;
+  if (selected_ >= top_ + spec_.rows) top_ = selected_ - spec_.rows + 1;
+  top_ = std::clamp(top_, 0, std::max(0, n - spec_.rows));
+  window().kit_changed();
+}
+
+void ListBox::set_item(int item, std::string text) {
+  if (item < 1 || item > static_cast<int>(spec_.items.size())) return;
+  spec_.items[item - 1] = std::move(text);
+  window().kit_changed();
+}
+
+void ListBox::set_items(std::vector<std::string> items) {
+  spec_.items = std::move(items);
+  top_ = 0;
+  select(selected_ + 1);
+}
+
+void ListBox::move(int delta) { select(selected_ + 1 + delta); }
+
+void ListBox::page_down() {
+  int n = static_cast<int>(spec_.items.size());
+  top_ = std::clamp(top_ + spec_.rows, 0, std::max(0, n - spec_.rows));
+  select(std::min(selected_ + spec_.rows, n - 1) + 1);
+}
+
+void ListBox::page_up() {
+  top_ = std::max(0, top_ - spec_.rows);
+  select(std::max(selected_ - spec_.rows, 0) + 1);
+}
+
+void ListBox::pick() {
+  if (spec_.on_pick) spec_.on_pick(*this);
+}
+
+void ListBox::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
+  int r0 = first_item_row(), c0 = first_item_col();
+  if (spec_.framed) {
+    FrameStyle f = frame_style(spec_.frame_style);
+    uint8_t a = colours.frame;
+    int bottom = r0 + spec_.rows, right = c0 + spec_.width;
+    grid.set(row(), col(), {spec_.top_left ? spec_.top_left : f.top_left, a});
+    grid.set(row(), right, {spec_.top_right ? spec_.top_right : f.top_right, a});
+    grid.set(bottom, col(), {f.bottom_left, a});
+    grid.set(bottom, right, {f.bottom_right, a});
+    for (int c = c0; c < right; ++c) {
+      grid.set(row(), c, {f.top, a});
+      grid.set(bottom, c, {f.bottom, a});
+    }
+    for (int r = r0; r < bottom; ++r) {
+      grid.set(r, col(), {f.side_left, a});
+      grid.set(r, right, {f.side_right, a});
+    }
+  }
+  for (int i = 0; i < spec_.rows; ++i) {
+    int item = top_ + i;
+    std::string text(static_cast<size_t>(spec_.width), ' ');
+    uint8_t attr = colours.list;
+    if (item < static_cast<int>(spec_.items.size())) {
+      const std::string& s = spec_.items[item];
+      text.replace(0, std::min(s.size(), text.size()), s, 0, std::min(s.size(), text.size()));
+      if (item == selected_) attr = focused ? colours.list_focused : colours.list_selected;
+    }
+    grid.put(r0 + i, c0, text, attr);
+  }
+}
+
+bool ListBox::handle_key(const Event& event) {
+  if (event.kind != EventKind::kKey || event.modifiers != 0) return false;
+  switch (event.key) {
+    case kKeyUp: move(-1); return true;
+    case kKeyDown: move(1); return true;
+    case kKeyPgUp: page_up(); return true;
+    case kKeyPgDn: page_down(); return true;
+    case kKeyHome: select(1); return true;
+    case kKeyEnd: select(static_cast<int>(spec_.items.size())); return true;
+    case kKeyEnter:
+      if (!spec_.items.empty()) pick();
+      return true;
+    default: return false;
+  }
+}
+
+bool ListBox::handle_click(int r, int c) {
+  int r0 = first_item_row(), c0 = first_item_col();
+  if (r < r0 || r >= r0 + spec_.rows || c < c0 || c >= c0 + spec_.width) return contains(r, c);
+  int item = top_ + (r - r0);
+  if (item >= static_cast<int>(spec_.items.size())) return true;
+  select(item + 1);
+  pick();
+  return true;
+}
+
+void ListBox::handle_message(WindowMessage message) {
+  switch (message) {
+    case WindowMessage::kLineUp: move(-1); break;
+    case WindowMessage::kLineDown: move(1); break;
+    case WindowMessage::kPageUp: page_up(); break;
+    case WindowMessage::kPageDown: page_down(); break;
+    default: break;
+  }
+}
+
+void ListBox::commit() {
+  if (spec_.bound) *spec_.bound = selected();
+}
+
+bool ListBox::contains(int r, int c) const {
+  int extra = spec_.framed ? 2 : 0;
+  return r >= row() && r < row() + spec_.rows + extra && c >= col() &&
+         c < col() + spec_.width + extra;
+}
+
+// ---- EntryField ----
+
+EntryField::EntryField(Window& window, EntrySpec spec)
+    : Control(window, spec.row, spec.col, spec.help_key, spec.group_start), spec_(std::move(spec)) {
+  text_ = picture_format(spec_.picture, spec_.text);
+  home();
+}
+
+void EntryField::set_text(std::string_view text) {
+  text_ = picture_format(spec_.picture, text);
+  home();
+  window().kit_changed();
+}
+
+void EntryField::home() {
+  pos_ = 0;
+  while (pos_ < text_.size() && !picture_editable(spec_.picture, pos_)) ++pos_;
+}
+
+void EntryField::advance() {
+  size_t p = pos_ + 1;
+  while (p < text_.size() && !picture_editable(spec_.picture, p)) ++p;
+  // Past the last editable position the cursor stays after it.
+  pos_ = std::min(p, text_.size());
+}
+
+void EntryField::back() {
+  size_t p = pos_;
+  while (p > 0) {
+    --p;
+    if (picture_editable(spec_.picture, p)) {
+      pos_ = p;
+      return;
+    }
+  }
+}
+
+void EntryField::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
+  grid.put(row(), col(), text_, focused ? colours.field_focused : colours.field);
+}
+
+bool EntryField::handle_key(const Event& event) {
+  if (event.kind != EventKind::kKey || event.modifiers != 0) return false;
+  int key = event.key;
+  if (key >= 32 && key < 256 && key != 127) {
+    if (pos_ >= text_.size()) return true;  // full: the key is swallowed
+    auto c = picture_accept(spec_.picture, pos_, static_cast<char>(key));
+    if (c) {
+      text_[pos_] = *c;
+      advance();
+      window().kit_changed();
+    }
+    return true;
+  }
+  switch (key) {
+    case kKeyLeft: back(); break;
+    case kKeyRight:
+      if (pos_ < text_.size()) advance();
+      break;
+    case kKeyHome: home(); break;
+    case kKeyEnd: {
+      // After the last editable position, where Backspace clears it.
+      size_t p = text_.size();
+      while (p > 0 && !picture_editable(spec_.picture, p - 1)) --p;
+      pos_ = p;
+      break;
+    }
+    case kKeyBackspace: {
+      size_t before = pos_;
+      back();
+      if (pos_ < before && picture_editable(spec_.picture, pos_)) text_[pos_] = ' ';
+      break;
+    }
+    case kKeyDelete:
+      if (pos_ < text_.size() && picture_editable(spec_.picture, pos_)) text_[pos_] = ' ';
+      break;
+    default: return false;
+  }
+  window().kit_changed();
+  return true;
+}
+
+bool EntryField::handle_click(int r, int c) {
+  if (!contains(r, c)) return false;
+  size_t p = static_cast<size_t>(c - col());
+  while (p < text_.size() && !picture_editable(spec_.picture, p)) ++p;
+  if (p < text_.size()) pos_ = p;
+  window().kit_changed();
+  return true;
+}
+
+void EntryField::commit() {
+  if (spec_.bound) *spec_.bound = text_;
+}
+
+bool EntryField::contains(int r, int c) const {
+  return r == row() && c >= col() && c < col() + static_cast<int>(text_.size());
+}
+
+std::optional<std::pair<int, int>> EntryField::cursor() const {
+  int c = col() + static_cast<int>(std::min(pos_, text_.empty() ? 0 : text_.size() - 1));
+  return std::make_pair(row(), c);
+}
+
+// ---- Slider ----
+
+Slider::Slider(Window& window, SliderSpec spec)
+    : Control(window, spec.row, spec.col, spec.help_key, spec.group_start), spec_(std::move(spec)) {
+  if (spec_.max < spec_.min) std::swap(spec_.max, spec_.min);
+  spec_.width = std::max(spec_.width, 1);
+  value_ = std::clamp(spec_.bound ? *spec_.bound : spec_.min, spec_.min, spec_.max);
+}
+
+void Slider::set_value(int value) {
+  value = std::clamp(value, spec_.min, spec_.max);
+  if (value == value_) return;
+  value_ = value;
+  window().kit_changed();
+  if (spec_.on_move) spec_.on_move(*this);
+}
+
+int Slider::thumb_offset() const {
+  if (spec_.max == spec_.min || spec_.width == 1) return 0;
+  long span = static_cast<long>(spec_.max) - spec_.min;
+  return static_cast<int>((static_cast<long>(value_) - spec_.min) * (spec_.width - 1) / span);
+}
+
+void Slider::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
+  (void)focused;
+  grid.put(row(), col(), std::string(static_cast<size_t>(spec_.width), '\xB1'), colours.slider);
+  grid.set(row(), col() + thumb_offset(), {0xDB, colours.slider_thumb});
+}
+
+bool Slider::handle_key(const Event& event) {
+  if (event.kind != EventKind::kKey || event.modifiers != 0) return false;
+  switch (event.key) {
+    case kKeyLeft: step(-1); return true;
+    case kKeyRight: step(1); return true;
+    case kKeyPgUp: step(-spec_.page); return true;
+    case kKeyPgDn: step(spec_.page); return true;
+    case kKeyHome: set_value(spec_.min); return true;
+    case kKeyEnd: set_value(spec_.max); return true;
+    default: return false;
+  }
+}
+
+bool Slider::handle_click(int r, int c) {
+  if (!contains(r, c)) return false;
+  int offset = c - col();
+  if (spec_.width == 1) return true;
+  long span = static_cast<long>(spec_.max) - spec_.min;
+  set_value(spec_.min + static_cast<int>((offset * span + (spec_.width - 1) / 2) / (spec_.width - 1)));
+  return true;
+}
+
+void Slider::handle_message(WindowMessage message) {
+  // Down and page down count towards the larger values (the bar's right
+  // end); the key hook turns Up and PgUp into them in the value windows.
+  switch (message) {
+    case WindowMessage::kColumnLeft: step(-1); break;
+    case WindowMessage::kColumnRight: step(1); break;
+    case WindowMessage::kLineUp: step(-1); break;
+    case WindowMessage::kLineDown: step(1); break;
+    case WindowMessage::kPageUp: step(-spec_.page); break;
+    case WindowMessage::kPageDown: step(spec_.page); break;
+    default: break;
+  }
+}
+
+void Slider::commit() {
+  if (spec_.bound) *spec_.bound = value_;
+}
+
+bool Slider::contains(int r, int c) const {
+  return r == row() && c >= col() && c < col() + spec_.width;
+}
+
+}  // namespace zeb::ui

@@ -1,0 +1,297 @@
+#include "core/ui/window.h"
+
+#include <algorithm>
+
+#include "core/ui/kit.h"
+
+namespace zeb::ui {
+namespace {
+
+// Columns one column-left or column-right message scrolls: one table column.
+constexpr int kColumnStep = 10;
+
+}  // namespace
+
+Window::Window(Kit& kit, WindowSpec spec) : kit_(&kit), spec_(std::move(spec)) {
+  int rows = std::max(inner_rows(), spec_.scroll_rows);
+  int cols = std::max(inner_cols(), spec_.scroll_cols);
+  area_ = CellGrid(rows, cols, Cell{' ', colours().interior});
+  kit_->attach(this);
+}
+
+Window::~Window() { kit_->detach(this); }
+
+int Window::inner_rows() const {
+  int frame = spec_.frame_style != 0 ? 2 : 0;
+  return std::max(spec_.bottom - spec_.top + 1 - frame, 0);
+}
+
+int Window::inner_cols() const {
+  int frame = spec_.frame_style != 0 ? 2 : 0;
+  return std::max(spec_.right - spec_.left + 1 - frame, 0);
+}
+
+int Window::origin_row() const { return spec_.top + (spec_.frame_style != 0 ? 1 : 0); }
+int Window::origin_col() const { return spec_.left + (spec_.frame_style != 0 ? 1 : 0); }
+
+const ColourSet& Window::colours() const { return kit_->colour_set(spec_.colour_set); }
+
+void Window::kit_changed() { kit_->changed(); }
+
+void Window::print(int row, int col, std::string_view text, uint8_t attr) {
+  area_.put(row, col, text, attr);
+  kit_->changed();
+}
+
+void Window::print(int row, int col, std::string_view text) {
+  print(row, col, text, colours().interior);
+}
+
+void Window::draw_box(int top, int left, int bottom, int right, int style, uint8_t attr) {
+  if (bottom < top || right < left) return;
+  FrameStyle f = frame_style(style);
+  for (int c = left + 1; c < right; ++c) {
+    area_.set(top, c, {f.top, attr});
+    area_.set(bottom, c, {f.bottom, attr});
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    area_.set(r, left, {f.side_left, attr});
+    area_.set(r, right, {f.side_right, attr});
+  }
+  area_.set(top, left, {f.top_left, attr});
+  area_.set(top, right, {f.top_right, attr});
+  area_.set(bottom, left, {f.bottom_left, attr});
+  area_.set(bottom, right, {f.bottom_right, attr});
+  kit_->changed();
+}
+
+void Window::clear() {
+  area_.fill(Cell{' ', colours().interior});
+  kit_->changed();
+}
+
+template <class T, class Spec>
+T& Window::add(Spec spec) {
+  auto control = std::make_unique<T>(*this, std::move(spec));
+  T& ref = *control;
+  controls_.push_back(std::move(control));
+  kit_->changed();
+  return ref;
+}
+
+Button& Window::add_button(ButtonSpec spec) { return add<Button>(std::move(spec)); }
+ListBox& Window::add_list(ListSpec spec) { return add<ListBox>(std::move(spec)); }
+EntryField& Window::add_entry(EntrySpec spec) { return add<EntryField>(std::move(spec)); }
+Slider& Window::add_slider(SliderSpec spec) { return add<Slider>(std::move(spec)); }
+
+bool Window::focus_first() {
+  if (controls_.empty()) return false;
+  focus(*controls_.front());
+  return true;
+}
+
+void Window::focus(Control& control) {
+  focused_ = &control;
+  kit_->changed();
+}
+
+namespace {
+
+// Group number of each control: a group-start mark opens a new group; the
+// first control always opens the first one.
+std::vector<int> groups_of(const std::vector<std::unique_ptr<Control>>& controls) {
+  std::vector<int> groups;
+  int g = 0;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (i > 0 && controls[i]->group_start()) ++g;
+    groups.push_back(g);
+  }
+  return groups;
+}
+
+int index_of(const std::vector<std::unique_ptr<Control>>& controls, const Control* c) {
+  for (size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].get() == c) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void Window::focus_next_group() {
+  if (controls_.empty()) return;
+  auto groups = groups_of(controls_);
+  int n = static_cast<int>(controls_.size());
+  int i = std::max(index_of(controls_, focused_), 0);
+  if (groups.back() == 0) {
+    focus(*controls_[(i + 1) % n]);
+    return;
+  }
+  int next = (groups[i] + 1) % (groups.back() + 1);
+  for (int k = 0; k < n; ++k) {
+    if (groups[k] == next) {
+      focus(*controls_[k]);
+      return;
+    }
+  }
+}
+
+void Window::focus_previous_group() {
+  if (controls_.empty()) return;
+  auto groups = groups_of(controls_);
+  int n = static_cast<int>(controls_.size());
+  int i = std::max(index_of(controls_, focused_), 0);
+  if (groups.back() == 0) {
+    focus(*controls_[(i + n - 1) % n]);
+    return;
+  }
+  int count = groups.back() + 1;
+  int prev = (groups[i] + count - 1) % count;
+  for (int k = 0; k < n; ++k) {
+    if (groups[k] == prev) {
+      focus(*controls_[k]);
+      return;
+    }
+  }
+}
+
+void Window::focus_next_in_group() {
+  if (controls_.empty()) return;
+  auto groups = groups_of(controls_);
+  int n = static_cast<int>(controls_.size());
+  int i = std::max(index_of(controls_, focused_), 0);
+  for (int step = 1; step <= n; ++step) {
+    int k = (i + step) % n;
+    if (groups[k] == groups[i]) {
+      focus(*controls_[k]);
+      return;
+    }
+  }
+}
+
+void Window::focus_previous_in_group() {
+  if (controls_.empty()) return;
+  auto groups = groups_of(controls_);
+  int n = static_cast<int>(controls_.size());
+  int i = std::max(index_of(controls_, focused_), 0);
+  for (int step = 1; step <= n; ++step) {
+    int k = (i + n - step) % n;
+    if (groups[k] == groups[i]) {
+      focus(*controls_[k]);
+      return;
+    }
+  }
+}
+
+const std::string& Window::help_key() const {
+  return focused_ ? focused_->help_key() : spec_.help_key;
+}
+
+void Window::dispatch() {
+  while (!messages_.empty()) {
+    WindowMessage m = messages_.front();
+    messages_.pop_front();
+    handle(m);
+  }
+}
+
+void Window::handle(WindowMessage message) {
+  switch (message) {
+    case WindowMessage::kAccept: commit(); return;
+    case WindowMessage::kEnd: ended_ = true; return;
+    default: break;
+  }
+  bool scrolls = spec_.scroll_rows > 0 || spec_.scroll_cols > 0;
+  if (!scrolls) {
+    if (focused_) focused_->handle_message(message);
+    return;
+  }
+  int r = scroll_row_, c = scroll_col_;
+  switch (message) {
+    case WindowMessage::kLineUp: --r; break;
+    case WindowMessage::kLineDown: ++r; break;
+    case WindowMessage::kPageUp: r -= inner_rows(); break;
+    case WindowMessage::kPageDown: r += inner_rows(); break;
+    case WindowMessage::kColumnLeft: c -= kColumnStep; break;
+    case WindowMessage::kColumnRight: c += kColumnStep; break;
+    default: break;
+  }
+  scroll_to(r, c);
+}
+
+void Window::commit() {
+  for (auto& c : controls_) c->commit();
+}
+
+void Window::scroll_to(int row, int col) {
+  scroll_row_ = std::clamp(row, 0, std::max(0, area_.rows() - inner_rows()));
+  scroll_col_ = std::clamp(col, 0, std::max(0, area_.cols() - inner_cols()));
+  kit_->changed();
+}
+
+void Window::show() {
+  visible_ = true;
+  kit_->changed();
+}
+
+void Window::hide() {
+  visible_ = false;
+  kit_->changed();
+}
+
+void Window::render(CellGrid& screen) const {
+  if (!visible_) return;
+  const ColourSet& cs = colours();
+  if (spec_.frame_style != 0) {
+    FrameStyle f = frame_style(spec_.frame_style);
+    uint8_t a = cs.frame;
+    int t = spec_.top, l = spec_.left, b = spec_.bottom, r = spec_.right;
+    for (int c = l + 1; c < r; ++c) {
+      screen.set(t, c, {f.top, a});
+      screen.set(b, c, {f.bottom, a});
+    }
+    for (int row = t + 1; row < b; ++row) {
+      screen.set(row, l, {f.side_left, a});
+      screen.set(row, r, {f.side_right, a});
+    }
+    screen.set(t, l, {f.top_left, a});
+    screen.set(t, r, {f.top_right, a});
+    screen.set(b, l, {f.bottom_left, a});
+    screen.set(b, r, {f.bottom_right, a});
+    if (!spec_.title.empty()) {
+      int width = r - l - 1;
+      std::string title = spec_.title.substr(0, static_cast<size_t>(std::max(width, 0)));
+      int start = l + 1 + (width - static_cast<int>(title.size())) / 2;
+      screen.put(t, start, title, cs.title);
+    }
+  }
+  CellGrid area = area_;
+  for (const auto& c : controls_) c->draw(area, cs, c.get() == focused_);
+  screen.blit(area, scroll_row_, scroll_col_, origin_row(), origin_col(), inner_rows(),
+              inner_cols());
+}
+
+Control* Window::control_at(int screen_row, int screen_col) const {
+  int r = screen_row - origin_row() + scroll_row_;
+  int c = screen_col - origin_col() + scroll_col_;
+  if (screen_row < origin_row() || screen_row >= origin_row() + inner_rows() ||
+      screen_col < origin_col() || screen_col >= origin_col() + inner_cols()) {
+    return nullptr;
+  }
+  // The last created control lies on top.
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    if ((*it)->contains(r, c)) return it->get();
+  }
+  return nullptr;
+}
+
+std::optional<std::pair<int, int>> Window::cursor() const {
+  if (!focused_) return std::nullopt;
+  auto pos = focused_->cursor();
+  if (!pos) return std::nullopt;
+  int r = pos->first - scroll_row_ + origin_row();
+  int c = pos->second - scroll_col_ + origin_col();
+  return std::make_pair(r, c);
+}
+
+}  // namespace zeb::ui

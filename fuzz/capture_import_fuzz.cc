@@ -1,0 +1,73 @@
+// Fuzz target for the capture-log import: the first byte picks the update
+// mode, the share-volume flag and the cache size, the rest is the capture
+// log. Every layout must read any bytes without a crash or an out-of-bounds
+// access, and leave each stock's days within what a record holds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "updater/capture_import.h"
+#include "updater/memory_quote_store.h"
+
+namespace {
+
+struct NullSink : zeb::ReportSink {
+  void report(std::string_view) override {}
+  void overprint(std::string_view) override {}
+  void status(int, std::string_view) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  static const zeb::UpdateMode kModes[] = {
+      zeb::UpdateMode::kDowJonesDaily, zeb::UpdateMode::kHistorical,
+      zeb::UpdateMode::kGenieDaily,    zeb::UpdateMode::kCompuServeDaily,
+      zeb::UpdateMode::kCompuServeHistorical, zeb::UpdateMode::kProdigyDaily,
+  };
+  const uint8_t control = data[0];
+  std::vector<zeb::StockRecord> records;
+  for (const char* s : {"IBM", "GM", "C", "CAT", "KO", "XON", "AA"}) {
+    zeb::StockRecord r;
+    r.set_symbol(s);
+    r.set_name("");
+    records.push_back(r);
+  }
+  records[5].set_flag('$');
+  zeb::MemoryQuoteStore store(records, 1 + (control >> 6));
+  zeb::CalendarState cal;
+  cal.year = 92;
+  cal.start_prev = 7;
+  cal.start_cur = 6;
+  cal.start_next = 4;
+  cal.leap_cur = 1;
+  cal.current_day = (control & 0x08) ? 0 : 7;
+  zeb::UpdateSettings settings;
+  settings.mode = kModes[(control & 0x07) % 6];
+  settings.share_volume = control & 0x10;
+  settings.interactive = control & 0x20;
+  settings.run_mode = zeb::RunMode::kStep;
+  if (zeb::is_historical(settings.mode)) {
+    settings.first_day = cal.current_day + 1;
+    settings.last_day = cal.current_day;
+  } else {
+    settings.first_day = settings.last_day = cal.current_day;
+  }
+  NullSink sink;
+  zeb::ImportState state;
+  zeb::load_capture_text(state, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  zeb::ImportContext ctx{settings, cal, store, sink, nullptr, {}};
+  for (int calls = 0; calls < 100000; ++calls)
+    if (zeb::run_import(state, ctx) == zeb::ImportResult::kDone) break;
+  for (int s = 1; s <= store.stock_count(); ++s) {
+    for (int d = 0; d < zeb::kTradingDays; ++d) {
+      const zeb::StockRecord& r = store.record(s);
+      if (r.price_cents(d) < 0 || r.price_cents(d) > zeb::kMaxPrice || r.volume(d) < 0 ||
+          r.volume(d) > zeb::kMaxVolume)
+        __builtin_trap();
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,424 @@
+#include "updater/capture_import.h"
+
+#include <gtest/gtest.h>
+
+#include "support/capture_fixture.h"
+
+namespace zeb {
+namespace {
+
+using testing_support::calendar_1992;
+using testing_support::capture_line;
+using testing_support::Cols;
+using testing_support::ImportRig;
+using testing_support::stock_list;
+
+struct PriceCase {
+  const char* field;
+  int32_t cents;
+  int error;
+};
+
+TEST(CapturePrice, ReadsDecimalsFractionsAndRejectsMalformedFields) {
+  const PriceCase cases[] = {
+      {"12 1/2", 1250, kFieldOk},     {"12.50", 1250, kFieldOk},    {"12.5", 1250, kFieldOk},
+      {"12.505", 1250, kFieldOk},     {"1/2", 50, kFieldOk},        {".5", 50, kFieldOk},
+      {"12", 1200, kFieldOk},         {"12.", 1200, kFieldOk},      {"3/4", 75, kFieldOk},
+      {"12 1/16", 1206, kFieldOk},    {"12 11/16", 1268, kFieldOk}, {"7 3/2", 850, kFieldOk},
+      {"9999 3/2", 1000050, kFieldOk},
+      {"12 345", 0, kFieldNonNumeric}, {"12x", 0, kFieldNonNumeric}, {"12.x5", 0, kFieldNonNumeric},
+      {"12 1/0", 0, kFieldNonNumeric}, {"1/0", 0, kFieldNonNumeric}, {"12 1/2x", 0, kFieldNonNumeric},
+      {"12 a/2", 0, kFieldNonNumeric}, {"10000", 0, kFieldPriceTooHigh},
+      {"99999999999999999999", 0, kFieldPriceTooHigh}, {"", 0, kFieldBlank},
+  };
+  for (const auto& c : cases) {
+    CaptureLine line = capture_line(Cols().at(0, "X").at(5, c.field));
+    PriceField p = read_price(line, 3);
+    EXPECT_EQ(p.error, c.error) << c.field;
+    EXPECT_EQ(p.cents, c.cents) << c.field;
+  }
+}
+
+TEST(CapturePrice, BlankFieldLooksElevenColumnsFar) {
+  EXPECT_EQ(read_price(capture_line(Cols().at(0, "X").at(15, "5")), 5).error, kFieldOk);
+  EXPECT_EQ(read_price(capture_line(Cols().at(0, "X").at(16, "5")), 5).error, kFieldBlank);
+  bool held = false;
+  PriceField h = read_price(capture_line(Cols().at(48, "H 12")), 48, true, &held);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(h.cents, 0);
+  EXPECT_EQ(read_price(capture_line(Cols().at(48, "H 12")), 48, false, &held).error,
+            kFieldNonNumeric);
+}
+
+struct VolumeCase {
+  const char* field;
+  int32_t volume;
+  int error;
+};
+
+TEST(CaptureVolume, ReadsDigitsWithCommasAndCaps) {
+  const VolumeCase cases[] = {
+      {"12,345", 12345, kFieldOk}, {"500", 500, kFieldOk},     {"1/2", 0, kFieldOk},
+      {"12/", 0, kFieldOk},        {"99999999999", 9999999, kFieldOk},
+      {"12a", -1, kFieldNonNumeric}, {"-5", -1, kFieldNonNumeric}, {"", -1, kFieldBlank},
+  };
+  for (const auto& c : cases) {
+    VolumeField v = read_volume(capture_line(Cols().at(0, "X").at(5, c.field)), 2);
+    EXPECT_EQ(v.error, c.error) << c.field;
+    EXPECT_EQ(v.volume, c.volume) << c.field;
+  }
+}
+
+struct DateCase {
+  int month, day, year;
+  bool taken;
+  int trading_day;
+  bool previous_year;
+};
+
+TEST(CaptureDate, MapsDatesToTradingDaysAroundTheYearEnd) {
+  // Trading year 1992 begins Monday, January 6; the current trading day is 7.
+  const DateCase cases[] = {
+      {1, 6, 92, true, 0, false},     {1, 15, 92, true, 7, false},  {1, 3, 92, true, 259, true},
+      {12, 31, 91, true, 256, true},  {3, 2, 92, true, 40, false},  {1, 1, 93, true, 259, false},
+      {1, 5, 93, false, 0, false},    {2, 1, 93, false, 0, false},  {1, 10, 91, false, 0, false},
+      {6, 1, 90, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    TradingDate td;
+    bool taken = map_trading_date(c.month, c.day, c.year, calendar_1992(), td);
+    EXPECT_EQ(taken, c.taken) << c.month << "/" << c.day << "/" << c.year;
+    if (taken && c.taken) {
+      EXPECT_EQ(td.trading_day, c.trading_day) << c.month << "/" << c.day;
+      EXPECT_EQ(td.previous_year, c.previous_year) << c.month << "/" << c.day;
+    }
+  }
+}
+
+TEST(CaptureDate, CenturyDoesNotWrap) {
+  CalendarState c = calendar_1992();
+  TradingDate td;
+  c.year = 99;
+  EXPECT_FALSE(map_trading_date(1, 2, 0, c, td));
+  c.year = 0;
+  c.current_day = 0;
+  EXPECT_FALSE(map_trading_date(12, 30, 99, c, td));
+}
+
+TEST(CaptureLineReader, LineEndsLengthsAndDroppedCharacters) {
+  std::string text = "AB\nX";
+  size_t pos = 0;
+  CaptureLine line;
+  ASSERT_TRUE(read_capture_line(text, pos, line));
+  EXPECT_EQ(line.text.substr(0, 2), "AB");
+  EXPECT_FALSE(read_capture_line(text, pos, line)) << "one character before the end is not read";
+
+  text = "AB\nXY";
+  pos = 0;
+  ASSERT_TRUE(read_capture_line(text, pos, line));
+  ASSERT_TRUE(read_capture_line(text, pos, line));
+  EXPECT_EQ(line.length, 2);
+
+  // Tabs, braces and high codes are dropped but count towards the 90.
+  text = std::string("A\t{|}~\xC8Z") + std::string(90, 'q') + "\n";
+  pos = 0;
+  ASSERT_TRUE(read_capture_line(text, pos, line));
+  EXPECT_EQ(line.length, 90 - 6);
+  EXPECT_EQ(line.text.substr(0, 2), "AZ");
+  EXPECT_EQ(line.text.substr(84), "  ");
+  ASSERT_TRUE(read_capture_line(text, pos, line));
+  EXPECT_EQ(line.length, 8);
+}
+
+// Dow Jones daily: symbol in column 0, price 48 (18, then 8 without
+// volume), volume 58.
+std::string dj(const char* sym, const char* p48, const char* p18, const char* p8,
+               const char* vol, int indent = 0) {
+  Cols c;
+  c.at(indent, sym);
+  if (*p8) c.at(8, p8);
+  if (*p18) c.at(18, p18);
+  if (*p48) c.at(48, p48);
+  if (*vol) c.at(58, vol);
+  return c;
+}
+
+TEST(DowJonesDaily, ColumnsFallbacksAndNoise) {
+  ImportRig rig(UpdateMode::kDowJonesDaily,
+                stock_list({"CAT", "IBM", "XON", "GM", "F", "KO", "AA", "C"}));
+  rig.write_log({
+      "Enter Query",
+      "DOW JONES NEWS RETRIEVAL  01/15/92",
+      dj("IBM", "89 1/2", "", "", "12,345"),
+      dj("IBM", "99", "", "", "1"),              // second line for the stock: ignored
+      // Price from the first fallback; the volume stands clear of the price
+      // field's eleven columns.
+      Cols().at(0, "XON").at(18, "60.25").at(60, "800"),
+      dj("GM", "", "", "31 1/8", ""),             // quote without volume
+      dj("F", "41", "", "", "77", 2),             // indented symbol: not a quote line
+      dj("C", "27 3/4", "", "", "900"),           // C, never CAT
+      Cols().at(0, "KO   01/14/92").at(48, "70").at(58, "5"),   // an older date
+      Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),   // the update day
+  });
+  rig.run_to_end();
+  const int day = 7;
+  EXPECT_EQ(rig.price(2, day), 8950);
+  EXPECT_EQ(rig.volume(2, day), 12345);
+  EXPECT_EQ(rig.price(3, day), 6025);
+  EXPECT_EQ(rig.volume(3, day), 800);
+  EXPECT_EQ(rig.price(4, day), 3112);
+  EXPECT_EQ(rig.volume(4, day), 0);
+  EXPECT_EQ(rig.price(5, day), 0);
+  EXPECT_EQ(rig.price(6, day), 0);
+  EXPECT_EQ(rig.price(7, day), 4400);
+  EXPECT_EQ(rig.price(8, day), 2775);
+  EXPECT_EQ(rig.volume(8, day), 900);
+  EXPECT_EQ(rig.price(1, day), 0) << "a quote for C must not land in CAT";
+  ASSERT_NE(rig.store.file(2), nullptr);
+  EXPECT_EQ(rig.store.file(2)->price_cents(day), 8950);
+  EXPECT_TRUE(rig.sink.saw(">>> End Of File:  Updates = 5/8,  Errors = 0 "));
+  EXPECT_TRUE(rig.sink.saw(">** Symbol=CAT     Not Updated "));
+}
+
+struct ErrorCase {
+  std::string line;
+  int code;
+  const char* message;
+};
+
+TEST(DowJonesDaily, LineErrorsAreReported) {
+  const ErrorCase cases[] = {
+      {dj("IBM", "89x", "", "", "1"), 2, ">>> Non-Numeric Character In Input Field Value "},
+      {dj("IBM", "12000", "", "", "1"), 3, ">>> Price > 9999.99 "},
+      {dj("IBM", "89", "", "", "1a"), 2, ">>> Non-Numeric Character In Input Field Value "},
+      {dj("IBM", "", "", "", ""), 1, ">>> Input Field Is Blank "},
+  };
+  for (const auto& c : cases) {
+    ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"IBM"}));
+    rig.write_log({c.line});
+    rig.run_to_end();
+    EXPECT_TRUE(rig.sink.saw("*** Error " + std::to_string(c.code) + " In Preceding Record "))
+        << c.line;
+    EXPECT_TRUE(rig.sink.saw(c.message)) << c.line;
+    EXPECT_EQ(rig.sink.panel[kStatusErrorsRow], "Total Errors     = 1   ");
+  }
+}
+
+TEST(DowJonesDaily, BlankVolumeKeepsThePriceWithoutCountingAnUpdate) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"IBM", "GM"}));
+  rig.write_log({dj("IBM", "89", "", "", ""), dj("GM", "30", "", "", "10")});
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 7), 8900);
+  EXPECT_EQ(rig.volume(1, 7), 0);
+  EXPECT_TRUE(rig.sink.saw(">>> End Of File:  Updates = 1/2,  Errors = 1 "));
+}
+
+TEST(DowJonesDaily, HeaderLineWithBadFieldIsNeverAnError) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"DOW"}));
+  rig.write_log({dj("DOW JONES", "x", "", "", "1")});
+  rig.run_to_end();
+  EXPECT_EQ(rig.state.counters.total_errors, 0);
+  for (const auto& l : rig.sink.lines) EXPECT_NE(l.rfind("***", 0), 0u) << l;
+}
+
+TEST(DowJonesDaily, StepModePausesAtErrorsAndResumesAtTheNextLine) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"IBM", "GM"}));
+  rig.settings.interactive = true;
+  rig.settings.run_mode = RunMode::kStep;
+  rig.write_log({dj("IBM", "8x", "", "", "1"), dj("GM", "30", "", "", "10")});
+  EXPECT_EQ(rig.run(), ImportResult::kPaused);
+  EXPECT_EQ(rig.sink.lines.back(), ">>> Non-Numeric Character In Input Field Value ");
+  EXPECT_EQ(rig.run(), ImportResult::kDone);
+  EXPECT_EQ(rig.price(2, 7), 3000);
+  EXPECT_TRUE(rig.sink.saw(">>> CLOSE=30.00 VOLUME=10 SYMBOL=GM      "));
+  EXPECT_EQ(rig.state.counters.total_errors, 1);
+}
+
+TEST(DailyWindows, EveryWindowReadsTheLogAndTheLastStockGetsItsOwnWindow) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA", "BB", "CC"}), 2);
+  rig.settings.interactive = true;
+  rig.settings.run_mode = RunMode::kStep;
+  rig.write_log({dj("CC", "3", "", "", "30"), dj("AA", "1", "", "", "10"),
+                 dj("BB", "2", "", "", "20")});
+  EXPECT_EQ(rig.run(), ImportResult::kPaused);  // end of the first window
+  EXPECT_EQ(rig.price(1, 7), 100);
+  EXPECT_EQ(rig.price(2, 7), 200);
+  EXPECT_EQ(rig.price(3, 7), 0);
+  EXPECT_EQ(rig.settings.next_stock, 3);
+  EXPECT_EQ(rig.run(), ImportResult::kDone);
+  EXPECT_EQ(rig.price(3, 7), 300);
+  EXPECT_EQ(rig.volume(3, 7), 30);
+  EXPECT_GT(rig.settings.next_stock, 3);
+  EXPECT_TRUE(rig.sink.saw(">>> End Of File:  Updates = 3/3,  Errors = 0 "));
+}
+
+TEST(DailyWindows, MissingCaptureLogIsReportedAndReadAsEmpty) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"IBM"}));
+  rig.store.fetch(1).set_day(7, 5000, 9);
+  rig.run_to_end();
+  bool reported = false;
+  for (const auto& l : rig.sink.lines) reported |= l.rfind("*** ", 0) == 0;
+  EXPECT_TRUE(reported);
+  EXPECT_EQ(rig.price(1, 7), 0);
+  EXPECT_EQ(rig.settings.next_stock, 66);
+}
+
+// Prodigy daily: price 10 (31 without volume), volume 65.
+TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
+  ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO"}));
+  rig.settings.share_volume = true;
+  rig.write_log({
+      "PRODIGY (R) interactive personal service",
+      "-----------------------------------------",
+      "St Quote list",
+      Cols().at(0, "IBM").at(10, "89.50").at(65, "5000"),
+      Cols().at(0, "GM").at(31, "30 1/4").at(65, "7000"),
+      Cols().at(0, "KO").at(10, "70").at(65, "49"),
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 7), 8950);
+  EXPECT_EQ(rig.volume(1, 7), 50) << "5000 shares are 50 hundreds";
+  EXPECT_EQ(rig.price(2, 7), 3025);
+  EXPECT_EQ(rig.volume(2, 7), 0);
+  EXPECT_EQ(rig.volume(3, 7), 0);
+}
+
+// CompuServe daily: an issue line names the stock, a dated line (or one
+// with ":" from column 50) carries price 54 and volume 25.
+TEST(CompuServeDaily, IssueLinesSelectTheStockOfTheFollowingPriceLines) {
+  ImportRig rig(UpdateMode::kCompuServeDaily, stock_list({"IBM", "GM"}));
+  rig.write_log({
+      "Issue: IBM",
+      Cols().at(0, "INTL BUS MACH 1/15").at(25, "12,000").at(54, "89 1/4"),
+      "Issue: ZZZZ",
+      Cols().at(0, "UNKNOWN       1/15").at(25, "1").at(54, "5"),
+      "Issue: GM",
+      Cols().at(0, "GENERAL MOTORS").at(25, "900").at(50, "Hi:").at(54, "0"),
+      Cols().at(0, "GENERAL MOTORS").at(25, "900").at(50, "Hi:").at(54, "31"),
+  });
+  rig.store.fetch(1).set_day(6, 8800, 44);
+  rig.store.fetch(2).set_day(6, 3000, 55);
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 7), 8925);
+  EXPECT_EQ(rig.volume(1, 7), 12000);
+  EXPECT_EQ(rig.store.record(1).name(), "INTL BUS MACH 1/15 ");
+  // Price 0 is a day without trade: the previous day's close is carried.
+  EXPECT_EQ(rig.price(2, 7), 3000);
+  EXPECT_EQ(rig.volume(2, 7), 55);
+}
+
+// GEnie daily: dated lines, symbol in column 0, price 61 (43, 52), volume 70.
+TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
+  ImportRig rig(UpdateMode::kGenieDaily, stock_list({"IBM", "GM", "KO", "AA"}));
+  rig.store.fetch(2).set_day(6, 0, 0);
+  rig.store.fetch(2).set_day(5, 2900, 77);
+  rig.write_log({
+      Cols().at(0, "IBM").at(10, "01/15").at(43, "88").at(61, "89 1/2").at(70, "300"),
+      Cols().at(0, "GM").at(10, "01/15").at(45, "NOT TRADED"),
+      Cols().at(0, "KO").at(10, "01/16").at(61, "70").at(70, "1"),   // later day
+      Cols().at(0, "AA").at(10, "01/14").at(61, "40").at(70, "1"),   // earlier day
+      Cols().at(0, "AA").at(10, "01/16").at(61, "41").at(70, "1"),
+      Cols().at(20, "01/15").at(52, "42").at(72, "2"),               // the last found stock
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 7), 8950);
+  EXPECT_EQ(rig.volume(1, 7), 300);
+  EXPECT_EQ(rig.price(2, 7), 2900) << "not traded: the close of two days back";
+  EXPECT_EQ(rig.volume(2, 7), 77);
+  EXPECT_EQ(rig.price(3, 7), 0);
+  EXPECT_EQ(rig.price(4, 7), 4200);
+  EXPECT_EQ(rig.volume(4, 7), 2);
+}
+
+// Historical, Dow Jones layout: issue line, dated lines with price 30 (20,
+// 10) and volume 41.
+std::string hist_dj(const char* date, const char* price, const char* vol, int price_col = 30) {
+  Cols c;
+  c.at(0, date);
+  if (*price) c.at(price_col, price);
+  if (*vol) c.at(41, vol);
+  return c;
+}
+
+TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM", "GM", "KO"}));
+  StockRecord& ko = rig.store.fetch(3);
+  for (int d = 0; d < kTradingDays; ++d) ko.set_day(d, 1000, 1);
+  rig.write_log({
+      "Issue: GM",
+      hist_dj("12/31/91", "30 1/2", "100"),
+      hist_dj("01/03/92", "31", "200", 20),
+      hist_dj("920106", "32", "300", 10),
+      hist_dj("01/06/92", "99", "999"),           // second line for the day
+      hist_dj("01/08/92", "", "", 30) + "   NOT TRADED",
+      "Issue: NONE",
+      hist_dj("01/09/92", "1", "1"),               // dropped: stock not found
+      "Issue: KO",
+      hist_dj("01/08/92", "11", "5"),
+      hist_dj("01/13/92", "12", "6"),
+      hist_dj("12/30/91", "13", "7"),
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(2, 256), 3050);
+  EXPECT_EQ(rig.volume(2, 256), 100);
+  EXPECT_EQ(rig.price(2, 259), 3100);
+  EXPECT_EQ(rig.price(2, 0), 3200);
+  EXPECT_EQ(rig.volume(2, 0), 300);
+  EXPECT_EQ(rig.price(2, 1), 0) << "inside the filled range without a line";
+  EXPECT_EQ(rig.price(2, 2), 3200) << "not traded takes the previous close";
+  EXPECT_EQ(rig.volume(2, 2), 0);
+  EXPECT_EQ(rig.price(2, 3), 0);
+  // KO: filled from 12/30/91 (255) to 01/13/92 (5); outside keeps its data.
+  EXPECT_EQ(rig.price(3, 254), 1000);
+  EXPECT_EQ(rig.price(3, 255), 1300);
+  EXPECT_EQ(rig.price(3, 256), 0);
+  EXPECT_EQ(rig.price(3, 2), 1100);
+  EXPECT_EQ(rig.price(3, 5), 1200);
+  EXPECT_EQ(rig.price(3, 6), 1000);
+  EXPECT_EQ(rig.state.counters.total_days, 7);
+  EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 2/3   "));
+  EXPECT_TRUE(rig.sink.saw(">>> DAY=003  VOLUME=0  CLOSE=0.00 "));
+  EXPECT_EQ(rig.settings.run_mode, RunMode::kFinished);
+}
+
+TEST(DowJonesHistorical, StepModePausesAfterEachStock) {
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM", "GM"}));
+  rig.settings.interactive = true;
+  rig.settings.run_mode = RunMode::kStep;
+  rig.write_log({"Issue: IBM", hist_dj("01/14/92", "10", "1"), "Issue: GM",
+                 hist_dj("01/14/92", "20", "2")});
+  EXPECT_EQ(rig.run(), ImportResult::kPaused);
+  EXPECT_EQ(rig.price(1, 6), 1000);
+  EXPECT_EQ(rig.price(2, 6), 0);
+  EXPECT_EQ(rig.run(), ImportResult::kDone);
+  EXPECT_EQ(rig.price(2, 6), 2000);
+  EXPECT_EQ(rig.run(), ImportResult::kDone);
+}
+
+// CompuServe historical: short symbol lines, dated lines with volume 9 and
+// price 48; an "H" field is a day without data.
+TEST(CompuServeHistorical, ShortSymbolLinesAndHeldFields) {
+  ImportRig rig(UpdateMode::kCompuServeHistorical, stock_list({"IBM", "GM"}));
+  rig.settings.share_volume = true;
+  rig.write_log({
+      "STOCK 7IBM",
+      Cols().at(0, "01/13/92").at(9, "150,000").at(48, "88.25"),
+      Cols().at(0, "01/14/92").at(9, "1").at(48, "H"),
+      Cols().at(0, "01/15/92").at(9, "250,000").at(48, "89"),
+      Cols().at(4, "01/15/92").at(9, "1").at(48, "1"),   // date too far right
+      "Issue: GM",
+      Cols().at(0, "01/15/92").at(9, "x").at(48, "30"),
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 5), 8825);
+  EXPECT_EQ(rig.volume(1, 5), 1500);
+  EXPECT_EQ(rig.price(1, 6), 0);
+  EXPECT_EQ(rig.price(1, 7), 8900);
+  EXPECT_EQ(rig.volume(1, 7), 2500);
+  EXPECT_EQ(rig.price(2, 7), 0);
+  EXPECT_TRUE(rig.sink.saw("*** Error 2 In Preceding Record "));
+  EXPECT_TRUE(rig.sink.saw(">>> Total Errors       = 1   "));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,123 @@
+#include "core/colour_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "core/palette.h"
+
+namespace zeb {
+namespace {
+
+TEST(ColourStep, WrapsAtTheEndsOfTheRange) {
+  struct Case {
+    bool palette;
+    int before;
+    int step;
+    int after;
+  } cases[] = {
+      {true, 63, +1, 0}, {true, 0, -1, 63}, {true, 15, +1, 16}, {true, 7, -1, 6},
+      {false, 15, +1, 0}, {false, 0, -1, 15}, {false, 14, +1, 15},
+      // A value out of the smaller range (read with palette programming) wraps to 0.
+      {false, 40, +1, 0},
+  };
+  for (const auto& c : cases) {
+    ColourTable colours;
+    colours.maps[4][3] = static_cast<int16_t>(c.before);
+    EXPECT_EQ(step_colour(colours, 4, 3, c.step, c.palette), c.after);
+    EXPECT_EQ(colours.maps[4][3], c.after);
+    EXPECT_TRUE(colours.changed);
+  }
+}
+
+TEST(ColourStep, ChangedEvenWhenSteppedBack) {
+  ColourTable colours;
+  step_colour(colours, 1, 0, +1, true);
+  step_colour(colours, 1, 0, -1, true);
+  EXPECT_EQ(colours.maps[1][0], 0);
+  EXPECT_TRUE(colours.changed);
+}
+
+TEST(ColourScreenTexts, ItemsAndHelpKeys) {
+  EXPECT_EQ(colour_item_text(0, 0), "COLOR 00=00");
+  EXPECT_EQ(colour_item_text(15, 63), "COLOR 15=63");
+  EXPECT_STREQ(colour_help_key(2), "H27");
+  EXPECT_STREQ(colour_help_key(9), "H26");
+}
+
+TEST(Palette, RegistersAndColours) {
+  ColourTable colours;
+  for (int i = 0; i < 16; ++i) colours.maps[9][static_cast<size_t>(i)] = static_cast<int16_t>(i * 4 + 300);
+  auto regs = palette_registers(colours, 9);
+  EXPECT_EQ(regs[1], static_cast<uint8_t>(304 & 0xFF));
+  EXPECT_EQ(regs[16], 0);
+  struct Case {
+    int value;
+    Rgb rgb;
+  } cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 170}},  {2, {0, 170, 0}},
+               {4, {170, 0, 0}},    {20, {170, 85, 0}}, {7, {170, 170, 170}},
+               {56, {85, 85, 85}}, {63, {255, 255, 255}}};
+  for (const auto& c : cases) EXPECT_EQ(ega_register_colour(c.value), c.rgb) << c.value;
+}
+
+}  // namespace
+}  // namespace zeb
+
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+namespace {
+
+struct ColourScreenTest : ::testing::Test {
+  ColourScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) {}
+  ui::MemoryBackend& input() { return *kit.memory(); }
+  ui::Kit kit;
+  CoreState core;
+  ScreenState screen;
+};
+
+TEST_F(ColourScreenTest, StepsEntriesAndShowsSwatchesAndPalette) {
+  core.run.palette_programming = true;
+  for (int i = 0; i < 16; ++i) core.colours.maps[9][static_cast<size_t>(i)] = static_cast<int16_t>(i);
+  core.colours.maps[9][0] = 63;
+  screen.screen_number = 9;
+  screen.screen_kind = kKindRunWindow;
+  // Entry 1 (63) up wraps to 0; Down, then "-" twice steps entry 2 from 1 to 63.
+  input().push_key('+');
+  input().push_key(ui::kKeyDown);
+  input().push_key('-');
+  input().push_key('-');
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 9);
+  EXPECT_EQ(core.colours.maps[9][0], 0);
+  EXPECT_EQ(core.colours.maps[9][1], 63);
+  EXPECT_TRUE(core.colours.changed);
+  EXPECT_EQ(input().palette()[1], 63);
+  EXPECT_EQ(input().palette()[0], 0);
+}
+
+TEST_F(ColourScreenTest, WithoutPaletteProgrammingTheRangeIs15AndThePaletteStays) {
+  core.colours.maps[2][0] = 15;
+  input().push_key('+');
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 2);
+  EXPECT_EQ(core.colours.maps[2][0], 0);
+  EXPECT_EQ(input().palette(), (std::array<int, 16>{}));
+}
+
+TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
+  core.colours.maps[2][5] = 12;
+  input().push_key(ui::kKeyEsc);
+  run_colour_screen(kit, core, screen, 2);
+  ui::CellGrid grid = input().screen();
+  // The window (rows 2..21, columns 29..50) has gone; the last drawn screen
+  // still shows it.
+  EXPECT_EQ(grid.text_at(3 + 5, 30, 11), "COLOR 05=12");
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(grid.at(4 + i, 44).ch, 178) << i;
+    EXPECT_EQ(grid.at(4 + i, 44).attr, i) << i;
+  }
+  EXPECT_EQ(grid.text_at(3, 30, 11), "COLOR 00=00");
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,160 @@
+// End to end: the analyzer program on a copy of the sample installation, in
+// a tmux terminal of 80 x 25 with a private server, the screen read back
+// with capture-pane. Every wait is bounded.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "core/atomic_file.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAnalyzer = std::string(ZEB_BINARY_DIR) + "/analyzer/analyzer";
+
+// Runs a shell command; returns its exit status and its standard output.
+int run(const std::string& command, std::string* out = nullptr) {
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  std::string text;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class AnalyzerTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    socket_ = "zeb-e2e-" + std::to_string(::getpid()) + "-" + name;
+    root_ = fs::temp_directory_path() / socket_;
+    fs::remove_all(root_);
+    fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
+  }
+  void TearDown() override {
+    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    fs::remove_all(root_);
+  }
+  std::string tmux(const std::string& args) const {
+    return "tmux -L " + quoted(socket_) + " -f /dev/null " + args;
+  }
+  // Starts the analyzer with `args` in a fresh 80 x 25 terminal; when it
+  // ends, the pane shows "EXIT=<code>" and stays open.
+  void start(const std::string& args) {
+    const std::string inner = "cd " + quoted(root_.string()) + " && TERM=xterm " +
+                              quoted(kAnalyzer) + " " + args +
+                              "; echo EXIT=$?; exec cat >/dev/null";
+    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s e2e " + quoted(inner))), 0);
+  }
+  std::string screen() const {
+    std::string out;
+    run(tmux("capture-pane -p -t e2e") + " 2>/dev/null", &out);
+    return out;
+  }
+  // Waits at most `seconds` for the screen to satisfy `pred`.
+  bool wait_for(const std::function<bool(const std::string&)>& pred, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      last_ = screen();
+      if (pred(last_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  bool wait_for_text(const std::string& text, double seconds = 15) {
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
+                    seconds);
+  }
+  std::string log_text() const {
+    std::string bytes;
+    read_file(root_ / "ZEB2" / "LOG.ZEB", bytes);
+    return bytes;
+  }
+
+  std::string socket_;
+  fs::path root_;
+  std::string last_;
+};
+
+TEST_F(AnalyzerTerminalTest, MissingStartListShowsTheFailureInTheStartUpWindow) {
+  start("--graphics=none --root . '\\ZEB2\\NOSUCH.ZEB'");
+  ASSERT_TRUE(wait_for_text("**** OPEN FAILED FOR FILE ====> \\ZEB2\\NOSUCH.ZEB")) << last_;
+  EXPECT_NE(last_.find("INITIALIZATION IN PROGRESS"), std::string::npos) << last_;
+  EXPECT_NE(last_.find("READING START LIST"), std::string::npos) << last_;
+  // A key ends the pause early; the program then ends by itself.
+  run(tmux("send-keys -t e2e Enter"));
+  ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
+  EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
+  EXPECT_FALSE(fs::exists(root_ / "ZEB2" / "LOG.ZEB")) << "the log opens after the start list";
+}
+
+TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
+  fs::remove(root_ / "ZEB2" / "C02.ZEB");
+  ASSERT_TRUE(write_file_atomic(root_ / "ZEB2" / "S.ZEB", "#22=E\r\n"));
+  start("--graphics=none '\\ZEB2\\S.ZEB'");
+  ASSERT_TRUE(wait_for_text("**** OPEN FAILED FOR FILE ====> \\ZEB2\\C02.ZEB")) << last_;
+  EXPECT_NE(last_.find("READING COLOR FILE"), std::string::npos) << last_;
+  run(tmux("send-keys -t e2e q"));
+  ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
+  const std::string log = log_text();
+  EXPECT_EQ(log.rfind("\r\nStart ZEB/2 Version 1.3\r\nStart List     = \\ZEB2\\S.ZEB", 0), 0u) << log;
+  EXPECT_NE(log.find("\r\nZEB : End"), std::string::npos) << log;
+}
+
+TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
+  start("--graphics=none --root " + quoted(root_.string()));
+  ASSERT_TRUE(wait_for_text("EXIT=0", 30)) << last_;
+  EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
+  const std::string log = log_text();
+  EXPECT_NE(log.find("\r\nStock List     = \\ZEB2\\STOCKS.LST"), std::string::npos) << log;
+  EXPECT_NE(log.find("\r\nMemory Unused  = 300000 \r\nZEB : End"), std::string::npos) << log;
+}
+
+TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
+  start("--graphics=none '*\\ZEB2\\START.ZEB'");
+  ASSERT_TRUE(wait_for_text("EXIT=0", 30)) << last_;
+  const std::string log = log_text();
+  EXPECT_EQ(log.find("Table File"), std::string::npos) << log;
+  EXPECT_NE(log.find("ZEB : End"), std::string::npos) << log;
+}
+
+TEST(AnalyzerCommandLineTest, HelpVersionAndBadOptions) {
+  struct Case {
+    const char* args;
+    int code;
+    const char* out;  // expected in standard output (or standard error with 2>&1)
+  } cases[] = {
+      {"--help", 0, "usage: analyzer"},
+      {"--version", 0, "analyzer (ZEB/2) 1.3"},
+      {"--frobnicate 2>&1 >/dev/null", 2, "usage: analyzer"},
+      {"--root 2>&1 >/dev/null", 2, "needs a value"},
+      {"one two 2>&1 >/dev/null", 2, "more than one start list"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(run(quoted(kAnalyzer) + " " + c.args + " </dev/null", &out), c.code) << c.args;
+    EXPECT_NE(out.find(c.out), std::string::npos) << c.args << ": " << out;
+  }
+}
+
+}  // namespace
+}  // namespace zeb

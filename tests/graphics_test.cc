@@ -1,0 +1,124 @@
+#include "core/gfx/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/atomic_file.h"
+#include "core/gfx/png_writer.h"
+
+namespace zeb::gfx {
+namespace {
+
+class CountingPresenter : public Presenter {
+ public:
+  int entered = 0, presented = 0, left = 0;
+  void enter_graphics(const Framebuffer&) override { ++entered; }
+  void present(const Framebuffer&) override { ++presented; }
+  void leave_graphics() override { ++left; }
+};
+
+void register_all(Graphics& g) {
+  for (DriverFamily f : {DriverFamily::kEgaVga, DriverFamily::kCga, DriverFamily::kHercules})
+    ASSERT_GE(register_driver(g, f), 0);
+}
+
+TEST(GraphicsTest, DriversAndModesGiveTheirSizesOrResultCodes) {
+  struct Case {
+    Driver driver;
+    int mode;
+    Result result;
+    int width, height;
+  } cases[] = {
+      {Driver::kCga, 4, Result::kOk, 640, 200},      {Driver::kEga, 1, Result::kOk, 640, 350},
+      {Driver::kEgaMono, 0, Result::kOk, 640, 350},  {Driver::kVga, 2, Result::kOk, 640, 480},
+      {Driver::kHercules, 0, Result::kOk, 720, 348}, {Driver::kVga, 7, Result::kInvalidMode, 0, 0},
+      {static_cast<Driver>(4), 0, Result::kInvalidDriver, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Graphics g;
+    register_all(g);
+    EXPECT_EQ(init_graph(g, c.driver, c.mode, ""), c.result) << int(c.driver) << "/" << c.mode;
+    EXPECT_EQ(graph_result(g), c.result);
+    if (c.result != Result::kOk) {
+      EXPECT_FALSE(g.started);
+      continue;
+    }
+    EXPECT_TRUE(g.in_graphics);
+    EXPECT_EQ(g.frame.width, c.width);
+    EXPECT_EQ(g.frame.height, c.height);
+  }
+}
+
+TEST(GraphicsTest, UnregisteredDriverIsNotFound) {
+  Graphics g;
+  ASSERT_GE(register_driver(g, DriverFamily::kEgaVga), 0);
+  EXPECT_EQ(init_graph(g, Driver::kHercules, 0, ""), Result::kDriverNotFound);
+  EXPECT_EQ(init_graph(g, Driver::kVga, 2, ""), Result::kOk);
+  EXPECT_EQ(register_driver(g, static_cast<DriverFamily>(5)), int(Result::kInvalidDriver));
+}
+
+TEST(GraphicsTest, ModeSwitchesReachThePresenterOnce) {
+  Graphics g;
+  auto presenter = std::make_unique<CountingPresenter>();
+  CountingPresenter& p = *presenter;
+  g.presenter = std::move(presenter);
+  register_all(g);
+  ASSERT_EQ(init_graph(g, Driver::kVga, 2, ""), Result::kOk);
+  g.frame.set(3, 4, 9);
+  present(g);
+  restore_text_mode(g);
+  restore_text_mode(g);  // already in text mode: nothing to do
+  present(g);            // nothing shows in text mode
+  EXPECT_EQ(set_graph_mode(g, 2), Result::kOk);
+  EXPECT_EQ(g.frame.at(3, 4), 0) << "a mode switch clears the screen";
+  close_graph(g);
+  EXPECT_EQ(p.entered, 2);
+  EXPECT_EQ(p.presented, 1);
+  EXPECT_EQ(p.left, 2);
+  EXPECT_EQ(set_graph_mode(g, 2), Result::kNoInit);
+}
+
+TEST(GraphicsTest, FramebufferClipsAndMapsThroughThePalette) {
+  Framebuffer f;
+  f.resize(4, 2);
+  f.set(-1, 0, 5);
+  f.set(4, 1, 5);
+  f.set(1, 1, 0x1f);
+  EXPECT_EQ(f.at(1, 1), 15);
+  EXPECT_EQ(f.at(9, 9), 0);
+  f.palette[15] = 63;
+  f.palette[0] = 0;
+  std::vector<uint32_t> rgb = f.to_rgb();
+  EXPECT_EQ(rgb[5], 0xFFFFFFu);
+  EXPECT_EQ(rgb[0], 0u);
+  EXPECT_EQ(ega_colour_rgb(20), 0xAA5500u);  // brown
+  EXPECT_EQ(ega_colour_rgb(1), 0x0000AAu);
+  EXPECT_EQ(ega_colour_rgb(57), 0x5555FFu);
+}
+
+TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("gfxpng-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Graphics g;
+  g.presenter = make_png_presenter(dir.string());
+  register_all(g);
+  ASSERT_EQ(init_graph(g, Driver::kCga, 4, ""), Result::kOk);
+  present(g);
+  present(g);
+  close_graph(g);
+  std::string bytes;
+  ASSERT_TRUE(read_file(dir / "GRAPH002.PNG", bytes));
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  // Width and height in the header, big-endian.
+  EXPECT_EQ(static_cast<unsigned char>(bytes[18]), 640 >> 8);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 200);
+  EXPECT_FALSE(write_png(dir / "NODIR" / "X.PNG", g.frame));
+  fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace zeb::gfx

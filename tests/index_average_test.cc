@@ -1,0 +1,229 @@
+#include "analyzer/index_average.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/fake_stock_files.h"
+
+namespace zeb {
+namespace {
+
+using testing::FakeStockFiles;
+
+// A stock priced `cents` with volume `volume` on days first..last.
+StockRecord priced(int first, int last, int32_t cents, int32_t volume) {
+  StockRecord r;
+  for (int d = first; d <= last; ++d) r.set_day(d, cents, volume);
+  return r;
+}
+
+class IndexAverageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core.calendar.current_day = 20;
+    core.calendar.year = 0;
+    core.run.cache_size = 5;
+  }
+  CacheStartup start() {
+    cache.set_files(files);
+    CacheStartup r = allocate_stock_cache(core, cache, MemoryLimits(), ExpandedMemory());
+    EXPECT_TRUE(r.ok());
+    return bring_index_average_up_to_date(core, cache);
+  }
+  const StockRecord& index() { return cache.index_record(); }
+
+  CoreState core;
+  std::shared_ptr<FakeStockFiles> files = std::make_shared<FakeStockFiles>();
+  StockCache cache;
+};
+
+TEST_F(IndexAverageTest, AveragesPriceAndVolumeRatiosAgainstEachStocksReference) {
+  // A: 10.00 every day 0..20, volume 100; on day 20 it doubles in price and volume.
+  StockRecord a = priced(0, 20, 1000, 100);
+  a.set_day(20, 2000, 200);
+  // B: 50.00 on days 0..19 with no price today, so its reference is day 19.
+  StockRecord b = priced(0, 19, 5000, 300);
+  files->add("A", a);
+  files->add("B", b);
+  ASSERT_TRUE(start().ok());
+  // Day 0: A at half its reference (5000), B at its reference (10000): 75.00.
+  // Volumes: A 100 against an average of 2200/21 = 104 -> 96; B 100.
+  EXPECT_EQ(index().price_cents(0), 7500);
+  EXPECT_EQ(index().volume(0), (96 + 100) / 2);
+  // Day 20: only A, at its reference with volume 200 * 100 / 104 = 192.
+  EXPECT_EQ(index().price_cents(20), 10000);
+  EXPECT_EQ(index().volume(20), 192);
+  EXPECT_EQ(index().price_cents(21), 0);
+  EXPECT_EQ(index().earnings(kLastUpdateDay), 20);
+  EXPECT_EQ(index().earnings(kEarningsStartCode), 1198);
+  EXPECT_EQ(index().symbol(), "INDEX  ");
+  EXPECT_EQ(index().name(), "NUV/ZEB INDEX AVG  ");
+  ASSERT_EQ(files->saved, std::vector<std::string>{"INDEX"});
+  EXPECT_EQ(files->files["INDEX"].price_cents(0), 7500);
+}
+
+TEST_F(IndexAverageTest, StocksWithoutAReferenceEnoughDaysOrVolumeAreSkipped) {
+  files->add("BASE", priced(0, 20, 1000, 100));
+  files->add("OLD", priced(0, 17, 9000, 100));    // last price three days before today
+  files->add("FEW", priced(12, 20, 4000, 100));   // 9 priced days
+  files->add("NOVOL", priced(0, 20, 7000, 0));    // average volume 0
+  files->add("TEN", priced(11, 20, 500, 100));    // exactly 10 days: counts
+  ASSERT_TRUE(start().ok());
+  EXPECT_EQ(index().price_cents(0), 10000);
+  EXPECT_EQ(index().price_cents(11), 10000);
+  EXPECT_EQ(index().volume(11), 100);
+}
+
+TEST_F(IndexAverageTest, PriceRatio) {
+  const std::vector<std::tuple<int32_t, int32_t, int64_t>> cases = {
+      {1000, 1000, 10000},
+      {1500, 1000, 15000},
+      {200000, 150000, 13333},     // scaled form: 2000000 / 150
+      {100000, 999, 1001001},      // at the limit the plain form
+      {100001, 999, 1001011},      // the exact ratio where the scaled form would divide by 0
+      {3276899, 1, 32768990000},
+  };
+  for (auto [price, reference, ratio] : cases) {
+    SCOPED_TRACE(price);
+    EXPECT_EQ(index_price_ratio(price, reference), ratio);
+  }
+}
+
+TEST_F(IndexAverageTest, HugeRatiosAreHeldAtTheRecordsLimits) {
+  StockRecord r = priced(0, 20, 1, 100);
+  r.set_day(5, 3276799, 100);
+  files->add("PENNY", r);
+  ASSERT_TRUE(start().ok());
+  EXPECT_EQ(index().price_cents(5), 3276799);
+  EXPECT_EQ(index().price_cents(4), 10000);
+}
+
+TEST_F(IndexAverageTest, UpToDateIndexOrZeroCountLoadsTheWindowWithoutRecomputing) {
+  StockRecord stored;
+  stored.set_earnings(kLastUpdateDay, 20);
+  stored.set_day(3, 12345, 1);
+  files->files["INDEX"] = stored;
+  files->add("A", priced(0, 20, 1000, 100));
+  ASSERT_TRUE(start().ok());
+  EXPECT_EQ(index().price_cents(3), 12345);
+  EXPECT_TRUE(files->saved.empty());
+  EXPECT_EQ(cache.window_first(), 1);
+  EXPECT_TRUE(cache.list_read_once);
+  EXPECT_EQ(cache.stock_count(), 1);
+
+  core.run.index_stock_count = 0;
+  core.calendar.current_day = 30;
+  files->saved.clear();
+  ASSERT_TRUE(bring_index_average_up_to_date(core, cache).ok());
+  EXPECT_TRUE(files->saved.empty());
+}
+
+TEST_F(IndexAverageTest, IndexStockCountLimitsTheStocksTaken) {
+  files->add("A", priced(0, 20, 1000, 100));
+  files->add("B", priced(0, 20, 1000, 100));
+  StockRecord b2 = priced(0, 20, 1000, 100);
+  b2.set_day(0, 500, 100);
+  files->files["B"] = b2;
+  core.run.index_stock_count = 1;
+  ASSERT_TRUE(start().ok());
+  EXPECT_EQ(index().price_cents(0), 10000);
+}
+
+TEST_F(IndexAverageTest, MissingStockListNamesIt) {
+  files->list_missing = true;
+  CacheStartup r = start();
+  EXPECT_EQ(r.outcome, CacheStartup::Outcome::kOpenFailed);
+  EXPECT_EQ(r.file, SystemFile::kStockList);
+}
+
+TEST_F(IndexAverageTest, RecomputationShowsEachStock) {
+  std::vector<std::string> shown;
+  core.progress = [&](int row, int column, std::string_view text, ProgressStyle) {
+    shown.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
+  };
+  files->add("IBM", priced(0, 20, 1000, 100));
+  ASSERT_TRUE(start().ok());
+  const std::vector<std::string> expected = {
+      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0000 INDEX.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0001 \\DATA\\IBM.DAT      ",
+      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0001 IBM                     ",
+  };
+  EXPECT_EQ(shown, expected);
+}
+
+// Start-up allocation: what memory shortage does to the cache size.
+struct AllocationCase {
+  const char* name;
+  bool expanded;
+  int cache_size;
+  int record_slots;  // -1: unlimited
+  int ems_pages;     // -1: no driver
+  CacheStartup::Outcome outcome;
+  int final_size;
+  std::string message;
+};
+
+class CacheAllocationTest : public ::testing::TestWithParam<AllocationCase> {};
+
+TEST_P(CacheAllocationTest, CutsOrFails) {
+  const AllocationCase& c = GetParam();
+  CoreState core;
+  std::vector<std::string> shown;
+  core.progress = [&](int row, int column, std::string_view text, ProgressStyle) {
+    shown.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
+  };
+  core.run.expanded_memory = c.expanded;
+  core.run.cache_size = c.cache_size;
+  core.run.symbol_capacity = std::max(260, c.cache_size);
+  StockCache cache;
+  MemoryLimits limits;
+  limits.record_slots = c.record_slots;
+  CacheStartup r = allocate_stock_cache(core, cache, limits, ExpandedMemory(c.ems_pages));
+  EXPECT_EQ(r.outcome, c.outcome);
+  if (c.outcome == CacheStartup::Outcome::kOk) {
+    EXPECT_EQ(core.run.cache_size, c.final_size);
+    EXPECT_EQ(cache.size(), c.final_size);
+  }
+  if (c.outcome == CacheStartup::Outcome::kMemory) {
+    EXPECT_EQ(r.message, c.message);
+  }
+  if (c.expanded && c.ems_pages >= 0 && c.message.find("CODE") != std::string::npos) {
+    EXPECT_EQ(shown, std::vector<std::string>{"2,2:" + c.message});
+  } else {
+    EXPECT_TRUE(shown.empty());
+  }
+  if (c.outcome == CacheStartup::Outcome::kOk && c.expanded) {
+    // Every stock of the cut cache has a block to live in.
+    EXPECT_GE(cache.block_count(), (c.final_size - 1) / 9 + 1);
+  }
+}
+
+const char* kNoPages = "**** EMS ALLOCATION FAILED, CODE = 136";
+
+INSTANTIATE_TEST_SUITE_P(
+    Startup, CacheAllocationTest,
+    ::testing::Values(
+        AllocationCase{"Conventional", false, 52, -1, 0, CacheStartup::Outcome::kOk, 52, ""},
+        AllocationCase{"ThirtySlots", false, 52, 30, 0, CacheStartup::Outcome::kOk, 26, ""},
+        AllocationCase{"TwentySevenSlots", false, 65, 27, 0, CacheStartup::Outcome::kOk, 26, ""},
+        AllocationCase{"TwentySixSlots", false, 52, 26, 0, CacheStartup::Outcome::kMemory, 0,
+                       "**** MEMORY ALLOCATION FAILED"},
+        AllocationCase{"ExpandedFull", true, 1040, -1, kEmsDefaultPages,
+                       CacheStartup::Outcome::kOk, 1040, ""},
+        AllocationCase{"TwentyBlocks", true, 1040, -1, 20, CacheStartup::Outcome::kOk, 130, kNoPages},
+        AllocationCase{"FortyBlocks", true, 1040, -1, 40, CacheStartup::Outcome::kOk, 260, kNoPages},
+        AllocationCase{"SixtyBlocks", true, 1040, -1, 60, CacheStartup::Outcome::kOk, 520, kNoPages},
+        AllocationCase{"FifteenBlocks", true, 260, -1, 15, CacheStartup::Outcome::kOk, 130, kNoPages},
+        AllocationCase{"TenBlocks", true, 1040, -1, 10, CacheStartup::Outcome::kExpandedBlocks, 0,
+                       kNoPages},
+        AllocationCase{"NoDriver", true, 130, -1, -1, CacheStartup::Outcome::kMemory, 0,
+                       "**** EMS INITIALIZATION FAILED"},
+        AllocationCase{"NoTransferBuffer", true, 130, 1, 100, CacheStartup::Outcome::kMemory, 0,
+                       "**** MEMORY ALLOCATION FAILED"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zeb

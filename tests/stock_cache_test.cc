@@ -1,0 +1,294 @@
+#include "core/stock_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "tests/support/fake_stock_files.h"
+
+namespace zeb {
+namespace {
+
+using testing::FakeStockFiles;
+using testing::make_loaded_cache;
+
+std::vector<int> range(int first, int last) {
+  std::vector<int> v;
+  for (int n = first; n <= last; ++n) v.push_back(n);
+  return v;
+}
+
+// Window behaviour is the same in conventional and expanded memory.
+class StockCacheWindowTest : public ::testing::TestWithParam<bool> {
+ protected:
+  StockCache cache_with(int stocks, int size) {
+    files->add_numbered(stocks);
+    return make_loaded_cache(core, files, size, GetParam());
+  }
+  CoreState core;
+  std::shared_ptr<FakeStockFiles> files = std::make_shared<FakeStockFiles>();
+};
+
+TEST_P(StockCacheWindowTest, FetchingOutsideTheWindowMovesItInWholeSteps) {
+  StockCache cache = cache_with(120, 52);
+  ASSERT_EQ(cache.get_stock(core, 53), 53);
+  EXPECT_EQ(cache.window_first(), 53);
+  EXPECT_EQ(files->loads, range(53, 104));
+  EXPECT_EQ(cache.current().symbol_trimmed(), "S53");
+  EXPECT_EQ(cache.current().price_cents(0), 5300);
+  EXPECT_EQ(cache.symbol_buffer(), "S53");
+
+  files->loads.clear();
+  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  EXPECT_EQ(cache.window_first(), 1);
+  EXPECT_EQ(files->loads, range(1, 52));
+  EXPECT_EQ(cache.current().price_cents(0), 100);
+
+  // Jumping two windows ahead lands on the window that holds the stock.
+  ASSERT_EQ(cache.get_stock(core, 110), 110);
+  EXPECT_EQ(cache.window_first(), 105);
+}
+
+TEST_P(StockCacheWindowTest, LastWindowLoadsOnlyExistingStocks) {
+  StockCache cache = cache_with(60, 52);
+  ASSERT_EQ(cache.get_stock(core, 60), 60);
+  EXPECT_EQ(cache.window_first(), 53);
+  EXPECT_EQ(files->loads, range(53, 60));
+}
+
+TEST_P(StockCacheWindowTest, StockNumbersWrapAroundToTheIndexAndTheLastStock) {
+  StockCache cache = cache_with(60, 52);
+  cache.index_record().set_symbol("INDEX");
+  const std::vector<std::tuple<int, int>> cases = {{61, 0}, {-1, 60}, {0, 0}, {1000, 0}};
+  for (auto [asked, got] : cases) {
+    SCOPED_TRACE(asked);
+    EXPECT_EQ(cache.get_stock(core, asked), got);
+    EXPECT_EQ(cache.current_stock, got);
+    EXPECT_EQ(cache.current().symbol_trimmed(), got == 0 ? "INDEX" : "S" + std::to_string(got));
+  }
+  // Fetching the index average never moves the window.
+  EXPECT_EQ(cache.window_first(), 53);
+}
+
+TEST_P(StockCacheWindowTest, StoredChangesSurviveOtherFetches) {
+  StockCache cache = cache_with(20, 13);
+  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  cache.current().set_day(7, 4242, 17);
+  ASSERT_GT(cache.store(core, 3), 0);
+  ASSERT_EQ(cache.get_stock(core, 4), 4);
+  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  EXPECT_EQ(cache.current().price_cents(7), 4242);
+  EXPECT_EQ(cache.current().volume(7), 17);
+}
+
+TEST_P(StockCacheWindowTest, MissingStockListKeepsTheWindowAndItsRecords) {
+  // Stock 270 lies outside the symbol window too, so the list is read again.
+  StockCache cache = cache_with(300, 52);
+  files->list_missing = true;
+  EXPECT_LT(cache.get_stock(core, 270), 0);
+  EXPECT_TRUE(core.open_failed);
+  EXPECT_EQ(cache.window_first(), 1);
+  // The records still belong to the window that was loaded.
+  ASSERT_GE(cache.fetch(core, 2), 0);
+  EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
+}
+
+TEST_P(StockCacheWindowTest, FilesThatAreMissingOrBrokenOffGiveEmptyRecords) {
+  files->add_numbered(5);
+  files->files.erase("S2");
+  files->load_status["S4"] = Status::corruption("no K line");
+  StockCache cache = make_loaded_cache(core, files, 5, GetParam());
+  for (int n : {2, 4}) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(cache.get_stock(core, n), n);
+    EXPECT_EQ(cache.current().symbol_trimmed(), "S" + std::to_string(n));
+    for (int d : {0, 5}) EXPECT_EQ(cache.current().price_cents(d), 0);
+  }
+}
+
+TEST_P(StockCacheWindowTest, SearchMatchesWholeSymbolsOnly) {
+  for (const char* s : {"CAT", "C", "IBM", "GE"}) files->add(s);
+  StockRecord flagged;
+  flagged.set_flag('$');
+  files->add("XON", flagged);
+  StockCache cache = make_loaded_cache(core, files, 13, GetParam());
+  // The loaded record keeps the prepared flag; mark the stock as passed over.
+  ASSERT_GE(cache.get_stock(core, 5), 0);
+  cache.current().set_flag('$');
+  cache.store(core, 5);
+
+  const std::vector<std::tuple<const char*, int>> cases = {
+      {"C", 2}, {"CAT", 1}, {"CA", -1}, {"IBM    ", 3}, {"GE", 4}, {"XON", -1}, {"", -1}, {"DIS", -1},
+  };
+  for (auto [symbol, position] : cases) {
+    SCOPED_TRACE(symbol);
+    EXPECT_EQ(cache.search(core, symbol), position);
+    if (position > 0) {
+      EXPECT_EQ(cache.current().symbol_trimmed(), std::string(symbol).substr(0, 3));
+    }
+  }
+}
+
+TEST_P(StockCacheWindowTest, ForEachStockWalksInOrderLoadingEachWindowOnce) {
+  StockCache cache = cache_with(30, 13);
+  ASSERT_EQ(cache.get_stock(core, 20), 20);  // start in the middle window
+  files->loads.clear();
+  std::vector<int> seen;
+  std::vector<int> closes;
+  EXPECT_EQ(for_each_stock(core, cache, 1, 40, [&](int n, const StockRecord& r) {
+              seen.push_back(n);
+              closes.push_back(r.price_cents(0) / 100);
+              return true;
+            }),
+            0);
+  EXPECT_EQ(seen, range(1, 30));
+  EXPECT_EQ(closes, range(1, 30));
+  EXPECT_EQ(files->loads, range(1, 30));
+}
+
+TEST_P(StockCacheWindowTest, PreparedRecordsAreEmptyWithTheYearsStartCode) {
+  StockCache cache = cache_with(5, 5);
+  core.calendar.year = 0;
+  ASSERT_EQ(cache.prepare(core, 3), 3);
+  EXPECT_EQ(cache.symbol_buffer(), "S3");
+  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  const StockRecord& r = cache.current();
+  EXPECT_EQ(r.symbol(), "S3     ");
+  EXPECT_EQ(r.bytes()[7], 0);
+  EXPECT_EQ(r.flag(), ' ');
+  EXPECT_EQ(r.name(), std::string(19, ' '));
+  EXPECT_EQ(r.earnings(kEarningsStartCode), 1198);
+  EXPECT_EQ(r.price_cents(0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Memory, StockCacheWindowTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Expanded" : "Conventional"; });
+
+TEST(StockCacheExpandedTest, StocksLiveInBlocksOfNineRecords) {
+  const std::vector<std::tuple<int, int, int, size_t>> cases = {
+      // size, stock, block, offset
+      {130, 131, 0, 0},  {130, 140, 1, 0}, {130, 139, 0, 8 * 1640},
+      {130, 1, 0, 0},    {130, 130, 14, 3 * 1640}, {1040, 1040, 115, 4 * 1640},
+  };
+  for (auto [size, stock, block, offset] : cases) {
+    SCOPED_TRACE(stock);
+    EXPECT_EQ(StockCache::block_of(size, stock), block);
+    EXPECT_EQ(StockCache::offset_of(size, stock), offset);
+  }
+}
+
+TEST(StockCacheExpandedTest, ReleaseFreesEveryBlockIncludingTheLast) {
+  CoreState core;
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(130);
+  StockCache cache = make_loaded_cache(core, files, 130, true, 20);
+  EXPECT_EQ(cache.block_count(), 15);
+  EXPECT_EQ(cache.expanded_memory().pages_free(), 5);
+  EXPECT_EQ(cache.release(), 15);
+  EXPECT_EQ(cache.expanded_memory().pages_free(), 20);
+}
+
+TEST(StockCacheExpandedTest, FailuresAreLoggedAndReturnedAsNegativeCodes) {
+  CoreState core;
+  core.log.open_in_memory();
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(10);
+  StockCache cache = make_loaded_cache(core, files, 13, true);
+  cache.release();
+  EXPECT_EQ(cache.fetch(core, 2), -kEmsBadHandle);
+  EXPECT_EQ(cache.store(core, 2), -kEmsBadHandle);
+  EXPECT_EQ(cache.max_ems_error(), kEmsBadHandle);
+  EXPECT_NE(core.log.memory().find("\nEMS Error, Code = 131"), std::string::npos);
+}
+
+TEST(StockCacheExpandedTest, AChangedRecordNotStoredBackIsLost) {
+  CoreState core;
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(5);
+  StockCache cache = make_loaded_cache(core, files, 5, true);
+  ASSERT_EQ(cache.fetch(core, 2), 2);
+  cache.current().set_day(1, 777, 1);
+  ASSERT_EQ(cache.fetch(core, 3), 3);
+  ASSERT_EQ(cache.fetch(core, 2), 2);
+  EXPECT_EQ(cache.current().price_cents(1), 0);
+}
+
+TEST(StockCacheFilesTest, LoadingShowsItsProgressLines) {
+  CoreState core;
+  std::vector<std::tuple<int, int, std::string>> shown;
+  core.progress = [&](int row, int column, std::string_view text, ProgressStyle style) {
+    EXPECT_EQ(style, ProgressStyle::kLabel);
+    shown.emplace_back(row, column, std::string(text));
+  };
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add("IBM");
+  StockCache cache;
+  cache.set_files(files);
+  cache.use_conventional(5, 260);
+  cache.current_stock = cache.requested_stock = 1;
+  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.read_index(core).is_not_found());
+  core.run.format = StockFileFormat::kM;
+  ASSERT_TRUE(cache.reload(core));
+  core.startup_finished = true;
+  ASSERT_TRUE(cache.reload(core));
+  const std::vector<std::tuple<int, int, std::string>> expected = {
+      {1, 7, "LOADING STOCK FILE CACHE : "},
+      {1, 34, "0001 \\DATA\\IBM.DAT      "},
+      {1, 7, "LOADING STOCK FILE CACHE : "},
+      {1, 34, "0000 INDEX.DAT      "},
+      {1, 7, "LOADING STOCK FILE CACHE :                             "},
+      {1, 34, "\\DATA\\IBM.DAT"},
+  };
+  EXPECT_EQ(shown, expected);
+}
+
+TEST(StockCacheFilesTest, WritingTheCurrentRecord) {
+  CoreState core;
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(3);
+  StockCache cache = make_loaded_cache(core, files, 5, false);
+  ASSERT_EQ(cache.get_stock(core, 2), 2);
+  cache.current().set_flag('*');
+  cache.current().set_earnings(kWriteCounter, 9);
+  core.params.stock_file_counter = 9;
+
+  files->save_fails = true;
+  EXPECT_FALSE(cache.write_current(core));
+  EXPECT_TRUE(core.open_failed);
+  EXPECT_EQ(cache.current().flag(), '*');
+  EXPECT_EQ(core.params.stock_file_counter, 9);
+
+  files->save_fails = false;
+  ASSERT_TRUE(cache.write_current(core));
+  EXPECT_FALSE(core.open_failed);
+  EXPECT_EQ(cache.current().flag(), ' ');
+  EXPECT_EQ(files->files["S2"].earnings(kWriteCounter), 0);
+  EXPECT_EQ(files->files["S2"].flag(), '*');  // written with the flag it had
+  EXPECT_EQ(core.params.stock_file_counter, 0);
+
+  // Binary formats are read-only; the index average is always written.
+  files->saved.clear();
+  core.run.format = StockFileFormat::kP;
+  ASSERT_TRUE(cache.write_current(core));
+  ASSERT_EQ(cache.get_stock(core, 0), 0);
+  ASSERT_TRUE(cache.write_current(core));
+  EXPECT_EQ(files->saved, std::vector<std::string>{"INDEX"});
+}
+
+TEST(StockCacheFilesTest, SymbolWindowMovesWhenASymbolOutsideItIsAsked) {
+  CoreState core;
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(300);
+  StockCache cache = make_loaded_cache(core, files, 52, false);
+  EXPECT_EQ(cache.get_symbol(core, 270), 270);
+  EXPECT_EQ(cache.symbol_buffer(), "S270");
+  EXPECT_EQ(cache.symbol_window_first(), 261);
+  EXPECT_EQ(cache.get_symbol(core, 5), 5);
+  EXPECT_EQ(cache.symbol_buffer(), "S5");
+  EXPECT_EQ(cache.symbol_window_first(), 1);
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,181 @@
+#include "core/system_date_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace zeb {
+namespace {
+
+// Stock records in memory, with what the week shift did to them.
+struct MemoryStocks : WeekShiftStocks {
+  std::vector<StockRecord> records;
+  std::vector<int> stored, written;
+  bool changed = false;
+  int stock_count() override { return static_cast<int>(records.size()); }
+  StockRecord* get(int n) override { return &records.at(static_cast<size_t>(n - 1)); }
+  void store(int n) override { stored.push_back(n); }
+  Status write(int n) override {
+    written.push_back(n);
+    return Status::ok();
+  }
+  void mark_data_changed() override { changed = true; }
+};
+
+StockRecord numbered_record(int base) {
+  StockRecord r;
+  for (int d = 0; d < kTradingDays; ++d) {
+    r.set_dollars(d, static_cast<int16_t>(base + d));
+    r.set_volume_field(d, (base + d) * 100 + 25);
+  }
+  return r;
+}
+
+TEST(WeekShift, MovesEverySlotFiveTowardsSlotZero) {
+  StockRecord r = numbered_record(1000);
+  shift_record_week(r);
+  for (int d : {0, 1, 254, 255, 259}) {
+    int from = (d + 5) % kTradingDays;
+    EXPECT_EQ(r.dollars(d), 1000 + from) << d;
+    EXPECT_EQ(r.volume_field(d), (1000 + from) * 100 + 25) << d;
+  }
+}
+
+TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
+  struct Case {
+    StockFileFormat format;
+    bool writes;
+  } cases[] = {{StockFileFormat::kOwn, true}, {StockFileFormat::kM, false}};
+  for (const auto& c : cases) {
+    CoreState core;
+    core.run.format = c.format;
+    core.calendar.week_shift = 5;
+    MemoryStocks stocks;
+    stocks.records = {numbered_record(10), numbered_record(20), numbered_record(30)};
+    EXPECT_TRUE(shift_all_stocks_week(core, stocks).is_ok());
+    EXPECT_EQ(stocks.records[2].dollars(0), 35);
+    EXPECT_EQ(stocks.stored, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stocks.written, (c.writes ? std::vector<int>{1, 2, 3} : std::vector<int>{}));
+    EXPECT_TRUE(stocks.changed);
+    EXPECT_EQ(core.calendar.week_shift, 0);
+  }
+}
+
+}  // namespace
+}  // namespace zeb
+
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+namespace {
+
+CalendarState year_92(int day) {
+  CalendarState c;  // 92 with start days 7, 6, 4
+  c.year = 92;
+  c.start_prev = 7;
+  c.start_cur = 6;
+  c.start_next = 4;
+  c.leap_prev = 0;
+  c.leap_cur = 1;
+  c.leap_next = 0;
+  c.current_day = day;
+  return c;
+}
+
+TEST(SystemDateText, ShowsDateAndDayNumberOneAboveTheTradingDay) {
+  EXPECT_EQ(system_date_text(year_92(0)), " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
+  EXPECT_EQ(system_date_text(year_92(5)), " LAST UPDATE : 01/13 = DAY 006 : 01/13/92 ");
+}
+
+struct DateScreenTest : ::testing::Test {
+  DateScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) { core.calendar = year_92(10); }
+  ui::MemoryBackend& input() { return *kit.memory(); }
+  // The date line inside the window (rows 5..16, columns 7..72).
+  std::string date_line() { return input().screen().text_at(5 + 1 + 3, 7 + 1 + 11, 42); }
+  SystemDateOutcome run(WeekShiftStocks* stocks = nullptr) {
+    SystemDateContext c{core, screen, &kit, stocks, &last_graph_day};
+    return run_system_date_screen(c);
+  }
+  ui::Kit kit;
+  CoreState core;
+  ScreenState screen;
+  int last_graph_day = -1;
+};
+
+TEST_F(DateScreenTest, NonInteractiveRunAdvancesOneDayAndShowsNothing) {
+  core.run.interactive = false;
+  EXPECT_EQ(run(), SystemDateOutcome::kAdvanced);
+  EXPECT_EQ(core.calendar.current_day, 11);
+  EXPECT_EQ(last_graph_day, 11);
+  EXPECT_TRUE(core.params.changed);
+  EXPECT_EQ(input().screen().row_text(9), std::string(80, ' '));
+}
+
+TEST_F(DateScreenTest, ButtonsMoveTheDayAcrossYearEnds) {
+  struct Case {
+    int day;
+    std::vector<int> keys;       // after the first button has the focus
+    int year_after, day_after;
+    const char* line;
+  } cases[] = {
+      {10, {}, 92, 10, " LAST UPDATE : 01/20 = DAY 011 : 01/20/92 "},
+      {10, {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEnter}, 92, 12,
+       " LAST UPDATE : 01/22 = DAY 013 : 01/22/92 "},
+      // 29 February 1992 and the day after it.
+      {38, {ui::kKeyTab, '+'}, 92, 39, " LAST UPDATE : 02/28 = DAY 040 : 02/28/92 "},
+      {40, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 92, 39,
+       " LAST UPDATE : 02/28 = DAY 040 : 02/28/92 "},
+      {259, {ui::kKeyTab, ui::kKeyEnter}, 93, 0, " LAST UPDATE : 01/04 = DAY 001 : 01/04/93 "},
+      {0, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 91, 259,
+       " LAST UPDATE : 01/03 = DAY 260 : 01/03/92 "},
+  };
+  for (const auto& c : cases) {
+    core.calendar = year_92(c.day);
+    core.params.changed = false;
+    for (int k : c.keys) input().push_key(k);
+    input().push_key(ui::kKeyEsc);
+    EXPECT_EQ(run(), SystemDateOutcome::kShown);
+    EXPECT_EQ(core.calendar.year, c.year_after) << c.day;
+    EXPECT_EQ(core.calendar.current_day, c.day_after) << c.day;
+    EXPECT_EQ(date_line(), c.line) << c.day;
+    EXPECT_EQ(last_graph_day, c.day_after);
+    EXPECT_EQ(core.params.changed, !c.keys.empty()) << c.day;
+    EXPECT_EQ(screen.screen_kind, kKindNone);
+  }
+}
+
+TEST_F(DateScreenTest, ContinueEndsTheScreen) {
+  input().push_key(ui::kKeyEnter);  // CONTINUE has the focus
+  input().push_key(ui::kKeyTab);    // would reach INCREASE DAY if the screen went on
+  input().push_key(ui::kKeyEnter);
+  EXPECT_EQ(run(), SystemDateOutcome::kShown);
+  EXPECT_EQ(core.calendar.current_day, 10);
+  EXPECT_EQ(screen.screen_number, kScreenSystemDate);
+}
+
+TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {
+  // Trading day 259 of 1995 (start days 3, 2, 1): the forward roll moves
+  // 1995's start one week later.
+  core.calendar = {95, 3, 2, 1, 0, 0, 1, 259, 0};
+  input().push_key(ui::kKeyTab);
+  input().push_key(ui::kKeyEnter);
+  input().push_key(ui::kKeyEsc);
+  run();
+  EXPECT_EQ(core.calendar.current_day, 255);
+  EXPECT_EQ(core.calendar.week_shift, 5);
+  EXPECT_EQ(date_line(), " LAST UPDATE : 01/01 = DAY 256 : 01/01/96 ");
+
+  MemoryStocks stocks;
+  stocks.records = {numbered_record(100), numbered_record(200)};
+  EXPECT_EQ(run(&stocks), SystemDateOutcome::kWeekShifted);
+  EXPECT_EQ(stocks.records[1].dollars(0), 205);
+  EXPECT_EQ(core.calendar.week_shift, 0);
+  EXPECT_TRUE(input().script_empty());
+
+  input().push_key(ui::kKeyEsc);
+  EXPECT_EQ(run(&stocks), SystemDateOutcome::kShown);
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,190 @@
+// The updater from start-up to shutdown over a small installation in a
+// temporary drive root, with the stock files in memory and the screen in
+// memory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/atomic_file.h"
+#include "core/colour_file.h"
+#include "core/dos_text.h"
+#include "core/parameter_file.h"
+#include "core/ui/kit.h"
+#include "support/fake_stock_files.h"
+#include "updater/run_window.h"
+#include "updater/startup.h"
+
+namespace zeb {
+namespace {
+
+class UpdaterFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = std::filesystem::path(::testing::TempDir()) /
+           ("updater_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(root);
+    for (const char* d : {"ZEB2/ASP", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
+    put("ZEB2/START.ZEB", "#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
+    CalendarState c;
+    c.current_day = 10;
+    Parameters p;
+    p.data_source = 1;
+    put("ZEB2/PARMS.ZEB", dos(format_parameter_file(c, p)));
+    ColourTable colours;
+    reset_colour_table(colours);
+    put("ZEB2/C01.ZEB", dos(format_colour_file(colours)));
+    files = std::make_shared<testing::FakeStockFiles>();
+    files->add("IBM");
+    files->add("GE");
+    files->add("T");
+    session.core.dos = DosFileSystem(root);
+    env.stock_files = files;
+  }
+  static std::string dos(std::string text) {
+    std::string out;
+    for (char ch : text) {
+      if (ch == '\n') out += '\r';
+      out += ch;
+    }
+    return out;
+  }
+  void put(const std::string& rel, std::string_view bytes) {
+    std::ofstream(root / rel, std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& rel) {
+    std::string s;
+    read_file(root / rel, s);
+    return s;
+  }
+  // A Dow Jones daily quote line: symbol, close at column 48, volume at 58.
+  static std::string quote(std::string symbol, std::string close, std::string volume) {
+    std::string line = symbol;
+    line.resize(48, ' ');
+    line += close;
+    line.resize(58, ' ');
+    return line + volume + "\r\n";
+  }
+  void run(bool interactive) {
+    session.core.run.interactive = interactive;
+    run_updater_startup(session, kit, env);
+    if (!session.startup_failed) run_update_window(session, kit);
+    run_updater_shutdown(session, kit, env);
+  }
+  ui::MemoryBackend& input() { return *kit.memory(); }
+
+  std::filesystem::path root;
+  std::shared_ptr<testing::FakeStockFiles> files;
+  UpdaterEnvironment env;
+  UpdaterSession session;
+  ui::Kit kit{std::make_unique<ui::MemoryBackend>()};
+};
+
+TEST_F(UpdaterFlowTest, NonInteractiveDailyUpdateOfTheNextDay) {
+  put("PCPLUS/PCPLUS.LOG", "Enter Query\r\n" + quote("IBM", "107.50", "1234") +
+                               quote("GE", "154 3/4", "5,678") + "DOW JONES NEWS/RETRIEVAL\r\n");
+  run(false);
+  ASSERT_FALSE(session.startup_failed) << session.failure;
+  EXPECT_EQ(session.core.calendar.current_day, 11);
+  EXPECT_EQ(files->files["IBM"].price_cents(11), 10750);
+  EXPECT_EQ(files->files["IBM"].volume(11), 1234);
+  EXPECT_EQ(files->files["GE"].price_cents(11), 15475);
+  EXPECT_EQ(files->files["GE"].volume(11), 5678);
+
+  CalendarState written;
+  Parameters params;
+  apply_parameter_file(dos_text_from_bytes(get("ZEB2/PARMS.ZEB")), written, params);
+  EXPECT_EQ(written.current_day, 11);
+
+  std::string log = get("ZEB2/LOG.ZEB");
+  EXPECT_EQ(log.rfind("\r\nZEB : Start Version 1.2\r\nStart List     = \\ZEB2\\START.ZEB", 0), 0u) << log;
+  EXPECT_NE(log.find("\r\n>>> ZEB Automated Stock File Update"), std::string::npos);
+  EXPECT_NE(log.find("\r\n>>> Update Day  = 92.012"), std::string::npos);
+  EXPECT_NE(log.find("\r\n>>> Data Source = DOW JONES NEWS RETRIEVAL "), std::string::npos);
+  EXPECT_EQ(log.find("Memory Unused"), std::string::npos);
+  EXPECT_EQ(log.find("???"), std::string::npos);
+  EXPECT_EQ(log.find("ZEB : End"), std::string::npos);
+}
+
+TEST_F(UpdaterFlowTest, StartUpFailuresEndTheRunNamingTheFile) {
+  struct Case {
+    const char* remove;
+    const char* reason;
+  } cases[] = {{"ZEB2/START.ZEB", "start list"},
+               {"ZEB2/PARMS.ZEB", "parameter file"},
+               {"ZEB2/C01.ZEB", "colour file"}};
+  for (const auto& c : cases) {
+    SetUp();
+    std::filesystem::remove(root / c.remove);
+    UpdaterSession s;
+    s.core.dos = DosFileSystem(root);
+    s.core.run.interactive = false;
+    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    run_updater_startup(s, k, env);
+    EXPECT_TRUE(s.startup_failed) << c.remove;
+    EXPECT_NE(s.failure.find(c.reason), std::string::npos) << s.failure;
+    EXPECT_NE(k.memory()->screen().row_text(13).find("**** OPEN FAILED FOR FILE ====>"), std::string::npos)
+        << k.memory()->screen().row_text(13);
+    run_updater_shutdown(s, k, env);
+  }
+}
+
+TEST_F(UpdaterFlowTest, MissingStockListEndsTheStartUp) {
+  files->list_missing = true;
+  session.core.run.interactive = false;
+  run_updater_startup(session, kit, env);
+  EXPECT_TRUE(session.startup_failed);
+  EXPECT_NE(session.failure.find("stock list"), std::string::npos);
+}
+
+TEST_F(UpdaterFlowTest, InteractiveScriptGenerationSkipsTheDataSource) {
+  put("ZEB2/ASP/DJNR1.ASP", "proc main\r\n");
+  put("ZEB2/ASP/DJNR2.ASP", "   transmit \"$$S1,$$S2^M\"\r\n");
+  put("ZEB2/ASP/DJNR3.ASP", "endproc\r\n");
+  input().push_key(ui::kKeyEnter);      // system date: CONTINUE
+  for (int i = 0; i < 3; ++i) input().push_key(ui::kKeyDown);
+  input().push_key(ui::kKeyEnter);      // GENERATE SCRIPT
+  input().push_key(ui::kKeyEnter);      // CONTINUE: the whole script
+  input().push_key(ui::kKeyEnter);      // CONTINUE again: the window closes
+  run(true);
+  ASSERT_FALSE(session.startup_failed) << session.failure;
+  EXPECT_EQ(session.settings.mode, UpdateMode::kScript);
+  EXPECT_TRUE(input().script_empty());
+  EXPECT_EQ(get("ZEB2/ASP/DJNR.ASP"),
+            "proc main\r\n   transmit \"IBM,GE^M\"\r\n   transmit \"T,T^M\"\r\nendproc\r\n");
+  EXPECT_NE(input().screen().row_text(0).find("ZEB SCRIPT GENERATION"), std::string::npos);
+  // Nothing changed the day or the data source: the parameter file stays.
+  EXPECT_FALSE(session.core.params.changed);
+  std::string log = get("ZEB2/LOG.ZEB");
+  EXPECT_NE(log.find("\r\n>>> ZEB Script File Generation"), std::string::npos);
+  EXPECT_NE(log.find("Memory Unused"), std::string::npos);
+  EXPECT_NE(log.find("ZEB : End"), std::string::npos);
+}
+
+TEST_F(UpdaterFlowTest, InteractiveDataSourceChoiceIsKeptForTheNextRun) {
+  put("PCPLUS/PCPLUS.LOG", "");
+  input().push_key(ui::kKeyEnter);  // system date: CONTINUE
+  input().push_key(ui::kKeyEnter);  // DAILY DATA
+  input().push_key(ui::kKeyDown);
+  input().push_key(ui::kKeyDown);
+  input().push_key(ui::kKeyDown);
+  input().push_key(ui::kKeyEnter);  // PRODIGY
+  input().push_key(ui::kKeyTab);
+  input().push_key(ui::kKeyTab);
+  input().push_key(ui::kKeyEnter);  // EXIT
+  run(true);
+  EXPECT_EQ(session.settings.mode, UpdateMode::kProdigyDaily);
+  EXPECT_TRUE(session.settings.share_volume);
+  CalendarState c;
+  Parameters p;
+  apply_parameter_file(dos_text_from_bytes(get("ZEB2/PARMS.ZEB")), c, p);
+  EXPECT_EQ(p.data_source, 4);
+  EXPECT_EQ(c.current_day, 10);
+}
+
+TEST(UpdaterStockFiles, OwnFileWithoutTheYearLine) {
+  EXPECT_EQ(without_year_line("A$ IBM\n" "B!!\n" "C| \n" "G!!\n"), "A$ IBM\nB!!\nG!!\n");
+}
+
+}  // namespace
+}  // namespace zeb

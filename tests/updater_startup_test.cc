@@ -1,0 +1,98 @@
+#include "updater/startup.h"
+
+#include <gtest/gtest.h>
+
+namespace zeb {
+namespace {
+
+TEST(UpdaterCommandLine, StartListArgument) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string start_list;
+    bool interactive;
+  } cases[] = {
+      {{}, "\\ZEB2\\START.ZEB", true},
+      {{"\\ZEB2\\DAILY.ZEB"}, "\\ZEB2\\DAILY.ZEB", true},
+      {{"*\\ZEB2\\START.ZEB"}, "\\ZEB2\\START.ZEB", false},
+      {{"*"}, "", false},
+      // The first 30 characters are read, the "*" among them.
+      {{"*123456789012345678901234567890"}, "12345678901234567890123456789", false},
+      {{"--root", "/srv/zeb", "*START.ZEB"}, "START.ZEB", false},
+  };
+  for (const auto& c : cases) {
+    auto cl = parse_updater_command_line(c.args);
+    EXPECT_TRUE(cl.error.empty()) << cl.error;
+    EXPECT_EQ(cl.start_list, c.start_list);
+    EXPECT_EQ(cl.interactive, c.interactive);
+  }
+  EXPECT_EQ(parse_updater_command_line({"--root=/x"}).root, "/x");
+  EXPECT_TRUE(parse_updater_command_line({"--help"}).help);
+  EXPECT_TRUE(parse_updater_command_line({"--version"}).version);
+  EXPECT_FALSE(parse_updater_command_line({"--bogus"}).error.empty());
+  EXPECT_FALSE(parse_updater_command_line({"--root"}).error.empty());
+  EXPECT_FALSE(parse_updater_command_line({"A", "B"}).error.empty());
+}
+
+TEST(UpdateSettings, ModeAndShareVolumeFollowTimeFrameAndDataSource) {
+  struct Case {
+    TimeFrameItem item;
+    int source;
+    UpdateMode mode;
+    bool shares;
+  } cases[] = {
+      {TimeFrameItem::kDaily, 1, UpdateMode::kDowJonesDaily, false},
+      {TimeFrameItem::kDaily, 2, UpdateMode::kCompuServeDaily, false},
+      {TimeFrameItem::kDaily, 3, UpdateMode::kGenieDaily, false},
+      {TimeFrameItem::kDaily, 4, UpdateMode::kProdigyDaily, true},
+      {TimeFrameItem::kDaily, 5, UpdateMode::kDowJonesDaily, true},
+      {TimeFrameItem::kHistorical, 1, UpdateMode::kHistorical, false},
+      {TimeFrameItem::kHistorical, 2, UpdateMode::kCompuServeHistorical, true},
+      {TimeFrameItem::kHistorical, 3, UpdateMode::kHistorical, false},
+      {TimeFrameItem::kHistorical, 4, UpdateMode::kHistorical, false},
+      {TimeFrameItem::kHistorical, 5, UpdateMode::kHistorical, true},
+      // Holiday and script generation do not look at the data source.
+      {TimeFrameItem::kHoliday, 4, UpdateMode::kHoliday, false},
+      {TimeFrameItem::kScript, 2, UpdateMode::kScript, false},
+      // A stored choice out of range reads as DOW JONES.
+      {TimeFrameItem::kDaily, 9, UpdateMode::kDowJonesDaily, false},
+  };
+  for (const auto& c : cases) {
+    auto s = update_settings_for(c.item, c.source, 100, true);
+    EXPECT_EQ(s.mode, c.mode) << static_cast<int>(c.item) << "/" << c.source;
+    EXPECT_EQ(s.share_volume, c.shares) << static_cast<int>(c.item) << "/" << c.source;
+    EXPECT_EQ(s.run_mode, RunMode::kStep);
+    EXPECT_EQ(s.next_stock, 1);
+  }
+  EXPECT_FALSE(needs_data_source(TimeFrameItem::kHoliday));
+  EXPECT_FALSE(needs_data_source(TimeFrameItem::kScript));
+}
+
+TEST(UpdateSettings, UpdateRange) {
+  auto daily = update_settings_for(TimeFrameItem::kDaily, 1, 259, true);
+  EXPECT_EQ(daily.first_day, 259);
+  EXPECT_EQ(daily.last_day, 259);
+  auto holiday = update_settings_for(TimeFrameItem::kHoliday, 1, 17, true);
+  EXPECT_EQ(holiday.first_day, 17);
+  auto historical = update_settings_for(TimeFrameItem::kHistorical, 1, 259, false);
+  EXPECT_EQ(historical.first_day, 260);  // the import brings it back to day 0
+  EXPECT_EQ(historical.last_day, 259);
+  EXPECT_FALSE(historical.interactive);
+}
+
+TEST(UpdaterCacheSize, ConventionalMemoryAlwaysHolds65) {
+  for (int requested : {5, 13, 65, 520}) {
+    RunSettings run;
+    run.cache_size = requested;
+    updater_cache_size(run);
+    EXPECT_EQ(run.cache_size, 65) << requested;
+  }
+  RunSettings ems;
+  ems.expanded_memory = true;
+  ems.cache_size = 520;
+  updater_cache_size(ems);
+  EXPECT_EQ(ems.cache_size, 520);
+  EXPECT_EQ(ems.symbol_capacity, 520);
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,138 @@
+// dump_record: prints one stock record as text, headless: its symbol, name,
+// flag byte, earnings block and every slot's date, close and volume.
+//
+//   dump_record --root DIR [START_LIST] STOCK   a stock of an installation
+//                                               (number, symbol, or 0 / INDEX)
+//   dump_record [--root DIR] --file PATH        an own stock file directly
+//
+// The installation's start list and parameter file give the stock list, the
+// data directory and the calendar; a file read directly uses the calendar
+// of DIR when one is given.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/dos_text.h"
+#include "core/parameter_file.h"
+#include "core/run_state.h"
+#include "core/start_list.h"
+#include "core/stock_cache.h"
+#include "core/stock_cache_files.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: dump_record --root DIR [START_LIST] STOCK\n"
+               "       dump_record [--root DIR] --file PATH\n");
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "dump_record: %s\n", message.c_str());
+  return 1;
+}
+
+void print_record(const zeb::CalendarState& calendar, const zeb::StockRecord& r) {
+  std::printf("symbol   %s\n", r.symbol().c_str());
+  std::string name = r.name();
+  for (char& c : name)
+    if (c == '\0') c = ' ';
+  std::printf("name     %s\n", name.c_str());
+  std::printf("flag     '%c'\n", r.flag() ? r.flag() : ' ');
+  std::printf("earnings");
+  for (int i = 0; i < zeb::kEarningsElements; ++i) std::printf(" %d", r.earnings(i));
+  std::printf("\n");
+  std::printf("slot date     close volume\n");
+  for (int slot = 0; slot < zeb::kTradingDays; ++slot) {
+    zeb::CalendarDate date = zeb::slot_date(calendar, slot);
+    int32_t cents = r.price_cents(slot);
+    std::printf("%3d %02d/%02d/%02d %s%d.%02d %d\n", slot, date.month, date.day, date.year,
+                cents < 0 ? "-" : "", std::abs(cents) / 100, std::abs(cents) % 100, r.volume(slot));
+  }
+}
+
+// The calendar of an installation: its parameter file, set up as start-up does.
+void read_calendar(zeb::CoreState& core) {
+  if (!zeb::read_parameter_file(core)) core.open_failed = false;
+  zeb::set_up_calendar(core.calendar);
+}
+
+bool parse_number(std::string_view text, int& value) {
+  if (text.empty() || text.size() > 6) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::string root, file;
+  std::vector<std::string_view> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--root" && i + 1 < args.size()) root = args[++i];
+    else if (args[i] == "--file" && i + 1 < args.size()) file = args[++i];
+    else if (args[i] == "--help") return usage();
+    else rest.push_back(args[i]);
+  }
+
+  zeb::CoreState core;
+  core.dos = zeb::DosFileSystem::from_option(root);
+  auto files = zeb::make_installation_stock_files();
+
+  if (!file.empty()) {
+    if (!rest.empty()) return usage();
+    if (!root.empty()) {
+      if (zeb::read_start_list(core)) read_calendar(core);
+    }
+    zeb::StockRecord record;
+    zeb::Status s = zeb::read_own_stock_file_at(core, file, record);
+    if (!s) return fail(s.to_string());
+    print_record(core.calendar, record);
+    return 0;
+  }
+
+  if (root.empty() || rest.empty() || rest.size() > 2) return usage();
+  if (rest.size() == 2) core.files[zeb::SystemFile::kStartList] = std::string(rest[0]);
+  std::string_view stock = rest.back();
+  if (zeb::Status s = zeb::read_start_list(core); !s) return fail("start list: " + s.to_string());
+  read_calendar(core);
+  core.run.expanded_memory = false;
+  zeb::limit_cache_size(core.run);
+  core.startup_finished = true;
+
+  zeb::StockCache cache;
+  cache.set_files(std::shared_ptr<zeb::StockFiles>(std::move(files)));
+  cache.use_conventional(core.run.cache_size, core.run.symbol_capacity);
+  cache.current_stock = cache.requested_stock = 1;
+  if (zeb::Status s = cache.reload(core); !s) return fail("stock list: " + s.to_string());
+  cache.list_read_once = true;
+
+  int number = -1;
+  if (stock == "INDEX" || stock == "0") {
+    number = 0;
+  } else if (!parse_number(stock, number)) {
+    for (int n = 1; n <= cache.stock_count() && number < 0; ++n)
+      if (cache.get_symbol(core, n) == n && cache.symbol_buffer() == stock) number = n;
+  }
+  if (number < 0 || number > cache.stock_count()) return fail("no stock " + std::string(stock));
+  if (number == 0) {
+    cache.index_record().set_symbol(zeb::kIndexSymbol);
+    cache.index_record().set_name(zeb::kIndexName);
+    cache.read_index(core);
+  } else if (cache.get_stock(core, number) != number) {
+    return fail("cannot fetch stock " + std::string(stock));
+  }
+  std::printf("stock    %d\n", number);
+  print_record(core.calendar, number == 0 ? cache.index_record() : cache.current());
+  return 0;
+}

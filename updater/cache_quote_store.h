@@ -1,0 +1,40 @@
+// The quote store of a real run: the import and the quote writer reach the
+// stock cache through it. Symbol searches go through an index of the stock
+// list's symbols, built once, so that a search does not load cache windows
+// until the stock is found.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/run_state.h"
+#include "core/stock_cache.h"
+#include "updater/capture_import.h"
+
+namespace zeb {
+
+class CacheQuoteStore : public QuoteStore {
+ public:
+  CacheQuoteStore(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
+
+  int stock_count() const override { return cache_.stock_count(); }
+  int cache_size() const override { return cache_.size(); }
+  int window_first() const override { return cache_.window_first(); }
+  Status load_window(int first) override;
+  int find_symbol(std::string_view symbol, int first, int last) override;
+  int first_with_symbol(std::string_view symbol, int& count) override;
+  StockRecord& fetch(int stock) override;
+  void store(int stock) override;
+  Status write_stock_file(int stock) override;
+
+ private:
+  void build_index();
+
+  CoreState& core_;
+  StockCache& cache_;
+  bool indexed_ = false;
+  std::unordered_map<std::string, std::vector<int>> index_;
+};
+
+}  // namespace zeb

@@ -1,0 +1,151 @@
+#include "updater/quote_writer.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+
+namespace zeb {
+
+namespace {
+
+std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* f, ...) {
+  char buf[256];
+  va_list ap;
+  va_start(ap, f);
+  int n = std::vsnprintf(buf, sizeof buf, f, ap);
+  va_end(ap);
+  if (n < 0) return {};
+  return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
+}
+
+int32_t clamp_volume(int32_t v) { return std::clamp<int32_t>(v, 0, kMaxVolume); }
+int32_t clamp_price(int32_t p) { return std::clamp<int32_t>(p, 0, kMaxPrice); }
+int previous_day(int day) { return day == 0 ? kTradingDays - 1 : day - 1; }
+
+// A stock file that cannot be written leaves the old file; the run goes on
+// with the next stock.
+void write_stock(QuoteStore& store, int stock) {
+  store.store(stock);
+  (void)store.write_stock_file(stock);
+}
+
+}  // namespace
+
+void holiday_update(ImportState&, ImportContext& context) {
+  QuoteStore& store = context.store;
+  const int day = context.settings.first_day;
+  context.sink.report(">>> Holiday Stock File Update In Progress");
+  for (int s = 1; s <= store.stock_count(); ++s) {
+    std::string line = format("... Setting Price and Volume To Zero For Symbol %d    ", s);
+    if (s == 1)
+      context.sink.report(line);
+    else
+      context.sink.overprint(line);
+    StockRecord& rec = store.fetch(s);
+    rec.set_day(day, 0, 0);
+    write_stock(store, s);
+  }
+  context.settings.next_stock = store.stock_count() + 1;
+}
+
+void write_daily_window(ImportState& state, ImportContext& context) {
+  QuoteStore& store = context.store;
+  UpdateSettings& settings = context.settings;
+  const int day = settings.first_day;
+  const int stocks = store.stock_count();
+  const int cache = store.cache_size();
+  const int last = std::min(settings.next_stock + cache - 1, stocks);
+  ImportCounters& n = state.counters;
+
+  context.sink.report(format(">>> End Of File:  Updates = %d/%d,  Errors = %d ",
+                             n.stocks_updated, last, n.total_errors));
+  if (settings.share_volume) {
+    for (int d = 1; d <= cache && d < static_cast<int>(state.quotes.size()); ++d) {
+      Quote& q = state.quotes[static_cast<size_t>(d)];
+      q.volume = q.volume < 0 ? 0 : q.volume / 100;
+    }
+  }
+  context.sink.report("... Writing Updated Stock Files To Disk");
+  for (int d = 1; d <= cache; ++d) {
+    const int s = settings.next_stock + d - 1;
+    if (s > stocks) break;
+    context.sink.status(kStatusProcessedRow, panel_line("Stocks Processed = ", s));
+    StockRecord& rec = store.fetch(s);
+    rec.set_day(day, 0, 0);
+    Quote q = d < static_cast<int>(state.quotes.size()) ? state.quotes[static_cast<size_t>(d)] : Quote{};
+    if (q.empty() && n.stocks_updated > 0)
+      context.sink.report(format(">** Symbol=%s Not Updated ", rec.symbol().c_str()));
+    int32_t price = q.price, volume = q.volume;
+    if (price == 0) {
+      // No trade on the update day: carry the last close forward.
+      int prev = previous_day(day);
+      price = rec.price_cents(prev);
+      volume = rec.volume(prev);
+      if (price == 0) {
+        int before = previous_day(prev);
+        price = rec.price_cents(before);
+        volume = rec.volume(before);
+      }
+    }
+    rec.set_day(day, clamp_price(price), clamp_volume(volume));
+    write_stock(store, s);
+  }
+  settings.next_stock += cache;
+  if (settings.next_stock <= stocks) (void)store.load_window(settings.next_stock);
+}
+
+void write_historical_stock(ImportState& state, ImportContext& context) {
+  const int stock = state.stock_being_filled;
+  ImportCounters& n = state.counters;
+  if (stock == 0 || n.days_updated == 0) return;
+  QuoteStore& store = context.store;
+  const int first_day = context.settings.first_day;
+  auto day_at = [&](int pos) { return (first_day + pos) % kTradingDays; };
+  auto entry = [&](int day) -> Quote& { return state.quotes[static_cast<size_t>(day)]; };
+
+  int first = -1, last = -1;
+  for (int pos = 0; pos < kTradingDays; ++pos) {
+    Quote& q = entry(day_at(pos));
+    if (q.empty()) continue;
+    if (first < 0) first = pos;
+    last = pos;
+    if (context.settings.share_volume) q.volume = q.volume < 0 ? 0 : q.volume / 100;
+  }
+  StockRecord& rec = store.fetch(stock);
+  if (first >= 0) {
+    for (int pos = first; pos <= last; ++pos) {
+      const int day = day_at(pos);
+      rec.set_day(day, 0, 0);
+      const Quote& q = entry(day);
+      if (q.empty()) continue;
+      if (q.price == kNotTradedMark) {
+        int prev = previous_day(day);
+        int32_t price = rec.price_cents(prev);
+        if (price == 0) price = rec.price_cents(previous_day(prev));
+        rec.set_day(day, clamp_price(price), 0);
+      } else {
+        rec.set_day(day, clamp_price(q.price), clamp_volume(q.volume));
+      }
+    }
+  }
+  write_stock(store, stock);
+  n.total_days += n.days_updated;
+  ++n.stocks_updated;
+  context.sink.status(kStatusProcessedRow, panel_line("Days Updated     = ", n.days_updated));
+  context.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", n.stocks_updated));
+  context.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", n.total_errors));
+  context.sink.report(">>> End Of Data For Symbol ");
+  context.sink.report(format(">>> Days Updated = %d   ", n.days_updated));
+  context.sink.report(format(">>> Errors       = %d   ", n.stock_errors));
+}
+
+void report_totals(ImportState& state, ImportContext& context) {
+  const ImportCounters& n = state.counters;
+  context.sink.report(format(">>> Total Days Updated = %d   ", n.total_days));
+  context.sink.report(format(">>> Total Errors       = %d   ", n.total_errors));
+  context.sink.report(format(">>> Stocks Updated     = %d/%d   ", n.stocks_updated,
+                             context.store.stock_count()));
+}
+
+}  // namespace zeb

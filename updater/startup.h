@@ -1,0 +1,110 @@
+// The updater's start-up: the command line, the configuration read from
+// the system files (as the analyzer reads them, with the updater's own cache
+// size rule and log banner), the choice of time frame and data source, and
+// the update settings that follow from them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/run_state.h"
+#include "core/save_dialog.h"
+#include "core/screen_state.h"
+#include "core/stock_cache.h"
+#include "updater/capture_import.h"
+
+namespace zeb::ui {
+class Kit;
+}
+
+namespace zeb {
+
+// What the command line asks for.
+struct UpdaterCommandLine {
+  std::string start_list = "\\ZEB2\\START.ZEB";  // at most 30 characters
+  bool start_list_given = false;
+  bool interactive = true;         // a leading "*" runs without waiting for the user
+  std::string root;                // --root DIR: the drive root
+  bool help = false;
+  bool version = false;
+  std::string error;               // a usage error, for standard error
+};
+UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args);
+std::string updater_usage();
+
+// Items of the " SELECT TIME FRAME " window.
+enum class TimeFrameItem : int { kDaily = 1, kHoliday = 2, kHistorical = 3, kScript = 4 };
+// Items of the " SELECT FILE TYPE " window (the stored data source choice).
+enum class DataSourceItem : int {
+  kDowJones = 1, kCompuServe = 2, kGenie = 3, kProdigy = 4, kOther = 5
+};
+
+inline const std::vector<std::string>& time_frame_items() {
+  static const std::vector<std::string> items = {" DAILY DATA      ", " HOLIDAY         ",
+                                                 " HISTORICAL DATA ", " GENERATE SCRIPT "};
+  return items;
+}
+inline const std::vector<std::string>& data_source_items() {
+  static const std::vector<std::string> items = {"   DOW JONES    ", "   COMPUSERVE   ",
+                                                 "   GENIE        ", "   PRODIGY      ",
+                                                 "   OTHER        "};
+  return items;
+}
+
+// True when the time frame item asks for the data source (daily and
+// historical data; not the holiday or the script generation).
+bool needs_data_source(TimeFrameItem item);
+// True for the daily time frame (daily data and holiday).
+bool daily_time_frame(TimeFrameItem item);
+
+// The update settings for the chosen items: update mode, share-volume flag
+// and update range. `source` is only read when the time frame needs it.
+UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day,
+                                   bool interactive);
+
+// The stock cache size the updater runs with: 65 without expanded memory
+// whatever the start list gave; with expanded memory the start list's size,
+// the symbol table growing to it.
+void updater_cache_size(RunSettings& run);
+
+inline constexpr std::string_view kUpdaterLogBanner = "\nZEB : Start Version 1.2";
+inline constexpr int kUpdaterFailurePauseMs = 6000;
+
+// The state of one updater run, owned by main() and passed by reference.
+struct UpdaterSession {
+  CoreState core;
+  ScreenState screen;
+  StockCache cache;
+  UpdateSettings settings;
+  int last_graph_day = 0;
+  bool startup_failed = false;
+  std::string failure;             // what ended the start-up, for standard error
+};
+
+// What the start-up needs from outside: the stock files behind the cache
+// and, for tests and trials, the expanded-memory pool.
+struct UpdaterEnvironment {
+  std::shared_ptr<StockFiles> stock_files;
+  SaveDialogScreen save_dialog;    // empty: the colour file is saved without asking
+};
+
+// The stock files as the updater writes them: like the installation's, but
+// an own stock file is written without its "C" line (year and year start
+// day), so that a later reading takes the current year's for it.
+std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
+
+// The own stock file text without its "C" line.
+std::string without_year_line(std::string_view own_file_text);
+
+// Runs the start-up: system files, system date, the two selection windows
+// (interactive runs), the stock cache and the first cache window, then the
+// week shift when a roll asked for it. Afterwards `session.startup_failed`
+// tells whether the run window opens.
+void run_updater_startup(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
+
+// Writes what changed (parameter file; colour file, asking in interactive
+// runs), releases expanded memory and ends the log.
+void run_updater_shutdown(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
+
+}  // namespace zeb
