@@ -65,6 +65,34 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticCase{"BoundPastToday", ComparisonKind::kPrice, {2, 400, 400}, 1500}),
     [](const auto& info) { return info.param.name; });
 
+StockRecord with_quarterly_earnings(StockRecord r, int16_t per_quarter) {
+  for (int q = 0; q < 16; ++q) r.set_earnings(q, per_quarter);
+  r.set_earnings(kEarningsStartCode, 1190);
+  return r;
+}
+
+TEST(ComparisonStatistic, EarningsOfLossMakingStockKeepTheirSign) {
+  // Four quarters of -0.10 a share: -0.40 on every day.
+  const StockRecord r = with_quarterly_earnings(ten_days(), -10);
+  const CalendarState cal = calendar_at(kCurrentDay);
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kEarnings, {1, 250, 260}), -40);
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kEarnings, {0, 250, 260}), -40);
+  // Days without a price count for earnings.
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kEarnings, {2, 1, 10}), -40);
+  // No earnings to divide by: no price-earnings ratio.
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kPriceEarnings, {2, 260, 260}), ND);
+}
+
+TEST(ComparisonStatistic, PriceEarningsRatioUpTo9999) {
+  // Four quarters of 0.25: earnings 1.00, so the ratio is the price.
+  StockRecord r = with_quarterly_earnings(ten_days(), 25);
+  const CalendarState cal = calendar_at(kCurrentDay);
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kPriceEarnings, {2, 260, 260}), 1500);
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kPriceEarnings, {1, 250, 260}), 1900);
+  r.set_day(kCurrentDay, 1000000, 1);  // a ratio of 10000.00 is past the range
+  EXPECT_EQ(comparison_statistic(r, cal, ComparisonKind::kPriceEarnings, {2, 260, 260}), ND);
+}
+
 struct RowCase {
   std::string name;
   ComparisonKind kind;
