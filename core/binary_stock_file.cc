@@ -95,7 +95,7 @@ int binary_field_count(StockFileFormat format, int listed_field_count) {
 }
 
 BinaryDate date_from_day_count(unsigned days) {
-  static const long kEpoch = days_from_civil(1982, 12, 31);
+  static const long kEpoch = days_from_civil(1983, 1, 1);
   long y;
   BinaryDate date;
   civil_from_days(kEpoch + static_cast<long>(days), y, date.month, date.day);

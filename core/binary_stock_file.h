@@ -41,7 +41,8 @@ struct BinaryDate {
   int month = 0;
   int day = 0;
 };
-// Format P: days counted from 31 December 1982.
+// Format P: days counted from 1 January 1983 (day 0), so that 1 January
+// 1990 is day 2557.
 BinaryDate date_from_day_count(unsigned days);
 // Formats T and M: a Microsoft Binary Format number (year - 1900) x 10000 +
 // month x 100 + day; valid only as a whole positive number with a real month

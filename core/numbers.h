@@ -18,11 +18,6 @@ std::optional<double> decode_ieee_single(const uint8_t* bytes);
 // An exponent byte of 0 is zero whatever the other bytes hold.
 double decode_mbf_single(const uint8_t* bytes);
 
-// Encoders for writing fixtures and for round trips; `value` is rounded to
-// the nearest representable single.
-void encode_ieee_single(double value, uint8_t* out);
-void encode_mbf_single(double value, uint8_t* out);
-
 // A value in hundredths, rounded to the nearest hundredth; 0 for negative
 // values and values that are not numbers; values of `limit` hundredths and
 // above become `limit`.

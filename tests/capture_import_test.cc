@@ -307,6 +307,17 @@ TEST(CompuServeDaily, IssueLinesSelectTheStockOfTheFollowingPriceLines) {
   EXPECT_EQ(rig.volume(2, 7), 55);
 }
 
+TEST(CompuServeDaily, AnIssueLineWithoutSymbolEndsThePreviousIssue) {
+  ImportRig rig(UpdateMode::kCompuServeDaily, stock_list({"GM"}));
+  rig.write_log({
+      "Issue: GM",
+      "      Issue: (none)",   // its ":" lies past column 9
+      Cols().at(0, "GENERAL MOTORS").at(25, "900").at(50, "Hi:").at(54, "31"),
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 7), 0);
+}
+
 // GEnie daily: dated lines, symbol in column 0, price 61 (43, 52), volume 70.
 TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   ImportRig rig(UpdateMode::kGenieDaily, stock_list({"IBM", "GM", "KO", "AA"}));

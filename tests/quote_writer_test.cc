@@ -82,6 +82,24 @@ TEST(HistoricalWrite, NothingIsWrittenForAStockWithoutDays) {
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 1/2   "));
 }
 
+TEST(HistoricalWrite, NotTradedOnTheOldestDayTakesNoCloseFromTheNewest) {
+  // Current day 7: the update range runs from day 8 of last year to day 7.
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"AA"}));
+  rig.store.fetch(1).set_day(7, 9900, 5);
+  // Day 8 of the 1991 trading year is Thursday, January 17.
+  rig.write_log({"Issue: AA", Cols().at(0, "01/17/91").at(10, "NOT TRADED"),
+                 Cols().at(0, "01/18/91").at(10, "NOT TRADED"),
+                 Cols().at(0, "01/21/91").at(30, "12").at(41, "3"),
+                 Cols().at(0, "01/22/91").at(10, "NOT TRADED")});
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 8), 0);
+  EXPECT_EQ(rig.price(1, 9), 0);
+  EXPECT_EQ(rig.price(1, 10), 1200);
+  EXPECT_EQ(rig.price(1, 11), 1200);
+  EXPECT_EQ(rig.volume(1, 11), 0);
+  EXPECT_EQ(rig.price(1, 7), 9900);
+}
+
 // The import over the stock cache of a run: windows, stock files, symbols.
 TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
   CoreState core;
@@ -101,6 +119,28 @@ TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
   EXPECT_EQ(files->files["C"].price_cents(7), 2775);
   EXPECT_EQ(files->files["CAT"].price_cents(7), 0);
   EXPECT_EQ(rig.settings.next_stock, 5);
+}
+
+TEST(CacheQuoteStore, HistoricalImportFindsStocksInOtherWindows) {
+  CoreState core;
+  core.calendar = calendar_1992();
+  auto files = std::make_shared<testing::FakeStockFiles>();
+  for (const char* s : {"AA", "BB", "CC", "DD", "EE"}) files->add(s);
+  StockCache cache = testing::make_loaded_cache(core, files, 2, false);
+  CacheQuoteStore store(core, cache);
+  ImportRig rig(UpdateMode::kHistorical, stock_list({}));
+  rig.write_log({"Issue: EE", Cols().at(0, "01/14/92").at(30, "5").at(41, "1"), "Issue: AA",
+                 Cols().at(0, "01/13/92").at(30, "6").at(41, "2"), "Issue: CC",
+                 Cols().at(0, "01/15/92").at(30, "7").at(41, "3")});
+  ImportContext ctx{rig.settings, core.calendar, store, rig.sink, nullptr, rig.path};
+  ImportState state;
+  while (run_import(state, ctx) != ImportResult::kDone) {
+  }
+  EXPECT_EQ(files->files["EE"].price_cents(6), 500);
+  EXPECT_EQ(files->files["AA"].price_cents(5), 600);
+  EXPECT_EQ(files->files["CC"].price_cents(7), 700);
+  EXPECT_EQ(files->files["CC"].volume(7), 3);
+  EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 3/5   "));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // A small screen that exercises every control of the text-window kit on the
 // terminal: a list, entry fields, a slider, push buttons, F4 help and the
 // program-wide key hook. It prints what the controls held when it ends.
-//   kit_demo [--no-mouse] [--mono] [HELP.MSG HELP.NDX]
+//   kit_demo [--no-mouse] [--mono] [--result FILE] [HELP.MSG HELP.NDX]
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/help_files.h"
 #include "core/key_hook.h"
 #include "core/screen_state.h"
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
   KitOptions options;
   bool mono = false;
   std::vector<std::string> files;
+  std::string result_file;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-mouse") == 0) options.mouse = false;
+    else if (std::strcmp(argv[i], "--result") == 0 && i + 1 < argc) result_file = argv[++i];
     else if (std::strcmp(argv[i], "--mono") == 0) mono = true;
     else files.push_back(argv[i]);
   }
@@ -90,8 +93,16 @@ int main(int argc, char** argv) {
     kit->run(*w);
     state.screen_kind = kKindNone;
   }
-  std::printf("screen=%d step=%d command=%d item=%d name=[%s] price=[%s] value=%d\n",
-              state.screen_number, state.step_code, command, item, name.c_str(), price.c_str(),
-              value);
+  char line[256];
+  std::snprintf(line, sizeof line, "screen=%d step=%d command=%d item=%d name=[%s] price=[%s] value=%d\n",
+                state.screen_number, state.step_code, command, item, name.c_str(), price.c_str(),
+                value);
+  if (!result_file.empty()) {
+    if (zeb::Status s = zeb::write_file_atomic(result_file, line); !s) {
+      std::fprintf(stderr, "kit_demo: %s\n", s.to_string().c_str());
+      return 1;
+    }
+  }
+  std::fputs(line, stdout);
   return 0;
 }

@@ -222,6 +222,8 @@ enum class DailyAction : uint32_t {
   kCompuServeQuote,  // CompuServe quote step (date match in the note)
 };
 
+constexpr int kNoSymbolColumn = 0xff;
+
 uint32_t make_note(DailyAction a, int column, DateMatch match) {
   return static_cast<uint32_t>(a) | (static_cast<uint32_t>(column & 0xff) << 8) |
          (static_cast<uint32_t>(match) << 16) | 0x80000000u;
@@ -506,7 +508,7 @@ struct Import {
       case Filter::kIssue: {
         for (int col = 1; col <= 9 && col < line().length; ++col)
           if (line().at(col) == ':') return make_note(DailyAction::kIssue, col + 1, DateMatch::kNo);
-        return make_note(DailyAction::kSkip, 0, DateMatch::kNo);
+        return make_note(DailyAction::kIssue, kNoSymbolColumn, DateMatch::kNo);
       }
       case Filter::kDateSearch: break;
     }
@@ -545,7 +547,9 @@ struct Import {
     switch (note_action(note)) {
       case DailyAction::kSkip: return Step::kNextLine;
       case DailyAction::kIssue:
+        // An issue line ends the previous issue's lines, even without a symbol.
         s.symbol_line_mark = 0;
+        if (note_column(note) == kNoSymbolColumn) return Step::kNextLine;
         return daily_symbol(note_column(note));
       case DailyAction::kSymbol:
         s.retry = false;
@@ -701,6 +705,7 @@ struct Import {
   }
 
   ImportResult run() {
+    if (s.phase == ImportPhase::kDone) return ImportResult::kDone;
     if (mode() == UpdateMode::kHoliday) {
       holiday_update(s, c);
       s.phase = ImportPhase::kDone;

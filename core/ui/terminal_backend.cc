@@ -19,6 +19,34 @@ int curses_colour_of_pc(int pc_colour) {
   return kMap[pc_colour & 7] + (pc_colour & 8);
 }
 
+TerminalLook terminal_look(uint8_t a, TerminalColours colours, bool monochrome) {
+  TerminalLook look;
+  int fg = a & 15, bg = (a >> 4) & 7;
+  look.blink = (a & 0x80) != 0;
+  if (monochrome || colours == TerminalColours::kNone) {
+    look.fg = 7;
+    look.bg = 0;
+    if ((a & 0x77) == 0) {
+      look.invisible = true;
+    } else if (bg != 0) {
+      look.reverse = true;
+    } else if ((fg & 7) == 1) {
+      look.underline = true;
+    }
+    look.bold = (fg & 8) != 0;
+    return look;
+  }
+  look.coloured = true;
+  look.bg = bg;
+  if (colours == TerminalColours::kSixteen) {
+    look.fg = fg;
+  } else {
+    look.fg = fg & 7;
+    look.bold = (fg & 8) != 0;
+  }
+  return look;
+}
+
 namespace {
 
 constexpr int kRows = 25;
@@ -46,6 +74,27 @@ constexpr NamedKey kModifiedKeys[] = {
     {"kDC", kKeyDelete}, {"kIC", kKeyInsert},
 };
 
+struct AlternateKey {
+  const char* sequence;
+  int code;
+};
+constexpr AlternateKey kAlternateKeys[] = {
+    {"\x1b[A", KEY_UP},      {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},
+    {"\x1b[D", KEY_LEFT},    {"\x1bOA", KEY_UP},      {"\x1bOB", KEY_DOWN},
+    {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},    {"\x1b[H", KEY_HOME},
+    {"\x1b[F", KEY_END},     {"\x1bOH", KEY_HOME},    {"\x1bOF", KEY_END},
+    {"\x1b[1~", KEY_HOME},   {"\x1b[4~", KEY_END},    {"\x1b[7~", KEY_HOME},
+    {"\x1b[8~", KEY_END},    {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},
+    {"\x1b[2~", KEY_IC},     {"\x1b[3~", KEY_DC},     {"\x1b[Z", KEY_BTAB},
+    {"\x1bOP", KEY_F(1)},    {"\x1bOQ", KEY_F(2)},    {"\x1bOR", KEY_F(3)},
+    {"\x1bOS", KEY_F(4)},    {"\x1b[11~", KEY_F(1)},  {"\x1b[12~", KEY_F(2)},
+    {"\x1b[13~", KEY_F(3)},  {"\x1b[14~", KEY_F(4)},  {"\x1b[15~", KEY_F(5)},
+    {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},  {"\x1b[19~", KEY_F(8)},
+    {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)}, {"\x1b[[A", KEY_F(1)},
+    {"\x1b[[B", KEY_F(2)},   {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},
+    {"\x1b[[E", KEY_F(5)},
+};
+
 class TerminalBackend : public Backend {
  public:
   TerminalBackend(SCREEN* screen, bool mouse) : screen_(screen) {
@@ -69,6 +118,10 @@ class TerminalBackend : public Backend {
         }
       }
     }
+    // Cursor and function keys come in either keypad mode: keys typed
+    // before the program switched the terminal over, and terminals that
+    // ignore the switch, send the other form.
+    for (const auto& [seq, code] : kAlternateKeys) define_key(seq, code);
     if (mouse) {
       mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED, nullptr);
       mouseinterval(0);
@@ -203,28 +256,17 @@ class TerminalBackend : public Backend {
   }
 
   void attributes_of(uint8_t a, attr_t& attrs, short& pair) const {
-    int fg = a & 15, bg = (a >> 4) & 7;
-    attrs = (a & 0x80) ? A_BLINK : 0;
-    pair = 0;
-    if (monochrome_ || !colour_) {
-      // What a monochrome adapter shows: 0 hidden, 112 reverse, underline
-      // for blue, bright as bold; other backgrounds come out reversed.
-      if ((a & 0x77) == 0) {
-        attrs |= A_INVIS;
-      } else if (bg != 0) {
-        attrs |= A_REVERSE;
-      } else if ((fg & 7) == 1) {
-        attrs |= A_UNDERLINE;
-      }
-      if (fg & 8) attrs |= A_BOLD;
-      return;
-    }
-    if (colours16_) {
-      pair = static_cast<short>(1 + fg * 8 + bg);
-    } else {
-      pair = static_cast<short>(1 + (fg & 7) * 8 + bg);
-      if (fg & 8) attrs |= A_BOLD;
-    }
+    TerminalColours mode = colours16_ ? TerminalColours::kSixteen
+                           : colour_  ? TerminalColours::kEight
+                                      : TerminalColours::kNone;
+    TerminalLook look = terminal_look(a, mode, monochrome_);
+    attrs = 0;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
+    if (look.invisible) attrs |= A_INVIS;
+    pair = look.coloured ? static_cast<short>(1 + look.fg * 8 + look.bg) : 0;
   }
 
   std::optional<Event> plain(wint_t ch) {

@@ -1,0 +1,154 @@
+#include "converter/cli.h"
+#include "converter/master_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zeb::converter {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Security {
+  int file_number;
+  int field_count;
+  std::string name;    // 16 bytes
+  std::string symbol;  // the symbol field's first bytes
+};
+
+// A MASTER file: the count in byte 0, record k at 53 x k.
+std::string master(int count, const std::vector<Security>& records) {
+  std::string bytes(53 * (records.size() + 1), '\0');
+  bytes[0] = static_cast<char>(count);
+  for (size_t k = 1; k <= records.size(); ++k) {
+    const Security& s = records[k - 1];
+    char* r = bytes.data() + 53 * k;
+    r[0] = static_cast<char>(s.file_number);
+    r[4] = static_cast<char>(s.field_count);
+    std::string name = s.name;
+    name.resize(16, ' ');
+    std::string symbol = s.symbol;
+    symbol.resize(14, ' ');
+    std::copy(name.begin(), name.end(), r + 7);
+    std::copy(symbol.begin(), symbol.end(), r + 36);
+  }
+  return bytes;
+}
+
+TEST(MasterFileTest, LinesOfTheStockList) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"count 0", master(0, {{1, 7, "IGNORED", "X"}}), ""},
+      {"field count 7, file number 12", master(1, {{12, 7, "BHP LIMITED", "BHP"}}),
+       "BHP LIMITED      BHP            7  12\n"},
+      {"field count 10 takes two columns", master(1, {{12, 10, "BHP LIMITED", "BHP"}}),
+       "BHP LIMITED      BHP            10  12\n"},
+      {"field count 255, file number 255", master(1, {{255, 255, "X", "Y"}}),
+       "X                Y              255 255\n"},
+      {"only 7 symbol bytes, all 16 name bytes", master(1, {{3, 5, "ABCDEFGHIJKLMNOP", "SYMBOLTOOLONG"}}),
+       "ABCDEFGHIJKLMNOP SYMBOLT        5   3\n"},
+      {"records beyond the count are not read", master(1, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}),
+       "ONE              A              5   1\n"},
+      {"a count above the records present", master(9, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}),
+       "ONE              A              5   1\nTWO              B              5   2\n"},
+      {"a last record cut after its symbol", master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 43),
+       "ONE              A              5   1\nTWO              B              5   2\n"},
+      {"a last record cut inside its symbol", master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 42),
+       "ONE              A              5   1\n"},
+      {"zero and control bytes keep their columns", master(1, {{4, 7, std::string("AB\0\nCD", 6), "Q\rR"}}),
+       "AB  CD           Q R            7   4\n"},
+  };
+  for (const Case& c : cases) {
+    const MasterConversion conversion = convert_master(c.bytes);
+    EXPECT_TRUE(conversion.header_complete) << c.what;
+    EXPECT_EQ(conversion.stock_list, c.expected) << c.what;
+  }
+  EXPECT_FALSE(convert_master(std::string(51, '\1')).header_complete);
+  EXPECT_TRUE(convert_master(std::string(52, '\0')).header_complete);
+}
+
+class ConverterRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("converter-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+  std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  int run(const std::vector<std::string>& args) {
+    out_.str("");
+    err_.str("");
+    return run_converter(args, out_, err_);
+  }
+  fs::path dir_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(ConverterRunTest, ConvertsAndReportsEachStep) {
+  const std::string in = (dir_ / "MASTER").string();
+  const std::string out = (dir_ / "BASENAME").string();
+  write(in, master(2, {{12, 7, "BHP LIMITED", "BHP"}, {3, 5, "RIO TINTO", "RIO"}}));
+  write(out, "old list\r\n");
+  EXPECT_EQ(run({in, out}), kExitOk);
+  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in +
+                            "\r\nConverting Output To File              : " + out +
+                            "\r\nEnd Of MetaStock File Conversion");
+  EXPECT_EQ(read(out),
+            "BHP LIMITED      BHP            7  12\r\nRIO TINTO        RIO            5   3\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(ConverterRunTest, FailuresLeaveNoOutput) {
+  const std::string missing = (dir_ / "NOMASTER").string();
+  const std::string out = (dir_ / "LIST").string();
+  EXPECT_EQ(run({missing, out}), kExitFileFailed);
+  EXPECT_EQ(out_.str(), "\r\nOpen Failed For Input File : " + missing + "\r\nEnd Of MetaStock File Conversion");
+
+  const std::string empty = (dir_ / "EMPTY").string();
+  write(empty, std::string(51, '\x05'));
+  EXPECT_EQ(run({empty, out}), kExitFileFailed);
+  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + empty + "\r\nInput File Empty : " +
+                            empty + "\r\nEnd Of MetaStock File Conversion");
+  EXPECT_FALSE(fs::exists(out));
+
+  const std::string in = (dir_ / "MASTER").string();
+  write(in, master(0, {}));
+  const std::string unwritable = (dir_ / "NODIR" / "LIST").string();
+  EXPECT_EQ(run({in, unwritable}), kExitFileFailed);
+  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in +
+                            "\r\nOpen Failed For Output File : " + unwritable +
+                            "\r\nEnd Of MetaStock File Conversion");
+}
+
+TEST_F(ConverterRunTest, CommandLine) {
+  EXPECT_EQ(run({"--help"}), kExitOk);
+  EXPECT_NE(out_.str().find("usage: converter"), std::string::npos);
+  EXPECT_EQ(run({"--version"}), kExitOk);
+  EXPECT_NE(out_.str().find("1.3"), std::string::npos);
+  EXPECT_EQ(run({"--frobnicate"}), kExitUsage);
+  EXPECT_TRUE(out_.str().empty());
+  EXPECT_NE(err_.str().find("usage: converter"), std::string::npos);
+  EXPECT_EQ(run({"a", "b", "c"}), kExitUsage);
+  // Without arguments: "MASTER" in, "BASENAME" out, in the current directory.
+  const fs::path here = fs::current_path();
+  fs::current_path(dir_);
+  write(dir_ / "MASTER", master(1, {{1, 5, "ONE", "A"}}));
+  EXPECT_EQ(run({}), kExitOk);
+  fs::current_path(here);
+  EXPECT_EQ(read(dir_ / "BASENAME"), "ONE              A              5   1\r\n");
+}
+
+}  // namespace
+}  // namespace zeb::converter
