@@ -165,7 +165,6 @@ TEST(HelpFilesTest, SampleHelpSourceBuildsWithATextForEveryKey) {
   for (const auto& e : idx.entries) {
     Lines text = h.lookup(e.key);
     EXPECT_FALSE(text.empty()) << e.key;
-    for (const auto& line : text) EXPECT_LE(line.size(), 78u) << e.key << ": " << line;
   }
   for (const char* key : {"O01", "O02", "P01", "P02", "P03", "H26", "H27"}) {
     EXPECT_GE(find_help_position(idx, key), 0) << key;

@@ -82,6 +82,24 @@ TEST(HistoricalWrite, NothingIsWrittenForAStockWithoutDays) {
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 1/2   "));
 }
 
+TEST(HistoricalWrite, NotTradedOnTheOldestDayTakesNoCloseFromTheNewest) {
+  // Current day 7: the update range runs from day 8 of last year to day 7.
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"AA"}));
+  rig.store.fetch(1).set_day(7, 9900, 5);
+  // Day 8 of the 1991 trading year is Thursday, January 17.
+  rig.write_log({"Issue: AA", Cols().at(0, "01/17/91").at(10, "NOT TRADED"),
+                 Cols().at(0, "01/18/91").at(10, "NOT TRADED"),
+                 Cols().at(0, "01/21/91").at(30, "12").at(41, "3"),
+                 Cols().at(0, "01/22/91").at(10, "NOT TRADED")});
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 8), 0);
+  EXPECT_EQ(rig.price(1, 9), 0);
+  EXPECT_EQ(rig.price(1, 10), 1200);
+  EXPECT_EQ(rig.price(1, 11), 1200);
+  EXPECT_EQ(rig.volume(1, 11), 0);
+  EXPECT_EQ(rig.price(1, 7), 9900);
+}
+
 // The import over the stock cache of a run: windows, stock files, symbols.
 TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
   CoreState core;

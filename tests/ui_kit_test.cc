@@ -561,6 +561,31 @@ TEST_F(KitTest, F4WithoutATextShowsNoHelpFound) {
   EXPECT_NE(shown_text.find("NO HELP FOUND"), std::string::npos) << shown_text;
 }
 
+TEST_F(KitTest, HelpWindowShowsWholeLinesAndPages) {
+  std::string source = "@H00\n" + std::string(79, 'W') + "\n";
+  for (int i = 2; i <= 30; ++i) source += "LINE " + std::to_string(i) + "\n";
+  BuiltHelp built;
+  ASSERT_TRUE(build_help_files(source, built));
+  HelpFiles h;
+  h.assign(built.message_bytes, parse_help_index(built.index_bytes));
+  kit_->set_help(std::move(h));
+  std::vector<std::string> first_rows;
+  mem_->set_before_event(
+      [&](const MemoryBackend& m) { first_rows.push_back(m.screen().row_text(2)); });
+  mem_->push_key(kKeyTab);    // to Page DOWN
+  mem_->push_key(kKeyEnter);  // pages the text
+  mem_->push_key(kKeyRight);  // to Page UP
+  mem_->push_key(kKeyEnter);
+  mem_->push_mouse(EventKind::kMouseRight, 0, 0);
+  kit_->show_help("h00");
+  ASSERT_EQ(first_rows.size(), 5u);
+  EXPECT_EQ(first_rows[0].substr(0, 79), std::string(79, 'W'));
+  EXPECT_EQ(first_rows[2].substr(0, 7), "LINE 12");  // the last page: lines 12 to 30
+  EXPECT_EQ(first_rows[4].substr(0, 79), std::string(79, 'W'));
+  EXPECT_TRUE(mem_->script_empty());
+  EXPECT_EQ(kit_->screen().row_text(2), std::string(80, ' '));  // the help is gone
+}
+
 // ---- character set and terminal colours ----
 
 TEST(Cp437, FramesShadesAndJunctionsHaveTheirUnicodeShapes) {
@@ -585,6 +610,67 @@ TEST(TerminalColours, PcColoursMapToCursesOrder) {
   // and cyan/brown.
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int i = 0; i < 16; ++i) EXPECT_EQ(curses_colour_of_pc(i), expected[i]) << i;
+}
+
+TEST(TerminalColours, AttributesLookAsOnThePc) {
+  using TC = TerminalColours;
+  struct Case {
+    int attr;
+    TC colours;
+    bool mono;
+    TerminalLook look;
+  };
+  auto colour = [](int fg, int bg, bool bold = false, bool blink = false) {
+    TerminalLook l;
+    l.coloured = true;
+    l.fg = fg;
+    l.bg = bg;
+    l.bold = bold;
+    l.blink = blink;
+    return l;
+  };
+  auto mono = [](bool bold, bool reverse, bool underline, bool invisible, bool blink = false) {
+    TerminalLook l;
+    l.bold = bold;
+    l.reverse = reverse;
+    l.underline = underline;
+    l.invisible = invisible;
+    l.blink = blink;
+    return l;
+  };
+  const std::vector<Case> cases = {
+      {110, TC::kSixteen, false, colour(14, 6)},           // header: yellow on brown
+      {110, TC::kEight, false, colour(6, 6, true)},        // bright via bold
+      {31, TC::kSixteen, false, colour(15, 1)},            // label: white on blue
+      {0x9F, TC::kSixteen, false, colour(15, 1, false, true)},
+      {7, TC::kSixteen, true, mono(false, false, false, false)},
+      {112, TC::kSixteen, true, mono(false, true, false, false)},
+      {0, TC::kSixteen, true, mono(false, false, false, true)},
+      {15, TC::kNone, false, mono(true, false, false, false)},
+      {1, TC::kNone, false, mono(false, false, true, false)},
+      {31, TC::kNone, false, mono(true, true, false, false)},
+      {0x87, TC::kEight, true, mono(false, false, false, false, true)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminal_look(static_cast<uint8_t>(c.attr), c.colours, c.mono), c.look)
+        << c.attr << " " << static_cast<int>(c.colours) << " " << c.mono;
+  }
+}
+
+TEST_F(KitTest, MonochromeColourSetsUseOnlyNormalReverseAndHidden) {
+  kit_->set_monochrome(true);
+  EXPECT_TRUE(mem_->monochrome());
+  for (int n = 1; n <= 4; ++n) {
+    const ColourSet& c = kit_->colour_set(n);
+    for (uint8_t a : {c.frame, c.title, c.interior, c.button, c.button_focused, c.list,
+                      c.list_selected, c.list_focused, c.field, c.field_focused, c.slider,
+                      c.slider_thumb}) {
+      EXPECT_TRUE(a == 0 || a == 7 || a == 112) << n << " " << int(a);
+    }
+    // Focus must still show.
+    EXPECT_NE(c.button, c.button_focused);
+    EXPECT_NE(c.list_selected, c.list_focused);
+  }
 }
 
 TEST(TerminalBackend, NotOfferedWithoutATerminal) {

@@ -68,7 +68,7 @@ class UpdaterFlowTest : public ::testing::Test {
   void run(bool interactive) {
     session.core.run.interactive = interactive;
     run_updater_startup(session, kit, env);
-    if (!session.startup_failed) run_update_window(session, kit);
+    if (!session.startup_failed && !session.cancelled) run_update_window(session, kit);
     run_updater_shutdown(session, kit, env);
   }
   ui::MemoryBackend& input() { return *kit.memory(); }
@@ -180,6 +180,25 @@ TEST_F(UpdaterFlowTest, InteractiveDataSourceChoiceIsKeptForTheNextRun) {
   apply_parameter_file(dos_text_from_bytes(get("ZEB2/PARMS.ZEB")), c, p);
   EXPECT_EQ(p.data_source, 4);
   EXPECT_EQ(c.current_day, 10);
+}
+
+TEST_F(UpdaterFlowTest, EscInASelectionWindowEndsTheRunWithoutWork) {
+  struct Case {
+    std::vector<int> keys;
+  } cases[] = {{{ui::kKeyEnter, ui::kKeyEsc}},
+               {{ui::kKeyEnter, ui::kKeyEnter, ui::kKeyDown, ui::kKeyEsc}}};
+  for (const auto& c : cases) {
+    UpdaterSession s;
+    s.core.dos = DosFileSystem(root);
+    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    for (int key : c.keys) k.memory()->push_key(key);
+    run_updater_startup(s, k, env);
+    EXPECT_TRUE(s.cancelled);
+    EXPECT_FALSE(s.startup_failed);
+    EXPECT_EQ(s.core.params.data_source, 1);
+    EXPECT_TRUE(k.memory()->script_empty());
+    run_updater_shutdown(s, k, env);
+  }
 }
 
 TEST(UpdaterStockFiles, OwnFileWithoutTheYearLine) {

@@ -120,9 +120,10 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
       const Quote& q = entry(day);
       if (q.empty()) continue;
       if (q.price == kNotTradedMark) {
-        int prev = previous_day(day);
-        int32_t price = rec.price_cents(prev);
-        if (price == 0) price = rec.price_cents(previous_day(prev));
+        // The last close before the day; the update range's oldest day has
+        // none (the slot before it holds the newest day).
+        int32_t price = pos >= 1 ? rec.price_cents(day_at(pos - 1)) : 0;
+        if (price == 0 && pos >= 2) price = rec.price_cents(day_at(pos - 2));
         rec.set_day(day, clamp_price(price), 0);
       } else {
         rec.set_day(day, clamp_price(q.price), clamp_volume(q.volume));

@@ -181,7 +181,8 @@ void fail_open(UpdaterSession& s, ui::Kit& kit, StartupWindow& w, SystemFile ent
 }
 
 // A selection window: a list whose pick closes the window; the number of
-// the item chosen.
+// the item chosen, or 0 when the window was closed without a pick (Esc,
+// the right mouse button).
 int select_item(UpdaterSession& s, ui::Kit& kit, const ui::WindowSpec& spec, int width,
                 const std::vector<std::string>& items, const char* help_key, int preselected) {
   auto window = kit.create_window(spec);
@@ -198,18 +199,21 @@ int select_item(UpdaterSession& s, ui::Kit& kit, const ui::WindowSpec& spec, int
   s.screen.screen_kind = kKindForm;
   kit.set_key_hook(make_key_hook(s.screen, [&s] { s.core.memory.measure(); }));
   kit.run(*window);
-  window->commit();
   s.screen.screen_kind = kKindNone;
+  if (s.screen.screen_number == kScreenStartup) return 0;  // the key hook closed it
   return chosen < 1 || chosen > static_cast<int>(items.size()) ? preselected : chosen;
 }
 
-void choose_update(UpdaterSession& s, ui::Kit& kit) {
+// False when the user closed a selection window without choosing.
+bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   CoreState& core = s.core;
   int frame = 1;
   if (core.run.interactive) {
+    s.screen.screen_number = kScreenRunWindow;
     frame = select_item(s, kit,
                         {.top = 8, .left = 24, .bottom = 17, .right = 54, .title = " SELECT TIME FRAME "},
                         17, time_frame_items(), "UP4", 1);
+    if (frame == 0) return false;
   }
   const auto item = static_cast<TimeFrameItem>(frame);
   int source = core.params.data_source;
@@ -217,12 +221,14 @@ void choose_update(UpdaterSession& s, ui::Kit& kit) {
     source = select_item(s, kit,
                          {.top = 7, .left = 24, .bottom = 17, .right = 54, .title = " SELECT FILE TYPE "},
                          16, data_source_items(), "UP5", 1);
+    if (source == 0) return false;
     if (source != core.params.data_source) {
       core.params.data_source = source;
       core.params.changed = true;
     }
   }
   s.settings = update_settings_for(item, source, core.calendar.current_day, core.run.interactive);
+  return true;
 }
 
 void name_index_average(StockCache& cache, int year) {
@@ -241,7 +247,11 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   reset_colour_table(core.colours);
 
   w.status("READING START LIST         ");
-  read_start_list(core);
+  // An empty path (a bare "*" on the command line) names no file.
+  if (core.files[SystemFile::kStartList].empty())
+    core.open_failed = true;
+  else
+    read_start_list(core);
   if (core.open_failed) return fail_open(s, kit, w, SystemFile::kStartList, "start list");
   updater_cache_size(core.run);
 
@@ -270,7 +280,10 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   w.close();
   SystemDateContext date{core, s.screen, &kit, nullptr, &s.last_graph_day};
   run_system_date_screen(date);
-  choose_update(s, kit);
+  if (!choose_update(s, kit)) {
+    s.cancelled = true;
+    return;
+  }
   w.open();
 
   if (!core.run.expanded_memory) {
@@ -360,7 +373,7 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   window.close();
   s.core.startup_finished = true;
   s.core.progress = nullptr;
-  if (s.startup_failed) return;
+  if (s.startup_failed || s.cancelled) return;
 
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.

@@ -79,6 +79,7 @@ struct UpdaterSession {
   UpdateSettings settings;
   int last_graph_day = 0;
   bool startup_failed = false;
+  bool cancelled = false;          // a selection window was closed without a pick
   std::string failure;             // what ended the start-up, for standard error
 };
 
@@ -100,7 +101,8 @@ std::string without_year_line(std::string_view own_file_text);
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the
 // week shift when a roll asked for it. Afterwards `session.startup_failed`
-// tells whether the run window opens.
+// (or `session.cancelled`: Esc in a selection window) tells that the run
+// window does not open.
 void run_updater_startup(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
 
 // Writes what changed (parameter file; colour file, asking in interactive

@@ -44,7 +44,10 @@ Kit::~Kit() {
 
 std::unique_ptr<Kit> Kit::start(const KitOptions& options) {
   std::unique_ptr<Backend> backend;
-  if (!options.force_memory) backend = make_terminal_backend(options.mouse);
+  // ZEB_NO_MOUSE leaves the mouse to the terminal (to select text) in any program.
+  const char* no_mouse = std::getenv(kNoMouseVariable);
+  bool mouse = options.mouse && !(no_mouse && *no_mouse && std::string_view(no_mouse) != "0");
+  if (!options.force_memory) backend = make_terminal_backend(mouse);
   if (!backend) backend = std::make_unique<MemoryBackend>();
   return std::make_unique<Kit>(std::move(backend));
 }
@@ -100,16 +103,24 @@ void Kit::show_help(std::string_view key) {
   if (in_help_) return;
   in_help_ = true;
   std::vector<std::string> lines = help_.lookup(key);
-  auto w = create_window({.top = 1, .left = 0, .bottom = 23, .right = 79,
-                          .title = "  HELP " + trimmed(key) + "  ", .colour_set = 2});
+  // Frameless, so that help lines of the full 79 characters fit; rules
+  // above and below stand in for the frame.
+  auto w = create_window({.top = 1, .left = 0, .bottom = 23, .right = 79, .frame_style = 0,
+                          .colour_set = 2});
   if (w) {
-    ListBox& list = w->add_list({.row = 0, .col = 0, .width = 78, .rows = 19,
+    const ColourSet& cs = w->colours();
+    std::string title = "  HELP " + trimmed(key) + "  ";
+    w->print(0, 0, std::string(kScreenCols, '\xCD'), cs.frame);
+    w->print(0, (kScreenCols - static_cast<int>(title.size())) / 2, title, cs.title);
+    w->print(20, 0, std::string(kScreenCols, '\xC4'), cs.frame);
+    w->print(22, 0, std::string(kScreenCols, '\xCD'), cs.frame);
+    ListBox& list = w->add_list({.row = 1, .col = 0, .width = kScreenCols, .rows = 19,
                                  .items = std::move(lines)});
-    w->add_button({.row = 20, .col = 8, .label = " Page DOWN ", .command = 1,
+    w->add_button({.row = 21, .col = 9, .label = " Page DOWN ", .command = 1,
                    .group_start = true, .on_press = [&list](Button&) { list.page_down(); }});
-    w->add_button({.row = 20, .col = 33, .label = " Page UP  ", .command = 2,
+    w->add_button({.row = 21, .col = 34, .label = " Page UP  ", .command = 2,
                    .on_press = [&list](Button&) { list.page_up(); }});
-    w->add_button({.row = 20, .col = 58, .label = "   EXIT   ", .command = 3,
+    w->add_button({.row = 21, .col = 59, .label = "   EXIT   ", .command = 3,
                    .on_press = [](Button& b) { b.window().post(WindowMessage::kEnd); }});
     w->focus_first();
     int help_key = help_key_;

@@ -19,6 +19,34 @@ int curses_colour_of_pc(int pc_colour) {
   return kMap[pc_colour & 7] + (pc_colour & 8);
 }
 
+TerminalLook terminal_look(uint8_t a, TerminalColours colours, bool monochrome) {
+  TerminalLook look;
+  int fg = a & 15, bg = (a >> 4) & 7;
+  look.blink = (a & 0x80) != 0;
+  if (monochrome || colours == TerminalColours::kNone) {
+    look.fg = 7;
+    look.bg = 0;
+    if ((a & 0x77) == 0) {
+      look.invisible = true;
+    } else if (bg != 0) {
+      look.reverse = true;
+    } else if ((fg & 7) == 1) {
+      look.underline = true;
+    }
+    look.bold = (fg & 8) != 0;
+    return look;
+  }
+  look.coloured = true;
+  look.bg = bg;
+  if (colours == TerminalColours::kSixteen) {
+    look.fg = fg;
+  } else {
+    look.fg = fg & 7;
+    look.bold = (fg & 8) != 0;
+  }
+  return look;
+}
+
 namespace {
 
 constexpr int kRows = 25;
@@ -228,28 +256,17 @@ class TerminalBackend : public Backend {
   }
 
   void attributes_of(uint8_t a, attr_t& attrs, short& pair) const {
-    int fg = a & 15, bg = (a >> 4) & 7;
-    attrs = (a & 0x80) ? A_BLINK : 0;
-    pair = 0;
-    if (monochrome_ || !colour_) {
-      // What a monochrome adapter shows: 0 hidden, 112 reverse, underline
-      // for blue, bright as bold; other backgrounds come out reversed.
-      if ((a & 0x77) == 0) {
-        attrs |= A_INVIS;
-      } else if (bg != 0) {
-        attrs |= A_REVERSE;
-      } else if ((fg & 7) == 1) {
-        attrs |= A_UNDERLINE;
-      }
-      if (fg & 8) attrs |= A_BOLD;
-      return;
-    }
-    if (colours16_) {
-      pair = static_cast<short>(1 + fg * 8 + bg);
-    } else {
-      pair = static_cast<short>(1 + (fg & 7) * 8 + bg);
-      if (fg & 8) attrs |= A_BOLD;
-    }
+    TerminalColours mode = colours16_ ? TerminalColours::kSixteen
+                           : colour_  ? TerminalColours::kEight
+                                      : TerminalColours::kNone;
+    TerminalLook look = terminal_look(a, mode, monochrome_);
+    attrs = 0;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.blink) attrs |= A_BLINK;
+    if (look.reverse) attrs |= A_REVERSE;
+    if (look.underline) attrs |= A_UNDERLINE;
+    if (look.invisible) attrs |= A_INVIS;
+    pair = look.coloured ? static_cast<short>(1 + look.fg * 8 + look.bg) : 0;
   }
 
   std::optional<Event> plain(wint_t ch) {

@@ -3,6 +3,7 @@
 // colours, keys as PC key codes, the mouse's buttons.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/ui/backend.h"
@@ -12,6 +13,25 @@ namespace zeb::ui {
 // The backend on the process's terminal, or none when standard input or
 // output is not a terminal or TERM names no usable one.
 std::unique_ptr<Backend> make_terminal_backend(bool mouse);
+
+// How the terminal shows a PC text attribute.
+enum class TerminalColours { kSixteen, kEight, kNone };
+struct TerminalLook {
+  bool coloured = false;  // drawn with the colour pair of fg and bg
+  int fg = 7;             // PC colour numbers: 0..15 with sixteen colours, else 0..7
+  int bg = 0;             // 0..7
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool invisible = false;
+  bool operator==(const TerminalLook&) const = default;
+};
+// Sixteen colours show bright foregrounds as colours 8..15, eight colours as
+// bold; without colours, or in monochrome, the attributes look as on a
+// monochrome adapter: 0 hidden, a background reversed, blue underlined,
+// bright bold.
+TerminalLook terminal_look(uint8_t attr, TerminalColours colours, bool monochrome);
 
 // The curses colour (0..15) for a PC colour number (0..15): the PC orders
 // blue before red, curses red before blue.

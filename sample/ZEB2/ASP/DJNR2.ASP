@@ -1,0 +1,2 @@
+   waitfor "ENTER QUERY"
+   transmit "$$S1 $$S2 $$S2^M"

@@ -1,0 +1,6 @@
+   waitfor "ENTER QUERY"
+   transmit "DISC^M"
+   pause 2
+   capture off
+   hangup
+endproc

@@ -1,0 +1,141 @@
+// The updater program run the way cron runs it: "updater *START_LIST" with
+// no terminal on standard input and output, over a fresh copy of the sample
+// installation.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/atomic_file.h"
+#include "core/calendar.h"
+#include "core/dos_text.h"
+#include "core/parameter_file.h"
+#include "core/start_list.h"
+#include "core/stock_cache_files.h"
+#include "updater/script_generator.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+class UpdaterBatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::path(::testing::TempDir()) /
+           ("updater_batch_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root, fs::copy_options::recursive);
+    std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "make_sample").string();
+    ASSERT_EQ(std::system((tool + " " + root.string() + " >/dev/null").c_str()), 0);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  // Runs the updater without a terminal; the exit status.
+  int run_updater(const std::string& start_list) {
+    std::string program = (fs::path(ZEB_BINARY_DIR) / "updater" / "updater").string();
+    std::string command = "TERM=dumb " + program + " --root '" + root.string() + "' '" + start_list +
+                          "' </dev/null >'" + (root / "stdout").string() + "' 2>'" +
+                          (root / "stderr").string() + "'";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string file(const fs::path& p) {
+    std::string s;
+    read_file(p, s);
+    return s;
+  }
+  // The installation as a later run reads it.
+  void read_installation(CoreState& core, StockCache& cache) {
+    core.dos = DosFileSystem(root);
+    ASSERT_TRUE(read_start_list(core));
+    ASSERT_TRUE(read_parameter_file(core));
+    set_up_calendar(core.calendar);
+    cache.use_conventional(65, 260);
+    cache.set_files(make_installation_stock_files());
+    cache.current_stock = cache.requested_stock = 1;
+    ASSERT_TRUE(cache.reload(core));
+  }
+  fs::path root;
+};
+
+TEST_F(UpdaterBatchTest, DailyUpdateOfTheSampleFromCron) {
+  ASSERT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0) << file(root / "stderr");
+  EXPECT_EQ(file(root / "stdout"), "");
+  EXPECT_EQ(file(root / "stderr"), "");
+
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 181);  // Tuesday, 12 September 2000
+  struct Case {
+    const char* symbol;
+    int cents;
+    int volume;
+  } cases[] = {{"AA", 2977, 83937}, {"IBM", 12438, 64329}, {"DIS", 3836, -1}};
+  for (const auto& c : cases) {
+    int n = 0;
+    for (int i = 1; i <= cache.stock_count(); ++i) {
+      cache.get_stock(core, i);
+      if (cache.current().symbol_trimmed() == c.symbol) n = i;
+    }
+    ASSERT_GT(n, 0) << c.symbol;
+    cache.get_stock(core, n);
+    EXPECT_EQ(cache.current().price_cents(181), c.cents) << c.symbol;
+    if (c.volume >= 0) {
+      EXPECT_EQ(cache.current().volume(181), c.volume) << c.symbol;
+    }
+    // The day before keeps its close.
+    EXPECT_GT(cache.current().price_cents(180), 0) << c.symbol;
+  }
+  std::string log = file(root / "ZEB2" / "LOG.ZEB");
+  EXPECT_NE(log.find(">>> Update Day  = 0.182"), std::string::npos) << log;
+  EXPECT_NE(log.find(">>> End Of File:  Updates = 30/30,  Errors = 0"), std::string::npos) << log;
+}
+
+TEST_F(UpdaterBatchTest, FailedStartUpExitsNonZeroWithTheReason) {
+  EXPECT_NE(run_updater("*\\ZEB2\\NOSUCH.ZEB"), 0);
+  EXPECT_NE(file(root / "stderr").find("cannot open the start list \"\\ZEB2\\NOSUCH.ZEB\""),
+            std::string::npos)
+      << file(root / "stderr");
+  // A bare "*" names no start list at all.
+  EXPECT_NE(run_updater("*"), 0);
+  EXPECT_NE(file(root / "stderr").find("start list"), std::string::npos);
+}
+
+TEST_F(UpdaterBatchTest, SampleTemplatesMakeTheQuoteScript) {
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  ScriptSymbols symbols;
+  symbols.stock_count = cache.stock_count();
+  symbols.symbol_field = [&](int n) {
+    cache.get_stock(core, n);
+    return cache.current().symbol();
+  };
+  struct Sink : ReportSink {
+    void report(std::string_view) override {}
+    void overprint(std::string_view) override {}
+    void status(int, std::string_view) override {}
+  } sink;
+  UpdateSettings settings;
+  generate_script(script_files(core), symbols, settings, sink);
+  std::string script = dos_text_from_bytes(file(root / "ZEB2" / "ASP" / "DJNR.ASP"));
+  EXPECT_EQ(script.rfind("; DJNR1.ASP", 0), 0u);
+  EXPECT_NE(script.find("   transmit \"AA AXP T^M\"\n"), std::string::npos) << script;
+  EXPECT_EQ(script.find("$$S"), std::string::npos);
+  EXPECT_EQ(script.substr(script.size() - 8), "endproc\n");
+  // The last block names the last three stocks; the tail follows it.
+  EXPECT_NE(script.find("   transmit \"UTX WMT DIS^M\"\n   waitfor \"ENTER QUERY\"\n   transmit \"DISC^M\""),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zeb
