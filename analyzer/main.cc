@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
   zeb::TextFrameScreen screen(*kit, session);
-  const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks();
+  const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks(kit.get());
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0) {
@@ -64,5 +64,6 @@ int main(int argc, char** argv) {
   }
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
-  return 0;
+  // A start-up that failed is not a finished run: batch files can tell.
+  return session.startup_status == 0 ? 0 : 1;
 }

@@ -31,7 +31,6 @@ struct Session {
   int last_graph_day = 0;  // the last trading day shown on graphs
 
   int current_stock = 0;       // stock number; 0 is the index average
-  bool tables_modified = false;
 
   // Analysis tables, sized from the start list when the table file is read;
   // the result table of the last evaluation and what evaluations keep.

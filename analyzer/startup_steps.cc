@@ -1,6 +1,7 @@
 #include "analyzer/startup_steps.h"
 
 #include "analyzer/engine/table_file.h"
+#include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
 #include "core/stock_cache_files.h"
 
@@ -19,8 +20,10 @@ StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
 
 }  // namespace
 
-StartupHooks analyzer_startup_hooks() {
+StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
+  // The palette, colour settings and system date screens join here, on `kit`.
+  (void)kit;
   hooks.read_tables = [](Session& s) {
     s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
     s.results = ResultTable(s.tables.max_columns);
@@ -43,13 +46,15 @@ StartupHooks analyzer_startup_hooks() {
 
 ShutdownHooks analyzer_shutdown_hooks() {
   ShutdownHooks hooks;
+  hooks.release_expanded_memory = [](Session& s) { s.cache.release(); };
   hooks.write_tables = [](Session& s) {
-    s.tables_modified = false;
-    Status st = write_table_file(s.core.host_path(SystemFile::kTables), s.tables);
-    if (!st) s.core.open_failed = true;
+    std::filesystem::path path;
+    Status st = s.core.dos.resolve(s.core.files[SystemFile::kTables], path);
+    if (st) st = write_table_file(path, s.tables);
+    s.core.open_failed = !st;
+    if (!st) s.core.log.printf("\nTable File write failed: %s", st.to_string().c_str());
     return st;
   };
-  hooks.release_expanded_memory = [](Session& s) { s.cache.release(); };
   return hooks;
 }
 

@@ -8,7 +8,13 @@
 
 namespace zeb {
 
-StartupHooks analyzer_startup_hooks();
+namespace ui {
+class Kit;
+}
+
+// The steps of a real run. The screens among them (palette, colour
+// settings, system date) need the kit; without one they are left out.
+StartupHooks analyzer_startup_hooks(ui::Kit* kit = nullptr);
 ShutdownHooks analyzer_shutdown_hooks();
 
 }  // namespace zeb

@@ -306,13 +306,13 @@ TEST_F(StartupTest, ShutdownWritesWhatChanged) {
   session_->core.params.graph_time_scale = 9;
   session_->core.colours.changed = true;
   session_->core.colours.maps[1][1] = 12;
-  session_->tables_modified = true;
+  session_->tables.modified = true;
   int tables_written = 0;
   std::vector<std::string> notes;
   ShutdownHooks hooks;
   hooks.write_tables = [&](Session& s) {
     ++tables_written;
-    s.tables_modified = false;
+    s.tables.modified = false;
     return Status::ok();
   };
   run_shutdown(*session_, screen_, [&](std::string_view note) {

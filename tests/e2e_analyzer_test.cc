@@ -49,6 +49,16 @@ class AnalyzerTerminalTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / socket_;
     fs::remove_all(root_);
     fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
+    // The generated files, as scripts/run-sample makes them.
+    const std::string tools = std::string(ZEB_BINARY_DIR) + "/tools/";
+    if (fs::exists(tools + "make_help")) {
+      ASSERT_EQ(run(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) + " " +
+                    quoted((root_ / "ZEB2").string()) + " >/dev/null"),
+                0);
+    }
+    if (fs::exists(tools + "make_sample")) {
+      ASSERT_EQ(run(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"), 0);
+    }
   }
   void TearDown() override {
     if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
@@ -102,7 +112,7 @@ TEST_F(AnalyzerTerminalTest, MissingStartListShowsTheFailureInTheStartUpWindow) 
   EXPECT_NE(last_.find("READING START LIST"), std::string::npos) << last_;
   // A key ends the pause early; the program then ends by itself.
   run(tmux("send-keys -t e2e Enter"));
-  ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
+  ASSERT_TRUE(wait_for_text("EXIT=1")) << last_;
   EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
   EXPECT_FALSE(fs::exists(root_ / "ZEB2" / "LOG.ZEB")) << "the log opens after the start list";
 }
@@ -114,7 +124,7 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
   ASSERT_TRUE(wait_for_text("**** OPEN FAILED FOR FILE ====> \\ZEB2\\C02.ZEB")) << last_;
   EXPECT_NE(last_.find("READING COLOR FILE"), std::string::npos) << last_;
   run(tmux("send-keys -t e2e q"));
-  ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
+  ASSERT_TRUE(wait_for_text("EXIT=1")) << last_;
   const std::string log = log_text();
   EXPECT_EQ(log.rfind("\r\nStart ZEB/2 Version 1.3\r\nStart List     = \\ZEB2\\S.ZEB", 0), 0u) << log;
   EXPECT_NE(log.find("\r\nZEB : End"), std::string::npos) << log;
@@ -122,7 +132,8 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
 
 TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
   start("--graphics=none --root " + quoted(root_.string()));
-  ASSERT_TRUE(wait_for_text("EXIT=0", 30)) << last_;
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
   EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
   const std::string log = log_text();
   EXPECT_NE(log.find("\r\nStock List     = \\ZEB2\\STOCKS.LST"), std::string::npos) << log;
@@ -131,7 +142,8 @@ TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
 
 TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
   start("--graphics=none '*\\ZEB2\\START.ZEB'");
-  ASSERT_TRUE(wait_for_text("EXIT=0", 30)) << last_;
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
   const std::string log = log_text();
   EXPECT_EQ(log.find("Table File"), std::string::npos) << log;
   EXPECT_NE(log.find("ZEB : End"), std::string::npos) << log;

@@ -23,15 +23,16 @@ struct TerminalCase {
   const char* name;
   std::vector<std::string> sends;  // each one tmux send-keys argument list
   const char* expected;
+  const char* env = "";             // variables for the screen's run
 };
 
-std::string run_in_tmux(const TerminalCase& c, const std::string& extra_args) {
+std::string run_in_tmux(const TerminalCase& c) {
   const std::string socket = "zebkit" + std::to_string(getpid()) + c.name;
   const fs::path result = fs::temp_directory_path() / (socket + ".txt");
   fs::remove(result);
   const std::string demo = std::string(ZEB_BINARY_DIR) + "/tools/kit_demo";
   const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
-  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 '" + demo + " " + extra_args +
+  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env " + c.env + " " + demo +
                     " --result " + result.string() + "; " + tmux + "wait-for -S finished; exec cat >/dev/null'";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   for (const auto& s : c.sends) {
@@ -61,12 +62,16 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
       // The right button closes the screen (a press at column 1, row 1).
       {"RightButtonCloses", {"-l '\x1b[M\"!!'"},
        "screen=0 step=0 command=0 item=2 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
+      // Without the mouse the click is no event; Esc closes after the typing.
+      {"MouseTurnedOff", {"-l '\x1b[M\"!!'", "Tab", "-l z", "Escape"},
+       "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n",
+       "ZEB_NO_MOUSE=1"},
       // Enter picks the list item.
       {"EnterPicksListItem", {"Down Down Enter"},
        "screen=1 step=0 command=9 item=4 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(run_in_tmux(c, ""), c.expected) << c.name;
+    EXPECT_EQ(run_in_tmux(c), c.expected) << c.name;
   }
 }
 

@@ -44,7 +44,10 @@ Kit::~Kit() {
 
 std::unique_ptr<Kit> Kit::start(const KitOptions& options) {
   std::unique_ptr<Backend> backend;
-  if (!options.force_memory) backend = make_terminal_backend(options.mouse);
+  // ZEB_NO_MOUSE leaves the mouse to the terminal (to select text) in any program.
+  const char* no_mouse = std::getenv(kNoMouseVariable);
+  bool mouse = options.mouse && !(no_mouse && *no_mouse && std::string_view(no_mouse) != "0");
+  if (!options.force_memory) backend = make_terminal_backend(mouse);
   if (!backend) backend = std::make_unique<MemoryBackend>();
   return std::make_unique<Kit>(std::move(backend));
 }

@@ -40,6 +40,9 @@ enum class HookResult { kHandOn, kConsumed };
 // hand it on, post messages to the window, or consume the event.
 using KeyHook = std::function<HookResult(Event& event, Window& window)>;
 
+// Set (to anything but "0"), the terminal keeps the mouse to itself.
+inline constexpr const char* kNoMouseVariable = "ZEB_NO_MOUSE";
+
 struct KitOptions {
   bool mouse = true;          // report mouse buttons (terminal backend)
   bool force_memory = false;  // never use the terminal
