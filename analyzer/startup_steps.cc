@@ -3,6 +3,10 @@
 #include "analyzer/engine/table_file.h"
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
+#include "core/colour_screen.h"
+#include "core/palette.h"
+#include "core/system_date_screen.h"
+#include "core/ui/kit.h"
 #include "core/stock_cache_files.h"
 
 namespace zeb {
@@ -22,8 +26,17 @@ StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
 
 StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
-  // The palette, colour settings and system date screens join here, on `kit`.
-  (void)kit;
+  if (kit) {
+    hooks.load_palette = [kit](Session& s, int map) { load_palette(*kit, s.core, map); };
+    hooks.colour_screen = [kit](Session& s) {
+      run_colour_screen(*kit, s.core, s.screen, s.screen.screen_number);
+    };
+    hooks.date_screen = [kit](Session& s) {
+      SystemDateContext context{s.core, s.screen, kit};
+      context.last_graph_day = &s.last_graph_day;
+      run_system_date_screen(context);
+    };
+  }
   hooks.read_tables = [](Session& s) {
     s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
     s.results = ResultTable(s.tables.max_columns);

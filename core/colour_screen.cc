@@ -1,6 +1,13 @@
 #include "core/colour_screen.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "core/key_hook.h"
+#include "core/palette.h"
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
 
 namespace zeb {
 
@@ -26,17 +33,6 @@ std::string colour_item_text(int entry, int value) {
 
 const char* colour_help_key(int map) { return map == kColourMapGraph ? "H27" : "H26"; }
 
-}  // namespace zeb
-
-#include <memory>
-#include <vector>
-
-#include "core/key_hook.h"
-#include "core/palette.h"
-#include "core/screen_state.h"
-#include "core/ui/kit.h"
-
-namespace zeb {
 namespace {
 
 constexpr uint8_t kShadeBlock = 178;

@@ -1,5 +1,7 @@
 #include "core/palette.h"
 
+#include "core/ui/kit.h"
+
 namespace zeb {
 
 std::array<uint8_t, 17> palette_registers(const ColourTable& colours, int map) {
@@ -10,20 +12,6 @@ std::array<uint8_t, 17> palette_registers(const ColourTable& colours, int map) {
   table[16] = 0;  // border
   return table;
 }
-
-Rgb ega_register_colour(int value) {
-  auto channel = [value](int primary_bit, int secondary_bit) {
-    int level = ((value >> primary_bit) & 1) * 2 + ((value >> secondary_bit) & 1);
-    return static_cast<uint8_t>(level * 85);
-  };
-  return Rgb{channel(2, 5), channel(1, 4), channel(0, 3)};
-}
-
-}  // namespace zeb
-
-#include "core/ui/kit.h"
-
-namespace zeb {
 
 void load_palette(ui::Kit& kit, const CoreState& core, int map) {
   // The text cursor is the kit's: it shows only in a focused entry field.

@@ -19,15 +19,6 @@ namespace zeb {
 // 0..15 and the border colour 0.
 std::array<uint8_t, 17> palette_registers(const ColourTable& colours, int map);
 
-// The colour an EGA palette register value (bits rgbRGB: bit 0 blue, 1
-// green, 2 red at two thirds, bits 3..5 the same at one third) stands for,
-// as 8-bit red, green and blue.
-struct Rgb {
-  uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const Rgb&) const = default;
-};
-Rgb ega_register_colour(int value);
-
 // Loads colour map `map` (normally the screen number) into the palette:
 // only with palette programming on; the terminal's own colours come back
 // when the kit stops.

@@ -21,9 +21,9 @@ ParameterFileContents apply_parameter_file(std::string_view text, CalendarState&
   while (reader.next(line)) {
     if (line.at(0) == 'x') {
       calendar.year = std::clamp(line.value(1), 0, 99);
-      calendar.start_prev = std::clamp(line.value(2), 0, 7);
-      calendar.start_cur = std::clamp(line.value(3), 0, 7);
-      calendar.start_next = std::clamp(line.value(4), 0, 7);
+      calendar.start_prev = std::clamp(line.value(2), 0, 14);
+      calendar.start_cur = std::clamp(line.value(3), 0, 14);
+      calendar.start_next = std::clamp(line.value(4), 0, 14);
       params.option_bits |= line.value(5) & 7;
       params.stock_file_counter = std::max(params.stock_file_counter, line.value(6));
       continue;

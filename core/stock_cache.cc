@@ -132,7 +132,7 @@ int StockCache::fetch_requested(CoreState& core) {
 int StockCache::store(CoreState& core, int n) {
   stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
-    if (current_ != &slots_[0]) slots_[0] = *current_;
+    // The index average always lives in slot 0: storing only selects it.
     current_ = &slots_[0];
     return 0;
   }

@@ -1,6 +1,14 @@
 #include "core/system_date_screen.h"
 
 #include <array>
+#include <cstdio>
+
+#include "core/calendar.h"
+#include "core/key_hook.h"
+#include "core/palette.h"
+#include "core/screen_state.h"
+#include "core/stock_cache.h"
+#include "core/ui/kit.h"
 
 namespace zeb {
 
@@ -38,18 +46,6 @@ Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks) {
   return result;
 }
 
-}  // namespace zeb
-
-#include <cstdio>
-
-#include "core/calendar.h"
-#include "core/key_hook.h"
-#include "core/palette.h"
-#include "core/screen_state.h"
-#include "core/stock_cache.h"
-#include "core/ui/kit.h"
-
-namespace zeb {
 namespace {
 
 // Rolls the current trading day by `delta` (0 only brings it into range).

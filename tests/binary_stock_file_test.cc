@@ -163,6 +163,14 @@ TEST(SlotOfDateTest, EverySlotsDateMapsBackToTheSlot) {
       }
     }
   }
+  // After a roll moved the year's start a week later (1995 starting 9 January).
+  for (int current : {0, 130, 255, 259}) {
+    const CalendarState cal = calendar(95, current, 10, 9, 8);
+    for (int s = 0; s < kTradingDays; ++s) {
+      const CalendarDate d = slot_date(cal, s);
+      ASSERT_EQ(slot_of_date(cal, BinaryDate{d.year, d.month, d.day}), s) << "current " << current << " slot " << s;
+    }
+  }
 }
 
 std::string metastock_header(int fields) {

@@ -43,19 +43,12 @@ TEST(ColourScreenTexts, ItemsAndHelpKeys) {
   EXPECT_STREQ(colour_help_key(9), "H26");
 }
 
-TEST(Palette, RegistersAndColours) {
+TEST(Palette, RegistersAreTheLowBytesAndABlackBorder) {
   ColourTable colours;
   for (int i = 0; i < 16; ++i) colours.maps[9][static_cast<size_t>(i)] = static_cast<int16_t>(i * 4 + 300);
   auto regs = palette_registers(colours, 9);
   EXPECT_EQ(regs[1], static_cast<uint8_t>(304 & 0xFF));
   EXPECT_EQ(regs[16], 0);
-  struct Case {
-    int value;
-    Rgb rgb;
-  } cases[] = {{0, {0, 0, 0}},      {1, {0, 0, 170}},  {2, {0, 170, 0}},
-               {4, {170, 0, 0}},    {20, {170, 85, 0}}, {7, {170, 170, 170}},
-               {56, {85, 85, 85}}, {63, {255, 255, 255}}};
-  for (const auto& c : cases) EXPECT_EQ(ega_register_colour(c.value), c.rgb) << c.value;
 }
 
 }  // namespace

@@ -100,6 +100,17 @@ TEST(ParameterFileTest, LinesAndRanges) {
   }
 }
 
+TEST(ParameterFileTest, YearStartDaysOfAYearMovedOneWeekLaterAreKept) {
+  CalendarState c;
+  Parameters p;
+  apply_parameter_file("x_*)(  \ny      \n", c, p);  // 1995 moved: start days 10, 9, 8
+  EXPECT_EQ(c.start_prev, 10);
+  EXPECT_EQ(c.start_cur, 9);
+  EXPECT_EQ(c.start_next, 8);
+  apply_parameter_file("x_\x7f\x7f\x7f  \ny      \n", c, p);
+  EXPECT_EQ(c.start_prev, 14);
+}
+
 TEST(ParameterFileTest, WrittenValuesNeverBreakTheLines) {
   CalendarState c;
   c.year = -40;  // would be a line feed as a plain value character

@@ -201,6 +201,48 @@ TEST_F(UpdaterFlowTest, EscInASelectionWindowEndsTheRunWithoutWork) {
   }
 }
 
+TEST_F(UpdaterFlowTest, InteractiveDailyUpdateRunsFromTheContinueButton) {
+  put("PCPLUS/PCPLUS.LOG", quote("T", "22.76", "47,711"));
+  input().push_key(ui::kKeyEnter);  // system date: CONTINUE
+  input().push_key(ui::kKeyEnter);  // DAILY DATA
+  input().push_key(ui::kKeyEnter);  // DOW JONES
+  input().push_key(ui::kKeyEnter);  // CONTINUE: the one cache window
+  input().push_key(ui::kKeyEnter);  // CONTINUE once the work is done closes
+  input().push_key(ui::kKeyEsc);    // never reached
+  run(true);
+  EXPECT_FALSE(input().script_empty());
+  EXPECT_EQ(files->files["T"].price_cents(10), 2276);
+  const ui::CellGrid screen = input().screen();
+  // The report area inside the window's frame: header lines from row 1.
+  EXPECT_EQ(screen.text_at(2, 2, 35), ">>> ZEB Automated Stock File Update");
+  EXPECT_EQ(screen.text_at(4, 2, 24), ">>> Update Day  = 92.011");
+  std::string all;
+  for (int r = 2; r <= 17; ++r) all += screen.row_text(r) + "\n";
+  EXPECT_NE(all.find(">>> CLOSE=22.76 VOLUME=47711 SYMBOL=T      "), std::string::npos) << all;
+  EXPECT_NE(all.find("??? Press CONTINUE, NON-STOP, or EXIT Button"), std::string::npos) << all;
+  EXPECT_NE(all.find("- - - - -"), std::string::npos);
+  EXPECT_NE(screen.row_text(21).find("  CONTINUE  "), std::string::npos);
+}
+
+TEST_F(UpdaterFlowTest, RollThatMovesTheYearStartShiftsEveryStockAfterStartUp) {
+  // Friday 29 December 1995, the last trading day of 1995: the next day
+  // moves 1995's start one week later.
+  CalendarState c{95, 3, 2, 1, 0, 0, 1, 259, 0};
+  put("ZEB2/PARMS.ZEB", dos(format_parameter_file(c, Parameters())));
+  put("PCPLUS/PCPLUS.LOG", "");
+  StockRecord r;
+  for (int d = 0; d < kTradingDays; ++d) r.set_day(d, 1000 + d, d);
+  files->files["GE"] = r;
+  run(false);
+  ASSERT_FALSE(session.startup_failed) << session.failure;
+  EXPECT_EQ(session.core.calendar.current_day, 255);
+  EXPECT_EQ(session.core.calendar.week_shift, 0);
+  const StockRecord& written = files->files["GE"];
+  EXPECT_EQ(written.price_cents(0), 1005);
+  EXPECT_EQ(written.price_cents(254), 1259);
+  EXPECT_EQ(written.price_cents(259), 1004);
+}
+
 TEST(UpdaterStockFiles, OwnFileWithoutTheYearLine) {
   EXPECT_EQ(without_year_line("A$ IBM\n" "B!!\n" "C| \n" "G!!\n"), "A$ IBM\nB!!\nG!!\n");
 }

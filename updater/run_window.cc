@@ -1,7 +1,15 @@
+#include "updater/run_window.h"
+
 #include <algorithm>
 #include <cstdio>
 
-#include "updater/run_window.h"
+#include "core/key_hook.h"
+#include "core/palette.h"
+#include "core/screen_state.h"
+#include "core/ui/kit.h"
+#include "updater/cache_quote_store.h"
+#include "updater/script_generator.h"
+#include "updater/startup.h"
 
 namespace zeb {
 namespace {
@@ -101,18 +109,6 @@ ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int s
   sink.report("??? Press CONTINUE, NON-STOP, or EXIT Button");
   return ButtonOutcome::kRan;
 }
-
-}  // namespace zeb
-
-#include "core/key_hook.h"
-#include "core/palette.h"
-#include "core/screen_state.h"
-#include "core/ui/kit.h"
-#include "updater/cache_quote_store.h"
-#include "updater/script_generator.h"
-#include "updater/startup.h"
-
-namespace zeb {
 
 // ---- The window ----
 

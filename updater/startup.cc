@@ -1,5 +1,22 @@
 #include "updater/startup.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "core/calendar.h"
+#include "core/colour_file.h"
+#include "core/colour_screen.h"
+#include "core/dos_text.h"
+#include "core/help_files.h"
+#include "core/key_hook.h"
+#include "core/own_stock_file.h"
+#include "core/palette.h"
+#include "core/parameter_file.h"
+#include "core/run_log.h"
+#include "core/start_list.h"
+#include "core/system_date_screen.h"
+#include "core/ui/kit.h"
+
 namespace zeb {
 
 UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args) {
@@ -118,26 +135,7 @@ void updater_cache_size(RunSettings& run) {
   }
 }
 
-}  // namespace zeb
-
-#include "core/calendar.h"
-#include "core/colour_file.h"
-#include "core/dos_text.h"
-#include "core/own_stock_file.h"
-#include "core/colour_screen.h"
-#include "core/help_files.h"
-#include "core/key_hook.h"
-#include "core/palette.h"
-#include "core/parameter_file.h"
-#include "core/run_log.h"
-#include "core/start_list.h"
-#include "core/system_date_screen.h"
-#include "core/ui/kit.h"
-
-namespace zeb {
 namespace {
-
-constexpr const char* kIndexCompanyName = "NUV/ZEB INDEX AVG  ";
 
 // The start-up window "  INITIALIZATION IN PROGRESS  " and what start-up
 // prints into it.
@@ -235,7 +233,7 @@ void name_index_average(StockCache& cache, int year) {
   StockRecord& index = cache.index_record();
   prepare_record(index, "", year, true);
   index.set_symbol("INDEX  ");
-  index.set_name(kIndexCompanyName);
+  index.set_name(kIndexName);
 }
 
 void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, StartupWindow& w) {

@@ -1,11 +1,73 @@
-// Placeholder bodies until the indicator family lands: every row is no-data.
 #include "analyzer/engine/breadth.h"
+
+#include <algorithm>
+
+#include "analyzer/engine/indicator_math.h"
 
 namespace zeb {
 
-void evaluate_breadth(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+using namespace indic;
+
+void add_to_breadth(const DaySeries& d, BreadthCounts& c) {
+  // Written without branches on the price moves, which follow no pattern:
+  // this loop runs for every day of every stock of the list.
+  for (int k = 1; k < kDays; ++k) {
+    const int prev = (d.price[k - 1] != 0 || k < 2) ? k - 1 : k - 2;
+    const int32_t p = d.price[k], q = d.price[prev];
+    const bool counted = p > 0 && q > 0;
+    const int32_t up = counted && p > q, down = counted && p < q;
+    c[kAdvanceCount][k] = wrap_add(c[kAdvanceCount][k], up);
+    c[kDeclineCount][k] = wrap_add(c[kDeclineCount][k], down);
+    c[kAdvancingVolume][k] = wrap_add(c[kAdvancingVolume][k], up ? d.volume[k] : 0);
+    c[kDecliningVolume][k] = wrap_add(c[kDecliningVolume][k], down ? d.volume[prev] : 0);
+  }
+}
+
+void breadth_rows(const BreadthCounts& c, BreadthLine line, DayRows out) {
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t a = c[kAdvanceCount][k], d = c[kDeclineCount][k];
+    const int32_t av = c[kAdvancingVolume][k], dv = c[kDecliningVolume][k];
+    switch (line) {
+      case BreadthLine::kAdvances: out[k] = wrap_mul(a, 100); break;
+      case BreadthLine::kDeclines: out[k] = wrap_mul(d, 100); break;
+      case BreadthLine::kAdvancingVolume: out[k] = av; break;
+      case BreadthLine::kDecliningVolume: out[k] = dv; break;
+      case BreadthLine::kArmsIndex:
+        out[k] = (a == 0 || d == 0 || av == 0 || dv == 0)
+                     ? kNoData
+                     : wrap_div(wrap_mul(wrap_div(wrap_mul(a, 100), d), dv), av);
+        break;
+    }
+  }
+}
+
+int breadth_stocks(int stock_count, int scan_stock_count) {
+  return std::max(0, std::min(stock_count, scan_stock_count));
+}
+
+void evaluate_breadth(EvalContext& ctx, const Column& column, int slot) {
+  BreadthLine line = BreadthLine::kAdvances;
+  switch (column.code()) {
+    case 81: line = BreadthLine::kDeclines; break;
+    case 82: line = BreadthLine::kAdvancingVolume; break;
+    case 83: line = BreadthLine::kDecliningVolume; break;
+    case 85: line = BreadthLine::kArmsIndex; break;
+    default: break;
+  }
+  BreadthWork& work = ctx.kept.breadth;
+  if (!work.valid) {
+    work.counts = {};
+    const int u = breadth_stocks(ctx.stock_count(), ctx.settings.scan_stock_count);
+    if (u >= 1) {
+      const int current_day = ctx.calendar.current_day;
+      ctx.stocks.for_each(1, u, [&](int, StockRecord& record) {
+        add_to_breadth(day_series(record, current_day), work.counts);
+      });
+      ctx.stocks.fetch(ctx.stock);
+    }
+    work.valid = true;
+  }
+  breadth_rows(work.counts, line, ctx.slot(slot).first<kDays>());
 }
 
 }  // namespace zeb

@@ -1,11 +1,86 @@
-// Placeholder bodies until the indicator family lands: every row is no-data.
 #include "analyzer/engine/directional.h"
+
+#include <algorithm>
+#include <span>
+
+#include "analyzer/engine/indicator_math.h"
+#include "analyzer/engine/moving_average.h"
 
 namespace zeb {
 
-void evaluate_directional(EvalContext& ctx, const Column&, int slot) {
-  auto s = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) s[k] = kNoData;
+using namespace indic;
+
+DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
+  DirectionalSeries s{};
+  for (int r = 0; r < kDays; ++r) {
+    s[kTrueRange][r] = s[kPlusMovement][r] = s[kMinusMovement][r] = kNoData;
+    if (d.price[r] == 0) continue;
+    const LookBack w1 = look_back(d, r, p);
+    if (w1.priced == 0) continue;
+    const LookBack w2 = look_back(d, w1.last - 1, p);
+    if (w2.priced == 0) continue;
+    int32_t plus = wrap_sub(w1.high, w2.high);
+    int32_t minus = wrap_sub(w2.low, w1.low);
+    if (plus < 0) plus = 0;
+    if (minus < 0) minus = 0;
+    if (minus >= plus) plus = 0; else minus = 0;
+    const int32_t q = w2.first_price;  // the latest price before window 1
+    const int32_t tr = std::max({wrap_abs(wrap_sub(w1.high, w1.low)), wrap_abs(wrap_sub(w1.high, q)),
+                                 wrap_abs(wrap_sub(w1.low, q))});
+    s[kTrueRange][r] = wrap_mul(tr, 100);
+    s[kPlusMovement][r] = wrap_mul(plus, 100);
+    s[kMinusMovement][r] = wrap_mul(minus, 100);
+  }
+  if (n > 1) {
+    simple_average(std::span<int32_t>(s[kTrueRange]), n);
+    simple_average(std::span<int32_t>(s[kPlusMovement]), n);
+    simple_average(std::span<int32_t>(s[kMinusMovement]), n);
+  }
+  return s;
+}
+
+void directional_line(const DirectionalSeries& s, DirectionalLine line, DayRows out) {
+  for (int r = kDays - 1; r >= 0; --r) {
+    out[r] = kNoData;
+    const int32_t tr = s[kTrueRange][r];
+    if (tr == kNoData || s[kPlusMovement][r] == kNoData || s[kMinusMovement][r] == kNoData || tr == 0) continue;
+    const int32_t plus_di = wrap_div(wrap_mul(s[kPlusMovement][r], 10000), tr);
+    const int32_t minus_di = wrap_div(wrap_mul(s[kMinusMovement][r], 10000), tr);
+    switch (line) {
+      case DirectionalLine::kPositive: out[r] = plus_di; break;
+      case DirectionalLine::kNegative: out[r] = minus_di; break;
+      case DirectionalLine::kMovement: {
+        const int32_t sum = wrap_add(plus_di, minus_di);
+        if (sum == 0) break;
+        out[r] = wrap_abs(wrap_div(wrap_mul(wrap_sub(plus_di, minus_di), 10000), sum));
+        break;
+      }
+    }
+  }
+}
+
+void evaluate_directional(EvalContext& ctx, const Column& column, int slot) {
+  const int n = column.word(kWord3);
+  const int p = column.word(kWord6);
+  DirectionalWork& kept = ctx.kept.directional;
+  if (!kept.valid || kept.n != n || kept.p != p) {
+    kept.series = directional_series(ctx.days, n, p);
+    kept.valid = true;
+    kept.n = n;
+    kept.p = p;
+  }
+  // The work slots show the series as the rest of the table sees them; the
+  // kept copy is what later directional columns reuse, so a column that
+  // writes the work slots in between (the oscillator) cannot spoil them.
+  const int work = ctx.max_columns();
+  const std::array<const std::array<int32_t, kDays>*, 3> series = {
+      &kept.series[kTrueRange], &kept.series[kPlusMovement], &kept.series[kMinusMovement]};
+  for (int i = 0; i < 3; ++i) std::copy(series[i]->begin(), series[i]->end(), ctx.slot(work + i).begin());
+
+  DirectionalLine line = DirectionalLine::kMovement;
+  if (column.code() == 152) line = DirectionalLine::kPositive;
+  if (column.code() == 153) line = DirectionalLine::kNegative;
+  directional_line(kept.series, line, ctx.slot(slot).first<kDays>());
 }
 
 }  // namespace zeb

@@ -77,6 +77,8 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   ctx.stock = std::clamp(request.stock, 0, stocks.count());
   ctx.page_start = request.page_start;
   kept.directional.valid = false;
+  kept.breadth.valid = false;
+  kept.comparison.valid = false;
 
   const DaySeries own = day_series(stocks.fetch(ctx.stock), calendar.current_day);
   const int page_rows =

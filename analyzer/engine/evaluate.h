@@ -84,7 +84,9 @@ struct DaySeries {
 };
 DaySeries day_series(const StockRecord& record, int current_day);
 // Record slot of day index k.
-inline int slot_of_day(int k, int current_day) { return (current_day + 1 + k) % kDays; }
+inline int slot_of_day(int k, int current_day) {
+  return ((current_day % kDays + kDays) + 1 + k) % kDays;
+}
 // Two-digit year a record slot belongs to: slots after the current trading
 // day hold the previous year.
 inline int year_of_slot(int slot, const CalendarState& cal) {
@@ -100,10 +102,29 @@ struct RelativeStrengthWeeks {
 struct DirectionalWork {
   bool valid = false;  // reset at the start of every evaluation
   int n = 0, p = 0;    // periods (words 3 and 6) the work slots were built for
+  // True range, plus and minus movement: a copy of the work slots that no
+  // other column's use of the work slots can spoil.
+  std::array<std::array<int32_t, kDays>, 3> series{};
+};
+// Day counts of the breadth functions (advances, declines, advancing and
+// declining volume), shared by every breadth column of one evaluation so
+// that the stock list is walked once.
+struct BreadthWork {
+  bool valid = false;  // reset at the start of every evaluation
+  std::array<std::array<int32_t, kDays>, 4> counts{};
+};
+// Rows of every comparison column of the table for the page evaluated,
+// computed in one walk over the page's stocks by the first comparison
+// column, so that the stock cache loads each window of the page once.
+struct ComparisonWork {
+  bool valid = false;  // reset at the start of every evaluation
+  std::vector<std::array<int32_t, kDays>> rows;  // by column slot
 };
 struct EngineState {
   RelativeStrengthWeeks rs_weeks;
   DirectionalWork directional;
+  BreadthWork breadth;
+  ComparisonWork comparison;
 };
 
 // What every evaluator receives. `days` holds the year of the stock the

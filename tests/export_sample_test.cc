@@ -1,0 +1,124 @@
+// Runs `analyzer --export` on a fresh copy of the sample installation, for
+// every table of its table file, as a user or a script would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "analyzer/engine/sample_tables.h"
+#include "analyzer/engine/value_text.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::vector<std::string> lines;
+};
+
+class ExportSample : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    root_ = fs::temp_directory_path() / ("zeb_export_sample_" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    fs::copy(ZEB_SOURCE_DIR "/sample", root_, fs::copy_options::recursive);
+    const std::string make = std::string(ZEB_BINARY_DIR "/tools/make_sample ") + root_.string() +
+                             " >/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+  }
+  static void TearDownTestSuite() { fs::remove_all(root_); }
+
+  static Outcome run(const std::string& args) {
+    const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") +
+                            root_.string() + " " + args + " 2>&1 </dev/null";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::istringstream in(r.out);
+    for (std::string l; std::getline(in, l);) r.lines.push_back(l);
+    return r;
+  }
+
+  static fs::path root_;
+};
+
+fs::path ExportSample::root_;
+
+TEST_F(ExportSample, EveryTableOfTheSampleExports) {
+  const AnalysisTables tables = sample_tables();
+  for (int t = 0; t < tables.max_tables && tables.column(t, 0).code() != 0; ++t) {
+    const Outcome r = run("--export " + std::to_string(t + 1) + " --stock IBM");
+    ASSERT_EQ(r.status, 0) << "table " << t + 1 << ": " << r.out.substr(0, 300);
+    ASSERT_FALSE(r.lines.empty());
+    std::string header = tables.is_comparison(t) ? "#,SYMBOL" : "DAY,DATE";
+    for (int c = 0; c < tables.shown_columns(t); ++c) {
+      std::string name = tables.name(t, c).text();
+      header += "," + name.substr(0, name.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(r.lines[0], header) << "table " << t + 1;
+    // Per-day: 260 days and three statistics. Comparison: 30 stocks and the
+    // index average on pages of 10, each page with its statistics.
+    const size_t rows = tables.is_comparison(t) ? (10 + 3) * 3 + (1 + 3) : 260 + 3;
+    EXPECT_EQ(r.lines.size(), 1 + rows) << "table " << t + 1;
+    const std::string last = r.lines.back();
+    EXPECT_EQ(last.substr(0, 4), "MAX,") << "table " << t + 1;
+  }
+}
+
+TEST_F(ExportSample, DayRowsCarryTheDisplayedDayAndDate) {
+  const Outcome r = run("--export 1 --stock 0");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // The sample's current trading day is day 180 of 2000: the oldest row is
+  // day 182 of 1999, the newest day 181 of 2000.
+  EXPECT_EQ(r.lines[1].substr(0, 13), "182,09/14/99,");
+  EXPECT_EQ(r.lines[260].substr(0, 13), "181,09/11/00,");
+  EXPECT_EQ(r.lines[261].substr(0, 5), "AVG,,");
+}
+
+TEST_F(ExportSample, StocksByNumberAndSymbolGiveTheSameTable) {
+  const Outcome by_symbol = run("--export 1 --stock ibm");
+  const Outcome by_number = run("--export 1 --stock 17");
+  const Outcome fallback = run("--export 1");
+  ASSERT_EQ(by_symbol.status, 0);
+  EXPECT_EQ(by_symbol.out, by_number.out);
+  EXPECT_NE(fallback.out, by_number.out);  // stock 1 by default
+}
+
+TEST_F(ExportSample, BadArgumentsAndStartUpFailures) {
+  struct Case { const char* args; int status; const char* message; };
+  const Case cases[] = {
+      {"--export 61", 2, "no table 61"},
+      {"--export 0", 2, "no table 0"},
+      {"--export 1 --stock NOSUCH", 2, "no stock NOSUCH"},
+      {"--export 1 --stock 31", 2, "no stock 31"},
+      {"--export 1 \\\\ZEB2\\\\NONE.ZEB", 1, "OPEN FAILED FOR FILE"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << ": " << r.out;
+  }
+}
+
+TEST_F(ExportSample, NothingIsWrittenButTheIndexAverage) {
+  const Outcome r = run("--export 3 --stock 5");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_FALSE(fs::exists(root_ / "ZEB2" / "LOG.ZEB"));
+  for (const auto& e : fs::recursive_directory_iterator(root_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+}  // namespace zeb
