@@ -3,7 +3,10 @@
 #include "analyzer/engine/table_file.h"
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
+#include "core/colour_screen.h"
+#include "core/palette.h"
 #include "core/stock_cache_files.h"
+#include "core/system_date_screen.h"
 
 namespace zeb {
 namespace {
@@ -22,8 +25,18 @@ StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
 
 StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
-  // The palette, colour settings and system date screens join here, on `kit`.
-  (void)kit;
+  // The palette, colour settings and system date screens, on `kit`.
+  if (kit) {
+    hooks.load_palette = [kit](Session& s, int map) { load_palette(*kit, s.core, map); };
+    hooks.colour_screen = [kit](Session& s) { open_colour_screen_for_shown(*kit, s.core, s.screen); };
+    hooks.date_screen = [kit](Session& s) {
+      // Before the cache is loaded a week shift waits for the next entry.
+      CacheWeekShiftStocks stocks(s.core, s.cache);
+      SystemDateContext date{s.core, s.screen, kit, s.cache.size() > 0 ? &stocks : nullptr,
+                             &s.last_graph_day};
+      run_system_date_screen(date);
+    };
+  }
   hooks.read_tables = [](Session& s) {
     s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
     s.results = ResultTable(s.tables.max_columns);
