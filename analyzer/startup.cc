@@ -82,6 +82,10 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
     screen.print(row, column, text, style);
   };
 
+  // Before the start list is read the palette is the identity (loading it
+  // only hides the cursor); then the colours get their start-up contents.
+  for (int m = 0; m < 16; ++m)
+    for (int e = 0; e < kColourEntries; ++e) core.colours.maps[m][e] = static_cast<int16_t>(e);
   if (hooks.load_palette) hooks.load_palette(s, 0);
   reset_colour_table(core.colours);
 
@@ -153,7 +157,8 @@ void apply_command_line(CoreState& state, std::string_view argument) {
     state.run.interactive = false;
     argument.remove_prefix(1);
   }
-  state.files[SystemFile::kStartList] = std::string(argument);
+  // "*" alone runs the default start list without the user.
+  if (!argument.empty()) state.files[SystemFile::kStartList] = std::string(argument);
 }
 
 void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {

@@ -58,7 +58,8 @@ inline constexpr int kFailurePauseMs = 6000;
 inline constexpr int kGraphicsSettleMs = 300;
 
 // Takes the command-line argument: at most 30 characters; a leading "*"
-// marks a run without the user and is removed.
+// marks a run without the user and is removed ("*" alone keeps the default
+// start list).
 void apply_command_line(CoreState& state, std::string_view argument);
 
 // Runs start-up. Afterwards `session.startup_status` tells whether the main

@@ -7,6 +7,7 @@
 #include "core/palette.h"
 #include "core/stock_cache_files.h"
 #include "core/system_date_screen.h"
+#include "core/ui/kit.h"
 
 namespace zeb {
 namespace {

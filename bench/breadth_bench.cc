@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/cache_universe.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/stock_universe.h"
 #include "core/stock_cache.h"
@@ -53,28 +54,6 @@ class RawStockFiles : public StockFiles {
 
  private:
   std::filesystem::path dir_;
-};
-
-// The evaluation's view of the stock cache.
-class CacheUniverse : public StockUniverse {
- public:
-  CacheUniverse(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
-  int count() const override { return cache_.stock_count(); }
-  StockRecord& fetch(int number) override {
-    cache_.get_stock(core_, number);
-    return cache_.current();
-  }
-  int current() const override { return cache_.current_stock; }
-  void for_each(int first, int last, const std::function<void(int, StockRecord&)>& fn) override {
-    for_each_stock(core_, cache_, first, last, [&](int n, const StockRecord&) {
-      fn(n, cache_.current());
-      return true;
-    });
-  }
-
- private:
-  CoreState& core_;
-  StockCache& cache_;
 };
 
 // The stock files, written once and removed when the program ends.

@@ -16,43 +16,28 @@ struct Work {
   int mark;
 };
 
+// Day n of the trading year that starts on day `w.c` of January of year w.y.
 CalendarDate convert(const Work& w, int n, int leap_cur) {
-  const int f0 = w.c + n + 2 * (n / 5);
-  const int e = f0 > 59 ? leap_cur : 0;
-  CalendarDate date;
-  int f = f0;
-  int month = -1;
+  n = n < 0 ? 0 : n > kTradingDays - 1 ? kTradingDays - 1 : n;  // only if the stepping gave up
+  const int f = w.c + n + 2 * (n / 5);  // day of the year, 1 = 1 January
+  const int e = f > 59 ? leap_cur : 0;  // 29 February lies before it
   for (int m = 0; m < 12; ++m) {
-    if (kMonthEnd[m] + e >= f) {
-      month = m;
-      break;
-    }
+    if (kMonthEnd[m] + e < f) continue;
+    if (e && f == 60) return CalendarDate{2, 29, w.y};
+    return CalendarDate{m + 1, f - kMonthStart[m] - e, w.y};
   }
-  date.year = w.y;
-  if (month < 0) {
-    // Past the year's last day, a leap year's included.
-    f -= 365 + e;
-    month = 0;
-    date.year = w.y == 99 ? 0 : w.y + 1;
-    date.month = 1;
-    date.day = f - kMonthStart[0];
-    return date;
-  }
-  date.month = month + 1;
-  if (e && f == 60) {
-    date.month = 2;
-    date.day = 29;
-    return date;
-  }
-  date.day = f - kMonthStart[month] - (month >= 2 ? e : 0);
-  return date;
+  // Past the year's last day (a leap year's included): early January.
+  return CalendarDate{1, f - 365 - e, w.y == 99 ? 0 : w.y + 1};
 }
 
 // One conversion with its year stepping; `roll` applies the week adjustment.
 CalendarDate run(const CalendarState& state, int& n, int& j, bool roll, Work& w) {
   w = Work{state.year, state.start_prev, state.start_cur, state.start_next, state.week_shift};
-  // Each pass steps one year toward the target; a trading day more than a
-  // few years away from the state is not meaningful, so the passes are bounded.
+  // Each pass steps one year toward the target. A day more than a century
+  // away means nothing; it is cut there so that the passes stay bounded.
+  constexpr int kSpan = 100 * kTradingDays;
+  n = n < -kSpan ? -kSpan : n > kSpan ? kSpan : n;
+  j = ((j % 100) + 100) % 100;
   for (int guard = 0; guard < 1000; ++guard) {
     bool stepped = false;
     bool back = false;

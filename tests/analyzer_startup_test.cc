@@ -97,7 +97,7 @@ TEST_F(StartupTest, CommandLineArgument) {
   } cases[] = {
       {"\\ZEB2\\OTHER.ZEB", "\\ZEB2\\OTHER.ZEB", true},
       {"*\\ZEB2\\START.ZEB", "\\ZEB2\\START.ZEB", false},
-      {"*", "", false},
+      {"*", "\\ZEB2\\START.ZEB", false},
       {"\\A23456789\\B23456789\\C23456789\\D", "\\A23456789\\B23456789\\C23456789", true},
       {"*\\A23456789\\B23456789\\C23456789", "\\A23456789\\B23456789\\C2345678", false},
   };

@@ -149,6 +149,44 @@ TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
   EXPECT_NE(log.find("ZEB : End"), std::string::npos) << log;
 }
 
+// F5 under palette programming opens the colour settings on the system date
+// screen; a stepped colour is offered for saving at the end, and the answer
+// decides whether the colour file changes.
+TEST_F(AnalyzerTerminalTest, ColourHotKeyAndTheSaveDialog) {
+  struct Case {
+    const char* answer_keys;
+    bool saved;
+  } cases[] = {{"Enter", true}, {"Tab Enter", false}};
+  for (const Case& c : cases) {
+    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    ASSERT_TRUE(write_file_atomic(root_ / "ZEB2" / "F5.ZEB",
+                                  "#01=\\ZEB2\\STOCKS.LST\r\n#22=V\r\n#23=6\r\n#30=Y\r\n"));
+    std::string before;
+    ASSERT_TRUE(read_file(root_ / "ZEB2" / "C03.ZEB", before));
+    start("--graphics=none '\\ZEB2\\F5.ZEB'");
+    ASSERT_TRUE(wait_for_text("LAST UPDATE")) << last_;
+    run(tmux("send-keys -t e2e F5"));
+    ASSERT_TRUE(wait_for_text("COLOR 01=01")) << last_;
+    run(tmux("send-keys -t e2e Down Enter"));
+    ASSERT_TRUE(wait_for_text("COLOR 01=02")) << last_;
+    run(tmux("send-keys -t e2e Escape"));
+    ASSERT_TRUE(wait_for([](const std::string& s) { return s.find("COLOR 01") == std::string::npos; }))
+        << last_;
+    run(tmux("send-keys -t e2e Escape"));
+    ASSERT_TRUE(wait_for_text("NOTE - COLOR FILE HAS BEEN MODIFIED")) << last_;
+    run(tmux("send-keys -t e2e " + std::string(c.answer_keys)));
+    ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
+    std::string after;
+    ASSERT_TRUE(read_file(root_ / "ZEB2" / "C03.ZEB", after));
+    // Colour map 4 (the system date screen's) entry 1 went from 1 to 2.
+    std::string expected = before;
+    if (c.saved) expected[1 + 4 * 16 + 1] = '"';
+    EXPECT_EQ(after, expected) << c.answer_keys;
+    fs::remove(root_ / "ZEB2" / "C03.ZEB");
+    ASSERT_TRUE(write_file_atomic(root_ / "ZEB2" / "C03.ZEB", before));
+  }
+}
+
 TEST(AnalyzerCommandLineTest, HelpVersionAndBadOptions) {
   struct Case {
     const char* args;

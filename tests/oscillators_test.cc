@@ -80,5 +80,15 @@ TEST(CommodityChannelIndex, DeviationOverMeanDeviation) {
             (std::vector<int32_t>{ND, ND, ND, 6666, -6666, 6666, -6666, 6666, ND}));
 }
 
+TEST(CommodityChannelIndex, LongPeriodsStartAtRowFifty) {
+  std::vector<int32_t> prices;
+  for (int k = 0; k < 70; ++k) prices.push_back(100 + (k * 3) % 7);
+  std::array<int32_t, kDays> out;
+  commodity_channel_index(days_of(prices), 30, 30, out);
+  EXPECT_EQ(out[49], ND);
+  EXPECT_NE(out[50], ND);
+  EXPECT_NE(out[69], ND);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -109,5 +109,18 @@ TEST(Wvad, MovingSumStartsAfterPeriodsPastFirstValidRow) {
   EXPECT_EQ(summed[60], ND);
 }
 
+TEST(Wvad, LongPeriodsStartFiftyRowsAfterFirstValidRow) {
+  std::vector<int32_t> prices, volumes;
+  for (int k = 0; k < 70; ++k) {
+    prices.push_back(100 + k);
+    volumes.push_back(10);
+  }
+  std::array<int32_t, kDays> out;
+  wvad(days_of(prices, volumes), 30, 30, out);
+  // First valid row 1: row 51 is reached before 1 + 30 + 30.
+  EXPECT_EQ(out[50], ND);
+  EXPECT_NE(out[51], ND);
+}
+
 }  // namespace
 }  // namespace zeb

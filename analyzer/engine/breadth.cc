@@ -9,18 +9,17 @@ namespace zeb {
 using namespace indic;
 
 void add_to_breadth(const DaySeries& d, BreadthCounts& c) {
+  // Written without branches on the price moves, which follow no pattern:
+  // this loop runs for every day of every stock of the list.
   for (int k = 1; k < kDays; ++k) {
-    const int32_t p = d.price[k];
-    const int prev = previous_day(d, k);
-    if (prev < 0 || p <= 0 || d.price[prev] <= 0) continue;
-    const int32_t q = d.price[prev];
-    if (p > q) {
-      c[kAdvanceCount][k] = wrap_add(c[kAdvanceCount][k], 1);
-      c[kAdvancingVolume][k] = wrap_add(c[kAdvancingVolume][k], d.volume[k]);
-    } else if (p < q) {
-      c[kDeclineCount][k] = wrap_add(c[kDeclineCount][k], 1);
-      c[kDecliningVolume][k] = wrap_add(c[kDecliningVolume][k], d.volume[prev]);
-    }
+    const int prev = (d.price[k - 1] != 0 || k < 2) ? k - 1 : k - 2;
+    const int32_t p = d.price[k], q = d.price[prev];
+    const bool counted = p > 0 && q > 0;
+    const int32_t up = counted && p > q, down = counted && p < q;
+    c[kAdvanceCount][k] = wrap_add(c[kAdvanceCount][k], up);
+    c[kDeclineCount][k] = wrap_add(c[kDeclineCount][k], down);
+    c[kAdvancingVolume][k] = wrap_add(c[kAdvancingVolume][k], up ? d.volume[k] : 0);
+    c[kDecliningVolume][k] = wrap_add(c[kDecliningVolume][k], down ? d.volume[prev] : 0);
   }
 }
 

@@ -84,7 +84,9 @@ struct DaySeries {
 };
 DaySeries day_series(const StockRecord& record, int current_day);
 // Record slot of day index k.
-inline int slot_of_day(int k, int current_day) { return (current_day + 1 + k) % kDays; }
+inline int slot_of_day(int k, int current_day) {
+  return ((current_day % kDays + kDays) + 1 + k) % kDays;
+}
 // Two-digit year a record slot belongs to: slots after the current trading
 // day hold the previous year.
 inline int year_of_slot(int slot, const CalendarState& cal) {

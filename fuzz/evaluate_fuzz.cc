@@ -1,0 +1,48 @@
+// Evaluates every table of an arbitrary table file over a few small stocks:
+// whatever the column words hold, evaluation must stay inside the result
+// table and the records.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "analyzer/engine/evaluate.h"
+#include "analyzer/engine/table_file.h"
+#include "core/dos_text.h"
+
+namespace {
+
+zeb::StockRecord stock(int seed) {
+  zeb::StockRecord r;
+  r.set_symbol("S" + std::to_string(seed));
+  int32_t price = 1000 + 100 * seed;
+  for (int s = 0; s < zeb::kDays; ++s) {
+    price += (s * 37 + seed) % 11 - 5;
+    if ((s + seed) % 17 != 0) r.set_day(s, price, 100 + (s * 13) % 50);
+  }
+  for (int i = 0; i < 16; ++i) r.set_earnings(i, static_cast<int16_t>(10 + i - seed));
+  r.set_earnings(zeb::kEarningsStartCode, 1291);
+  return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  zeb::AnalysisTables tables(10, 12);
+  zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
+  zeb::VectorUniverse stocks({stock(0), stock(1), stock(2), stock(3)});
+  zeb::ResultTable result(tables.max_columns);
+  zeb::CalendarState calendar;
+  calendar.current_day = static_cast<int>(size % zeb::kDays);
+  zeb::RunSettings settings;
+  settings.stocks_per_page = 2;
+  settings.scan_stock_count = 3;
+  zeb::EngineState kept;
+  for (int t = 0; t < tables.max_tables; ++t) {
+    if (tables.column(t, 0).code() == 0) continue;
+    for (int page : {0, 2, 4})
+      zeb::evaluate_table(tables, zeb::EvalRequest{t, 1, page}, result, stocks, calendar, settings,
+                          kept);
+  }
+  return 0;
+}
