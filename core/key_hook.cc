@@ -183,4 +183,13 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
   };
 }
 
+void run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, int screen_kind,
+                std::function<void()> measure_memory) {
+  state.screen_kind = screen_kind;
+  if (!window.focused()) window.focus_first();
+  kit.set_key_hook(make_key_hook(state, std::move(measure_memory)));
+  kit.run(window);
+  state.screen_kind = kKindNone;
+}
+
 }  // namespace zeb

@@ -32,4 +32,11 @@ void close_screen(ScreenState& state, HookActions& actions);
 // The hook for Kit::set_key_hook over `state`; `measure_memory` may be empty.
 ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memory = {});
 
+// What every text screen does around its event loop: set the screen kind,
+// focus the first control (unless one has the focus), install the hook over
+// `state`, run the loop, and set screen kind 0 again. The caller sets the
+// screen number before and destroys the window after.
+void run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, int screen_kind,
+                std::function<void()> measure_memory = {});
+
 }  // namespace zeb

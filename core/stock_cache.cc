@@ -287,6 +287,7 @@ void StockCache::show_loading(CoreState& core, int number, const std::string& fi
 
 Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
+  files_->start_window();
   for (int n = window_first_; n <= last; ++n) {
     const StockListEntry& entry = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
     StockRecord& record = expanded_ ? slots_[1] : slots_[static_cast<size_t>(slot_of(n))];
@@ -342,6 +343,7 @@ Status StockCache::read_index(CoreState& core) {
   if (!files_) return Status::invalid_argument("no stock files");
   StockListEntry entry;
   entry.symbol = kIndexSymbol;
+  files_->start_window();
   show_loading(core, 0, files_->file_name(core, 0, entry));
   Status status = files_->load(core, 0, entry, record);
   if (status.kind() == Status::Kind::kCorruption) prepare_record(record, "", core.calendar.year, true);

@@ -50,6 +50,9 @@ class StockFiles {
   virtual Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) = 0;
   // Writes `record` as stock `number`'s own stock file, replacing it atomically.
   virtual Status save(CoreState& core, int number, const StockRecord& record) = 0;
+  // Called before the files of a window are loaded, one after another: what
+  // was learnt about the directories while loading the last one is forgotten.
+  virtual void start_window() {}
 };
 
 // Fills `record` as a freshly prepared record for `symbol` in the two-digit

@@ -1,6 +1,8 @@
 #include "core/stock_cache_files.h"
 
 #include <cctype>
+#include <map>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/binary_stock_file.h"
@@ -12,8 +14,24 @@ namespace zeb {
 
 namespace {
 
+// The entries of one directory by upper-case name, listed once per window so
+// that finding each stock file's name (case-insensitively) does not list the
+// data directory again for every stock.
+struct DirectoryListing {
+  std::filesystem::path host;
+  std::map<std::string, std::vector<std::string>> names;
+};
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
 class InstallationStockFiles final : public StockFiles {
  public:
+  void start_window() override { listings_.clear(); }
+
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
     std::filesystem::path path;
     Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
@@ -39,7 +57,7 @@ class InstallationStockFiles final : public StockFiles {
       return Status::not_found("refused symbol " + entry.symbol);
     }
     std::filesystem::path path;
-    Status s = core.dos.resolve(name, path);
+    Status s = resolve_for_reading(core, name, path);
     if (number == 0 || core.run.format == StockFileFormat::kOwn) {
       std::string text;
       if (s) s = read_dos_text(path, text);
@@ -69,6 +87,38 @@ class InstallationStockFiles final : public StockFiles {
     if (s) s = write_dos_text(path, format_own_stock_file(record, core.calendar));
     return s;
   }
+
+ private:
+  // A stock file's host path through the listing of its directory; names
+  // the listing does not hold once (new, missing or ambiguous) take the
+  // drive's own resolution.
+  Status resolve_for_reading(const CoreState& core, const std::string& name, std::filesystem::path& out) {
+    size_t cut = name.find_last_of('\\');
+    std::string directory = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+    std::string file = name.substr(cut == std::string::npos ? 0 : cut + 1);
+    auto it = listings_.find(directory);
+    if (it == listings_.end()) {
+      DirectoryListing listing;
+      std::error_code ec;
+      if (core.dos.resolve(directory.empty() ? "." : directory, listing.host) &&
+          std::filesystem::is_directory(listing.host, ec)) {
+        for (const auto& entry : std::filesystem::directory_iterator(listing.host, ec)) {
+          std::string entry_name = entry.path().filename().string();
+          listing.names[upper(entry_name)].push_back(entry_name);
+        }
+      }
+      it = listings_.emplace(directory, std::move(listing)).first;
+    }
+    auto found = it->second.names.find(upper(file));
+    if (found != it->second.names.end() && found->second.size() == 1 && file.find('.') != 0 &&
+        file != "..") {
+      out = it->second.host / found->second.front();
+      return Status::ok();
+    }
+    return core.dos.resolve(name, out);
+  }
+
+  std::map<std::string, DirectoryListing> listings_;
 };
 
 }  // namespace

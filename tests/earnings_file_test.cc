@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,9 +36,14 @@ std::string block(const std::string& symbol, const std::string& name = "INTL BUS
 
 class EarningsFileTest : public ::testing::Test {
  protected:
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
   void SetUp() override {
     root = std::filesystem::path(::testing::TempDir()) /
-           ("eps_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("eps_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "ZEB2");
     core.dos = DosFileSystem(root);

@@ -193,5 +193,29 @@ TEST(KeyHookInKit, PlusPressesFocusedButtonAndEscCommitsForm) {
   EXPECT_EQ(measured, 1);
 }
 
+TEST(RunScreen, SetsTheKindForTheLoopAndClearsItAfter) {
+  auto backend = std::make_unique<ui::MemoryBackend>();
+  ui::MemoryBackend& mem = *backend;
+  ui::Kit kit(std::move(backend));
+  ScreenState s;
+  s.screen_number = kScreenHistorical;
+  auto w = kit.create_window({.top = 1, .left = 5, .bottom = 24, .right = 74});
+  int kind_seen = -1;
+  int measured = 0;
+  w->add_button({.row = 1, .col = 1, .label = "A", .command = 1});
+  w->add_button({.row = 2, .col = 1, .label = "B", .command = 2, .on_press = [&](ui::Button& b) {
+                   kind_seen = s.screen_kind;
+                   b.window().post(M::kEnd);
+                 }});
+  mem.push_key(ui::kKeyDown);  // on a button screen: within the group, to B
+  mem.push_key('-');           // presses B with step code -1
+  run_screen(kit, *w, s, kKindButtons, [&] { ++measured; });
+  EXPECT_EQ(kind_seen, kKindButtons);
+  EXPECT_EQ(s.screen_kind, kKindNone);
+  EXPECT_EQ(s.step_code, -1);
+  EXPECT_EQ(s.screen_number, kScreenHistorical);
+  EXPECT_EQ(measured, 0);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -15,9 +17,14 @@ namespace fs = std::filesystem;
 
 class InstallationFilesTest : public ::testing::Test {
  protected:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
   void SetUp() override {
     root = fs::path(::testing::TempDir()) /
-           ("files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("files_" + std::to_string(::getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root);
     fs::create_directories(root / "ZEB2" / "DATA");
     core.dos = DosFileSystem(root);

@@ -67,7 +67,8 @@ class Kit {
   bool is_terminal() const { return backend_->is_terminal(); }
 
   // A window on the screen, or none when its geometry does not fit the
-  // 80 x 25 screen. Destroying it takes it off the screen.
+  // 80 x 25 screen (or leaves no cell inside its frame), or its scroll area
+  // exceeds 10000 rows or 1000 columns. Destroying it takes it off the screen.
   std::unique_ptr<Window> create_window(const WindowSpec& spec);
 
   void set_key_hook(KeyHook hook) { hook_ = std::move(hook); }
