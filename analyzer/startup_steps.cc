@@ -5,9 +5,9 @@
 #include "analyzer/index_average.h"
 #include "core/colour_screen.h"
 #include "core/palette.h"
+#include "core/stock_cache_files.h"
 #include "core/system_date_screen.h"
 #include "core/ui/kit.h"
-#include "core/stock_cache_files.h"
 
 namespace zeb {
 namespace {
@@ -26,15 +26,16 @@ StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
 
 StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
+  // The palette, colour settings and system date screens, on `kit`.
   if (kit) {
     hooks.load_palette = [kit](Session& s, int map) { load_palette(*kit, s.core, map); };
-    hooks.colour_screen = [kit](Session& s) {
-      run_colour_screen(*kit, s.core, s.screen, s.screen.screen_number);
-    };
+    hooks.colour_screen = [kit](Session& s) { open_colour_screen_for_shown(*kit, s.core, s.screen); };
     hooks.date_screen = [kit](Session& s) {
-      SystemDateContext context{s.core, s.screen, kit};
-      context.last_graph_day = &s.last_graph_day;
-      run_system_date_screen(context);
+      // Before the cache is loaded a week shift waits for the next entry.
+      CacheWeekShiftStocks stocks(s.core, s.cache);
+      SystemDateContext date{s.core, s.screen, kit, s.cache.size() > 0 ? &stocks : nullptr,
+                             &s.last_graph_day};
+      run_system_date_screen(date);
     };
   }
   hooks.read_tables = [](Session& s) {

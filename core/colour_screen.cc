@@ -1,7 +1,6 @@
 #include "core/colour_screen.h"
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "core/key_hook.h"
@@ -74,20 +73,21 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
   kit.run(*window);
 }
 
+void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen) {
+  if (screen.colour_screen_open) return;
+  screen.colour_screen_open = true;
+  // The colour screen runs over the screen that was shown, with its screen
+  // kind, and gives it back its screen number and palette.
+  const int map = screen.screen_number;
+  run_colour_screen(kit, core, screen, map);
+  screen.screen_number = map;
+  load_palette(kit, core, map);
+  screen.colour_screen_open = false;
+}
+
 void install_colour_hot_key(ui::Kit& kit, CoreState& core, ScreenState& screen) {
   if (!core.run.palette_programming) return;
-  auto open = std::make_shared<bool>(false);
-  kit.set_hot_key(ui::kKeyF5, [&kit, &core, &screen, open] {
-    if (*open) return;  // one colour screen at a time
-    *open = true;
-    // The colour screen runs over the screen that was shown, with its
-    // screen kind, and gives it back its screen number and palette.
-    const int map = screen.screen_number;
-    run_colour_screen(kit, core, screen, map);
-    screen.screen_number = map;
-    load_palette(kit, core, map);
-    *open = false;
-  });
+  kit.set_hot_key(ui::kKeyF5, [&kit, &core, &screen] { open_colour_screen_for_shown(kit, core, screen); });
 }
 
 }  // namespace zeb

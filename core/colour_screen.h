@@ -37,6 +37,11 @@ const char* colour_help_key(int map);
 // closes it. Enter or "+" on an entry steps it up, "-" steps it down.
 void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int map);
 
+// What F5 does: the colour settings screen for the map of the screen shown,
+// which gets its screen number and palette back afterwards. One colour
+// screen at a time: F5 on the colour screen itself does nothing.
+void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen);
+
 // With palette programming on, makes F5 open the colour settings screen for
 // the map of the screen shown at the time.
 void install_colour_hot_key(ui::Kit& kit, CoreState& core, ScreenState& screen);

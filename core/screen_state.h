@@ -49,6 +49,7 @@ struct ScreenState {
   int step_code = 0;
   int closing_key = 0;
   int enter_accepts = 0;
+  bool colour_screen_open = false;  // F5 does not open a second colour screen
   TextAttributes attributes;
 
   // Monochrome screens show all four attributes as 7.

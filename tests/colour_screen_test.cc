@@ -54,6 +54,7 @@ TEST(Palette, RegistersAreTheLowBytesAndABlackBorder) {
 }  // namespace
 }  // namespace zeb
 
+#include "core/key_hook.h"
 #include "core/screen_state.h"
 #include "core/ui/kit.h"
 
@@ -110,6 +111,46 @@ TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
     EXPECT_EQ(grid.at(4 + i, 44).attr, i) << i;
   }
   EXPECT_EQ(grid.text_at(3, 30, 11), "COLOR 00=00");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
+  core.run.palette_programming = true;
+  screen.screen_number = 4;
+  screen.screen_kind = kKindRunWindow;
+  install_colour_hot_key(kit, core, screen);
+  auto window = kit.create_window({.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "X"});
+  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .on_press = [](ui::Button& b) {
+                        b.window().post(ui::WindowMessage::kEnd);
+                      }});
+  kit.set_key_hook(make_key_hook(screen));
+  input().push_key(ui::kKeyF5);
+  input().push_key(ui::kKeyF5);   // on the colour screen: nothing
+  input().push_key('+');          // entry 0 of map 4
+  input().push_key(ui::kKeyEsc);  // closes the colour screen
+  input().push_key('+');          // presses OK on the screen below
+  kit.run(*window);
+  EXPECT_EQ(core.colours.maps[4][0], 1);
+  EXPECT_EQ(screen.screen_number, 4);
+  EXPECT_TRUE(input().script_empty());
+}
+
+TEST_F(ColourScreenTest, NoHotKeyWithoutPaletteProgramming) {
+  install_colour_hot_key(kit, core, screen);
+  auto window = kit.create_window({.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "X"});
+  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .on_press = [](ui::Button& b) {
+                        b.window().post(ui::WindowMessage::kEnd);
+                      }});
+  kit.set_key_hook(make_key_hook(screen));
+  input().push_key(ui::kKeyF5);
+  input().push_key('+');
+  kit.run(*window);
+  EXPECT_FALSE(core.colours.changed);
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "converter/cli.h"
 #include "converter/master_file.h"
 #include "core/atomic_file.h"
 #include "core/binary_stock_file.h"
@@ -70,6 +74,21 @@ TEST(MetaStockDataTest, MasterConvertsIntoTheStockListOfEverySecurity) {
   }
   EXPECT_EQ(by_file[12], "AKM    ");
   EXPECT_EQ(by_file[189], "BRD    ");
+}
+
+TEST(MetaStockDataTest, ConverterWritesTheStockListFile) {
+  const std::filesystem::path out = std::filesystem::temp_directory_path() /
+                                     ("metastock-data-test-" + std::to_string(::getpid()) + "-BASENAME");
+  std::ostringstream messages, errors;
+  ASSERT_EQ(converter::run_converter({kDir + "MASTER", out.string()}, messages, errors), converter::kExitOk);
+  std::string bytes;
+  ASSERT_TRUE(read_file(out, bytes));
+  std::filesystem::remove(out);
+  size_t lines = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
+  EXPECT_EQ(lines, 215u);
+  EXPECT_EQ(bytes.substr(0, 39), "3D Resources Ltd DDD            7 128\r\n");
+  EXPECT_EQ(parse_stock_list(dos_text_from_bytes(bytes), StockFileFormat::kM).size(), 215u);
 }
 
 TEST(MetaStockDataTest, DataFilesFillTradingYear2011) {

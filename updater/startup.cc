@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/colour_file.h"
 #include "core/colour_screen.h"
+#include "core/display_type.h"
 #include "core/dos_text.h"
 #include "core/help_files.h"
 #include "core/key_hook.h"
@@ -236,6 +237,31 @@ void name_index_average(StockCache& cache, int year) {
   index.set_name(kIndexName);
 }
 
+// The graphics drivers are registered and the display's mode tried as the
+// analyzer does, so that an installation shows the same messages; a
+// failure is reported and the run goes on (the updater draws nothing).
+void test_graphics(UpdaterSession& s, ui::Kit& kit, StartupWindow& w) {
+  const DisplayInfo display = display_info(s.core.run.display_type);
+  const char* message = nullptr;
+  bool registered = true;
+  for (gfx::DriverFamily f :
+       {gfx::DriverFamily::kEgaVga, gfx::DriverFamily::kCga, gfx::DriverFamily::kHercules})
+    registered = gfx::register_driver(s.graphics, f) >= 0 && registered;
+  if (!registered) {
+    message = "**** GRAPHICS DRIVER INITIALIZATION FAILED";
+  } else {
+    gfx::init_graph(s.graphics, display.driver, display.mode, "");
+    const gfx::Result result = gfx::graph_result(s.graphics);
+    gfx::restore_text_mode(s.graphics);
+    if (result != gfx::Result::kOk) message = "**** GRAPHICS DRIVER INITIALIZATION ERROR";
+  }
+  gfx::close_graph(s.graphics);
+  if (message) {
+    w.print(2, 2, message, ProgressStyle::kTitle);
+    kit.pause(kUpdaterFailurePauseMs);
+  }
+}
+
 void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, StartupWindow& w) {
   CoreState& core = s.core;
   w.open();
@@ -314,6 +340,7 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   s.cache.current_stock = s.cache.requested_stock = 1;
   if (!s.cache.reload(core).is_ok() || core.open_failed)
     return fail_open(s, kit, w, SystemFile::kStockList, "stock list");
+  test_graphics(s, kit, w);
   w.close();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gfx/graphics.h"
 #include "core/run_state.h"
 #include "core/save_dialog.h"
 #include "core/screen_state.h"
@@ -76,6 +77,7 @@ struct UpdaterSession {
   CoreState core;
   ScreenState screen;
   StockCache cache;
+  gfx::Graphics graphics;          // tried at start-up; the updater draws nothing
   UpdateSettings settings;
   int last_graph_day = 0;
   bool startup_failed = false;

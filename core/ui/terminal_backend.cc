@@ -103,7 +103,10 @@ class TerminalBackend : public Backend {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(0);  // Esc acts at once
+    // Esc acts at once. Over a slow link the bytes of a cursor key may come
+    // apart and read as Esc; ESCDELAY in the environment (milliseconds)
+    // then sets a wait, as ncurses reads it.
+    if (!std::getenv("ESCDELAY")) set_escdelay(0);
     curs_set(0);
     if (has_colors() && start_color() == OK) {
       colours16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
