@@ -42,7 +42,7 @@ void show_failure(FrameScreen& screen, const StartupFailure& f) {
   screen.pause(kFailurePauseMs);
 }
 
-// Step 21: the graphics drivers are registered and the display's mode tried
+// Graphics start-up: the graphics drivers are registered and the display's mode tried
 // once, so that a missing driver shows at start-up rather than at the first graph.
 void start_graphics(Session& s, FrameScreen& screen) {
   screen.clear_startup_window();
@@ -72,7 +72,7 @@ void start_graphics(Session& s, FrameScreen& screen) {
   }
 }
 
-// Steps 1 to 20; returns the failure that ended them early.
+// Everything before the graphics start-up; returns the failure that ended it early.
 StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   CoreState& core = s.core;
   if (!screen.open_startup_window()) return StartupFailure::memory();

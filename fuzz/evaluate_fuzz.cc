@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zeb::EngineState kept;
   for (int t = 0; t < tables.max_tables; ++t) {
     if (tables.column(t, 0).code() == 0) continue;
-    for (int page : {0, 2, 4})
+    const int last_page = tables.is_comparison(t) ? 4 : 0;
+    for (int page = 0; page <= last_page; page += 2)
       zeb::evaluate_table(tables, zeb::EvalRequest{t, 1, page}, result, stocks, calendar, settings,
                           kept);
   }

@@ -73,11 +73,11 @@ class AnalyzerTerminalTest : public ::testing::Test {
     const std::string inner = "cd " + quoted(root_.string()) + " && TERM=xterm " +
                               quoted(kAnalyzer) + " " + args +
                               "; echo EXIT=$?; exec cat >/dev/null";
-    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s e2e " + quoted(inner))), 0);
+    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
   }
   std::string screen() const {
     std::string out;
-    run(tmux("capture-pane -p -t e2e") + " 2>/dev/null", &out);
+    run(tmux("capture-pane -p -t " + session_) + " 2>/dev/null", &out);
     return out;
   }
   // Waits at most `seconds` for the screen to satisfy `pred`.
@@ -101,6 +101,7 @@ class AnalyzerTerminalTest : public ::testing::Test {
   }
 
   std::string socket_;
+  std::string session_ = "e2e";
   fs::path root_;
   std::string last_;
 };
@@ -111,7 +112,7 @@ TEST_F(AnalyzerTerminalTest, MissingStartListShowsTheFailureInTheStartUpWindow) 
   EXPECT_NE(last_.find("INITIALIZATION IN PROGRESS"), std::string::npos) << last_;
   EXPECT_NE(last_.find("READING START LIST"), std::string::npos) << last_;
   // A key ends the pause early; the program then ends by itself.
-  run(tmux("send-keys -t e2e Enter"));
+  run(tmux("send-keys -t " + session_ + " Enter"));
   ASSERT_TRUE(wait_for_text("EXIT=1")) << last_;
   EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
   EXPECT_FALSE(fs::exists(root_ / "ZEB2" / "LOG.ZEB")) << "the log opens after the start list";
@@ -123,7 +124,7 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
   start("--graphics=none '\\ZEB2\\S.ZEB'");
   ASSERT_TRUE(wait_for_text("**** OPEN FAILED FOR FILE ====> \\ZEB2\\C02.ZEB")) << last_;
   EXPECT_NE(last_.find("READING COLOR FILE"), std::string::npos) << last_;
-  run(tmux("send-keys -t e2e q"));
+  run(tmux("send-keys -t " + session_ + " q"));
   ASSERT_TRUE(wait_for_text("EXIT=1")) << last_;
   const std::string log = log_text();
   EXPECT_EQ(log.rfind("\r\nStart ZEB/2 Version 1.3\r\nStart List     = \\ZEB2\\S.ZEB", 0), 0u) << log;
@@ -158,23 +159,24 @@ TEST_F(AnalyzerTerminalTest, ColourHotKeyAndTheSaveDialog) {
     bool saved;
   } cases[] = {{"Enter", true}, {"Tab Enter", false}};
   for (const Case& c : cases) {
-    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    // Each case in a session of its own on the test's server.
+    session_ = std::string("e2e-") + (c.saved ? "save" : "keep");
     ASSERT_TRUE(write_file_atomic(root_ / "ZEB2" / "F5.ZEB",
                                   "#01=\\ZEB2\\STOCKS.LST\r\n#22=V\r\n#23=6\r\n#30=Y\r\n"));
     std::string before;
     ASSERT_TRUE(read_file(root_ / "ZEB2" / "C03.ZEB", before));
     start("--graphics=none '\\ZEB2\\F5.ZEB'");
     ASSERT_TRUE(wait_for_text("LAST UPDATE")) << last_;
-    run(tmux("send-keys -t e2e F5"));
+    run(tmux("send-keys -t " + session_ + " F5"));
     ASSERT_TRUE(wait_for_text("COLOR 01=01")) << last_;
-    run(tmux("send-keys -t e2e Down Enter"));
+    run(tmux("send-keys -t " + session_ + " Down Enter"));
     ASSERT_TRUE(wait_for_text("COLOR 01=02")) << last_;
-    run(tmux("send-keys -t e2e Escape"));
+    run(tmux("send-keys -t " + session_ + " Escape"));
     ASSERT_TRUE(wait_for([](const std::string& s) { return s.find("COLOR 01") == std::string::npos; }))
         << last_;
-    run(tmux("send-keys -t e2e Escape"));
+    run(tmux("send-keys -t " + session_ + " Escape"));
     ASSERT_TRUE(wait_for_text("NOTE - COLOR FILE HAS BEEN MODIFIED")) << last_;
-    run(tmux("send-keys -t e2e " + std::string(c.answer_keys)));
+    run(tmux("send-keys -t " + session_ + " " + std::string(c.answer_keys)));
     ASSERT_TRUE(wait_for_text("EXIT=0")) << last_;
     std::string after;
     ASSERT_TRUE(read_file(root_ / "ZEB2" / "C03.ZEB", after));

@@ -107,6 +107,8 @@ TEST(Evaluate, StockSelectorAndTheStockDependentFlag) {
   }
   f.set(0, {40, 0, 0, 0, 0, 4, 1, 1});  // column math alone reads no stock
   EXPECT_FALSE(f.evaluate(1));
+  f.set(0, {24, 0, 0, 1, 0, 0, 260, 260});  // a target price is the stock's, word 3 or not
+  EXPECT_TRUE(f.evaluate(1));
 }
 
 TEST(Evaluate, SameTableTwiceGivesTheSameResult) {

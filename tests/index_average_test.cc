@@ -77,6 +77,17 @@ TEST_F(IndexAverageTest, StocksWithoutAReferenceEnoughDaysOrVolumeAreSkipped) {
   EXPECT_EQ(index().volume(11), 100);
 }
 
+TEST_F(IndexAverageTest, ReferenceLooksBackAcrossTheStartOfTheRing) {
+  // Today is day 1: the days looked at are 1, 0 and 259 (the previous year's last).
+  core.calendar.current_day = 1;
+  StockRecord r = priced(200, 259, 2000, 100);
+  r.set_day(100, 1000, 100);
+  files->add("WRAP", r);
+  ASSERT_TRUE(start().ok());
+  EXPECT_EQ(index().price_cents(259), 10000);
+  EXPECT_EQ(index().price_cents(100), 5000);
+}
+
 TEST_F(IndexAverageTest, PriceRatio) {
   const std::vector<std::tuple<int32_t, int32_t, int64_t>> cases = {
       {1000, 1000, 10000},

@@ -60,6 +60,25 @@ TEST(TableFile, RoundTripKeepsRecordsNamesAndWords) {
   EXPECT_EQ(back.table(2).name(), std::string(kSpareTableName));
 }
 
+TEST(TableFile, EveryWordValueFrom2To9999SurvivesTheFile) {
+  // Values 96..99 of either half give characters 128..131.
+  AnalysisTables t(60, 28);  // 60 x 28 x 13 words hold every value
+  std::vector<int> values;
+  for (int v = 2; v <= 9999; v += 1) values.push_back(v);
+  size_t next = 0;
+  for (int table = 0; table < 60 && next < values.size(); ++table)
+    for (int c = 0; c < 28 && next < values.size(); ++c) {
+      Column col;
+      for (int w = 0; w < 13; ++w) col.words[w] = static_cast<int16_t>(values[next++ % values.size()]);
+      col.words[8] = 100;  // keeps the extension line
+      t.column(table, c) = col;
+    }
+  ASSERT_GE(next, values.size());
+  AnalysisTables back(60, 28);
+  parse_table_file(format_table_file(t), back);
+  EXPECT_EQ(back.columns, t.columns);
+}
+
 TEST(TableFile, PackedWritingDropsEmptyAndNullColumns) {
   AnalysisTables t(10, 10);
   define(t, 0, 0, {20}, "A");

@@ -128,6 +128,23 @@ TEST_F(KitTest, EnterInEntryFieldGoesToNextField) {
   EXPECT_EQ(mem_->cursor().col, w->origin_col() + 2);
 }
 
+TEST_F(KitTest, NameEntryArrowsMoveTheCursorOfALoneField) {
+  ScreenState s;
+  s.screen_kind = kKindNameEntry;  // the hook turns Left into Up, Right into Down
+  kit_->set_key_hook(make_key_hook(s));
+  auto w = window();
+  EntryField& f = w->add_entry({.row = 1, .col = 1, .text = "ABCD", .picture = "XXXX"});
+  w->focus_first();
+  for (int k : {kKeyRight, kKeyRight, int('z'), kKeyLeft, kKeyLeft, int('y')}) {
+    kit_->handle_event(*w, Event::key_press(k));
+  }
+  EXPECT_EQ(f.text(), "AYZD");
+  // With a second field in the group the arrows move the focus instead.
+  EntryField& g = w->add_entry({.row = 2, .col = 1, .text = "EF", .picture = "XX"});
+  kit_->handle_event(*w, Event::key_press(kKeyRight));
+  EXPECT_EQ(w->focused(), &g);
+}
+
 // ---- focus groups ----
 
 // The main screen's layout: a list, then a right-hand column and a

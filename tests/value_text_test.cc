@@ -59,6 +59,12 @@ TEST(ValueText, DayRowLabelsUseTheRingConvention) {
   EXPECT_EQ(trading_date_text(cal, 0), "01/06/92");    // Monday 6 January 1992
   EXPECT_EQ(trading_date_text(cal, 5), "01/13/92");
   EXPECT_EQ(trading_date_text(cal, 101).substr(6), "91");  // after the current day: 1991
+  // The first day row with the current day at slot 100 is day 102 of 1991.
+  EXPECT_EQ(day_row_label(cal, 101).substr(0, 4), "102 ");
+  EXPECT_EQ(day_row_label(cal, 0), "001 01/06/92");
+  EXPECT_EQ(day_row_log_start(cal, 4), "\n 005  01/10/92  ");
+  EXPECT_EQ(stock_row_label(3, "IBM"), "0003 IBM    ");
+  EXPECT_EQ(stock_row_log_start(12, "INDEX"), "\n 0012  INDEX     ");
 }
 
 TEST(ComparisonRowOrder, SortSettingPicksColumnAndDirection) {

@@ -114,7 +114,10 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
       if (stocks.current() != ctx.stock) stocks.fetch(ctx.stock);
       ctx.days = own;
     }
-    if (info.stock_dependent && !(col.code() >= 20 && col.code() <= 26 && col.word(kWord3) == 1))
+    // Only a stock selector can point a column at the index average; target
+    // prices and earnings read the stock evaluated whatever word 3 holds (a
+    // column changed from an index-average price keeps its word 3).
+    if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1))
       ctx.stock_dependent = true;
 
     int n = kDays;

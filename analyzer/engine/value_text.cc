@@ -105,4 +105,24 @@ std::string trading_date_text(const CalendarState& calendar, int slot) {
   return date_text(d.month, d.day, d.year);
 }
 
+std::string day_row_label(const CalendarState& calendar, int slot) {
+  return day_number_text(slot) + " " + trading_date_text(calendar, slot);
+}
+
+std::string stock_row_label(int position, const std::string& symbol) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%4.4d %-7.7s", position, symbol.c_str());
+  return buf;
+}
+
+std::string day_row_log_start(const CalendarState& calendar, int slot) {
+  return "\n " + day_number_text(slot) + "  " + trading_date_text(calendar, slot) + "  ";
+}
+
+std::string stock_row_log_start(int position, const std::string& symbol) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "\n %4.4d  %-7.7s   ", position, symbol.c_str());
+  return buf;
+}
+
 }  // namespace zeb

@@ -40,6 +40,15 @@ std::vector<int> comparison_row_order(const ResultTable& result, int page_start,
 // "MM/DD/YY".
 std::string day_number_text(int slot);
 std::string date_text(int month, int day, int two_digit_year);
+// Row labels of the table display: "%3.3d %2.2d/%2.2d/%2.2d" (day number
+// and date of a record slot) and "%4.4d %s" (position on the page, symbol
+// padded to 7 characters).
+std::string day_row_label(const CalendarState& calendar, int slot);
+std::string stock_row_label(int position, const std::string& symbol);
+// Row starts of the table log: "\n %3.3d  MM/DD/YY  " and "\n %4.4d  %s   ".
+std::string day_row_log_start(const CalendarState& calendar, int slot);
+std::string stock_row_log_start(int position, const std::string& symbol);
+
 // The date of record slot `slot` as day rows show it: trading day `slot` of
 // the current year, or of the previous year after the current trading day.
 std::string trading_date_text(const CalendarState& calendar, int slot);

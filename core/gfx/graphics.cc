@@ -104,6 +104,7 @@ Result set_graph_mode(Graphics& g, int mode) {
   if (!info) return Result::kInvalidMode;
   g.mode = mode;
   g.frame.resize(info->width, info->height);
+  g.pen = Pen();
   g.in_graphics = true;
   if (g.presenter) g.presenter->enter_graphics(g.frame);
   return Result::kOk;

@@ -84,6 +84,15 @@ std::unique_ptr<Presenter> make_png_presenter(std::string directory);
 // Shows frames in a window (SDL2); nullptr when no window can be had.
 std::unique_ptr<Presenter> make_window_presenter();
 
+// The drawing state: colour, line style and the current position.
+struct Pen {
+  int colour = 15;
+  uint16_t pattern = 0xFFFF;
+  int width = 1;
+  int x = 0;
+  int y = 0;
+};
+
 // The graphics system of one program run.
 struct Graphics {
   std::array<bool, kDriverFamilies> registered{};
@@ -93,6 +102,7 @@ struct Graphics {
   int mode = 2;
   Result last_result = Result::kNoInit;
   Framebuffer frame;
+  Pen pen;
   std::unique_ptr<Presenter> presenter = make_headless_presenter();
 };
 

@@ -198,6 +198,13 @@ void Kit::default_handling(Window& window, const Event& event) {
   }
   if (Control* c = window.focused(); c && c->handle_key(event)) return;
   if (event.modifiers != 0) return;
+  // A lone entry field has nowhere to move the focus: the key hook may have
+  // turned Left and Right into Up and Down there, so they move the cursor.
+  if (auto* field = dynamic_cast<EntryField*>(window.focused());
+      field && (event.key == kKeyUp || event.key == kKeyDown) && window.alone_in_group(*field)) {
+    field->handle_key(Event::key_press(event.key == kKeyUp ? kKeyLeft : kKeyRight));
+    return;
+  }
   switch (event.key) {
     case kKeyTab: window.focus_next_group(); break;
     case kKeyShiftTab: window.focus_previous_group(); break;

@@ -183,6 +183,13 @@ void Window::focus_previous_in_group() {
   }
 }
 
+bool Window::alone_in_group(const Control& control) const {
+  auto groups = groups_of(controls_);
+  int i = index_of(controls_, &control);
+  if (i < 0) return false;
+  return std::count(groups.begin(), groups.end(), groups[i]) == 1;
+}
+
 const std::string& Window::help_key() const {
   return focused_ ? focused_->help_key() : spec_.help_key;
 }

@@ -79,6 +79,8 @@ class Window {
   // Arrows: next or previous control within the focused control's group.
   void focus_next_in_group();
   void focus_previous_in_group();
+  // True when no other control shares the focus group of `control`.
+  bool alone_in_group(const Control& control) const;
   // The help key of the focused control, else the window's.
   const std::string& help_key() const;
 
