@@ -120,5 +120,27 @@ TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
   fs::remove_all(dir);
 }
 
+#ifdef ZEB_HAVE_SDL2
+TEST(GraphicsTest, WindowPresenterShowsFramesOffscreen) {
+  // SDL's dummy video driver needs no display; a frame of every mode goes
+  // through the window and graphics mode is left and entered again.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::unique_ptr<Presenter> window = make_window_presenter();
+  if (!window) GTEST_SKIP() << "SDL has no video driver here";
+  Graphics g;
+  g.presenter = std::move(window);
+  register_all(g);
+  const std::pair<Driver, int> modes[] = {{Driver::kCga, 4}, {Driver::kVga, 2}, {Driver::kHercules, 0}};
+  for (auto [driver, mode] : modes) {
+    ASSERT_EQ(init_graph(g, driver, mode, ""), Result::kOk);
+    g.frame.set(1, 1, 14);
+    present(g);
+    present(g);
+    close_graph(g);
+  }
+  unsetenv("SDL_VIDEODRIVER");
+}
+#endif
+
 }  // namespace
 }  // namespace zeb::gfx

@@ -52,7 +52,10 @@ class WindowPresenter : public Presenter {
 }  // namespace
 
 std::unique_ptr<Presenter> make_window_presenter() {
-  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) return nullptr;
+  // Without a display there is no window to be had, unless SDL was told to
+  // use a driver of its own choosing (such as its offscreen one).
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+    return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::make_unique<WindowPresenter>();
 }
