@@ -150,6 +150,22 @@ TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
   EXPECT_NE(log.find("ZEB : End"), std::string::npos) << log;
 }
 
+TEST_F(AnalyzerTerminalTest, StartListAsAHostPathAndTheRootFromTheEnvironment) {
+  start("--graphics=none ./ZEB2/../ZEB2/START.ZEB");
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
+  EXPECT_NE(log_text().find("Start List     = ./ZEB2/../ZEB2/START.ZEB"), std::string::npos);
+
+  // ZEB_ROOT names the drive root when no option does; the current
+  // directory (/) then plays no part.
+  session_ = "e2e-env";
+  const std::string inner = "cd / && ZEB_ROOT=" + quoted(root_.string()) + " TERM=xterm " +
+                            quoted(kAnalyzer) + " --graphics=none; echo EXIT=$?; exec cat >/dev/null";
+  ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
+}
+
 // F5 under palette programming opens the colour settings on the system date
 // screen; a stepped colour is offered for saving at the end, and the answer
 // decides whether the colour file changes.
