@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/colour_file.h"
 #include "core/display_type.h"
+#include "core/dos_path.h"
 #include "core/parameter_file.h"
 #include "core/run_log.h"
 #include "core/start_list.h"
@@ -152,8 +153,12 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
 }  // namespace
 
 void apply_command_line(CoreState& state, std::string_view argument) {
-  argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
-  if (!argument.empty() && argument.front() == '*') {
+  // A DOS path is a 30-character field; a path in the host's own form is
+  // opened as typed, however long, and the entry and the log show it whole.
+  const bool starred = !argument.empty() && argument.front() == '*';
+  if (!is_host_form(starred ? argument.substr(1) : argument))
+    argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
+  if (starred) {
     state.run.interactive = false;
     argument.remove_prefix(1);
   }
