@@ -12,6 +12,7 @@
 #include "core/parameter_file.h"
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
+#include "tests/support/temp_dir_revupd.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
 
@@ -21,8 +22,7 @@ namespace {
 class UpdaterFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::path(::testing::TempDir()) /
-           ("updater_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = testing::unique_test_path("updater");
     std::filesystem::remove_all(root);
     for (const char* d : {"ZEB2/ASP", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
     put("ZEB2/START.ZEB", "#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
@@ -40,6 +40,10 @@ class UpdaterFlowTest : public ::testing::Test {
     files->add("T");
     session.core.dos = DosFileSystem(root);
     env.stock_files = files;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
   }
   static std::string dos(std::string text) {
     std::string out;
