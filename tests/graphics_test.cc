@@ -6,6 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/gfx/png_writer.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb::gfx {
 namespace {
@@ -99,9 +100,7 @@ TEST(GraphicsTest, FramebufferClipsAndMapsThroughThePalette) {
 
 TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("gfxpng-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = zeb::testing::fresh_temp_dir("gfxpng");
   Graphics g;
   g.presenter = make_png_presenter(dir.string());
   register_all(g);
