@@ -42,11 +42,12 @@ StockCache::StockCache(StockCache&&) noexcept = default;
 StockCache& StockCache::operator=(StockCache&&) noexcept = default;
 StockCache::~StockCache() = default;
 
-void StockCache::use_conventional(int size, int symbol_capacity) {
+void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   StockRecord index = slots_[0];
-  expanded_ = false;
+  expanded_ = expanded;
   size_ = std::max(size, 1);
-  slots_.assign(static_cast<size_t>(size_) + 1, StockRecord());
+  // With expanded memory only the index record and the transfer buffer.
+  slots_.assign(expanded ? 2 : static_cast<size_t>(size_) + 1, StockRecord());
   slots_[0] = index;
   current_ = &slots_[0];
   symbol_capacity_ = std::max(symbol_capacity, 1);
@@ -56,18 +57,12 @@ void StockCache::use_conventional(int size, int symbol_capacity) {
   list_read_once = false;
 }
 
+void StockCache::use_conventional(int size, int symbol_capacity) {
+  allocate(false, size, symbol_capacity);
+}
+
 bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memory) {
-  StockRecord index = slots_[0];
-  expanded_ = true;
-  size_ = std::max(size, 1);
-  slots_.assign(2, StockRecord());
-  slots_[0] = index;
-  current_ = &slots_[0];
-  symbol_capacity_ = std::max(symbol_capacity, 1);
-  symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
-  window_entries_.assign(static_cast<size_t>(size_), StockListEntry());
-  symbol_first_ = 1;
-  list_read_once = false;
+  allocate(true, size, symbol_capacity);
   ems_ = std::move(memory);
   handles_.clear();
   return ems_.start();

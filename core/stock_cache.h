@@ -163,6 +163,8 @@ class StockCache {
   int earnings_window = 0;       // window start the earnings file was last read for (0: never)
 
  private:
+  // Sets up the slots, the symbol table and both windows for a new size.
+  void allocate(bool expanded, int size, int symbol_capacity);
   int slot_of(int n) const { return n == 0 ? 0 : (n - 1) % size_ + 1; }
   int ems_failure(CoreState& core);
   // Copies the current record (the transfer buffer) between it and stock n's

@@ -263,7 +263,7 @@ class TerminalBackend : public Backend {
       };
       init_color(static_cast<short>(curses_colour_of_pc(i)), level(2, 5), level(1, 4), level(0, 3));
     }
-    repaint_all();
+    update();
   }
 
   void suspend() override {
