@@ -12,6 +12,7 @@
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
+#include "core/start_list_argument.h"
 #include "analyzer/startup_steps.h"
 #include "analyzer/text_frame_screen.h"
 #include "core/version.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
 
   zeb::Session session;
   session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
-  if (options.has_start_list) zeb::apply_command_line(session.core, options.start_list);
+  if (options.has_start_list) zeb::apply_start_list_argument(session.core, options.start_list);
   if (options.has_export) {
     // Headless: no terminal, no graphics window, nothing written at the end.
     session.graphics.presenter = zeb::gfx::make_headless_presenter();

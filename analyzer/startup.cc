@@ -140,20 +140,6 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
 
 }  // namespace
 
-void apply_command_line(CoreState& state, std::string_view argument) {
-  // A DOS path is a 30-character field; a path in the host's own form is
-  // opened as typed, however long, and the entry and the log show it whole.
-  const bool starred = !argument.empty() && argument.front() == '*';
-  if (!is_host_form(starred ? argument.substr(1) : argument))
-    argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
-  if (starred) {
-    state.run.interactive = false;
-    argument.remove_prefix(1);
-  }
-  // "*" alone runs the default start list without the user.
-  if (!argument.empty()) state.files[SystemFile::kStartList] = std::string(argument);
-}
-
 void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   s.startup_status = 0;
   StartupFailure failure = run_steps(s, screen, hooks);

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "core/dos_path.h"
+
 namespace zeb {
 
 StartListArgument parse_start_list_argument(std::string_view argument) {
   StartListArgument a;
-  argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
-  if (!argument.empty() && argument.front() == '*') {
+  // A DOS path is a 30-character field; a path in the host's own form is
+  // opened as typed, however long, and the entry and the log show it whole.
+  const bool starred = !argument.empty() && argument.front() == '*';
+  if (!is_host_form(starred ? argument.substr(1) : argument))
+    argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
+  if (starred) {
     a.interactive = false;
     argument.remove_prefix(1);
   }

@@ -1,6 +1,7 @@
-// The start-list argument both programs take on their command line: at most
-// 30 characters; a leading "*" runs the program without the user and is no
-// part of the path.
+// The start-list argument both programs take on their command line: a DOS
+// path of at most 30 characters, or a path in the host's own form taken
+// whole; a leading "*" runs the program without the user and is no part of
+// the path.
 #pragma once
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "analyzer/options.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
+#include "core/start_list_argument.h"
 #include "core/atomic_file.h"
 
 namespace zeb {
@@ -106,7 +107,7 @@ TEST_F(StartupTest, CommandLineArgument) {
   };
   for (const Case& c : cases) {
     CoreState state;
-    apply_command_line(state, c.arg);
+    apply_start_list_argument(state, c.arg);
     EXPECT_EQ(state.files[SystemFile::kStartList], c.path) << c.arg;
     EXPECT_EQ(state.run.interactive, c.interactive) << c.arg;
   }
@@ -117,7 +118,7 @@ TEST_F(StartupTest, CommandLineArgument) {
 TEST_F(StartupTest, LongHostPathStartListIsReadAndLogged) {
   const std::string host = (root_ / "ZEB2" / "START.ZEB").string();
   ASSERT_GT(host.size(), 30u);
-  apply_command_line(session_->core, "*" + host);
+  apply_start_list_argument(session_->core, "*" + host);
   run();
   EXPECT_EQ(session_->startup_status, 0);
   EXPECT_EQ(session_->core.run.max_tables, 20);
@@ -128,7 +129,7 @@ TEST_F(StartupTest, LongHostPathStartListIsReadAndLogged) {
 TEST_F(StartupTest, MissingLongHostPathStartListIsNamedWhole) {
   const std::string host = (root_ / "ZEB2" / "NO-SUCH-START-LIST.ZEB").string();
   ASSERT_GT(host.size(), 30u);
-  apply_command_line(session_->core, host);
+  apply_start_list_argument(session_->core, host);
   run();
   EXPECT_EQ(session_->startup_status, Session::kStartupFailed);
   EXPECT_TRUE(screen_.shows("2,34:" + host));
@@ -194,7 +195,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
 }
 
 TEST_F(StartupTest, NonInteractiveRunLogsTheShortBlock) {
-  apply_command_line(session_->core, "*\\ZEB2\\START.ZEB");
+  apply_start_list_argument(session_->core, "*\\ZEB2\\START.ZEB");
   run();
   EXPECT_EQ(session_->startup_status, 0);
   EXPECT_EQ(log_text(),

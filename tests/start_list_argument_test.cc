@@ -18,6 +18,10 @@ TEST(StartListArgument, StarRunsWithoutTheUserAndKeepsTheDefaultWhenAlone) {
       // 30 characters are read, the "*" among them.
       {"*123456789012345678901234567890", "12345678901234567890123456789", false},
       {"123456789012345678901234567890XYZ", "123456789012345678901234567890", true},
+      // A path in the host's own form is taken whole, however long.
+      {"*./installations/second/ZEB2/START.ZEB", "./installations/second/ZEB2/START.ZEB", false},
+      {"/srv/zeb/installations/second/ZEB2/START.ZEB",
+       "/srv/zeb/installations/second/ZEB2/START.ZEB", true},
   };
   for (const auto& c : cases) {
     CoreState core;
