@@ -1,6 +1,7 @@
 #include "updater/cache_quote_store.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace zeb {
 
@@ -13,20 +14,41 @@ Status CacheQuoteStore::load_window(int first) {
 
 void CacheQuoteStore::build_index() {
   indexed_ = true;
+  index_.clear();
+  index_.reserve(static_cast<size_t>(std::max(cache_.stock_count(), 0)));
   for (int n = 1; n <= cache_.stock_count(); ++n) {
     if (cache_.get_symbol(core_, n) != n) continue;
-    index_[cache_.symbol_buffer()].push_back(n);
+    index_.push_back({cache_.symbol_buffer(), n});
   }
+  std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) {
+    return a.symbol != b.symbol ? a.symbol < b.symbol : a.stock < b.stock;
+  });
+}
+
+std::pair<size_t, size_t> CacheQuoteStore::entries_of(std::string_view symbol) {
+  if (!indexed_) build_index();
+  auto range = std::equal_range(index_.begin(), index_.end(), symbol,
+                                [](const auto& a, const auto& b) {
+                                  auto key = [](const auto& x) -> std::string_view {
+                                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Entry>)
+                                      return x.symbol;
+                                    else
+                                      return x;
+                                  };
+                                  return key(a) < key(b);
+                                });
+  return {static_cast<size_t>(range.first - index_.begin()),
+          static_cast<size_t>(range.second - index_.begin())};
 }
 
 int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
-  if (!indexed_) build_index();
-  auto it = index_.find(std::string(symbol));
-  if (it == index_.end()) return 0;
+  auto [begin, end] = entries_of(symbol);
   first = std::max(first, 1);
   last = std::min(last, cache_.stock_count());
-  for (int n : it->second) {
-    if (n < first || n > last) continue;
+  for (size_t i = begin; i < end; ++i) {
+    const int n = index_[i].stock;
+    if (n < first) continue;
+    if (n > last) break;
     if (cache_.get_stock(core_, n) != n) continue;
     if (cache_.current().flag() == '$') continue;
     return n;
@@ -35,10 +57,9 @@ int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
 }
 
 int CacheQuoteStore::first_with_symbol(std::string_view symbol, int& count) {
-  if (!indexed_) build_index();
-  auto it = index_.find(std::string(symbol));
-  count = it == index_.end() ? 0 : static_cast<int>(it->second.size());
-  return count ? it->second.front() : 0;
+  auto [begin, end] = entries_of(symbol);
+  count = static_cast<int>(end - begin);
+  return count ? index_[begin].stock : 0;
 }
 
 StockRecord& CacheQuoteStore::fetch(int stock) {

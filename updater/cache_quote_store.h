@@ -1,11 +1,12 @@
 // The quote store of a real run: the import and the quote writer reach the
 // stock cache through it. Symbol searches go through an index of the stock
 // list's symbols, built once, so that a search does not load cache windows
-// until the stock is found.
+// until the stock is found. The index is one sorted array (symbol, then
+// stock number): a symbol's stocks lie side by side in ascending order.
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/run_state.h"
@@ -30,11 +31,17 @@ class CacheQuoteStore : public QuoteStore {
 
  private:
   void build_index();
+  // The index entries of `symbol`, in ascending stock order.
+  std::pair<size_t, size_t> entries_of(std::string_view symbol);
 
   CoreState& core_;
   StockCache& cache_;
   bool indexed_ = false;
-  std::unordered_map<std::string, std::vector<int>> index_;
+  struct Entry {
+    std::string symbol;
+    int stock = 0;
+  };
+  std::vector<Entry> index_;
 };
 
 }  // namespace zeb
