@@ -1,7 +1,6 @@
 #include "updater/cache_quote_store.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace zeb {
 
@@ -12,41 +11,63 @@ Status CacheQuoteStore::load_window(int first) {
   return cache_.reload(core_);
 }
 
+namespace {
+
+constexpr size_t kPackedLength = 8;
+
+// Symbols of up to 8 characters as numbers that order as the texts do.
+uint64_t packed(std::string_view symbol) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < kPackedLength; ++i)
+    key = (key << 8) | (i < symbol.size() ? static_cast<unsigned char>(symbol[i]) : 0u);
+  return key;
+}
+
+}  // namespace
+
 void CacheQuoteStore::build_index() {
   indexed_ = true;
   index_.clear();
+  long_symbols_.clear();
   index_.reserve(static_cast<size_t>(std::max(cache_.stock_count(), 0)));
   for (int n = 1; n <= cache_.stock_count(); ++n) {
     if (cache_.get_symbol(core_, n) != n) continue;
-    index_.push_back({cache_.symbol_buffer(), n});
+    const std::string& symbol = cache_.symbol_buffer();
+    if (symbol.size() > kPackedLength)
+      long_symbols_[symbol].push_back(n);
+    else
+      index_.push_back({packed(symbol), n});
   }
   std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) {
-    return a.symbol != b.symbol ? a.symbol < b.symbol : a.stock < b.stock;
+    return a.key != b.key ? a.key < b.key : a.stock < b.stock;
   });
+  stocks_.clear();
+  stocks_.reserve(index_.size());
+  for (const Entry& e : index_) stocks_.push_back(e.stock);
 }
 
-std::pair<size_t, size_t> CacheQuoteStore::entries_of(std::string_view symbol) {
+std::pair<const int*, const int*> CacheQuoteStore::stocks_of(std::string_view symbol) {
   if (!indexed_) build_index();
-  auto range = std::equal_range(index_.begin(), index_.end(), symbol,
-                                [](const auto& a, const auto& b) {
-                                  auto key = [](const auto& x) -> std::string_view {
-                                    if constexpr (std::is_same_v<std::decay_t<decltype(x)>, Entry>)
-                                      return x.symbol;
-                                    else
-                                      return x;
-                                  };
-                                  return key(a) < key(b);
-                                });
-  return {static_cast<size_t>(range.first - index_.begin()),
-          static_cast<size_t>(range.second - index_.begin())};
+  if (symbol.size() > kPackedLength) {
+    auto it = long_symbols_.find(std::string(symbol));
+    if (it == long_symbols_.end()) return {nullptr, nullptr};
+    return {it->second.data(), it->second.data() + it->second.size()};
+  }
+  const uint64_t key = packed(symbol);
+  auto lo = std::lower_bound(index_.begin(), index_.end(), key,
+                             [](const Entry& e, uint64_t k) { return e.key < k; });
+  auto hi = std::upper_bound(lo, index_.end(), key,
+                             [](uint64_t k, const Entry& e) { return k < e.key; });
+  const int* base = stocks_.data();
+  return {base + (lo - index_.begin()), base + (hi - index_.begin())};
 }
 
 int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
-  auto [begin, end] = entries_of(symbol);
+  auto [begin, end] = stocks_of(symbol);
   first = std::max(first, 1);
   last = std::min(last, cache_.stock_count());
-  for (size_t i = begin; i < end; ++i) {
-    const int n = index_[i].stock;
+  for (const int* it = begin; it != end; ++it) {
+    const int n = *it;
     if (n < first) continue;
     if (n > last) break;
     if (cache_.get_stock(core_, n) != n) continue;
@@ -57,9 +78,9 @@ int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
 }
 
 int CacheQuoteStore::first_with_symbol(std::string_view symbol, int& count) {
-  auto [begin, end] = entries_of(symbol);
+  auto [begin, end] = stocks_of(symbol);
   count = static_cast<int>(end - begin);
-  return count ? index_[begin].stock : 0;
+  return count ? *begin : 0;
 }
 
 StockRecord& CacheQuoteStore::fetch(int stock) {

@@ -792,8 +792,6 @@ void load_capture_text(ImportState& state, std::string_view text) {
   state.lines.clear();
   state.line_notes.clear();
   state.line_stocks.clear();
-  // One entry per line end, and one for a last line without one.
-  state.lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   size_t pos = 0;
   for (;;) {
     state.lines.emplace_back();
