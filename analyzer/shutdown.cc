@@ -14,7 +14,8 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   // the run is over and nothing could be done about them here.
   if (s.core.params.changed && write_parameter_file(s.core)) s.core.params.changed = false;
   if (s.core.colours.changed) save_colour_file(s.core, dialog);
-  if ((s.tables.modified || s.tables.modified) && hooks.write_tables && confirm_save(s.core, SaveNote::kTableFile, dialog))
+  if (s.tables.modified && hooks.write_tables &&
+      confirm_save(s.core, SaveNote::kTableFile, dialog))
     hooks.write_tables(s);
 
   screen.close_help_files();

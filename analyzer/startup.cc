@@ -5,6 +5,7 @@
 #include "core/calendar.h"
 #include "core/colour_file.h"
 #include "core/display_type.h"
+#include "core/dos_path.h"
 #include "core/parameter_file.h"
 #include "core/run_log.h"
 #include "core/start_list.h"
@@ -49,22 +50,10 @@ void start_graphics(Session& s, FrameScreen& screen) {
   screen.show_mouse(false);
   screen.hide_startup_window();
   const DisplayInfo display = display_info(s.core.run.display_type);
-  const char* message = nullptr;
-  bool registered = true;
-  for (gfx::DriverFamily f :
-       {gfx::DriverFamily::kEgaVga, gfx::DriverFamily::kCga, gfx::DriverFamily::kHercules})
-    registered = gfx::register_driver(s.graphics, f) >= 0 && registered;
-  if (!registered) {
-    message = "**** GRAPHICS DRIVER INITIALIZATION FAILED";
-  } else {
-    gfx::init_graph(s.graphics, display.driver, display.mode, "");
-    gfx::Result result = gfx::graph_result(s.graphics);
-    gfx::set_graph_mode(s.graphics, display.mode);
-    gfx::restore_text_mode(s.graphics);
-    screen.pause(kGraphicsSettleMs);
-    if (result != gfx::Result::kOk) message = "**** GRAPHICS DRIVER INITIALIZATION ERROR";
-  }
-  if (message) {
+  const gfx::StartTry tried = gfx::try_graphics_start(s.graphics, display.driver, display.mode, true);
+  if (tried != gfx::StartTry::kRegisterFailed) screen.pause(kGraphicsSettleMs);
+  const std::string_view message = gfx::start_try_message(tried);
+  if (!message.empty()) {
     screen.print(kMessageRow, kMessageColumn, message, ProgressStyle::kTitle);
     screen.show_startup_window();
     screen.show_mouse(false);
@@ -152,8 +141,12 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
 }  // namespace
 
 void apply_command_line(CoreState& state, std::string_view argument) {
-  argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
-  if (!argument.empty() && argument.front() == '*') {
+  // A DOS path is a 30-character field; a path in the host's own form is
+  // opened as typed, however long, and the entry and the log show it whole.
+  const bool starred = !argument.empty() && argument.front() == '*';
+  if (!is_host_form(starred ? argument.substr(1) : argument))
+    argument = argument.substr(0, std::min<size_t>(argument.size(), kPathFieldLength));
+  if (starred) {
     state.run.interactive = false;
     argument.remove_prefix(1);
   }

@@ -57,9 +57,9 @@ struct StartupHooks {
 inline constexpr int kFailurePauseMs = 6000;
 inline constexpr int kGraphicsSettleMs = 300;
 
-// Takes the command-line argument: at most 30 characters; a leading "*"
-// marks a run without the user and is removed ("*" alone keeps the default
-// start list).
+// Takes the command-line argument: at most 30 characters of a DOS path, a
+// host-form path whole; a leading "*" marks a run without the user and is
+// removed ("*" alone keeps the default start list).
 void apply_command_line(CoreState& state, std::string_view argument);
 
 // Runs start-up. Afterwards `session.startup_status` tells whether the main

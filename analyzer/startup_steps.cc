@@ -1,7 +1,6 @@
 #include "analyzer/startup_steps.h"
 
 #include "analyzer/engine/table_file.h"
-#include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
 #include "core/colour_screen.h"
 #include "core/palette.h"

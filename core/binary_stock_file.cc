@@ -12,7 +12,8 @@ namespace zeb {
 namespace {
 
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr int32_t kMaxVolumeHundredths = 999999999;
+// A multiple of 100, so that a volume cut here still counts as a whole number.
+constexpr int32_t kMaxVolumeHundredths = kMaxVolume * 100;
 
 bool gregorian_leap(int full) { return (full % 4 == 0 && full % 100 != 0) || full % 400 == 0; }
 

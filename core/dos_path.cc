@@ -89,11 +89,15 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
   return Status::ok();
 }
 
-Status DosFileSystem::resolve_argument(std::string_view arg, fs::path& out) const {
+bool is_host_form(std::string_view arg) {
+  if (arg.find('/') != std::string_view::npos) return true;
   std::error_code ec;
-  fs::path typed{std::string(arg)};
-  if (arg.find('/') != std::string_view::npos || (!arg.empty() && fs::exists(typed, ec))) {
-    out = typed;
+  return !arg.empty() && fs::exists(fs::path{std::string(arg)}, ec);
+}
+
+Status DosFileSystem::resolve_argument(std::string_view arg, fs::path& out) const {
+  if (is_host_form(arg)) {
+    out = fs::path{std::string(arg)};
     return Status::ok();
   }
   return resolve(arg, out);

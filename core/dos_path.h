@@ -31,8 +31,8 @@ class DosFileSystem {
   // differing only in case is an error that names both.
   Status resolve(std::string_view dos_path, std::filesystem::path& out) const;
 
-  // Like resolve(), but a path typed in the host's own form (one that exists
-  // as typed, or that holds a forward slash) is taken as it stands.
+  // Like resolve(), but a path typed in the host's own form (see
+  // is_host_form()) is taken as it stands.
   Status resolve_argument(std::string_view arg, std::filesystem::path& out) const;
 
   // Convenience: the resolved path, or the empty path when resolution fails.
@@ -41,6 +41,10 @@ class DosFileSystem {
  private:
   std::filesystem::path root_;
 };
+
+// Whether a path given on a command line is in the host's own form: it holds
+// a forward slash, or it names something that exists as typed.
+bool is_host_form(std::string_view arg);
 
 // The part of a blank-padded path field before its first blank (and before a
 // terminating zero): "\ZEB2\LOG.ZEB      " -> "\ZEB2\LOG.ZEB".

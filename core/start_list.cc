@@ -39,7 +39,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Digits are not checked: a non-digit counts as its code minus 48, as it
-// always has. A second and third character are taken unless blank.
+// always has. Each character after the first is taken unless it is blank.
 int number_at(const TextLine& line, int column, int max_digits) {
   int v = line.at(column) - '0';
   for (int i = 1; i < max_digits; ++i) {
@@ -102,7 +102,8 @@ void apply_line(const TextLine& line, SystemFileTable& files, RunSettings& run) 
       }
       break;
     case 24:
-      run.cache_size = round_cache_size(number_at(line, kValueColumn, 3));
+      // Four digits, so that the largest cache (1040) can be asked for.
+      run.cache_size = round_cache_size(number_at(line, kValueColumn, 4));
       run.stocks_per_page = std::min(run.cache_size, 260);
       if (run.format == StockFileFormat::kM && run.cache_size < run.symbol_capacity)
         run.symbol_capacity = run.cache_size;

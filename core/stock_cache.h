@@ -131,6 +131,7 @@ class StockCache {
   const StockRecord& current() const { return *current_; }
   // The index average's record (slot 0), always in conventional memory.
   StockRecord& index_record() { return slots_[0]; }
+  const StockRecord& index_record() const { return slots_[0]; }
   // The symbol looked up, prepared or just fetched, without its blank padding.
   const std::string& symbol_buffer() const { return symbol_buffer_; }
   void set_symbol_buffer(std::string_view s) { symbol_buffer_ = std::string(s.substr(0, 7)); }

@@ -100,6 +100,9 @@ TEST_F(StartupTest, CommandLineArgument) {
       {"*", "\\ZEB2\\START.ZEB", false},
       {"\\A23456789\\B23456789\\C23456789\\D", "\\A23456789\\B23456789\\C23456789", true},
       {"*\\A23456789\\B23456789\\C23456789", "\\A23456789\\B23456789\\C2345678", false},
+      // A path in the host's own form is kept whole, however long.
+      {"/home/user/installations/zeb2/START.ZEB", "/home/user/installations/zeb2/START.ZEB", true},
+      {"*./installations/zeb2-sample/START.ZEB", "./installations/zeb2-sample/START.ZEB", false},
   };
   for (const Case& c : cases) {
     CoreState state;
@@ -109,6 +112,17 @@ TEST_F(StartupTest, CommandLineArgument) {
   }
   CoreState none;
   EXPECT_EQ(none.files[SystemFile::kStartList], "\\ZEB2\\START.ZEB");
+}
+
+TEST_F(StartupTest, LongHostPathStartListIsReadAndLogged) {
+  const std::string host = (root_ / "ZEB2" / "START.ZEB").string();
+  ASSERT_GT(host.size(), 30u);
+  apply_command_line(session_->core, "*" + host);
+  run();
+  EXPECT_EQ(session_->startup_status, 0);
+  EXPECT_EQ(session_->core.run.max_tables, 20);
+  EXPECT_NE(log_text().find("\r\nStart List     = " + host + "\r\n"), std::string::npos)
+      << log_text();
 }
 
 TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {

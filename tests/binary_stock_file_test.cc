@@ -219,6 +219,7 @@ TEST(BinaryStockFileTest, VolumesMostlyWithHundredthsAreHundredsOfShares) {
       {"whole volumes", {12500.0f, 300.0f, 125.37f}, {12500, 300, 125}},
       {"volumes with hundredths", {125.37f, 3.5f, 12500.0f}, {12537, 350, 1250000}},
       {"as many of each stay in hundredths", {125.37f, 12500.0f}, {12537, 1250000}},
+      {"volumes beyond the limit count as whole", {51252392.0f, 2.0e9f, 125.37f}, {kMaxVolume, kMaxVolume, 125}},
   };
   for (const Case& c : cases) {
     std::string file = metastock_header(5);

@@ -1,4 +1,4 @@
-#include "analyzer/cache_universe.h"
+#include "analyzer/engine/cache_universe.h"
 
 #include <gtest/gtest.h>
 

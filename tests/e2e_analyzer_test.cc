@@ -133,6 +133,11 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
 
 TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
   start("--graphics=none --root " + quoted(root_.string()));
+  // Start-up ends on the ready screen with what was loaded.
+  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
+  EXPECT_NE(last_.find("STOCK LIST     : 30 STOCKS"), std::string::npos) << last_;
+  EXPECT_NE(last_.find("INDEX AVERAGE  :"), std::string::npos) << last_;
+  run(tmux("send-keys -t " + session_ + " Escape"));
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
   EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
   EXPECT_EQ(last_.find("TERMINAL ERROR"), std::string::npos) << last_;
@@ -148,6 +153,26 @@ TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
   const std::string log = log_text();
   EXPECT_EQ(log.find("Table File"), std::string::npos) << log;
   EXPECT_NE(log.find("ZEB : End"), std::string::npos) << log;
+}
+
+TEST_F(AnalyzerTerminalTest, StartListAsAHostPathAndTheRootFromTheEnvironment) {
+  start("--graphics=none ./ZEB2/../ZEB2/START.ZEB");
+  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
+  run(tmux("send-keys -t " + session_ + " Escape"));
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
+  EXPECT_NE(log_text().find("Start List     = ./ZEB2/../ZEB2/START.ZEB"), std::string::npos);
+
+  // ZEB_ROOT names the drive root when no option does; the current
+  // directory (/) then plays no part.
+  session_ = "e2e-env";
+  const std::string inner = "cd / && ZEB_ROOT=" + quoted(root_.string()) + " TERM=xterm " +
+                            quoted(kAnalyzer) + " --graphics=none; echo EXIT=$?; exec cat >/dev/null";
+  ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
+  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
+  run(tmux("send-keys -t " + session_ + " Escape"));
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
 }
 
 // F5 under palette programming opens the colour settings on the system date
@@ -174,6 +199,8 @@ TEST_F(AnalyzerTerminalTest, ColourHotKeyAndTheSaveDialog) {
     run(tmux("send-keys -t " + session_ + " Escape"));
     ASSERT_TRUE(wait_for([](const std::string& s) { return s.find("COLOR 01") == std::string::npos; }))
         << last_;
+    run(tmux("send-keys -t " + session_ + " Escape"));
+    ASSERT_TRUE(wait_for_text("ZEB/2 READY")) << last_;
     run(tmux("send-keys -t " + session_ + " Escape"));
     ASSERT_TRUE(wait_for_text("NOTE - COLOR FILE HAS BEEN MODIFIED")) << last_;
     run(tmux("send-keys -t " + session_ + " " + std::string(c.answer_keys)));

@@ -92,8 +92,12 @@ TEST(StartListTest, SettingKeysAndTheirClamping) {
       {"#24=52\n", &RunSettings::cache_size, 52},
       {"#24=259\n", &RunSettings::cache_size, 130},
       {"#24=999\n", &RunSettings::cache_size, 520},
-      {"#24=2000\n", &RunSettings::cache_size, 130},  // three digits: 200
-      {"#24=1 4\n", &RunSettings::cache_size, 5},     // a blank ends the digits
+      {"#24=2000\n", &RunSettings::cache_size, 1040},
+      {"#24=1040\n", &RunSettings::cache_size, 1040},
+      {"#24=1039\n", &RunSettings::cache_size, 520},
+      {"#24=520 9\n", &RunSettings::cache_size, 520},  // a blank ends the digits
+      {"#24=1 4\n", &RunSettings::cache_size, 5},
+      {"#24=1040\n", &RunSettings::stocks_per_page, 260},
       {"#24=130\n", &RunSettings::stocks_per_page, 130},
       {"#24=520\n", &RunSettings::stocks_per_page, 260},
       {"#24=520\n#31=12\n", &RunSettings::stocks_per_page, 12},
@@ -142,7 +146,8 @@ TEST(StartListTest, CacheLimitsAfterReading) {
     int cache;
     int capacity;
   } cases[] = {
-      {"#24=2000\n", 65, 260},  // "200" rounds to 130, then at most 65
+      {"#24=2000\n", 65, 260},  // 1040, then at most 65
+      {"#24=2000\n#25=Y\n", 1040, 1040},
       {"#24=9\n", 5, 260},
       {"#24=520\n#25=Y\n", 520, 520},
       {"#24=130\n#25=Y\n", 130, 260},

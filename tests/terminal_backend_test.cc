@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sstream>
+
 #include "core/atomic_file.h"
 
 namespace {
@@ -72,6 +74,91 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run_in_tmux(c), c.expected) << c.name;
+  }
+}
+
+// Runs the window stack screen under tmux with `keys` typed and gives the
+// terminal's picture when it ended (tmux keeps it: the pane has no alternate
+// screen), with colours as escape sequences or as plain text, and the screen
+// as the kit composed it.
+struct StackRun {
+  std::string plain;
+  std::string coloured;
+  std::string composed;
+};
+
+StackRun run_window_stack(const std::string& name, const std::string& keys) {
+  const std::string socket = "zebstack" + std::to_string(getpid()) + name;
+  const fs::path dir = fs::temp_directory_path() / socket;
+  fs::create_directories(dir);
+  const fs::path conf = dir / "tmux.conf";
+  const fs::path screen = dir / "screen.txt";
+  const fs::path plain = dir / "plain.txt";
+  const fs::path coloured = dir / "coloured.txt";
+  EXPECT_TRUE(zeb::write_file_atomic(conf, "set-option -wg alternate-screen off\n"));
+  const std::string demo = std::string(ZEB_BINARY_DIR) + "/tools/window_stack_demo";
+  const std::string tmux = "tmux -u -L " + socket + " -f " + conf.string() + " ";
+  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env LC_ALL=C.UTF-8 " + demo +
+                    " --screen " + screen.string() + "; " + tmux +
+                    "wait-for -S finished; exec cat >/dev/null'";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::string send = tmux + "send-keys -t t " + keys + " q";
+  EXPECT_EQ(std::system(send.c_str()), 0) << send;
+  EXPECT_EQ(std::system(("timeout 30 " + tmux + "wait-for finished").c_str()), 0) << name;
+  std::system((tmux + "capture-pane -p -t t > " + plain.string()).c_str());
+  std::system((tmux + "capture-pane -p -e -t t > " + coloured.string()).c_str());
+  std::system((tmux + "kill-server >/dev/null 2>&1").c_str());
+  StackRun run;
+  (void)zeb::read_file(plain, run.plain);
+  (void)zeb::read_file(coloured, run.coloured);
+  (void)zeb::read_file(screen, run.composed);
+  fs::remove_all(dir);
+  return run;
+}
+
+// The first 25 lines, without the blanks that end them.
+std::vector<std::string> screen_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (lines.size() < 25 && std::getline(in, line)) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(TerminalBackend, WindowsBelowShowAgainWhenTheOnesAboveGo) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  if (!fs::exists(std::string(ZEB_BINARY_DIR) + "/tools/window_stack_demo")) {
+    GTEST_SKIP() << "no window_stack_demo";
+  }
+  struct StackCase {
+    const char* name;
+    const char* keys;       // what happens on the terminal
+    const char* same_as;    // keys that reach the same picture directly
+    const char* shows;      // a title that must show at the end
+    const char* gone;       // one that must not
+  };
+  const std::vector<StackCase> cases = {
+      {"TopCloses", "1 c", "", "BASE", "TOP 1"},
+      {"TwoCloseInTurn", "1 2 c c", "", "BASE", "TOP 2"},
+      {"MiddleClosesUnderTheTop", "1 2 m", "2", "TOP 2", "TOP 1"},
+      {"TwoBelowTheTopClose", "1 2 3 m m", "3", "TOP 3", "TOP 2"},
+      {"LaterWindowOpensOnTop", "3 2 1 m", "3 1", "TOP 1", "TOP 2"},
+      {"HiddenWindowUncovers", "1 2 h", "1", "TOP 1", "TOP 2"},
+      {"HiddenWindowShowsAgain", "1 2 h h", "1 2", "TOP 2", "TOP 3"},
+      {"HelpWindowCloses", "1 2 F4 Escape", "1 2", "TOP 1", "HELP"},
+      {"ReopenedWindowIsOnTop", "1 2 m 1", "2 1", "TOP 1", "TOP 3"},
+  };
+  for (const auto& c : cases) {
+    StackRun run = run_window_stack(c.name, c.keys);
+    StackRun direct = run_window_stack(std::string(c.name) + "Direct", c.same_as);
+    std::vector<std::string> shown = screen_lines(run.plain);
+    EXPECT_EQ(shown, screen_lines(run.composed)) << c.name << "\n" << run.plain;
+    EXPECT_EQ(screen_lines(run.coloured), screen_lines(direct.coloured)) << c.name;
+    EXPECT_NE(run.plain.find(c.shows), std::string::npos) << c.name << "\n" << run.plain;
+    EXPECT_EQ(run.plain.find(c.gone), std::string::npos) << c.name << "\n" << run.plain;
   }
 }
 

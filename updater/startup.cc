@@ -242,21 +242,10 @@ void name_index_average(StockCache& cache, int year) {
 // failure is reported and the run goes on (the updater draws nothing).
 void test_graphics(UpdaterSession& s, ui::Kit& kit, StartupWindow& w) {
   const DisplayInfo display = display_info(s.core.run.display_type);
-  const char* message = nullptr;
-  bool registered = true;
-  for (gfx::DriverFamily f :
-       {gfx::DriverFamily::kEgaVga, gfx::DriverFamily::kCga, gfx::DriverFamily::kHercules})
-    registered = gfx::register_driver(s.graphics, f) >= 0 && registered;
-  if (!registered) {
-    message = "**** GRAPHICS DRIVER INITIALIZATION FAILED";
-  } else {
-    gfx::init_graph(s.graphics, display.driver, display.mode, "");
-    const gfx::Result result = gfx::graph_result(s.graphics);
-    gfx::restore_text_mode(s.graphics);
-    if (result != gfx::Result::kOk) message = "**** GRAPHICS DRIVER INITIALIZATION ERROR";
-  }
+  const std::string_view message =
+      gfx::start_try_message(gfx::try_graphics_start(s.graphics, display.driver, display.mode, false));
   gfx::close_graph(s.graphics);
-  if (message) {
+  if (!message.empty()) {
     w.print(2, 2, message, ProgressStyle::kTitle);
     kit.pause(kUpdaterFailurePauseMs);
   }

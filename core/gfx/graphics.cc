@@ -126,4 +126,25 @@ void close_graph(Graphics& g) {
   g.last_result = Result::kNoInit;
 }
 
+StartTry try_graphics_start(Graphics& g, Driver driver, int mode, bool enter_mode) {
+  bool registered = true;
+  for (DriverFamily f : {DriverFamily::kEgaVga, DriverFamily::kCga, DriverFamily::kHercules})
+    registered = register_driver(g, f) >= 0 && registered;
+  if (!registered) return StartTry::kRegisterFailed;
+  init_graph(g, driver, mode, "");
+  const Result result = graph_result(g);
+  if (enter_mode) set_graph_mode(g, mode);
+  restore_text_mode(g);
+  return result == Result::kOk ? StartTry::kOk : StartTry::kStartFailed;
+}
+
+std::string_view start_try_message(StartTry result) {
+  switch (result) {
+    case StartTry::kOk: return {};
+    case StartTry::kRegisterFailed: return "**** GRAPHICS DRIVER INITIALIZATION FAILED";
+    case StartTry::kStartFailed: return "**** GRAPHICS DRIVER INITIALIZATION ERROR";
+  }
+  return {};
+}
+
 }  // namespace zeb::gfx

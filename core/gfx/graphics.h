@@ -124,4 +124,16 @@ void present(Graphics& g);
 // Leaves graphics mode and stops the system.
 void close_graph(Graphics& g);
 
+// How the start-up try of the graphics went.
+enum class StartTry { kOk, kRegisterFailed, kStartFailed };
+
+// The programs' start-up try of the graphics: registers the three linked
+// drivers (EGA/VGA, CGA, Hercules); when all register, starts the system with
+// `driver` and `mode` (empty driver path), reads the result, enters the
+// graphics mode when `enter_mode` asks for it and restores text mode.
+StartTry try_graphics_start(Graphics& g, Driver driver, int mode, bool enter_mode);
+
+// The start-up window's message for a failed try; empty for kOk.
+std::string_view start_try_message(StartTry result);
+
 }  // namespace zeb::gfx

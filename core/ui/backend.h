@@ -22,13 +22,36 @@ struct CursorState {
   int col = 0;
 };
 
+// Names one kit window to the backend for as long as it is open.
+using WindowId = const void*;
+
+// Where a kit window lies on the 80 x 25 screen.
+struct WindowPlace {
+  int top = 0;
+  int left = 0;
+  int rows = 1;
+  int cols = 1;
+  bool operator==(const WindowPlace&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // True for a real terminal that a user sits at.
   virtual bool is_terminal() const = 0;
-  // Shows `screen` (80 x 25) at the top left of the output.
+  // The kit's stack of windows, for a backend that keeps a layer of its own
+  // for each one (the terminal). A window opens on top of the others;
+  // closing it shows again what lay below. draw_window() hands over the
+  // window's cells (rows x cols of its place) and whether it shows; nothing
+  // reaches the output before the next present(). A backend that only shows
+  // the whole screen leaves these alone.
+  virtual void open_window(WindowId /*id*/, const WindowPlace& /*place*/) {}
+  virtual void close_window(WindowId /*id*/) {}
+  virtual void draw_window(WindowId /*id*/, const CellGrid& /*cells*/, bool /*visible*/) {}
+  // Shows `screen` (80 x 25, the open windows composed) at the top left of
+  // the output. A backend that keeps windows shows those instead and takes
+  // only the cursor from here.
   virtual void present(const CellGrid& screen, const CursorState& cursor) = 0;
   // The next event. `timeout_ms` < 0 waits for one; otherwise waits at most
   // that long and gives nothing when none came. A backend that can never

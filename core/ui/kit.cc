@@ -29,6 +29,11 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
+WindowPlace place_of(const Window& window) {
+  const WindowSpec& s = window.spec();
+  return {s.top, s.left, s.bottom - s.top + 1, s.right - s.left + 1};
+}
+
 }  // namespace
 
 Kit::Kit(std::unique_ptr<Backend> backend)
@@ -74,11 +79,13 @@ std::unique_ptr<Window> Kit::create_window(const WindowSpec& spec) {
 
 void Kit::attach(Window* window) {
   windows_.push_back(window);
+  if (!stopped_) backend_->open_window(window, place_of(*window));
   changed();
 }
 
 void Kit::detach(Window* window) {
   std::erase(windows_, window);
+  if (!stopped_) backend_->close_window(window);
   changed();
 }
 
@@ -261,7 +268,21 @@ void Kit::refresh() {
   if (stopped_) return;
   CursorState cs;
   if (auto c = cursor()) cs = {true, c->first, c->second};
-  backend_->present(screen(), cs);
+  // Each window draws onto the screen over the ones below; its place on the
+  // screen then holds its own cells, which go to the backend's layer for it.
+  CellGrid grid(kScreenRows, kScreenCols, Cell{' ', 0x07});
+  for (const Window* w : windows_) {
+    if (!w->visible()) {
+      backend_->draw_window(w, CellGrid{}, false);
+      continue;
+    }
+    w->render(grid);
+    WindowPlace p = place_of(*w);
+    CellGrid cells(p.rows, p.cols);
+    cells.blit(grid, p.top, p.left, 0, 0, p.rows, p.cols);
+    backend_->draw_window(w, cells, true);
+  }
+  backend_->present(grid, cs);
   dirty_ = false;
   last_present_ms_ = now_ms();
 }

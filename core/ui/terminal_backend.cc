@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <langinfo.h>
+#include <panel.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/ui/cp437.h"
 
@@ -95,6 +97,21 @@ constexpr AlternateKey kAlternateKeys[] = {
     {"\x1b[[E", KEY_F(5)},
 };
 
+// One kit window on the terminal: its cells in an ncurses window inside a
+// panel, so that the panel library works out what each window covers and
+// ncurses sends only the cells that changed. While the terminal is too small
+// the windows have no curses window (their places may not exist); they get
+// one again when it is large enough.
+struct Layer {
+  WindowId id = nullptr;
+  WindowPlace place;
+  CellGrid cells;
+  bool visible = true;
+  WINDOW* win = nullptr;
+  PANEL* panel = nullptr;
+  bool painted = false;  // `win` shows `cells`
+};
+
 class TerminalBackend : public Backend {
  public:
   TerminalBackend(SCREEN* screen, bool mouse) : screen_(screen) {
@@ -129,16 +146,52 @@ class TerminalBackend : public Backend {
       mousemask(BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_CLICKED, nullptr);
       mouseinterval(0);
     }
+    rebuild();
   }
 
   ~TerminalBackend() override { stop(); }
 
   bool is_terminal() const override { return true; }
 
-  void present(const CellGrid& screen, const CursorState& cursor) override {
-    last_ = screen;
+  void open_window(WindowId id, const WindowPlace& place) override {
+    if (stopped_) return;
+    close_window(id);
+    Layer layer;
+    layer.id = id;
+    layer.place = place;
+    layer.cells = CellGrid(place.rows, place.cols, Cell{' ', 0x07});
+    layers_.push_back(std::move(layer));
+    if (!too_small()) make_curses_window(layers_.back());
+    // The message about the terminal's size stays above every window.
+    if (small_panel_) top_panel(small_panel_);
+  }
+
+  void close_window(WindowId id) override {
+    for (auto it = layers_.begin(); it != layers_.end(); ++it) {
+      if (it->id != id) continue;
+      drop_curses_window(*it);
+      layers_.erase(it);
+      return;
+    }
+  }
+
+  void draw_window(WindowId id, const CellGrid& cells, bool visible) override {
+    Layer* layer = find(id);
+    if (!layer) return;
+    if (visible && !(cells == layer->cells)) {
+      layer->cells = cells;
+      layer->painted = false;
+    }
+    if (visible != layer->visible) {
+      layer->visible = visible;
+      if (layer->panel) visible ? show_panel(layer->panel) : hide_panel(layer->panel);
+    }
+    paint(*layer);
+  }
+
+  void present(const CellGrid&, const CursorState& cursor) override {
     cursor_ = cursor;
-    draw();
+    update();
   }
 
   std::optional<Event> next_event(int timeout_ms) override {
@@ -146,6 +199,9 @@ class TerminalBackend : public Backend {
     int failures = 0;
     while (true) {
       timeout(timeout_ms < 0 ? -1 : timeout_ms);
+      // Reading refreshes the window read from when it was written to since
+      // its last refresh, over the panels: see that it is not.
+      if (is_wintouched(stdscr)) update();
       wint_t ch = 0;
       int r = wget_wch(stdscr, &ch);
       if (r == ERR) {
@@ -170,8 +226,9 @@ class TerminalBackend : public Backend {
   }
 
   void set_monochrome(bool on) override {
+    if (monochrome_ == on) return;
     monochrome_ = on;
-    draw();
+    repaint_all();
   }
 
   void load_palette(const std::array<int, 16>& registers) override {
@@ -190,7 +247,7 @@ class TerminalBackend : public Backend {
       };
       init_color(static_cast<short>(curses_colour_of_pc(i)), level(2, 5), level(1, 4), level(0, 3));
     }
-    draw();
+    repaint_all();
   }
 
   void suspend() override {
@@ -204,13 +261,17 @@ class TerminalBackend : public Backend {
     if (stopped_ || !suspended_) return;
     reset_prog_mode();
     suspended_ = false;
-    clearok(stdscr, TRUE);
-    draw();
+    // Whatever ran meanwhile left its own picture on the terminal.
+    clearok(curscr, TRUE);
+    update();
   }
 
   void stop() override {
     if (stopped_) return;
     stopped_ = true;
+    for (Layer& layer : layers_) drop_curses_window(layer);
+    layers_.clear();
+    drop_small_message();
     if (saved_palette_) {
       for (int i = 0; i < 16; ++i) {
         init_color(static_cast<short>(i), saved_[i][0], saved_[i][1], saved_[i][2]);
@@ -224,52 +285,127 @@ class TerminalBackend : public Backend {
  private:
   bool too_small() const { return LINES < kRows || COLS < kCols; }
 
-  void draw() {
-    if (stopped_ || suspended_) return;
-    if (too_small()) {
-      erase();
-      std::string need = "ZEB/2 needs a terminal of at least 80 x 25.";
-      std::string now = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
-      mvaddnstr(0, 0, need.c_str(), COLS);
-      if (LINES > 1) mvaddnstr(1, 0, now.c_str(), COLS);
-      if (LINES > 2) mvaddnstr(2, 0, "Make it larger to go on.", COLS);
-      curs_set(0);
-      refresh();
-      return;
+  Layer* find(WindowId id) {
+    for (Layer& layer : layers_) {
+      if (layer.id == id) return &layer;
     }
-    for (int r = 0; r < kRows && r < last_.rows(); ++r) {
-      for (int c = 0; c < kCols && c < last_.cols(); ++c) {
-        Cell cell = last_.at(r, c);
-        attr_t attrs = 0;
-        short pair = 0;
-        attributes_of(cell.attr, attrs, pair);
-        wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
-        cchar_t cc;
-        setcchar(&cc, wch, attrs, pair, nullptr);
-        mvadd_wch(r, c, &cc);
-      }
-    }
-    if (cursor_.visible) {
-      curs_set(1);
-      move(cursor_.row, cursor_.col);
-    } else {
-      curs_set(0);
-    }
-    refresh();
+    return nullptr;
   }
 
-  void attributes_of(uint8_t a, attr_t& attrs, short& pair) const {
-    TerminalColours mode = colours16_ ? TerminalColours::kSixteen
-                           : colour_  ? TerminalColours::kEight
-                                      : TerminalColours::kNone;
-    TerminalLook look = terminal_look(a, mode, monochrome_);
-    attrs = 0;
+  TerminalColours colours() const {
+    return colours16_ ? TerminalColours::kSixteen
+           : colour_  ? TerminalColours::kEight
+                      : TerminalColours::kNone;
+  }
+
+  cchar_t curses_cell(Cell cell) const {
+    TerminalLook look = terminal_look(cell.attr, colours(), monochrome_);
+    attr_t attrs = 0;
     if (look.bold) attrs |= A_BOLD;
     if (look.blink) attrs |= A_BLINK;
     if (look.reverse) attrs |= A_REVERSE;
     if (look.underline) attrs |= A_UNDERLINE;
     if (look.invisible) attrs |= A_INVIS;
-    pair = look.coloured ? static_cast<short>(1 + look.fg * 8 + look.bg) : 0;
+    short pair = look.coloured ? static_cast<short>(1 + look.fg * 8 + look.bg) : 0;
+    wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
+    cchar_t cc;
+    setcchar(&cc, wch, attrs, pair, nullptr);
+    return cc;
+  }
+
+  // Writes whole rows without moving the window's cursor, so the last cell
+  // of a window at the screen's lower right corner is no problem either.
+  void paint_cells(WINDOW* win, const CellGrid& cells) const {
+    std::vector<cchar_t> row(static_cast<size_t>(cells.cols()) + 1);
+    for (int r = 0; r < cells.rows(); ++r) {
+      for (int c = 0; c < cells.cols(); ++c) row[static_cast<size_t>(c)] = curses_cell(cells.at(r, c));
+      mvwadd_wchnstr(win, r, 0, row.data(), cells.cols());
+    }
+  }
+
+  void paint(Layer& layer) {
+    if (!layer.win || layer.painted) return;
+    paint_cells(layer.win, layer.cells);
+    layer.painted = true;
+  }
+
+  void make_curses_window(Layer& layer) {
+    const WindowPlace& p = layer.place;
+    layer.win = newwin(p.rows, p.cols, p.top, p.left);
+    if (!layer.win) return;
+    layer.panel = new_panel(layer.win);
+    if (!layer.panel) {
+      delwin(layer.win);
+      layer.win = nullptr;
+      return;
+    }
+    if (!layer.visible) hide_panel(layer.panel);
+    layer.painted = false;
+    paint(layer);
+  }
+
+  void drop_curses_window(Layer& layer) {
+    if (layer.panel) del_panel(layer.panel);
+    if (layer.win) delwin(layer.win);
+    layer.panel = nullptr;
+    layer.win = nullptr;
+    layer.painted = false;
+  }
+
+  void drop_small_message() {
+    if (small_panel_) del_panel(small_panel_);
+    if (small_win_) delwin(small_win_);
+    small_panel_ = nullptr;
+    small_win_ = nullptr;
+  }
+
+  // The screen after a change of the terminal's size (and at the start):
+  // the windows again in stack order on the PC screen's 80 x 25 cells, or,
+  // while the terminal is smaller, a message over all of it. Curses windows
+  // are made anew because ncurses cuts down those the terminal shrank under.
+  void rebuild() {
+    for (Layer& layer : layers_) drop_curses_window(layer);
+    drop_small_message();
+    werase(stdscr);
+    if (too_small()) {
+      small_win_ = newwin(LINES, COLS, 0, 0);
+      if (small_win_) small_panel_ = new_panel(small_win_);
+      if (small_win_) {
+        std::string need = "ZEB/2 needs a terminal of at least 80 x 25.";
+        std::string now = "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".";
+        mvwaddnstr(small_win_, 0, 0, need.c_str(), COLS);
+        if (LINES > 1) mvwaddnstr(small_win_, 1, 0, now.c_str(), COLS);
+        if (LINES > 2) mvwaddnstr(small_win_, 2, 0, "Make it larger to go on.", COLS);
+      }
+      return;
+    }
+    // The bottom of the stack: the PC screen's empty cells.
+    paint_cells(stdscr, CellGrid(kRows, kCols, Cell{' ', 0x07}));
+    for (Layer& layer : layers_) make_curses_window(layer);
+  }
+
+  void repaint_all() {
+    if (stopped_) return;
+    for (Layer& layer : layers_) {
+      layer.painted = false;
+      paint(layer);
+    }
+    if (!too_small()) paint_cells(stdscr, CellGrid(kRows, kCols, Cell{' ', 0x07}));
+    update();
+  }
+
+  // Puts the panels on the terminal: ncurses works out what shows of each
+  // window and sends what differs from the terminal's picture.
+  void update() {
+    if (stopped_ || suspended_) return;
+    update_panels();
+    if (cursor_.visible && !too_small()) {
+      curs_set(1);
+      setsyx(cursor_.row, cursor_.col);
+    } else {
+      curs_set(0);
+    }
+    doupdate();
   }
 
   std::optional<Event> plain(wint_t ch) {
@@ -287,8 +423,9 @@ class TerminalBackend : public Backend {
   std::optional<Event> special(int code) {
     switch (code) {
       case KEY_RESIZE:
-        clearok(stdscr, TRUE);
-        draw();
+        rebuild();
+        clearok(curscr, TRUE);
+        update();
         return std::nullopt;
       case KEY_MOUSE: {
         MEVENT me;
@@ -345,7 +482,9 @@ class TerminalBackend : public Backend {
   bool stopped_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
-  CellGrid last_{kRows, kCols};
+  std::vector<Layer> layers_;  // bottom to top, as the kit's windows
+  WINDOW* small_win_ = nullptr;
+  PANEL* small_panel_ = nullptr;
   CursorState cursor_;
 };
 
