@@ -155,11 +155,11 @@ DateFound search_date(const CaptureLine& line, UpdateMode mode, const CalendarSt
       }
     } else if (q <= 9 && m <= 2) {
       int y1 = digit(line.at(q)), y2 = digit(line.at(q + 1));
+      if (y1 < 0 || y2 < 0) continue;
       mo1 = digit(line.at(q + 2));
       mo2 = digit(line.at(q + 3));
       d1 = digit(line.at(q + 4));
       d2 = digit(line.at(q + 5));
-      if (y1 < 0 || y2 < 0) continue;
       year = y1 * 10 + y2;
     } else {
       continue;
