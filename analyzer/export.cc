@@ -127,7 +127,6 @@ int export_table_csv(ExportInput& in, std::string_view table_argument,
   const int count = in.stocks.count();
   const int per_page = in.settings.stocks_per_page;
   for (int page = 0;;) {
-    in.stocks.fetch(stock);
     evaluate_table(t, EvalRequest{table, stock, page}, in.result, in.stocks, in.calendar,
                    in.settings, in.kept);
     const int rows = comparison_page_rows(count, page, per_page);

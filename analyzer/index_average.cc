@@ -58,7 +58,10 @@ CacheStartup recompute_index_average(CoreState& core, StockCache& cache) {
     const StockRecord& stock = cache.current();
     core.show_progress(1, 7, "STOCK INDEX CALCULATION  : ", ProgressStyle::kLabel);
     char text[64];
-    std::snprintf(text, sizeof text, "%4.4d %s                     ", i, cache.symbol_buffer().c_str());
+    // The symbol field as the record holds it: seven characters, blank-padded.
+    std::string symbol = stock.symbol();
+    symbol.resize(std::min(symbol.find('\0'), symbol.size()));
+    std::snprintf(text, sizeof text, "%4.4d %s                     ", i, symbol.c_str());
     core.show_progress(1, 34, text, ProgressStyle::kLabel);
 
     int32_t reference = 0;

@@ -53,10 +53,11 @@ struct SystemFileTable {
 
   const std::string& operator[](SystemFile f) const { return paths[static_cast<int>(f)]; }
   std::string& operator[](SystemFile f) { return paths[static_cast<int>(f)]; }
-  // The entry blank-padded to 30 characters, as logs and screens show it.
+  // The entry blank-padded to 30 characters, as logs and screens show it
+  // (a longer host path given for the start list stays whole).
   std::string padded(SystemFile f) const {
     std::string s = (*this)[f];
-    s.resize(kPathFieldLength, ' ');
+    if (s.size() < static_cast<size_t>(kPathFieldLength)) s.resize(kPathFieldLength, ' ');
     return s;
   }
 };

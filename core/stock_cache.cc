@@ -42,30 +42,27 @@ StockCache::StockCache(StockCache&&) noexcept = default;
 StockCache& StockCache::operator=(StockCache&&) noexcept = default;
 StockCache::~StockCache() = default;
 
-void StockCache::use_conventional(int size, int symbol_capacity) {
+void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   StockRecord index = slots_[0];
-  expanded_ = false;
+  expanded_ = expanded;
   size_ = std::max(size, 1);
-  slots_.assign(static_cast<size_t>(size_) + 1, StockRecord());
+  // With expanded memory only the index record and the transfer buffer.
+  slots_.assign(expanded ? 2 : static_cast<size_t>(size_) + 1, StockRecord());
   slots_[0] = index;
   current_ = &slots_[0];
   symbol_capacity_ = std::max(symbol_capacity, 1);
   symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
+  window_entries_.assign(static_cast<size_t>(size_), StockListEntry());
   symbol_first_ = 1;
   list_read_once = false;
 }
 
+void StockCache::use_conventional(int size, int symbol_capacity) {
+  allocate(false, size, symbol_capacity);
+}
+
 bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memory) {
-  StockRecord index = slots_[0];
-  expanded_ = true;
-  size_ = std::max(size, 1);
-  slots_.assign(2, StockRecord());
-  slots_[0] = index;
-  current_ = &slots_[0];
-  symbol_capacity_ = std::max(symbol_capacity, 1);
-  symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
-  symbol_first_ = 1;
-  list_read_once = false;
+  allocate(true, size, symbol_capacity);
   ems_ = std::move(memory);
   handles_.clear();
   return ems_.start();
@@ -100,6 +97,16 @@ int StockCache::ems_failure(CoreState& core) {
 
 // ---- Record operations ----
 
+int StockCache::transfer(int n, Transfer direction) {
+  int block = block_of(size_, n);
+  if (block >= static_cast<int>(handles_.size())) return -1;
+  uint8_t* record = current_->bytes().data();
+  bool done = direction == Transfer::kFromBlock
+                  ? ems_.read(handles_[block], offset_of(size_, n), record, StockRecord::kSize)
+                  : ems_.write(handles_[block], offset_of(size_, n), record, StockRecord::kSize);
+  return done ? 0 : -1;
+}
+
 int StockCache::fetch(CoreState& core, int n) {
   stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
@@ -113,11 +120,7 @@ int StockCache::fetch(CoreState& core, int n) {
     return slot;
   }
   current_ = &slots_[1];
-  int block = block_of(size_, n);
-  if (block >= static_cast<int>(handles_.size()) ||
-      !ems_.read(handles_[block], offset_of(size_, n), current_->bytes().data(), StockRecord::kSize))
-    return ems_failure(core);
-  return slot;
+  return transfer(n, Transfer::kFromBlock) < 0 ? ems_failure(core) : slot;
 }
 
 int StockCache::fetch_requested(CoreState& core) {
@@ -142,11 +145,7 @@ int StockCache::store(CoreState& core, int n) {
     current_ = &slots_[slot];
     return slot;
   }
-  int block = block_of(size_, n);
-  if (block >= static_cast<int>(handles_.size()) ||
-      !ems_.write(handles_[block], offset_of(size_, n), current_->bytes().data(), StockRecord::kSize))
-    return ems_failure(core);
-  return slot;
+  return transfer(n, Transfer::kToBlock) < 0 ? ems_failure(core) : slot;
 }
 
 int StockCache::prepare(CoreState& core, int n) {
@@ -157,7 +156,8 @@ int StockCache::prepare(CoreState& core, int n) {
     return 0;
   }
   if (n < 0) return -1;
-  const StockListEntry& entry = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
+  const StockListEntry& entry =
+      in_window(n) ? window_entry(n) : symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
   symbol_buffer_ = std::string(trimmed_symbol(entry.symbol.substr(0, 7)));
   int slot = slot_of(n);
   current_ = expanded_ ? &slots_[1] : &slots_[slot];
@@ -248,7 +248,11 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   // The cache window's stocks take their symbols from this window too.
   bool covers = window_first_ >= symbol_first_ &&
                 std::min(window_last(), std::max(stock_count_, 1)) <= symbol_first_ + symbol_capacity_ - 1;
-  if (list_read_once && inside && covers) return Status::ok();
+  if (list_read_once && inside && covers) {
+    for (int n = window_first_; n <= window_last(); ++n)
+      window_entry(n) = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
+    return Status::ok();
+  }
   if (!files_) return Status::invalid_argument("no stock files");
   std::vector<StockListEntry> entries;
   Status status = files_->read_stock_list(core, entries);
@@ -262,12 +266,17 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   while (target < z) z -= symbol_capacity_;
   while (target > z + symbol_capacity_ - 1) z += symbol_capacity_;
   symbol_first_ = z;
+  auto entry_of = [&](int n) {
+    return n >= 1 && n <= static_cast<int>(entries.size()) ? entries[static_cast<size_t>(n - 1)]
+                                                           : StockListEntry();
+  };
   for (int i = 0; i < symbol_capacity_; ++i) {
     int n = z + i;
-    StockListEntry& slot = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
-    slot = n >= 1 && n <= static_cast<int>(entries.size()) ? entries[static_cast<size_t>(n - 1)]
-                                                           : StockListEntry();
+    symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)] = entry_of(n);
   }
+  // The cache window's stocks are taken from the list itself: the window may
+  // reach beyond the symbol window when K is not a multiple of S.
+  for (int n = window_first_; n <= window_last(); ++n) window_entry(n) = entry_of(n);
   return Status::ok();
 }
 
@@ -289,7 +298,7 @@ Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
   files_->start_window();
   for (int n = window_first_; n <= last; ++n) {
-    const StockListEntry& entry = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
+    const StockListEntry& entry = window_entry(n);
     StockRecord& record = expanded_ ? slots_[1] : slots_[static_cast<size_t>(slot_of(n))];
     auto prepare_entry = [&] {
       prepare_record(record, entry.symbol, core.calendar.year);

@@ -163,8 +163,14 @@ class StockCache {
   int earnings_window = 0;       // window start the earnings file was last read for (0: never)
 
  private:
+  // Sets up the slots, the symbol table and both windows for a new size.
+  void allocate(bool expanded, int size, int symbol_capacity);
   int slot_of(int n) const { return n == 0 ? 0 : (n - 1) % size_ + 1; }
   int ems_failure(CoreState& core);
+  // Copies the current record (the transfer buffer) between it and stock n's
+  // block position; -1 when the copy failed or the block does not exist.
+  enum class Transfer { kFromBlock, kToBlock };
+  int transfer(int n, Transfer direction);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
   void show_loading(CoreState& core, int number, const std::string& file_name);
@@ -183,6 +189,8 @@ class StockCache {
   int symbol_capacity_ = 260;
   int symbol_first_ = 1;
   std::vector<StockListEntry> symbols_;  // entry (n - 1) mod K for stocks Z .. Z + K - 1
+  std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
+  StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
 };
 

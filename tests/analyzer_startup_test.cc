@@ -125,6 +125,15 @@ TEST_F(StartupTest, LongHostPathStartListIsReadAndLogged) {
       << log_text();
 }
 
+TEST_F(StartupTest, MissingLongHostPathStartListIsNamedWhole) {
+  const std::string host = (root_ / "ZEB2" / "NO-SUCH-START-LIST.ZEB").string();
+  ASSERT_GT(host.size(), 30u);
+  apply_command_line(session_->core, host);
+  run();
+  EXPECT_EQ(session_->startup_status, Session::kStartupFailed);
+  EXPECT_TRUE(screen_.shows("2,34:" + host));
+}
+
 TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   bool tables_read = false, cache_loaded = false, index_done = false;
   StartupHooks hooks;

@@ -185,5 +185,17 @@ TEST_F(ComparisonPageTest, ColumnsShareOneWalkOverThePage) {
     EXPECT_EQ(std::count(universe_.fetched.begin(), universe_.fetched.end(), stock), 1) << stock;
 }
 
+TEST_F(ComparisonPageTest, APageReadsOnlyItsOwnStocks) {
+  // Stock 1 is evaluated but is not on the page: loading it would reload its
+  // cache window on every page, and with a second comparison column it would
+  // also end the evaluation as the current stock instead of the page's last.
+  tables_.column(0, 1).words = {181, 0, 2, 1, 260, 2, 1, 260, 0, 0, 0, 0, 0};
+  settings_.stocks_per_page = 2;
+  universe_.fetched.clear();
+  evaluate(1);
+  EXPECT_EQ(universe_.fetched, (std::vector<int>{2, 3}));
+  EXPECT_EQ(universe_.current(), 3);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -6,6 +6,7 @@
 #include "core/atomic_file.h"
 #include "core/dos_path.h"
 #include "core/dos_text.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb {
 namespace {
@@ -15,10 +16,7 @@ namespace fs = std::filesystem;
 class DosPathTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("dospath-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = testing::fresh_temp_dir("dospath");
     fs::create_directories(root_ / "zeb2" / "Data");
     std::ofstream(root_ / "zeb2" / "Parms.zeb") << "x";
   }
@@ -98,9 +96,7 @@ TEST(ValueCharTest, CodesAbove159ReadAsNegative) {
 }
 
 TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
-  fs::path dir = fs::temp_directory_path() / "atomic-file-test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = testing::fresh_temp_dir("atomic-file");
   fs::path f = dir / "F.TXT";
   ASSERT_TRUE(write_file_atomic(f, "old"));
   ASSERT_TRUE(write_file_atomic(f, "new contents"));

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "core/atomic_file.h"
 
@@ -85,8 +84,8 @@ class AnalyzerTerminalTest : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
       last_ = screen();
+      // Each look is a tmux call of its own, which paces the loop.
       if (pred(last_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return false;
   }
@@ -134,9 +133,15 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
 TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
   start("--graphics=none --root " + quoted(root_.string()));
   // Start-up ends on the ready screen with what was loaded.
-  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
-  EXPECT_NE(last_.find("STOCK LIST     : 30 STOCKS"), std::string::npos) << last_;
-  EXPECT_NE(last_.find("INDEX AVERAGE  :"), std::string::npos) << last_;
+  // (The screen may be caught half drawn: wait for all of it.)
+  ASSERT_TRUE(wait_for(
+      [](const std::string& screen) {
+        return screen.find("ZEB/2 READY") != std::string::npos &&
+               screen.find("STOCK LIST     : 30 STOCKS") != std::string::npos &&
+               screen.find("INDEX AVERAGE  :") != std::string::npos;
+      },
+      30))
+      << last_;
   run(tmux("send-keys -t " + session_ + " Escape"));
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
   EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;

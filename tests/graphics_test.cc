@@ -6,6 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/gfx/png_writer.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb::gfx {
 namespace {
@@ -97,11 +98,31 @@ TEST(GraphicsTest, FramebufferClipsAndMapsThroughThePalette) {
   EXPECT_EQ(ega_colour_rgb(57), 0x5555FFu);
 }
 
+TEST(GraphicsTest, StartUpTryReportsTheDisplaysModeAndEndsInTextMode) {
+  struct Case {
+    Driver driver;
+    int mode;
+    bool enter_mode;
+    StartTry result;
+    const char* message;
+  } cases[] = {
+      {Driver::kVga, 2, true, StartTry::kOk, ""},
+      {Driver::kHercules, 0, false, StartTry::kOk, ""},
+      {Driver::kEgaMono, 7, true, StartTry::kStartFailed, "**** GRAPHICS DRIVER INITIALIZATION ERROR"},
+  };
+  for (const Case& c : cases) {
+    Graphics g;
+    EXPECT_EQ(try_graphics_start(g, c.driver, c.mode, c.enter_mode), c.result) << c.message;
+    EXPECT_EQ(start_try_message(c.result), c.message);
+    EXPECT_FALSE(g.in_graphics) << c.message;
+    for (bool registered : g.registered) EXPECT_TRUE(registered);
+  }
+  EXPECT_EQ(start_try_message(StartTry::kRegisterFailed), "**** GRAPHICS DRIVER INITIALIZATION FAILED");
+}
+
 TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("gfxpng-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::path dir = zeb::testing::fresh_temp_dir("gfxpng");
   Graphics g;
   g.presenter = make_png_presenter(dir.string());
   register_all(g);

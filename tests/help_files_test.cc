@@ -6,6 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/help_files.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb {
 namespace {
@@ -138,9 +139,7 @@ TEST(HelpFilesTest, BadSourcesAreRefused) {
 
 TEST(HelpFilesTest, OpenReadsBothFilesAndAMissingFileLeavesNoHelp) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() /
-                 ("helpfiles-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::create_directories(dir);
+  fs::path dir = testing::fresh_temp_dir("helpfiles");
   BuiltHelp built;
   ASSERT_TRUE(build_help_files("@H00\nMAIN SCREEN\n", built));
   ASSERT_TRUE(write_file_atomic(dir / "ZEBHELP.MSG", built.message_bytes));

@@ -156,11 +156,15 @@ TEST_F(IndexAverageTest, RecomputationShowsEachStock) {
     shown.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
   };
   files->add("IBM", priced(0, 20, 1000, 100));
+  files->add("GE", priced(0, 20, 1000, 100));
   ASSERT_TRUE(start().ok());
   const std::vector<std::string> expected = {
       "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0000 INDEX.DAT      ",
       "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0001 \\DATA\\IBM.DAT      ",
-      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0001 IBM                     ",
+      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0002 \\DATA\\GE.DAT      ",
+      // The symbol as the record holds it, seven characters with its blanks.
+      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0001 IBM                         ",
+      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0002 GE                          ",
   };
   EXPECT_EQ(shown, expected);
 }

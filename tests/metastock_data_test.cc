@@ -18,6 +18,7 @@
 #include "core/binary_stock_file.h"
 #include "core/dos_text.h"
 #include "core/stock_list.h"
+#include "tests/support/temp_dir_revcore.h"
 
 namespace zeb {
 namespace {
@@ -77,13 +78,13 @@ TEST(MetaStockDataTest, MasterConvertsIntoTheStockListOfEverySecurity) {
 }
 
 TEST(MetaStockDataTest, ConverterWritesTheStockListFile) {
-  const std::filesystem::path out = std::filesystem::temp_directory_path() /
-                                     ("metastock-data-test-" + std::to_string(::getpid()) + "-BASENAME");
+  const std::filesystem::path dir = testing::fresh_temp_dir("metastock-data");
+  const std::filesystem::path out = dir / "BASENAME";
   std::ostringstream messages, errors;
   ASSERT_EQ(converter::run_converter({kDir + "MASTER", out.string()}, messages, errors), converter::kExitOk);
   std::string bytes;
   ASSERT_TRUE(read_file(out, bytes));
-  std::filesystem::remove(out);
+  std::filesystem::remove_all(dir);
   size_t lines = 0;
   for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
   EXPECT_EQ(lines, 215u);

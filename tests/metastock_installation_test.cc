@@ -24,6 +24,7 @@
 #include "core/dos_text.h"
 #include "core/stock_cache.h"
 #include "core/stock_cache_files.h"
+#include "tests/support/temp_dir_revcore.h"
 
 namespace zeb {
 namespace {
@@ -68,10 +69,7 @@ void settle_volumes(std::map<int, Day>& days) {
 
 TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
   if (!fs::exists(kFolder / "MASTER")) GTEST_SKIP() << "no MetaStock folder in tests/data";
-  const fs::path root =
-      fs::path(::testing::TempDir()) / ("metastock_installation_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  const fs::path root = testing::fresh_temp_dir("metastock-installation");
   fs::create_directory_symlink(fs::absolute(kFolder), root / "MS");
   std::string master;
   ASSERT_TRUE(read_file(kFolder / "MASTER", master));

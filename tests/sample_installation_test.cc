@@ -17,6 +17,7 @@
 #include "core/parameter_file.h"
 #include "core/start_list.h"
 #include "core/stock_cache_files.h"
+#include "tests/support/temp_dir_revcore.h"
 
 namespace zeb {
 namespace {
@@ -38,8 +39,7 @@ class SampleInstallationTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     // One copy per test process: ctest runs the tests of this file side by side.
-    root_ = new fs::path(fs::path(::testing::TempDir()) /
-                         ("sample_installation_" + std::to_string(::getpid())));
+    root_ = new fs::path(testing::fresh_temp_dir("sample-installation"));
     fs::remove_all(*root_);
     fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", *root_, fs::copy_options::recursive);
     std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "make_sample").string();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dos_text.h"
+#include "tests/support/temp_dir_revupd.h"
 
 namespace zeb {
 namespace {
@@ -130,8 +131,7 @@ TEST(ScriptSymbol, UnsafeCharacters) {
 class ScriptFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("script_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = testing::unique_test_path("script");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     files.head = dir / "DJNR1.ASP";
@@ -142,6 +142,10 @@ class ScriptFilesTest : public ::testing::Test {
     files.block_name = "\\ZEB2\\ASP\\DJNR2.ASP           ";
     files.tail_name = "\\ZEB2\\ASP\\DJNR3.ASP           ";
     files.output_name = "\\ZEB2\\ASP\\DJNR.ASP            ";
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
   void put(const std::filesystem::path& p, std::string_view bytes) {
     std::ofstream(p, std::ios::binary) << bytes;

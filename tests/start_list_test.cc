@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "core/atomic_file.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb {
 namespace {
@@ -168,8 +169,7 @@ TEST(StartListTest, RoundsCacheSizesDown) {
 
 TEST(StartListTest, ReadsTheFileNamedByItsEntryOrFailsWithoutChange) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / ("startlist-" + std::to_string(::getpid()));
-  fs::remove_all(root);
+  fs::path root = testing::fresh_temp_dir("startlist");
   fs::create_directories(root / "zeb2");
   ASSERT_TRUE(write_file_atomic(root / "zeb2" / "start.zeb", "comment\r\n#26=20\r\n"));
   CoreState state;

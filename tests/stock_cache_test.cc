@@ -178,6 +178,29 @@ TEST(StockCacheExpandedTest, StocksLiveInBlocksOfNineRecords) {
   }
 }
 
+// A cache window that is not a whole part of the symbol window (100 stocks
+// against 260 symbols) straddles two symbol windows: every stock still gets
+// its own file, never the one of the stock 260 places away.
+TEST(StockCacheExpandedTest, WindowAcrossTwoSymbolWindowsLoadsEachStocksOwnFile) {
+  CoreState core;
+  auto files = std::make_shared<FakeStockFiles>();
+  files->add_numbered(300);
+  StockCache cache = make_loaded_cache(core, files, 100, true);
+  ASSERT_EQ(cache.symbol_capacity(), 260);
+  for (int n : {261, 201, 260, 300, 1, 201}) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(cache.get_stock(core, n), n);
+    EXPECT_EQ(cache.current().symbol_trimmed(), "S" + std::to_string(n));
+    EXPECT_EQ(cache.current().price_cents(0), 100 * n);
+  }
+  for (int n = 201; n <= 300; ++n) {
+    ASSERT_EQ(cache.get_stock(core, n), n);
+    EXPECT_EQ(cache.current().price_cents(0), 100 * n) << n;
+    ASSERT_EQ(cache.get_symbol(core, n), n);
+    EXPECT_EQ(cache.symbol_buffer(), "S" + std::to_string(n));
+  }
+}
+
 TEST(StockCacheExpandedTest, ReleaseFreesEveryBlockIncludingTheLast) {
   CoreState core;
   auto files = std::make_shared<FakeStockFiles>();

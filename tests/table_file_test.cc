@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
+#include "tests/support/temp_dir_revengine.h"
 
 namespace zeb {
 namespace {
@@ -169,8 +170,8 @@ TEST(TableFile, ExtraColumnLinesBeyondTheTableAreIgnored) {
 }
 
 TEST(TableFile, FilesOnDiskAndTheModifiedFlag) {
-  const auto dir = std::filesystem::temp_directory_path() / "zeb_table_file_test";
-  std::filesystem::create_directories(dir);
+  const testing::ScratchDir scratch;
+  const auto& dir = scratch.path();
   const auto path = dir / "TABLE.ZEB";
   AnalysisTables t(10, 10);
   t.table(0).set_name("ON DISK");
@@ -195,7 +196,6 @@ TEST(TableFile, FilesOnDiskAndTheModifiedFlag) {
   t.modified = true;
   EXPECT_FALSE(write_table_file(dir / "no" / "such" / "dir" / "T.ZEB", t));
   EXPECT_FALSE(t.modified);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

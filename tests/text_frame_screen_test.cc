@@ -8,6 +8,7 @@
 
 #include "analyzer/startup.h"
 #include "core/atomic_file.h"
+#include "tests/support/temp_dir_revframe.h"
 
 namespace zeb {
 namespace {
@@ -34,8 +35,7 @@ TEST(TextFrameScreenTest, FailureTextsInTheStartUpWindow) {
     uint8_t title_attribute;
   } cases[] = {{"#22=V\r\n", 15}, {"#22=V\r\n#23=2\r\n", 7}};
   for (const Case& c : cases) {
-    const fs::path root = fs::temp_directory_path() / ("frame-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+    const fs::path root = testing::fresh_temp_dir("frame");
     fs::create_directories(root / "ZEB2");
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "START.ZEB", c.start_list));
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "PARMS.ZEB", "x|'&$  \r\ny    ! \r\n"));

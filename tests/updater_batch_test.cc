@@ -105,9 +105,13 @@ TEST_F(UpdaterBatchTest, FailedStartUpExitsNonZeroWithTheReason) {
   EXPECT_NE(file(root / "stderr").find("cannot open the start list \"\\ZEB2\\NOSUCH.ZEB\""),
             std::string::npos)
       << file(root / "stderr");
-  // A bare "*" names no start list at all.
-  EXPECT_NE(run_updater("*"), 0);
-  EXPECT_NE(file(root / "stderr").find("start list"), std::string::npos);
+}
+
+TEST_F(UpdaterBatchTest, BareStarRunsTheDefaultStartList) {
+  EXPECT_EQ(run_updater("*"), 0) << file(root / "stderr");
+  std::string log;
+  ASSERT_TRUE(read_dos_text(root / "ZEB2" / "LOG.ZEB", log));
+  EXPECT_NE(log.find("Start List     = \\ZEB2\\START.ZEB"), std::string::npos) << log;
 }
 
 TEST_F(UpdaterBatchTest, SampleTemplatesMakeTheQuoteScript) {

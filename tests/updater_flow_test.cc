@@ -12,6 +12,8 @@
 #include "core/parameter_file.h"
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
+#include "tests/support/temp_dir_revupd.h"
+#include "core/stock_cache_startup.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
 
@@ -21,8 +23,7 @@ namespace {
 class UpdaterFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::path(::testing::TempDir()) /
-           ("updater_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = testing::unique_test_path("updater");
     std::filesystem::remove_all(root);
     for (const char* d : {"ZEB2/ASP", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
     put("ZEB2/START.ZEB", "#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
@@ -40,6 +41,10 @@ class UpdaterFlowTest : public ::testing::Test {
     files->add("T");
     session.core.dos = DosFileSystem(root);
     env.stock_files = files;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
   }
   static std::string dos(std::string text) {
     std::string out;
@@ -245,6 +250,55 @@ TEST_F(UpdaterFlowTest, RollThatMovesTheYearStartShiftsEveryStockAfterStartUp) {
 
 TEST(UpdaterStockFiles, OwnFileWithoutTheYearLine) {
   EXPECT_EQ(without_year_line("A$ IBM\n" "B!!\n" "C| \n" "G!!\n"), "A$ IBM\nB!!\nG!!\n");
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// Record slots for fewer than the 65 stocks of the cache: a cache of 26 still
+// runs; room for fewer than 26 ends the start-up.
+TEST_F(UpdaterFlowTest, ShortMemoryCutsTheCacheOrEndsTheStartUp) {
+  struct Case {
+    const char* slots;
+    bool fails;
+    int cache_size;
+  } cases[] = {{"100", false, 65}, {"40", false, 26}, {"10", true, 0}};
+  for (const auto& c : cases) {
+    SetUp();
+    ::setenv(kRecordSlotsVariable, c.slots, 1);
+    UpdaterSession s;
+    s.core.dos = DosFileSystem(root);
+    s.core.run.interactive = false;
+    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    run_updater_startup(s, k, env);
+    ::unsetenv(kRecordSlotsVariable);
+    EXPECT_EQ(s.startup_failed, c.fails) << c.slots;
+    if (c.fails) {
+      EXPECT_NE(k.memory()->screen().row_text(13).find("**** MEMORY ALLOCATION FAILED"), std::string::npos)
+          << k.memory()->screen().row_text(13);
+      EXPECT_NE(k.memory()->screen().row_text(12).find("     ALLOCATING MEMORY     "), std::string::npos)
+          << k.memory()->screen().row_text(12);
+    } else {
+      EXPECT_EQ(s.core.run.cache_size, c.cache_size) << c.slots;
+      EXPECT_EQ(s.cache.size(), c.cache_size) << c.slots;
+    }
+    run_updater_shutdown(s, k, env);
+  }
+}
+
+// A cron run that could not start did no update: the next run must update
+// the same day again, so the day it moved on to is not written.
+TEST_F(UpdaterFlowTest, FailedRunWithoutTheUserKeepsTheDay) {
+  files->list_missing = true;
+  run(false);
+  ASSERT_TRUE(session.startup_failed);
+  CalendarState written;
+  Parameters params;
+  apply_parameter_file(dos_text_from_bytes(get("ZEB2/PARMS.ZEB")), written, params);
+  EXPECT_EQ(written.current_day, 10);
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ TEST(UpdaterCommandLine, StartListArgument) {
       {{}, "\\ZEB2\\START.ZEB", true},
       {{"\\ZEB2\\DAILY.ZEB"}, "\\ZEB2\\DAILY.ZEB", true},
       {{"*\\ZEB2\\START.ZEB"}, "\\ZEB2\\START.ZEB", false},
-      {{"*"}, "", false},
+      // "*" alone runs the default start list without the user.
+      {{"*"}, "\\ZEB2\\START.ZEB", false},
       // The first 30 characters are read, the "*" among them.
       {{"*123456789012345678901234567890"}, "12345678901234567890123456789", false},
       {{"--root", "/srv/zeb", "*START.ZEB"}, "START.ZEB", false},

@@ -15,6 +15,8 @@
 #include "core/parameter_file.h"
 #include "core/run_log.h"
 #include "core/start_list.h"
+#include "core/start_list_argument.h"
+#include "core/stock_cache_startup.h"
 #include "core/system_date_screen.h"
 #include "core/ui/kit.h"
 
@@ -51,13 +53,9 @@ UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& ar
       return cl;
     }
     cl.start_list_given = true;
-    // The first 30 characters are the path; a leading "*" is no part of it.
-    std::string path = a.substr(0, kPathFieldLength);
-    if (!path.empty() && path[0] == '*') {
-      cl.interactive = false;
-      path.erase(0, 1);
-    }
-    cl.start_list = path;
+    const StartListArgument argument = parse_start_list_argument(a);
+    cl.interactive = argument.interactive;
+    if (!argument.path.empty()) cl.start_list = argument.path;
   }
   return cl;
 }
@@ -72,7 +70,8 @@ std::string updater_usage() {
          "               (default \\ZEB2\\START.ZEB) or a host path as typed; at most\n"
          "               30 characters are read. A leading '*' runs a daily update\n"
          "               with the data source chosen last, without asking anything\n"
-         "               (for batch files and cron).\n"
+         "               (for batch files and cron); '*' alone does so with the\n"
+         "               default start list.\n"
          "  --root DIR   the directory that stands for the root of the drive\n"
          "               (default: $ZEB_ROOT, else the current directory)\n"
          "  --help       show this text\n"
@@ -233,8 +232,7 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
 void name_index_average(StockCache& cache, int year) {
   StockRecord& index = cache.index_record();
   prepare_record(index, "", year, true);
-  index.set_symbol("INDEX  ");
-  index.set_name(kIndexName);
+  name_index_record(index);
 }
 
 // The graphics drivers are registered and the display's mode tried as the
@@ -299,25 +297,17 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   }
   w.open();
 
-  if (!core.run.expanded_memory) {
-    s.cache.use_conventional(core.run.cache_size, core.run.symbol_capacity);
-  } else {
-    if (!s.cache.use_expanded(core.run.cache_size, core.run.symbol_capacity,
-                              ExpandedMemory::from_environment()))
-      return fail(s, kit, w, "**** EMS INITIALIZATION FAILED", "", "expanded memory could not be started");
-    int failed = s.cache.allocate_blocks();
-    if (failed >= 0) {
-      char text[64];
-      std::snprintf(text, sizeof text, "**** EMS ALLOCATION FAILED, CODE = %d", s.cache.ems_error());
-      w.print(2, 2, text, ProgressStyle::kTitle);
-      if (failed < 15) {
-        s.cache.release();
-        return fail(s, kit, w, text, "", "expanded memory blocks could not be allocated");
-      }
-      int size = std::min(core.run.cache_size, failed < 29 ? 130 : failed < 58 ? 260 : 520);
-      s.cache.cut_expanded(size, failed - 1);
-      core.run.cache_size = size;
-    }
+  const CacheStartup cache = allocate_stock_cache(core, s.cache, MemoryLimits::from_environment(),
+                                                  ExpandedMemory::from_environment());
+  switch (cache.outcome) {
+    case CacheStartup::Outcome::kOk: break;
+    case CacheStartup::Outcome::kMemory:
+      w.print(1, 2, "     ALLOCATING MEMORY     ", ProgressStyle::kTitle);
+      return fail(s, kit, w, cache.message, "", "memory for the stock cache could not be allocated");
+    case CacheStartup::Outcome::kExpandedBlocks:
+      return fail(s, kit, w, cache.message, "", "expanded memory blocks could not be allocated");
+    case CacheStartup::Outcome::kOpenFailed:
+      return fail_open(s, kit, w, cache.file, "file");
   }
   if (core.run.interactive) log_memory_unused(core);
   s.cache.set_files(env.stock_files);
@@ -400,7 +390,10 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
 
 void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
   CoreState& core = s.core;
-  if (core.params.changed && write_parameter_file(core)) core.params.changed = false;
+  // A run without the user whose start-up failed did no update: the day it
+  // moved on to is not kept, so that the next run updates that day.
+  const bool keep_date = !(s.startup_failed && !core.run.interactive);
+  if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
   if (core.colours.changed) (void)save_colour_file(core, env.save_dialog);
   s.cache.release();
   if (core.log.on()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "analyzer/engine/function_table.h"
 #include "analyzer/engine/indicator_math.h"
 #include "analyzer/engine/price_functions.h"
 
@@ -91,8 +92,6 @@ int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1,
 
 namespace {
 
-bool is_comparison(int code) { return code >= 180 && code <= 183; }
-
 // One walk over the page computes the rows of every comparison column of the
 // table (up to the column that ends the table's evaluation).
 void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
@@ -109,8 +108,9 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
   for (int c = 0; c < columns; ++c) {
     const Column& col = ctx.column(c);
     const int code = col.code();
-    if (code == 0 || code == 1 || code == 32 || code == 170) break;
-    if (!is_comparison(code)) continue;
+    const FunctionKind kind = function_info(code).kind;
+    if (kind == FunctionKind::kEmpty) break;
+    if (kind != FunctionKind::kComparison) continue;
     jobs.push_back({c, kind_of(code), comparison_value1(col), comparison_value2(col)});
     earnings = earnings || code == 182 || code == 183;
     work.rows[static_cast<size_t>(c)].fill(kNoData);

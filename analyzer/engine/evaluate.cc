@@ -80,7 +80,11 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   kept.breadth.valid = false;
   kept.comparison.valid = false;
 
-  const DaySeries own = day_series(stocks.fetch(ctx.stock), calendar.current_day);
+  // The evaluated stock's year is read when a column first needs it: a
+  // comparison page never does, and fetching it there would cost a cache
+  // window load per page and leave the wrong stock current.
+  DaySeries own;
+  bool own_loaded = false;
   const int page_rows =
       comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
   const int columns = std::min(tables.max_columns, result.slots - 3);
@@ -110,8 +114,13 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
         ctx.days = day_series(stocks.fetch(number), calendar.current_day);
         other_stock = number != ctx.stock;
       }
-    } else {
-      if (stocks.current() != ctx.stock) stocks.fetch(ctx.stock);
+    } else if (info.kind != FunctionKind::kComparison) {
+      if (!own_loaded) {
+        own = day_series(stocks.fetch(ctx.stock), calendar.current_day);
+        own_loaded = true;
+      } else if (stocks.current() != ctx.stock) {
+        stocks.fetch(ctx.stock);
+      }
       ctx.days = own;
     }
     // Only a stock selector can point a column at the index average; target

@@ -165,8 +165,10 @@ struct EvalRequest {
 };
 
 // Evaluates a table into `result` (sized for tables.max_columns) and
-// returns the stock-dependent flag. The current stock afterwards is the
-// stock evaluated, except after a comparison column (last stock of its page).
+// returns the stock-dependent flag. The stock evaluated is fetched only when
+// a column reads its year; a comparison page never fetches it, and leaves the
+// last stock of the page current. After any other column the stock evaluated
+// is current again.
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
                     StockUniverse& stocks, const CalendarState& calendar,
                     const RunSettings& settings, EngineState& kept);

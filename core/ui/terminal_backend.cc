@@ -14,6 +14,22 @@
 
 #include "core/ui/cp437.h"
 
+// The panel library keeps a panel of its own for stdscr on each screen and
+// never frees it, not even in delscreen(); the leak checker of sanitized
+// builds would report it at every exit of a program that used the terminal.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEB_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEB_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZEB_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpanelw\n"; }
+// Said quietly: the note of used suppressions would land on the user's screen.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace zeb::ui {
 
 int curses_colour_of_pc(int pc_colour) {
@@ -247,7 +263,7 @@ class TerminalBackend : public Backend {
       };
       init_color(static_cast<short>(curses_colour_of_pc(i)), level(2, 5), level(1, 4), level(0, 3));
     }
-    repaint_all();
+    update();
   }
 
   void suspend() override {

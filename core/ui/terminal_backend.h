@@ -1,6 +1,7 @@
 // The terminal backend over ncursesw: the 80 x 25 screen at the top left of
-// the terminal, code page 437 shown as Unicode, PC attributes as terminal
-// colours, keys as PC key codes, the mouse's buttons.
+// the terminal, each kit window in a panel of its own (ncurses works out the
+// overlaps and sends only what changed), code page 437 shown as Unicode, PC
+// attributes as terminal colours, keys as PC key codes, the mouse's buttons.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_dir_revupd.h"
 #include "updater/capture_import.h"
 #include "updater/memory_quote_store.h"
 
@@ -90,11 +91,7 @@ struct ImportRig {
   ImportRig(UpdateMode mode, std::vector<StockRecord> records, int cache_size = 65,
             CalendarState cal = calendar_1992())
       : calendar(cal), store(std::move(records), cache_size) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& ch : name)
-      if (ch == '/') ch = '_';
-    path = std::filesystem::temp_directory_path() / ("zeb_capture_" + name + ".log");
+    path = testing::unique_test_path("zeb_capture");
     settings.mode = mode;
     settings.interactive = false;
     settings.run_mode = RunMode::kNonStop;
