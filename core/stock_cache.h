@@ -68,7 +68,7 @@ class StockCache {
   StockCache& operator=(StockCache&&) noexcept;
   ~StockCache();
 
-  // ---- Set-up (start-up allocates; see analyzer/index_average.h) ----
+  // ---- Set-up (start-up allocates; see core/stock_cache_startup.h) ----
   // Uses conventional memory for `size` stocks (slots 0..size).
   void use_conventional(int size, int symbol_capacity);
   // Uses expanded memory: `size` stocks in blocks of nine records, after

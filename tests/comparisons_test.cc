@@ -197,5 +197,21 @@ TEST_F(ComparisonPageTest, APageReadsOnlyItsOwnStocks) {
   EXPECT_EQ(universe_.current(), 3);
 }
 
+TEST_F(ComparisonPageTest, NotesAndNullColumnsShowZerosOnThePage) {
+  // A comparison table shows its stock rows: a NOTES column there, and the
+  // NULL column that ends the table, must not show an earlier evaluation's.
+  tables_.column(0, 1).words = {181, 0, 2, 1, 260, 2, 1, 260, 0, 0, 0, 0, 0};
+  tables_.column(0, 2).words = {181, 0, 2, 1, 260, 2, 1, 260, 0, 0, 0, 0, 0};
+  universe_.records()[2].set_day(kCurrentDay, 1000, 70);
+  evaluate(0);
+  ASSERT_EQ(result_.stock_slot(1)[1], 35);
+  ASSERT_EQ(result_.stock_slot(2)[1], 35);
+  tables_.column(0, 1).words = {31, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  tables_.column(0, 2).words = {32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  evaluate(0);
+  for (int c : {1, 2})
+    for (int row = 0; row < 7; ++row) EXPECT_EQ(result_.stock_slot(c)[row], 0) << c << " " << row;
+}
+
 }  // namespace
 }  // namespace zeb

@@ -199,6 +199,11 @@ TEST(StockCacheExpandedTest, WindowAcrossTwoSymbolWindowsLoadsEachStocksOwnFile)
     ASSERT_EQ(cache.get_symbol(core, n), n);
     EXPECT_EQ(cache.symbol_buffer(), "S" + std::to_string(n));
   }
+  // Preparing a stock of the window takes its own symbol too.
+  ASSERT_EQ(cache.get_stock(core, 261), 261);
+  ASSERT_GE(cache.prepare(core, 201), 0);
+  EXPECT_EQ(cache.symbol_buffer(), "S201");
+  EXPECT_EQ(cache.current().symbol_trimmed(), "S201");
 }
 
 TEST(StockCacheExpandedTest, ReleaseFreesEveryBlockIncludingTheLast) {

@@ -95,12 +95,16 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     auto rows = result.slot(c);
     auto days = rows.first<kDays>();
 
+    // Both arrays: a comparison table shows the stock rows, which would
+    // otherwise keep an earlier evaluation's values.
     if (info.kind == FunctionKind::kEmpty) {
       fill(rows, 0);
+      fill(result.stock_slot(c), 0);
       break;
     }
     if (info.kind == FunctionKind::kNotes) {
       fill(rows, 0);
+      fill(result.stock_slot(c), 0);
       continue;
     }
 
