@@ -1,20 +1,39 @@
 // Import benchmarks: a historical capture of 260 days for 1040 stocks and a
-// daily capture of 1040 stocks read with a cache of 65 (sixteen passes),
-// each beside the time it takes only to read the same capture log once.
+// daily capture of 1040 stocks read with a conventional cache of 65 (sixteen
+// passes), each beside the time it takes only to read the same capture log
+// once as the import reads it (the file read in DOS text mode and split by
+// the capture line reader).
+//
+// The imports run as the updater runs them: through CacheQuoteStore over a
+// StockCache of 65 records in conventional memory, with the capture log read
+// from a file. The stock files behind the cache are held in memory, so what
+// is timed is the import and the cache, not the disk: with
+// MemoryStockFiles loading and saving copy records; with TextStockFiles they
+// also parse and format the own stock file text the updater reads and writes
+// for every stock (what a run costs apart from opening, writing and syncing
+// 1040 files).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
+#include "core/dos_text.h"
+#include "core/own_stock_file.h"
+#include "core/stock_cache.h"
+#include "updater/cache_quote_store.h"
 #include "updater/capture_import.h"
-#include "updater/memory_quote_store.h"
 
 namespace {
 
 using namespace zeb;
 
 constexpr int kStocks = 1040;
+constexpr int kCacheSize = 65;
 
 struct NullSink : ReportSink {
   void report(std::string_view) override {}
@@ -39,121 +58,221 @@ std::string symbol_of(int n) {
   return s;
 }
 
-std::vector<StockRecord> stocks() {
-  std::vector<StockRecord> v(kStocks);
-  for (int n = 0; n < kStocks; ++n) {
-    v[static_cast<size_t>(n)].set_symbol(symbol_of(n));
-    v[static_cast<size_t>(n)].set_name("");
-  }
-  return v;
+std::vector<StockListEntry> stock_list() {
+  std::vector<StockListEntry> list(kStocks);
+  for (int n = 0; n < kStocks; ++n) list[static_cast<size_t>(n)].symbol = symbol_of(n);
+  return list;
 }
+
+// A record with a year of prices and volumes, as a stock file holds it.
+StockRecord filled_record(int n) {
+  StockRecord r;
+  prepare_record(r, symbol_of(n), 92);
+  for (int d = 0; d < kTradingDays; ++d) r.set_day(d, 2000 + (n * 7 + d * 13) % 5000, 100 + d);
+  return r;
+}
+
+// Stock files as records in memory.
+class MemoryStockFiles : public StockFiles {
+ public:
+  MemoryStockFiles() : list_(stock_list()) {
+    for (int n = 0; n < kStocks; ++n) records_.push_back(filled_record(n));
+  }
+  Status read_stock_list(CoreState&, std::vector<StockListEntry>& entries) override {
+    entries = list_;
+    return Status::ok();
+  }
+  std::string file_name(const CoreState&, int number, const StockListEntry& entry) override {
+    return number == 0 ? std::string("INDEX.DAT") : entry.symbol + ".DAT";
+  }
+  Status load(CoreState&, int number, const StockListEntry&, StockRecord& record) override {
+    if (number == 0) return Status::ok();
+    record = records_[static_cast<size_t>(number - 1)];
+    return Status::ok();
+  }
+  Status save(CoreState&, int number, const StockRecord& record) override {
+    if (number > 0) records_[static_cast<size_t>(number - 1)] = record;
+    return Status::ok();
+  }
+
+ private:
+  std::vector<StockListEntry> list_;
+  std::vector<StockRecord> records_;
+};
+
+// Stock files as own stock file texts in memory.
+class TextStockFiles : public StockFiles {
+ public:
+  explicit TextStockFiles(const CalendarState& cal) : list_(stock_list()) {
+    for (int n = 0; n < kStocks; ++n) texts_.push_back(format_own_stock_file(filled_record(n), cal));
+  }
+  Status read_stock_list(CoreState&, std::vector<StockListEntry>& entries) override {
+    entries = list_;
+    return Status::ok();
+  }
+  std::string file_name(const CoreState&, int number, const StockListEntry& entry) override {
+    return number == 0 ? std::string("INDEX.DAT") : entry.symbol + ".DAT";
+  }
+  Status load(CoreState& core, int number, const StockListEntry&, StockRecord& record) override {
+    if (number == 0) return Status::ok();
+    return read_own_stock_file(texts_[static_cast<size_t>(number - 1)], core.calendar, record,
+                               core.params.stock_file_counter);
+  }
+  Status save(CoreState& core, int number, const StockRecord& record) override {
+    if (number > 0) texts_[static_cast<size_t>(number - 1)] = format_own_stock_file(record, core.calendar);
+    return Status::ok();
+  }
+
+ private:
+  std::vector<StockListEntry> list_;
+  std::vector<std::string> texts_;
+};
 
 std::string pad_to(std::string s, size_t column) {
   if (s.size() < column) s.resize(column, ' ');
   return s;
 }
 
-const std::string& historical_log() {
-  static const std::string text = [] {
-    // The date of each trading day of 1992.
-    std::vector<std::string> dates(kTradingDays);
-    CalendarState cal = calendar(259);
-    for (int m = 1; m <= 12; ++m)
-      for (int d = 1; d <= 31; ++d) {
-        TradingDate td;
-        if (!map_trading_date(m, d, 92, cal, td) || !dates[static_cast<size_t>(td.trading_day)].empty())
-          continue;
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d/%02d/92", m, d);
-        dates[static_cast<size_t>(td.trading_day)] = buf;
-      }
-    std::string out;
-    for (int n = 0; n < kStocks; ++n) {
-      out += "Issue: " + symbol_of(n) + "\r\n";
-      for (int t = 0; t < kTradingDays; ++t) {
-        if (dates[static_cast<size_t>(t)].empty()) continue;
-        std::string line = pad_to(dates[static_cast<size_t>(t)], 30) + std::to_string(20 + t % 50) +
-                           " 1/4";
-        line = pad_to(line, 41) + std::to_string(1000 + n) + "\r\n";
-        out += line;
-      }
+std::string historical_text() {
+  // The date of each trading day of 1992.
+  std::vector<std::string> dates(kTradingDays);
+  CalendarState cal = calendar(259);
+  for (int m = 1; m <= 12; ++m)
+    for (int d = 1; d <= 31; ++d) {
+      TradingDate td;
+      if (!map_trading_date(m, d, 92, cal, td) || !dates[static_cast<size_t>(td.trading_day)].empty())
+        continue;
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "%02d/%02d/92", m, d);
+      dates[static_cast<size_t>(td.trading_day)] = buf;
     }
-    return out;
-  }();
-  return text;
-}
-
-const std::string& daily_log() {
-  static const std::string text = [] {
-    std::string out = "DOW JONES NEWS RETRIEVAL  01/15/92\r\nEnter Query\r\n";
-    for (int n = kStocks - 1; n >= 0; --n) {
-      std::string line = pad_to(symbol_of(n), 48) + "45 3/8";
-      line = pad_to(line, 58) + "12,345\r\n";
+  std::string out;
+  for (int n = 0; n < kStocks; ++n) {
+    out += "Issue: " + symbol_of(n) + "\r\n";
+    for (int t = 0; t < kTradingDays; ++t) {
+      if (dates[static_cast<size_t>(t)].empty()) continue;
+      std::string line = pad_to(dates[static_cast<size_t>(t)], 30) + std::to_string(20 + t % 50) + " 1/4";
+      line = pad_to(line, 41) + std::to_string(1000 + n) + "\r\n";
       out += line;
     }
-    return out;
-  }();
-  return text;
+  }
+  return out;
 }
 
-void BM_ReadHistoricalLog(benchmark::State& st) {
+std::string daily_text() {
+  std::string out = "DOW JONES NEWS RETRIEVAL  01/15/92\r\nEnter Query\r\n";
+  for (int n = kStocks - 1; n >= 0; --n) {
+    std::string line = pad_to(symbol_of(n), 48) + "45 3/8";
+    line = pad_to(line, 58) + "12,345\r\n";
+    out += line;
+  }
+  return out;
+}
+
+// The capture logs, written once and removed when the program ends.
+struct CaptureFiles {
+  std::filesystem::path dir, historical, daily;
+  CaptureFiles() {
+    dir = std::filesystem::temp_directory_path() / ("zeb_import_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    historical = dir / "HIST.LOG";
+    daily = dir / "DAILY.LOG";
+    (void)write_file_atomic(historical, historical_text());
+    (void)write_file_atomic(daily, daily_text());
+  }
+  ~CaptureFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+const CaptureFiles& capture_files() {
+  static const CaptureFiles files;
+  return files;
+}
+
+// Reading the capture log once, as the import's first opening does.
+void read_log_once(benchmark::State& st, const std::filesystem::path& path) {
   for (auto _ : st) {
+    std::string text;
+    (void)read_dos_text(path, text);
     ImportState state;
-    load_capture_text(state, historical_log());
+    load_capture_text(state, text);
     benchmark::DoNotOptimize(state.lines.size());
   }
 }
-BENCHMARK(BM_ReadHistoricalLog)->Unit(benchmark::kMillisecond);
 
-void BM_HistoricalImport(benchmark::State& st) {
-  // The store (the stock cache of a run) exists before the import starts.
-  MemoryQuoteStore store(stocks(), 65);
+// An updater run's stock cache: conventional memory, first window loaded.
+struct Run {
+  CoreState core;
+  StockCache cache;
+  Run(std::shared_ptr<StockFiles> files, int current_day) {
+    core.calendar = calendar(current_day);
+    core.run.format = StockFileFormat::kOwn;
+    core.startup_finished = true;
+    cache.use_conventional(kCacheSize, kCacheSize * 4);
+    cache.set_files(std::move(files));
+    cache.set_window_first(1);
+    cache.current_stock = cache.requested_stock = 1;
+    (void)cache.reload(core);
+    cache.list_read_once = true;
+  }
+};
+
+void import(benchmark::State& st, std::shared_ptr<StockFiles> files, UpdateMode mode,
+            int current_day, const std::filesystem::path& log) {
+  Run run(std::move(files), current_day);
   for (auto _ : st) {
-    CalendarState cal = calendar(259);
     UpdateSettings settings;
-    settings.mode = UpdateMode::kHistorical;
+    settings.mode = mode;
     settings.interactive = false;
     settings.run_mode = RunMode::kNonStop;
-    settings.first_day = 260;
-    settings.last_day = 259;
+    if (is_historical(mode)) {
+      settings.first_day = current_day + 1;
+      settings.last_day = current_day;
+    } else {
+      settings.first_day = settings.last_day = current_day;
+    }
+    // Each run starts as the updater's does: with the first window loaded.
+    st.PauseTiming();
+    (void)CacheQuoteStore(run.core, run.cache).load_window(1);
+    st.ResumeTiming();
+    CacheQuoteStore store(run.core, run.cache);
     NullSink sink;
     ImportState state;
-    load_capture_text(state, historical_log());
-    ImportContext ctx{settings, cal, store, sink, nullptr, {}};
-    run_import(state, ctx);
-    benchmark::DoNotOptimize(state.counters.total_days);
-  }
-}
-BENCHMARK(BM_HistoricalImport)->Unit(benchmark::kMillisecond);
-
-void BM_ReadDailyLog(benchmark::State& st) {
-  for (auto _ : st) {
-    ImportState state;
-    load_capture_text(state, daily_log());
-    benchmark::DoNotOptimize(state.lines.size());
-  }
-}
-BENCHMARK(BM_ReadDailyLog)->Unit(benchmark::kMicrosecond);
-
-// Argument: the cache size (65: sixteen windows; 1040: one window, for
-// comparison).
-void BM_DailyImport(benchmark::State& st) {
-  MemoryQuoteStore store(stocks(), static_cast<int>(st.range(0)));
-  for (auto _ : st) {
-    CalendarState cal = calendar(7);
-    UpdateSettings settings;
-    settings.mode = UpdateMode::kDowJonesDaily;
-    settings.interactive = false;
-    settings.run_mode = RunMode::kNonStop;
-    settings.first_day = settings.last_day = 7;
-    NullSink sink;
-    ImportState state;
-    load_capture_text(state, daily_log());
-    ImportContext ctx{settings, cal, store, sink, nullptr, {}};
+    ImportContext ctx{settings, run.core.calendar, store, sink, nullptr, log};
     run_import(state, ctx);
     benchmark::DoNotOptimize(state.counters.stocks_updated);
   }
 }
-BENCHMARK(BM_DailyImport)->Arg(65)->Arg(1040)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadHistoricalLog(benchmark::State& st) { read_log_once(st, capture_files().historical); }
+BENCHMARK(BM_ReadHistoricalLog)->Unit(benchmark::kMillisecond);
+
+void BM_HistoricalImport(benchmark::State& st) {
+  import(st, std::make_shared<MemoryStockFiles>(), UpdateMode::kHistorical, 259,
+         capture_files().historical);
+}
+BENCHMARK(BM_HistoricalImport)->Unit(benchmark::kMillisecond);
+
+void BM_HistoricalImportTextFiles(benchmark::State& st) {
+  import(st, std::make_shared<TextStockFiles>(calendar(259)), UpdateMode::kHistorical, 259,
+         capture_files().historical);
+}
+BENCHMARK(BM_HistoricalImportTextFiles)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDailyLog(benchmark::State& st) { read_log_once(st, capture_files().daily); }
+BENCHMARK(BM_ReadDailyLog)->Unit(benchmark::kMicrosecond);
+
+void BM_DailyImport(benchmark::State& st) {
+  import(st, std::make_shared<MemoryStockFiles>(), UpdateMode::kDowJonesDaily, 7, capture_files().daily);
+}
+BENCHMARK(BM_DailyImport)->Unit(benchmark::kMicrosecond);
+
+void BM_DailyImportTextFiles(benchmark::State& st) {
+  import(st, std::make_shared<TextStockFiles>(calendar(7)), UpdateMode::kDowJonesDaily, 7,
+         capture_files().daily);
+}
+BENCHMARK(BM_DailyImportTextFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

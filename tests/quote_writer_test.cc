@@ -143,5 +143,32 @@ TEST(CacheQuoteStore, HistoricalImportFindsStocksInOtherWindows) {
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 3/5   "));
 }
 
+// Symbols that share a beginning, repeat, or are longer than usual each find
+// their own stocks.
+TEST(CacheQuoteStore, SymbolSearchTellsSimilarSymbolsApart) {
+  CoreState core;
+  core.calendar = calendar_1992();
+  auto files = std::make_shared<testing::FakeStockFiles>();
+  for (const char* s : {"AB", "ABC", "AB", "LONGSYMBOL9", "A", "LONGSYMBOL"}) files->add(s);
+  StockCache cache = testing::make_loaded_cache(core, files, 2, false);
+  CacheQuoteStore store(core, cache);
+  struct Case {
+    const char* symbol;
+    int first;
+    int count;
+  };
+  const Case cases[] = {{"AB", 1, 2},          {"ABC", 2, 1},        {"A", 5, 1},
+                        {"LONGSYMBOL9", 4, 1}, {"LONGSYMBOL", 6, 1}, {"ABCD", 0, 0},
+                        {"B", 0, 0}};
+  for (const Case& c : cases) {
+    int count = -1;
+    EXPECT_EQ(store.first_with_symbol(c.symbol, count), c.first) << c.symbol;
+    EXPECT_EQ(count, c.count) << c.symbol;
+  }
+  EXPECT_EQ(store.find_symbol("AB", 2, 6), 3);
+  EXPECT_EQ(store.find_symbol("AB", 4, 6), 0);
+  EXPECT_EQ(store.find_symbol("LONGSYMBOL9", 1, 6), 4);
+}
+
 }  // namespace
 }  // namespace zeb

@@ -11,22 +11,65 @@ Status CacheQuoteStore::load_window(int first) {
   return cache_.reload(core_);
 }
 
+namespace {
+
+constexpr size_t kPackedLength = 8;
+
+// Symbols of up to 8 characters as numbers that order as the texts do.
+uint64_t packed(std::string_view symbol) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < kPackedLength; ++i)
+    key = (key << 8) | (i < symbol.size() ? static_cast<unsigned char>(symbol[i]) : 0u);
+  return key;
+}
+
+}  // namespace
+
 void CacheQuoteStore::build_index() {
   indexed_ = true;
+  index_.clear();
+  long_symbols_.clear();
+  index_.reserve(static_cast<size_t>(std::max(cache_.stock_count(), 0)));
   for (int n = 1; n <= cache_.stock_count(); ++n) {
     if (cache_.get_symbol(core_, n) != n) continue;
-    index_[cache_.symbol_buffer()].push_back(n);
+    const std::string& symbol = cache_.symbol_buffer();
+    if (symbol.size() > kPackedLength)
+      long_symbols_[symbol].push_back(n);
+    else
+      index_.push_back({packed(symbol), n});
   }
+  std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) {
+    return a.key != b.key ? a.key < b.key : a.stock < b.stock;
+  });
+  stocks_.clear();
+  stocks_.reserve(index_.size());
+  for (const Entry& e : index_) stocks_.push_back(e.stock);
+}
+
+std::pair<const int*, const int*> CacheQuoteStore::stocks_of(std::string_view symbol) {
+  if (!indexed_) build_index();
+  if (symbol.size() > kPackedLength) {
+    auto it = long_symbols_.find(std::string(symbol));
+    if (it == long_symbols_.end()) return {nullptr, nullptr};
+    return {it->second.data(), it->second.data() + it->second.size()};
+  }
+  const uint64_t key = packed(symbol);
+  auto lo = std::lower_bound(index_.begin(), index_.end(), key,
+                             [](const Entry& e, uint64_t k) { return e.key < k; });
+  auto hi = std::upper_bound(lo, index_.end(), key,
+                             [](uint64_t k, const Entry& e) { return k < e.key; });
+  const int* base = stocks_.data();
+  return {base + (lo - index_.begin()), base + (hi - index_.begin())};
 }
 
 int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
-  if (!indexed_) build_index();
-  auto it = index_.find(std::string(symbol));
-  if (it == index_.end()) return 0;
+  auto [begin, end] = stocks_of(symbol);
   first = std::max(first, 1);
   last = std::min(last, cache_.stock_count());
-  for (int n : it->second) {
-    if (n < first || n > last) continue;
+  for (const int* it = begin; it != end; ++it) {
+    const int n = *it;
+    if (n < first) continue;
+    if (n > last) break;
     if (cache_.get_stock(core_, n) != n) continue;
     if (cache_.current().flag() == '$') continue;
     return n;
@@ -35,10 +78,9 @@ int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
 }
 
 int CacheQuoteStore::first_with_symbol(std::string_view symbol, int& count) {
-  if (!indexed_) build_index();
-  auto it = index_.find(std::string(symbol));
-  count = it == index_.end() ? 0 : static_cast<int>(it->second.size());
-  return count ? it->second.front() : 0;
+  auto [begin, end] = stocks_of(symbol);
+  count = static_cast<int>(end - begin);
+  return count ? *begin : 0;
 }
 
 StockRecord& CacheQuoteStore::fetch(int stock) {

@@ -155,11 +155,11 @@ DateFound search_date(const CaptureLine& line, UpdateMode mode, const CalendarSt
       }
     } else if (q <= 9 && m <= 2) {
       int y1 = digit(line.at(q)), y2 = digit(line.at(q + 1));
+      if (y1 < 0 || y2 < 0) continue;
       mo1 = digit(line.at(q + 2));
       mo2 = digit(line.at(q + 3));
       d1 = digit(line.at(q + 4));
       d2 = digit(line.at(q + 5));
-      if (y1 < 0 || y2 < 0) continue;
       year = y1 * 10 + y2;
     } else {
       continue;
@@ -316,7 +316,7 @@ struct Import {
       case kFieldPriceTooHigh: c.sink.report(">>> Price > 9999.99 "); break;
       default: break;
     }
-    c.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", s.counters.total_errors, false));
+    c.sink.status(kStatusErrorsRow, panel_text("Total Errors     = ", s.counters.total_errors, false).view());
     return pausing() ? Step::kPause : Step::kNextLine;
   }
 
@@ -353,8 +353,8 @@ struct Import {
   void fill_company_name(int stock) {
     if (mode() != UpdateMode::kGenieDaily && mode() != UpdateMode::kCompuServeDaily) return;
     StockRecord& rec = c.store.fetch(stock);
-    std::string name = rec.name();
-    if (!name.empty() && name[0] != ' ' && name[0] != '\0') return;
+    const char first = static_cast<char>(rec.bytes()[StockRecord::kNameOffset]);
+    if (first != ' ' && first != '\0') return;
     rec.set_name(std::string_view(line().text).substr(
         0, static_cast<size_t>(std::min(line().length, static_cast<int>(StockRecord::kNameLength)))));
     c.store.store(stock);
@@ -369,13 +369,14 @@ struct Import {
     ++s.counters.stocks_updated;
     q.volume = volume;
     q.price = price;
-    c.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", s.counters.stocks_updated));
-    c.sink.status(kStatusProcessedRow, panel_line("Stocks Processed = ", window_last()));
-    c.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", s.counters.total_errors));
+    c.sink.status(kStatusUpdatedRow, panel_text("Stocks Updated   = ", s.counters.stocks_updated).view());
+    c.sink.status(kStatusProcessedRow, panel_text("Stocks Processed = ", window_last()).view());
+    c.sink.status(kStatusErrorsRow, panel_text("Total Errors     = ", s.counters.total_errors).view());
     if (c.settings.interactive) {
-      std::string sym = c.store.fetch(stock).symbol();
-      c.sink.report(format(">>> CLOSE=%d.%2.2d VOLUME=%ld SYMBOL=%s ", price / 100, price % 100,
-                           static_cast<long>(volume), sym.c_str()));
+      ReportText t;
+      t.text(">>> CLOSE=").number(price / 100).text(".").number(price % 100, 2);
+      t.text(" VOLUME=").number(volume).text(" SYMBOL=").text(c.store.fetch(stock).symbol()).text(" ");
+      c.sink.report(t.view());
     }
   }
 
@@ -585,8 +586,10 @@ struct Import {
     q.volume = volume;
     q.price = price;
     int shown = price == kNotTradedMark ? 0 : price;
-    c.sink.report(format(">>> DAY=%3.3d  VOLUME=%ld  CLOSE=%d.%2.2d ", day + 1,
-                         static_cast<long>(volume), shown / 100, shown % 100));
+    ReportText t;
+    t.text(">>> DAY=").number(day + 1, 3).text("  VOLUME=").number(volume);
+    t.text("  CLOSE=").number(shown / 100).text(".").number(shown % 100, 2).text(" ");
+    c.sink.report(t.view());
   }
 
   Step historical_data(int day) {
@@ -750,13 +753,38 @@ struct Import {
 }  // namespace
 
 std::string panel_line(std::string_view label, int value, bool trailing) {
-  char buf[16];
-  auto r = std::to_chars(buf, buf + sizeof buf, value);
-  std::string out;
-  out.reserve(label.size() + 16);
-  out.append(label).append(buf, r.ptr);
-  if (trailing) out.append("   ");
-  return out;
+  return std::string(panel_text(label, value, trailing).view());
+}
+
+ReportText panel_text(std::string_view label, int value, bool trailing) {
+  ReportText t;
+  t.text(label).number(value);
+  if (trailing) t.text("   ");
+  return t;
+}
+
+ReportText& ReportText::text(std::string_view s) {
+  size_t n = std::min(s.size(), kCapacity - size_);
+  std::memcpy(buf_ + size_, s.data(), n);
+  size_ += n;
+  return *this;
+}
+
+ReportText& ReportText::number(long value, int digits) {
+  char tmp[24];
+  // Digits from the right; the magnitude taken digit by digit so that the
+  // most negative value needs no negation.
+  size_t n = 0;
+  long v = value;
+  do {
+    long d = v % 10;
+    tmp[n++] = static_cast<char>('0' + (d < 0 ? -d : d));
+    v /= 10;
+  } while (v != 0);
+  while (n < static_cast<size_t>(std::clamp(digits, 1, 20))) tmp[n++] = '0';
+  if (value < 0) tmp[n++] = '-';
+  while (n > 0 && size_ < kCapacity) buf_[size_++] = tmp[--n];
+  return *this;
 }
 
 void load_capture_text(ImportState& state, std::string_view text) {

@@ -91,6 +91,26 @@ inline constexpr int kStatusErrorsRow = 22;
 // `trailing` false).
 std::string panel_line(std::string_view label, int value, bool trailing = true);
 
+// A short report or panel text built in place, for the lines the import and
+// the quote writer put out once per stock or per day: no allocation, and
+// numbers as printf's "%d" and "%.<digits>d" give them.
+class ReportText {
+ public:
+  static constexpr size_t kCapacity = 120;
+  ReportText& text(std::string_view s);
+  // `value` with at least `digits` digits (zeros in front), a "-" before a
+  // negative one.
+  ReportText& number(long value, int digits = 1);
+  std::string_view view() const { return {buf_, size_}; }
+
+ private:
+  char buf_[kCapacity];
+  size_t size_ = 0;
+};
+
+// panel_line without the allocation.
+ReportText panel_text(std::string_view label, int value, bool trailing = true);
+
 // The stock cache as the import and the quote writer see it. Stock numbers
 // are 1-based positions in the stock list.
 class QuoteStore {

@@ -1,7 +1,7 @@
 // A quote store held in memory: the stock records of a stock list with a
 // cache window over them and a copy of each record as its stock file was
-// last written. Tests, benchmarks and the fuzz target drive the import
-// through it; a symbol index keeps searches cheap for long stock lists.
+// last written. Tests and the fuzz target drive the import through it; a
+// symbol index keeps searches cheap for long stock lists.
 #pragma once
 
 #include <algorithm>

@@ -37,11 +37,12 @@ void holiday_update(ImportState&, ImportContext& context) {
   const int day = context.settings.first_day;
   context.sink.report(">>> Holiday Stock File Update In Progress");
   for (int s = 1; s <= store.stock_count(); ++s) {
-    std::string line = format("... Setting Price and Volume To Zero For Symbol %d    ", s);
+    ReportText line;
+    line.text("... Setting Price and Volume To Zero For Symbol ").number(s).text("    ");
     if (s == 1)
-      context.sink.report(line);
+      context.sink.report(line.view());
     else
-      context.sink.overprint(line);
+      context.sink.overprint(line.view());
     StockRecord& rec = store.fetch(s);
     rec.set_day(day, 0, 0);
     write_stock(store, s);
@@ -70,7 +71,7 @@ void write_daily_window(ImportState& state, ImportContext& context) {
   for (int d = 1; d <= cache; ++d) {
     const int s = settings.next_stock + d - 1;
     if (s > stocks) break;
-    context.sink.status(kStatusProcessedRow, panel_line("Stocks Processed = ", s));
+    context.sink.status(kStatusProcessedRow, panel_text("Stocks Processed = ", s).view());
     StockRecord& rec = store.fetch(s);
     rec.set_day(day, 0, 0);
     Quote q = d < static_cast<int>(state.quotes.size()) ? state.quotes[static_cast<size_t>(d)] : Quote{};
@@ -133,12 +134,12 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
   write_stock(store, stock);
   n.total_days += n.days_updated;
   ++n.stocks_updated;
-  context.sink.status(kStatusProcessedRow, panel_line("Days Updated     = ", n.days_updated));
-  context.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", n.stocks_updated));
-  context.sink.status(kStatusErrorsRow, panel_line("Total Errors     = ", n.total_errors));
+  context.sink.status(kStatusProcessedRow, panel_text("Days Updated     = ", n.days_updated).view());
+  context.sink.status(kStatusUpdatedRow, panel_text("Stocks Updated   = ", n.stocks_updated).view());
+  context.sink.status(kStatusErrorsRow, panel_text("Total Errors     = ", n.total_errors).view());
   context.sink.report(">>> End Of Data For Symbol ");
-  context.sink.report(format(">>> Days Updated = %d   ", n.days_updated));
-  context.sink.report(format(">>> Errors       = %d   ", n.stock_errors));
+  context.sink.report(ReportText().text(">>> Days Updated = ").number(n.days_updated).text("   ").view());
+  context.sink.report(ReportText().text(">>> Errors       = ").number(n.stock_errors).text("   ").view());
 }
 
 void report_totals(ImportState& state, ImportContext& context) {
