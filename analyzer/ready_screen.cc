@@ -80,7 +80,7 @@ void run_ready_screen(ui::Kit& kit, Session& s) {
                    w->post(ui::WindowMessage::kEnd);
                  }});
   s.screen.screen_number = kScreenMain;
-  run_screen(kit, *w, s.screen, kKindButtons);
+  run_screen(kit, *w, s.screen, kKindButtons, [&s] { s.core.memory.measure(); });
 }
 
 }  // namespace zeb
