@@ -363,6 +363,41 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   EXPECT_EQ(rig.volume(4, 7), 2);
 }
 
+// A store that notes which stocks the import fetches.
+class NotingStore : public MemoryQuoteStore {
+ public:
+  using MemoryQuoteStore::MemoryQuoteStore;
+  StockRecord& fetch(int stock) override {
+    fetched.push_back(stock);
+    return MemoryQuoteStore::fetch(stock);
+  }
+  std::vector<int> fetched;
+};
+
+TEST(GenieDaily, ALineWithoutSymbolNeverReachesIntoTheLastWindow) {
+  // Cache of 2: the second pass over the log holds CC alone. The first pass
+  // ends having found BB; the line without a symbol opens the second pass
+  // and belongs to no stock there. Fetching BB then would move the cache
+  // window away from the stocks being updated.
+  ImportRig rig(UpdateMode::kGenieDaily, {}, 2);
+  NotingStore store(stock_list({"AA", "BB", "CC"}), 2);
+  rig.settings.interactive = true;
+  rig.settings.run_mode = RunMode::kStep;
+  rig.write_log({
+      Cols().at(20, "01/15").at(52, "42").at(72, "9"),
+      Cols().at(0, "AA").at(10, "01/15").at(61, "10").at(70, "1"),
+      Cols().at(0, "CC").at(10, "01/15").at(61, "30").at(70, "3"),
+      Cols().at(0, "BB").at(10, "01/15").at(61, "20").at(70, "2"),
+  });
+  ImportContext ctx{rig.settings, rig.calendar, store, rig.sink, nullptr, rig.path};
+  ASSERT_EQ(run_import(rig.state, ctx), ImportResult::kPaused);  // end of the first window
+  store.fetched.clear();
+  for (int guard = 0; guard < 100 && run_import(rig.state, ctx) != ImportResult::kDone; ++guard) {
+  }
+  for (int stock : store.fetched) EXPECT_EQ(stock, 3);
+  EXPECT_EQ(store.fetch(3).price_cents(7), 3000);
+}
+
 // Historical, Dow Jones layout: issue line, dated lines with price 30 (20,
 // 10) and volume 41.
 std::string hist_dj(const char* date, const char* price, const char* vol, int price_col = 30) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/dos_text.h"
+#include "core/text_format.h"
 #include "updater/quote_writer.h"
 
 namespace zeb {
@@ -15,16 +16,6 @@ namespace {
 
 constexpr int kMonthStart[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-  char buf[256];
-  va_list ap;
-  va_start(ap, f);
-  int n = std::vsnprintf(buf, sizeof buf, f, ap);
-  va_end(ap);
-  if (n < 0) return {};
-  return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool blank_or_end(char c) { return c == ' ' || c == '\0'; }
@@ -251,7 +242,7 @@ struct Import {
 
   void echo_to_log() {
     if (c.settings.interactive && c.log && c.log->on())
-      c.log->printf("\n%.*s", line().length, line().text.c_str());
+      c.log->printf("\n%s", line().text.c_str());  // the kept characters and two blanks
   }
 
   void status_panel() {
@@ -259,7 +250,7 @@ struct Import {
       c.sink.status(kStatusProcessedRow, panel_line("Days Updated     = ", s.counters.days_updated));
     } else {
       c.sink.status(kStatusProcessedRow,
-                    format("Stocks Processed = %d   ",
+                    format_text("Stocks Processed = %d   ",
                            std::min(c.settings.next_stock - 1, stocks())));
     }
     c.sink.status(kStatusUpdatedRow, panel_line("Stocks Updated   = ", s.counters.stocks_updated));
@@ -281,7 +272,7 @@ struct Import {
       std::string text;
       Status st = read_dos_text(c.capture_path, text);
       if (!st) {
-        c.sink.report(format("*** Quote File Could Not Be Opened: %s ",
+        c.sink.report(format_text("*** Quote File Could Not Be Opened: %s ",
                              c.capture_path.string().c_str()));
       } else {
         load_capture_text(s, text);
@@ -289,6 +280,10 @@ struct Import {
     }
     s.next_line = 0;
     s.line_number = 0;
+    // A stock found in the previous window's pass is no stock of this one: a
+    // dated line without a symbol must not reach back to it.
+    s.last_found_stock = 0;
+    s.current_stock = 0;
     clear_quotes();
   }
 
@@ -309,7 +304,7 @@ struct Import {
     if (starts_at(line(), 0, "DOW J")) return Step::kNextLine;
     ++s.counters.stock_errors;
     ++s.counters.total_errors;
-    c.sink.report(format("*** Error %d In Preceding Record ", code));
+    c.sink.report(format_text("*** Error %d In Preceding Record ", code));
     switch (code) {
       case kFieldBlank: c.sink.report(">>> Input Field Is Blank "); break;
       case kFieldNonNumeric: c.sink.report(">>> Non-Numeric Character In Input Field Value "); break;

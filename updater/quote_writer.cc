@@ -4,20 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/text_format.h"
+
 namespace zeb {
 
 namespace {
-
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-  char buf[256];
-  va_list ap;
-  va_start(ap, f);
-  int n = std::vsnprintf(buf, sizeof buf, f, ap);
-  va_end(ap);
-  if (n < 0) return {};
-  return std::string(buf, static_cast<size_t>(std::min<int>(n, sizeof buf - 1)));
-}
 
 int32_t clamp_volume(int32_t v) { return std::clamp<int32_t>(v, 0, kMaxVolume); }
 int32_t clamp_price(int32_t p) { return std::clamp<int32_t>(p, 0, kMaxPrice); }
@@ -59,7 +50,7 @@ void write_daily_window(ImportState& state, ImportContext& context) {
   const int last = std::min(settings.next_stock + cache - 1, stocks);
   ImportCounters& n = state.counters;
 
-  context.sink.report(format(">>> End Of File:  Updates = %d/%d,  Errors = %d ",
+  context.sink.report(format_text(">>> End Of File:  Updates = %d/%d,  Errors = %d ",
                              n.stocks_updated, last, n.total_errors));
   if (settings.share_volume) {
     for (int d = 1; d <= cache && d < static_cast<int>(state.quotes.size()); ++d) {
@@ -76,7 +67,7 @@ void write_daily_window(ImportState& state, ImportContext& context) {
     rec.set_day(day, 0, 0);
     Quote q = d < static_cast<int>(state.quotes.size()) ? state.quotes[static_cast<size_t>(d)] : Quote{};
     if (q.empty() && n.stocks_updated > 0)
-      context.sink.report(format(">** Symbol=%s Not Updated ", rec.symbol().c_str()));
+      context.sink.report(format_text(">** Symbol=%s Not Updated ", rec.symbol().c_str()));
     int32_t price = q.price, volume = q.volume;
     if (price == 0) {
       // No trade on the update day: carry the last close forward.
@@ -144,9 +135,9 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
 
 void report_totals(ImportState& state, ImportContext& context) {
   const ImportCounters& n = state.counters;
-  context.sink.report(format(">>> Total Days Updated = %d   ", n.total_days));
-  context.sink.report(format(">>> Total Errors       = %d   ", n.total_errors));
-  context.sink.report(format(">>> Stocks Updated     = %d/%d   ", n.stocks_updated,
+  context.sink.report(format_text(">>> Total Days Updated = %d   ", n.total_days));
+  context.sink.report(format_text(">>> Total Errors       = %d   ", n.total_errors));
+  context.sink.report(format_text(">>> Stocks Updated     = %d/%d   ", n.stocks_updated,
                              context.store.stock_count()));
 }
 
