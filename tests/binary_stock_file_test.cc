@@ -6,6 +6,7 @@
 
 #include "core/numbers.h"
 #include "tests/support/binary_fixtures.h"
+#include "tests/support/calendars.h"
 
 namespace zeb {
 namespace {
@@ -17,17 +18,6 @@ using testing::metastock_date;
 using testing::p_record;
 
 const uint8_t* u8(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
-
-CalendarState calendar(int year, int current_day, int p = 0, int c = 0, int n = 0) {
-  CalendarState s;
-  s.year = year;
-  s.start_prev = p;
-  s.start_cur = c;
-  s.start_next = n;
-  s.current_day = current_day;
-  set_up_calendar(s);
-  return s;
-}
 
 unsigned day_count(int y, unsigned m, unsigned d) {
   using namespace std::chrono;
@@ -125,7 +115,7 @@ TEST(BinaryDateTest, DayCountsFromTheStartOf1983) {
 }
 
 TEST(SlotOfDateTest, DatesFallIntoTheirTradingDaySlots) {
-  const CalendarState c92 = calendar(92, 100, 7, 6, 4);   // 6 January 1992 is day 0
+  const CalendarState c92 = testing_support::calendar_state(92, 7, 6, 4, 100);  // 6 January 1992 is day 0
   CalendarState c92_end = c92;
   c92_end.current_day = 259;
   struct Case {
@@ -155,7 +145,7 @@ TEST(SlotOfDateTest, DatesFallIntoTheirTradingDaySlots) {
 TEST(SlotOfDateTest, EverySlotsDateMapsBackToTheSlot) {
   for (int y = 1985; y <= 2035; ++y) {
     for (int current : {0, 130, 259}) {
-      const CalendarState cal = calendar(y % 100, current);
+      const CalendarState cal = testing_support::calendar_state(y % 100, 0, 0, 0, current);
       for (int s = 0; s < kTradingDays; ++s) {
         const CalendarDate d = slot_date(cal, s);
         ASSERT_EQ(slot_of_date(cal, BinaryDate{d.year, d.month, d.day}), s)
@@ -165,7 +155,7 @@ TEST(SlotOfDateTest, EverySlotsDateMapsBackToTheSlot) {
   }
   // After a roll moved the year's start a week later (1995 starting 9 January).
   for (int current : {0, 130, 255, 259}) {
-    const CalendarState cal = calendar(95, current, 10, 9, 8);
+    const CalendarState cal = testing_support::calendar_state(95, 10, 9, 8, current);
     for (int s = 0; s < kTradingDays; ++s) {
       const CalendarDate d = slot_date(cal, s);
       ASSERT_EQ(slot_of_date(cal, BinaryDate{d.year, d.month, d.day}), s) << "current " << current << " slot " << s;
@@ -181,7 +171,7 @@ std::string metastock_header(int fields) {
 }
 
 TEST(BinaryStockFileTest, FormatMPutsClosesAndVolumesIntoSlots) {
-  const CalendarState cal = calendar(11, 259);  // 3 January 2011 is day 0
+  const CalendarState cal = testing_support::calendar_state(11, 0, 0, 0, 259);  // 3 January 2011 is day 0
   for (int fields : {5, 7}) {
     std::string file = metastock_header(fields);
     file += mbf_record(fields, metastock_date(2010, 12, 31), 9.0f, 100.0f);    // previous trading year
@@ -210,7 +200,7 @@ TEST(BinaryStockFileTest, FormatMPutsClosesAndVolumesIntoSlots) {
 }
 
 TEST(BinaryStockFileTest, VolumesMostlyWithHundredthsAreHundredsOfShares) {
-  const CalendarState cal = calendar(92, 259, 7, 6, 4);
+  const CalendarState cal = testing_support::calendar_state(92, 7, 6, 4, 259);
   struct Case {
     const char* what;
     std::vector<float> volumes;
@@ -235,7 +225,7 @@ TEST(BinaryStockFileTest, VolumesMostlyWithHundredthsAreHundredsOfShares) {
 }
 
 TEST(BinaryStockFileTest, FormatTTakesTheNameFromItsHeader) {
-  const CalendarState cal = calendar(92, 259, 7, 6, 4);
+  const CalendarState cal = testing_support::calendar_state(92, 7, 6, 4, 259);
   std::string file = "INTL BUSINESS MACHINES";  // 22 bytes: 20 reach the record
   file += std::string(2, '\0');
   file += mbf_record(6, metastock_date(1992, 1, 7), 98.75f, 1234.0f);
@@ -249,7 +239,7 @@ TEST(BinaryStockFileTest, FormatTTakesTheNameFromItsHeader) {
 }
 
 TEST(BinaryStockFileTest, FormatPReadsIeeeNumbersAndDayCounts) {
-  const CalendarState cal = calendar(11, 259);
+  const CalendarState cal = testing_support::calendar_state(11, 0, 0, 0, 259);
   std::string file = p_record(day_count(2011, 1, 3), 12.5f, 4000.0f);
   file += p_record(day_count(2011, 12, 30), -2.0f, 5000.0f);  // a negative close is no price
   file += p_record(day_count(1995, 1, 3), 1.0f, 1.0f);        // another year
@@ -262,7 +252,7 @@ TEST(BinaryStockFileTest, FormatPReadsIeeeNumbersAndDayCounts) {
 }
 
 TEST(BinaryStockFileTest, UnusableFilesLeaveTheRecord) {
-  const CalendarState cal = calendar(92, 259, 7, 6, 4);
+  const CalendarState cal = testing_support::calendar_state(92, 7, 6, 4, 259);
   StockRecord prepared;
   prepared.set_symbol("IBM");
   prepared.set_day(3, 1234, 56);

@@ -1,4 +1,5 @@
 #include "core/calendar.h"
+#include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +8,7 @@
 namespace zeb {
 namespace {
 
-CalendarState state(int year, int p, int c, int n, int current_day = 0) {
-  CalendarState s;
-  s.year = year;
-  s.start_prev = p;
-  s.start_cur = c;
-  s.start_next = n;
-  s.current_day = current_day;
-  set_up_calendar(s);
-  return s;
-}
+using testing_support::calendar_state;
 
 int full(int two_digit) { return two_digit < 40 ? 2000 + two_digit : 1900 + two_digit; }
 
@@ -46,19 +38,19 @@ TEST(CalendarTest, TradingDaysToDates) {
     int day, year;
     CalendarDate expected;
   } cases[] = {
-      {"defaults: day 0", state(92, 7, 6, 4), 0, 92, {1, 6, 92}},
-      {"defaults: day 4 is Friday", state(92, 7, 6, 4), 4, 92, {1, 10, 92}},
-      {"defaults: day 5 is next Monday", state(92, 7, 6, 4), 5, 92, {1, 13, 92}},
-      {"29 February of a leap year", state(96, 0, 0, 0), 43, 96, {2, 29, 96}},
-      {"1 March after it", state(96, 0, 0, 0), 44, 96, {3, 1, 96}},
-      {"last day of a leap year into January", state(92, 7, 6, 4), 259, 92, {1, 1, 93}},
-      {"last day of a common year", state(95, 3, 2, 1), 259, 95, {12, 29, 95}},
-      {"previous trading year by year", state(92, 7, 6, 4), 200, 91, {10, 14, 91}},
-      {"next trading year by year", state(92, 7, 6, 4), 0, 93, {1, 4, 93}},
-      {"below day 0 counts into the year before", state(92, 7, 6, 4), -1, 92, {1, 3, 92}},
-      {"two-digit year 0 steps back to 99", state(0, 0, 0, 0), 200, 99, {10, 11, 99}},
-      {"two-digit year 99 steps forward to 0", state(99, 0, 0, 0), 0, 0, {1, 3, 0}},
-      {"year 39 is 2039", state(39, 0, 0, 0), 0, 39, {1, 3, 39}},
+      {"defaults: day 0", calendar_state(92, 7, 6, 4), 0, 92, {1, 6, 92}},
+      {"defaults: day 4 is Friday", calendar_state(92, 7, 6, 4), 4, 92, {1, 10, 92}},
+      {"defaults: day 5 is next Monday", calendar_state(92, 7, 6, 4), 5, 92, {1, 13, 92}},
+      {"29 February of a leap year", calendar_state(96, 0, 0, 0), 43, 96, {2, 29, 96}},
+      {"1 March after it", calendar_state(96, 0, 0, 0), 44, 96, {3, 1, 96}},
+      {"last day of a leap year into January", calendar_state(92, 7, 6, 4), 259, 92, {1, 1, 93}},
+      {"last day of a common year", calendar_state(95, 3, 2, 1), 259, 95, {12, 29, 95}},
+      {"previous trading year by year", calendar_state(92, 7, 6, 4), 200, 91, {10, 14, 91}},
+      {"next trading year by year", calendar_state(92, 7, 6, 4), 0, 93, {1, 4, 93}},
+      {"below day 0 counts into the year before", calendar_state(92, 7, 6, 4), -1, 92, {1, 3, 92}},
+      {"two-digit year 0 steps back to 99", calendar_state(0, 0, 0, 0), 200, 99, {10, 11, 99}},
+      {"two-digit year 99 steps forward to 0", calendar_state(99, 0, 0, 0), 0, 0, {1, 3, 0}},
+      {"year 39 is 2039", calendar_state(39, 0, 0, 0), 0, 39, {1, 3, 39}},
   };
   for (const Case& c : cases) {
     const CalendarState before = c.calendar;
@@ -68,17 +60,17 @@ TEST(CalendarTest, TradingDaysToDates) {
 }
 
 TEST(CalendarTest, RingConventionGivesLaterSlotsThePreviousYear) {
-  CalendarState s = state(92, 7, 6, 4, 100);
+  CalendarState s = calendar_state(92, 7, 6, 4, 100);
   EXPECT_EQ(slot_year(s, 100), 92);
   EXPECT_EQ(slot_year(s, 200), 91);
   EXPECT_EQ(slot_date(s, 200), (CalendarDate{10, 14, 91}));
-  s = state(0, 0, 0, 0, 10);
+  s = calendar_state(0, 0, 0, 0, 10);
   EXPECT_EQ(slot_year(s, 11), 99);
 }
 
 TEST(CalendarTest, EveryTradingDayIsItsWeekdayAndYearsJoinWithoutGaps) {
   for (int y = 1950; y <= 2039; ++y) {
-    const CalendarState s = state(y % 100, 0, 0, 0);
+    const CalendarState s = calendar_state(y % 100, 0, 0, 0);
     CalendarDate previous{};
     for (int n = 0; n < kTradingDays; ++n) {
       const CalendarDate d = trading_day_to_date(s, n, s.year);
@@ -93,7 +85,7 @@ TEST(CalendarTest, EveryTradingDayIsItsWeekdayAndYearsJoinWithoutGaps) {
 }
 
 TEST(CalendarTest, RollingAcrossYearEndMovesTheYearStartAWeekLater) {
-  CalendarState s = state(95, 3, 2, 1);
+  CalendarState s = calendar_state(95, 3, 2, 1);
   int day = 260, year = 95;
   EXPECT_EQ(roll_trading_day(s, day, year), (CalendarDate{1, 1, 96}));
   EXPECT_EQ(day, 255);
@@ -123,7 +115,7 @@ TEST(CalendarTest, RollingAcrossYearEndMovesTheYearStartAWeekLater) {
 TEST(CalendarTest, RollingBackAndForwardReturnsToTheSameDate) {
   struct Case {
     CalendarState calendar;
-  } cases[] = {{state(92, 7, 6, 4)}, {state(0, 0, 0, 0)}, {state(96, 0, 0, 0)}, {state(11, 0, 0, 0)}};
+  } cases[] = {{calendar_state(92, 7, 6, 4)}, {calendar_state(0, 0, 0, 0)}, {calendar_state(96, 0, 0, 0)}, {calendar_state(11, 0, 0, 0)}};
   for (const Case& c : cases) {
     CalendarState s = c.calendar;
     int day = -1, year = s.year;
@@ -141,7 +133,7 @@ TEST(CalendarTest, RollingBackAndForwardReturnsToTheSameDate) {
 }
 
 TEST(CalendarTest, DailyRollsWalkEveryWeekdayForTwentyYears) {
-  CalendarState s = state(88, 0, 0, 0);
+  CalendarState s = calendar_state(88, 0, 0, 0);
   int day = 0, year = s.year;
   CalendarDate previous = roll_trading_day(s, day, year);
   for (int step = 0; step < 20 * 261; ++step) {

@@ -4,18 +4,12 @@
 
 #include "core/dos_text.h"
 #include "core/stock_cache.h"
+#include "tests/support/calendars.h"
 
 namespace zeb {
 namespace {
 
-CalendarState calendar(int year, int p, int c, int n) {
-  CalendarState s;
-  s.year = year;
-  s.start_prev = p;
-  s.start_cur = c;
-  s.start_next = n;
-  return s;
-}
+using testing_support::calendar_state;
 
 StockRecord sample_record() {
   StockRecord r;
@@ -51,7 +45,7 @@ void expect_same_data(const StockRecord& a, const StockRecord& b) {
 }
 
 TEST(OwnStockFileTest, WritesEightLinesInTheirColumns) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   const std::string text = format_own_stock_file(sample_record(), cal);
   LineReader reader(text);
   std::vector<std::string> lines;
@@ -76,7 +70,7 @@ TEST(OwnStockFileTest, WritesEightLinesInTheirColumns) {
 }
 
 TEST(OwnStockFileTest, RoundTripsByteForByte) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   const StockRecord original = sample_record();
   const std::string text = format_own_stock_file(original, cal);
   // Through DOS text mode, as the file is written and read.
@@ -92,7 +86,7 @@ TEST(OwnStockFileTest, RoundTripsByteForByte) {
 }
 
 TEST(OwnStockFileTest, NegativeEarningsAndOutOfRangeValues) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   StockRecord r = sample_record();
   struct Case {
     int element;
@@ -119,7 +113,7 @@ TEST(OwnStockFileTest, NegativeEarningsAndOutOfRangeValues) {
 }
 
 TEST(OwnStockFileTest, ControlCharactersInTheNameCannotBreakTheLines) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   StockRecord r = sample_record();
   auto& b = r.bytes();
   b[StockRecord::kNameOffset + 3] = '\n';
@@ -132,7 +126,7 @@ TEST(OwnStockFileTest, ControlCharactersInTheNameCannotBreakTheLines) {
 }
 
 TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   std::string text = format_own_stock_file(sample_record(), cal);
   const size_t g = text.find("\nG") + 2;
   text[g] = static_cast<char>(200);       // dollars / 100 negative
@@ -146,7 +140,7 @@ TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
 }
 
 TEST(OwnStockFileTest, WriteCounterRaisesTheRunsCounter) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   StockRecord r = sample_record();
   r.set_earnings(kWriteCounter, 7);
   const std::string text = format_own_stock_file(r, cal);
@@ -167,12 +161,12 @@ TEST(OwnStockFileTest, RealignsFilesWrittenBeforeTheYearStartMoved) {
     CalendarState written, reading;
     bool realigned;
   } cases[] = {
-      {"same year, start moved a week", calendar(95, 3, 2, 1), calendar(95, 10, 9, 8), true},
-      {"next year, previous start moved", calendar(95, 3, 2, 1), calendar(96, 9, 8, 6), true},
-      {"99 followed by 0", calendar(99, 5, 4, 3), calendar(0, 11, 3, 1), true},
-      {"same calendar", calendar(95, 3, 2, 1), calendar(95, 3, 2, 1), false},
-      {"next year, start unmoved", calendar(95, 3, 2, 1), calendar(96, 2, 1, 6), false},
-      {"another year", calendar(93, 3, 2, 1), calendar(95, 10, 9, 8), false},
+      {"same year, start moved a week", calendar_state(95, 3, 2, 1), calendar_state(95, 10, 9, 8), true},
+      {"next year, previous start moved", calendar_state(95, 3, 2, 1), calendar_state(96, 9, 8, 6), true},
+      {"99 followed by 0", calendar_state(99, 5, 4, 3), calendar_state(0, 11, 3, 1), true},
+      {"same calendar", calendar_state(95, 3, 2, 1), calendar_state(95, 3, 2, 1), false},
+      {"next year, start unmoved", calendar_state(95, 3, 2, 1), calendar_state(96, 2, 1, 6), false},
+      {"another year", calendar_state(93, 3, 2, 1), calendar_state(95, 10, 9, 8), false},
   };
   for (const Case& c : cases) {
     const StockRecord back = read_back(format_own_stock_file(r, c.written), c.reading);
@@ -185,7 +179,7 @@ TEST(OwnStockFileTest, RealignsFilesWrittenBeforeTheYearStartMoved) {
 }
 
 TEST(OwnStockFileTest, FileWithoutKLineIsIncomplete) {
-  const CalendarState cal = calendar(92, 7, 6, 4);
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
   std::string text = format_own_stock_file(sample_record(), cal);
   text.resize(text.find("\nK") + 1);
   StockRecord r;

@@ -1,4 +1,5 @@
 #include "core/system_date_screen.h"
+#include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>
 
@@ -70,26 +71,13 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
 namespace zeb {
 namespace {
 
-CalendarState year_92(int day) {
-  CalendarState c;  // 92 with start days 7, 6, 4
-  c.year = 92;
-  c.start_prev = 7;
-  c.start_cur = 6;
-  c.start_next = 4;
-  c.leap_prev = 0;
-  c.leap_cur = 1;
-  c.leap_next = 0;
-  c.current_day = day;
-  return c;
-}
-
 TEST(SystemDateText, ShowsDateAndDayNumberOneAboveTheTradingDay) {
-  EXPECT_EQ(system_date_text(year_92(0)), " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
-  EXPECT_EQ(system_date_text(year_92(5)), " LAST UPDATE : 01/13 = DAY 006 : 01/13/92 ");
+  EXPECT_EQ(system_date_text(testing_support::calendar_1992(0)), " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
+  EXPECT_EQ(system_date_text(testing_support::calendar_1992(5)), " LAST UPDATE : 01/13 = DAY 006 : 01/13/92 ");
 }
 
 struct DateScreenTest : ::testing::Test {
-  DateScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) { core.calendar = year_92(10); }
+  DateScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) { core.calendar = testing_support::calendar_1992(10); }
   ui::MemoryBackend& input() { return *kit.memory(); }
   // The date line inside the window (rows 5..16, columns 7..72).
   std::string date_line() { return input().screen().text_at(5 + 1 + 3, 7 + 1 + 11, 42); }
@@ -131,7 +119,7 @@ TEST_F(DateScreenTest, ButtonsMoveTheDayAcrossYearEnds) {
        " LAST UPDATE : 01/03 = DAY 260 : 01/03/92 "},
   };
   for (const auto& c : cases) {
-    core.calendar = year_92(c.day);
+    core.calendar = testing_support::calendar_1992(c.day);
     core.params.changed = false;
     for (int k : c.keys) input().push_key(k);
     input().push_key(ui::kKeyEsc);

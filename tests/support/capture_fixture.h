@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_dir_revupd.h"
+#include "tests/support/calendars.h"
 #include "updater/capture_import.h"
 #include "updater/memory_quote_store.h"
 
@@ -52,21 +53,6 @@ struct RecordingSink : ReportSink {
     return false;
   }
 };
-
-// Calendar of the trading year 1992: day 0 is Monday, January 6; the
-// current trading day 7 is Wednesday, January 15.
-inline CalendarState calendar_1992(int current_day = 7) {
-  CalendarState c;
-  c.year = 92;
-  c.start_prev = 7;
-  c.start_cur = 6;
-  c.start_next = 4;
-  c.leap_prev = 0;
-  c.leap_cur = 1;
-  c.leap_next = 0;
-  c.current_day = current_day;
-  return c;
-}
 
 inline std::vector<StockRecord> stock_list(std::initializer_list<const char*> symbols) {
   std::vector<StockRecord> v;
