@@ -6,7 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/gfx/png_writer.h"
-#include "tests/support/temp_dir_revframe.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb::gfx {
 namespace {

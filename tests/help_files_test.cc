@@ -6,7 +6,7 @@
 
 #include "core/atomic_file.h"
 #include "core/help_files.h"
-#include "tests/support/temp_dir_revframe.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

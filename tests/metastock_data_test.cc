@@ -18,7 +18,7 @@
 #include "core/binary_stock_file.h"
 #include "core/dos_text.h"
 #include "core/stock_list.h"
-#include "tests/support/temp_dir_revcore.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

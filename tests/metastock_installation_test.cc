@@ -24,7 +24,7 @@
 #include "core/dos_text.h"
 #include "core/stock_cache.h"
 #include "core/stock_cache_files.h"
-#include "tests/support/temp_dir_revcore.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

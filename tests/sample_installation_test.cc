@@ -17,7 +17,7 @@
 #include "core/parameter_file.h"
 #include "core/start_list.h"
 #include "core/stock_cache_files.h"
-#include "tests/support/temp_dir_revcore.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

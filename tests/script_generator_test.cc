@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/dos_text.h"
-#include "tests/support/temp_dir_revupd.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

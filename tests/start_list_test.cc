@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/atomic_file.h"
-#include "tests/support/temp_dir_revframe.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

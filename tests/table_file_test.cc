@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
-#include "tests/support/temp_dir_revengine.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "analyzer/startup.h"
 #include "core/atomic_file.h"
-#include "tests/support/temp_dir_revframe.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {

@@ -12,7 +12,7 @@
 #include "core/parameter_file.h"
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
-#include "tests/support/temp_dir_revupd.h"
+#include "tests/support/temp_dir.h"
 #include "core/stock_cache_startup.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"

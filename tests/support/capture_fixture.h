@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir_revupd.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/calendars.h"
 #include "updater/capture_import.h"
 #include "updater/memory_quote_store.h"
