@@ -1,0 +1,256 @@
+// End to end: the interactive updater on a copy of the sample installation,
+// in a tmux terminal of 80 x 25 with a private server, driven by keys as a
+// user drives it and read back with capture-pane. Every wait is bounded.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/atomic_file.h"
+#include "core/calendar.h"
+#include "core/parameter_file.h"
+#include "core/start_list.h"
+#include "core/stock_cache.h"
+#include "core/stock_cache_files.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kUpdater = std::string(ZEB_BINARY_DIR) + "/updater/updater";
+
+// Runs a shell command; returns its exit status and its standard output.
+int run(const std::string& command, std::string* out = nullptr) {
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  size_t n;
+  std::string text;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A report line as the run window logs it: blank-padded to 76 characters.
+std::string logged(std::string line) {
+  line.resize(76, ' ');
+  return "\r\n" + line + "\r\n";
+}
+
+// Every file of a directory tree by its relative path, with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes;
+    read_file(entry.path(), bytes);
+    files[fs::relative(entry.path(), dir).string()] = bytes;
+  }
+  return files;
+}
+
+class UpdaterTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    socket_ = "zeb-e2eupd-" + std::to_string(::getpid()) + "-" + name;
+    root_ = fs::temp_directory_path() / socket_;
+    fs::remove_all(root_);
+    fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
+    // The generated files, as scripts/run-sample makes them.
+    const std::string tools = std::string(ZEB_BINARY_DIR) + "/tools/";
+    ASSERT_EQ(run(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) + " " +
+                  quoted((root_ / "ZEB2").string()) + " >/dev/null"),
+              0);
+    ASSERT_EQ(run(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"), 0);
+  }
+  void TearDown() override {
+    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
+    fs::remove_all(root_);
+  }
+  std::string tmux(const std::string& args) const {
+    return "tmux -L " + quoted(socket_) + " -f /dev/null " + args;
+  }
+  // Starts the updater in a fresh 80 x 25 terminal; when it ends, the pane
+  // shows "EXIT=<code>" and stays open.
+  void start() {
+    const std::string inner = "cd / && TERM=xterm " + quoted(kUpdater) + " --root " +
+                              quoted(root_.string()) + "; echo EXIT=$?; exec cat >/dev/null";
+    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
+  }
+  void keys(const std::string& names) { run(tmux("send-keys -t " + session_ + " " + names)); }
+  std::string screen() const {
+    std::string out;
+    run(tmux("capture-pane -p -t " + session_) + " 2>/dev/null", &out);
+    return out;
+  }
+  // Waits at most `seconds` for the screen to satisfy `pred`.
+  bool wait_for(const std::function<bool(const std::string&)>& pred, double seconds = 15) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      last_ = screen();
+      // Each look is a tmux call of its own, which paces the loop.
+      if (pred(last_)) return true;
+    }
+    return false;
+  }
+  // Waits until the screen shows all of `texts` at once (a screen may be
+  // caught half drawn).
+  bool wait_for_all(const std::vector<std::string>& texts, double seconds = 15) {
+    return wait_for(
+        [&](const std::string& s) {
+          for (const std::string& t : texts)
+            if (!contains(s, t)) return false;
+          return true;
+        },
+        seconds);
+  }
+  std::string log_text() const {
+    std::string bytes;
+    read_file(root_ / "ZEB2" / "LOG.ZEB", bytes);
+    return bytes;
+  }
+
+  std::string socket_;
+  std::string session_ = "e2e";
+  fs::path root_;
+  std::string last_;
+};
+
+TEST_F(UpdaterTerminalTest, DailyDowJonesUpdateRunNonStop) {
+  start();
+  ASSERT_TRUE(wait_for_all({"ZEB/2 SYSTEM DATE", "LAST UPDATE : 09/11 = DAY 181 : 09/11/00",
+                            "CONTINUE", "INCREASE DAY", "DECREASE DAY"}))
+      << last_;
+  // Focus starts on CONTINUE; INCREASE DAY is the next button.
+  keys("Tab Enter");
+  ASSERT_TRUE(wait_for_all({"LAST UPDATE : 09/12 = DAY 182 : 09/12/00"})) << last_;
+  keys("BTab Enter");
+
+  ASSERT_TRUE(wait_for_all({"SELECT TIME FRAME", " DAILY DATA ", " HOLIDAY ", " HISTORICAL DATA ",
+                            " GENERATE SCRIPT "}))
+      << last_;
+  EXPECT_FALSE(contains(last_, "ZEB/2 SYSTEM DATE")) << last_;
+  keys("Enter");  // the preselected first item
+  ASSERT_TRUE(wait_for_all({"SELECT FILE TYPE", " DOW JONES ", " COMPUSERVE ", " GENIE ",
+                            " PRODIGY ", " OTHER "}))
+      << last_;
+  keys("Enter");
+
+  const std::vector<std::string> header = {
+      ">>> ZEB Automated Stock File Update",
+      ">>> Update Type = DAILY QUOTES ",
+      ">>> Update Day  = 0.182",
+      ">>> Data Source = DOW JONES NEWS RETRIEVAL ",
+      ">>> Quote File  = \\PCPLUS\\PCPLUS.LOG ",
+      ">>> Stock List  = \\ZEB2\\STOCKS.LST ",
+  };
+  std::vector<std::string> run_window = header;
+  for (const char* t : {"ZEB AUTOMATED UPDATE", "??? Press CONTINUE or NON-STOP Button To Begin",
+                        "CONTINUE", "NON-STOP", "EXIT"})
+    run_window.push_back(t);
+  ASSERT_TRUE(wait_for_all(run_window)) << last_;
+  EXPECT_FALSE(contains(last_, "SELECT FILE TYPE")) << last_;
+
+  keys("Tab Enter");  // NON-STOP
+  ASSERT_TRUE(wait_for_all({">>> End Of File:  Updates = 30/30,  Errors = 0",
+                            "??? Press CONTINUE, NON-STOP, or EXIT Button",
+                            "Stocks Updated   = 30", "Total Errors     = 0"}))
+      << last_;
+  keys("Tab Enter");  // EXIT
+  ASSERT_TRUE(wait_for_all({"EXIT="})) << last_;
+  EXPECT_TRUE(contains(last_, "EXIT=0")) << last_;
+  EXPECT_FALSE(contains(last_, "ZEB AUTOMATED UPDATE")) << "the screen was not cleared\n" << last_;
+
+  // The stock files and the parameter file, as a later run reads them.
+  CoreState core;
+  core.dos = DosFileSystem(root_);
+  ASSERT_TRUE(read_start_list(core));
+  ASSERT_TRUE(read_parameter_file(core));
+  set_up_calendar(core.calendar);
+  EXPECT_EQ(core.calendar.current_day, 181) << "the increased day is kept";
+  StockCache cache;
+  cache.use_conventional(65, 260);
+  cache.set_files(make_installation_stock_files());
+  cache.current_stock = cache.requested_stock = 1;
+  ASSERT_TRUE(cache.reload(core));
+  int ibm = 0;
+  for (int i = 1; i <= cache.stock_count() && ibm == 0; ++i) {
+    cache.get_stock(core, i);
+    if (cache.current().symbol_trimmed() == "IBM") ibm = i;
+  }
+  ASSERT_GT(ibm, 0);
+  cache.get_stock(core, ibm);
+  EXPECT_EQ(cache.current().price_cents(181), 12438);  // 09/12/00 from the capture log
+  EXPECT_EQ(cache.current().volume(181), 64329);
+  EXPECT_EQ(cache.current().price_cents(180), 12389);  // 09/11/00 stays
+
+  // The log holds the report lines the window logs, in order, and none of
+  // its prompts or progress lines.
+  const std::string log = log_text();
+  std::vector<std::string> lines = header;
+  lines.push_back(">>> CLOSE=124.38 VOLUME=64329 SYMBOL=IBM");
+  lines.push_back(">>> End Of File:  Updates = 30/30,  Errors = 0");
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = log.find(logged(line), at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found + 1;
+  }
+  EXPECT_FALSE(contains(log, "???")) << log;
+  EXPECT_FALSE(contains(log, "\r\n... ")) << log;
+  EXPECT_NE(log.find("\r\nMemory Unused  = 300000 \r\nZEB : End", at), std::string::npos) << log;
+}
+
+// Esc in either selection window ends the run without the run window: no
+// stock file, no parameter file changes.
+TEST_F(UpdaterTerminalTest, EscInASelectionWindowEndsTheRunAndChangesNothing) {
+  struct Case {
+    const char* keys_before;  // in the time-frame window, before the Esc
+    const char* window;
+  } cases[] = {{"", "SELECT TIME FRAME"}, {"Enter", "SELECT FILE TYPE"}};
+  const std::map<std::string, std::string> before = snapshot(root_ / "ZEB2");
+  for (const Case& c : cases) {
+    session_ = std::string("e2e-") + (*c.keys_before ? "source" : "frame");
+    fs::remove(root_ / "ZEB2" / "LOG.ZEB");
+    start();
+    ASSERT_TRUE(wait_for_all({"LAST UPDATE"})) << last_;
+    keys("Enter");  // CONTINUE, the day unchanged
+    ASSERT_TRUE(wait_for_all({"SELECT TIME FRAME"})) << last_;
+    if (*c.keys_before) keys(c.keys_before);
+    ASSERT_TRUE(wait_for_all({c.window})) << last_;
+    keys("Escape");
+    ASSERT_TRUE(wait_for_all({"EXIT="})) << c.window << "\n" << last_;
+    EXPECT_TRUE(contains(last_, "EXIT=0")) << c.window << "\n" << last_;
+
+    const std::string log = log_text();
+    EXPECT_FALSE(contains(log, ">>> ")) << c.window << ": the run window opened\n" << log;
+    EXPECT_TRUE(contains(log, "\r\nZEB : End")) << c.window << "\n" << log;
+    std::map<std::string, std::string> after = snapshot(root_ / "ZEB2");
+    after.erase("LOG.ZEB");
+    EXPECT_TRUE(after == before) << c.window << ": a file of the installation changed";
+  }
+}
+
+}  // namespace
+}  // namespace zeb
