@@ -64,6 +64,13 @@ int main(int argc, char** argv) {
   if (session.startup_status == 0 && session.core.run.interactive) zeb::run_ready_screen(*kit, session);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
-  // A start-up that failed is not a finished run: batch files can tell.
-  return session.startup_status == 0 ? 0 : 1;
+  // A start-up that failed is not a finished run: batch files can tell, and
+  // standard error says why (without a terminal nothing else does).
+  if (session.startup_status != 0) {
+    std::string message = screen.message();
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    std::fprintf(stderr, "analyzer: %s\n", message.empty() ? "start-up failed" : message.c_str());
+    return 1;
+  }
+  return 0;
 }

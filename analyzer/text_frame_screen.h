@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "analyzer/frame_screen.h"
 #include "analyzer/session.h"
@@ -32,10 +33,16 @@ class TextFrameScreen : public FrameScreen {
   void set_hot_key(std::function<void()> action) override;
   void clear_screen() override;
 
+  // The start-up window's message line as last printed ("**** OPEN FAILED
+  // FOR FILE ====> \ZEB2\TABLE.ZEB"), so that a failed start-up can be told
+  // on standard error once the screen is gone.
+  const std::string& message() const { return message_; }
+
  private:
   ui::Kit& kit_;
   Session& session_;
   std::unique_ptr<ui::Window> window_;
+  std::string message_;
 };
 
 }  // namespace zeb

@@ -12,6 +12,7 @@
 #include "analyzer/startup.h"
 #include "core/start_list_argument.h"
 #include "core/atomic_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -61,10 +62,7 @@ class RecordingScreen : public FrameScreen {
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("startup-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = testing::fresh_temp_dir("startup");
     fs::create_directories(root_ / "ZEB2");
     put("START.ZEB", "Sample start list\r\n#01=\\ZEB2\\STOCKS.LST\r\n#26=20\r\n");
     put("PARMS.ZEB", "x|'&$  \r\ny!7  ! \r\n");

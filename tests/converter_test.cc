@@ -1,5 +1,6 @@
 #include "converter/cli.h"
 #include "converter/master_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -78,11 +79,7 @@ TEST(MasterFileTest, LinesOfTheStockList) {
 class ConverterRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("converter-" + std::to_string(::getpid()) + "-" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = zeb::testing::fresh_temp_dir("converter");
   }
   void TearDown() override { fs::remove_all(dir_); }
   void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }

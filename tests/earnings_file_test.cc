@@ -11,6 +11,7 @@
 #include "core/atomic_file.h"
 #include "core/stock_cache.h"
 #include "tests/support/fake_stock_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -41,10 +42,7 @@ class EarningsFileTest : public ::testing::Test {
     std::filesystem::remove_all(root, ignored);
   }
   void SetUp() override {
-    root = std::filesystem::path(::testing::TempDir()) /
-           ("eps_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(root);
+    root = testing::fresh_temp_dir("eps");
     std::filesystem::create_directories(root / "ZEB2");
     core.dos = DosFileSystem(root);
     core.log.open_in_memory();

@@ -124,6 +124,16 @@ TEST_F(SampleInstallationTest, DumpRecordShowsAStock) {
   std::string direct =
       run(tool + " --root " + root_->string() + " --file " + (*root_ / "ZEB2" / "DATA" / "IBM.DAT").string());
   EXPECT_EQ(direct, out.substr(out.find('\n') + 1));
+
+  // A symbol typed in lower case names the same stock.
+  EXPECT_EQ(run(tool + " --root " + root_->string() + " ibm"), out);
+}
+
+TEST_F(SampleInstallationTest, DumpRecordHelpGoesToStandardOutputAndSucceeds) {
+  std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "dump_record").string();
+  EXPECT_NE(run(tool + " --help").find("usage: dump_record"), std::string::npos);
+  EXPECT_EQ(std::system((tool + " --help >/dev/null").c_str()), 0);
+  EXPECT_NE(std::system((tool + " --bogus 2>/dev/null").c_str()), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "core/atomic_file.h"
 #include "core/dos_text.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -22,10 +23,7 @@ class InstallationFilesTest : public ::testing::Test {
     fs::remove_all(root, ignored);
   }
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("files_" + std::to_string(::getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(root);
+    root = testing::fresh_temp_dir("files");
     fs::create_directories(root / "ZEB2" / "DATA");
     core.dos = DosFileSystem(root);
     core.log.open_in_memory();

@@ -9,6 +9,7 @@
 #include "core/parameter_file.h"
 #include "core/run_log.h"
 #include "core/save_dialog.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -18,10 +19,7 @@ namespace fs = std::filesystem;
 class InstallationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("sysfiles-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = testing::fresh_temp_dir("sysfiles");
     fs::create_directories(root_ / "ZEB2");
     state_.dos = DosFileSystem(root_);
   }

@@ -24,11 +24,35 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: dump_record --root DIR [START_LIST] STOCK\n"
+    "       dump_record [--root DIR] --file PATH\n";
+
 int usage() {
-  std::fprintf(stderr,
-               "usage: dump_record --root DIR [START_LIST] STOCK\n"
-               "       dump_record [--root DIR] --file PATH\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+// --help is asked for: the text goes to standard output and the run succeeds.
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs("\nPrints one stock record: symbol, name, flag byte, earnings block and\n"
+             "every slot's date, close and volume.\n\n"
+             "  STOCK        a stock number, a symbol (any case), or 0 or INDEX for\n"
+             "               the index average\n"
+             "  START_LIST   the start list inside DIR (default \\ZEB2\\START.ZEB)\n"
+             "  --root DIR   the directory that stands for the root of the drive\n"
+             "  --file PATH  an own stock file read directly; with --root, read with\n"
+             "               that installation's calendar\n",
+             stdout);
+  return 0;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
 }
 
 int fail(const std::string& message) {
@@ -81,7 +105,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--root" && i + 1 < args.size()) root = args[++i];
     else if (args[i] == "--file" && i + 1 < args.size()) file = args[++i];
-    else if (args[i] == "--help") return usage();
+    else if (args[i] == "--help") return help();
     else rest.push_back(args[i]);
   }
 
@@ -118,11 +142,12 @@ int main(int argc, char** argv) {
   cache.list_read_once = true;
 
   int number = -1;
-  if (stock == "INDEX" || stock == "0") {
+  // Symbols are matched in any case, as the export takes them.
+  if (upper(stock) == "INDEX" || stock == "0") {
     number = 0;
   } else if (!parse_number(stock, number)) {
     for (int n = 1; n <= cache.stock_count() && number < 0; ++n)
-      if (cache.get_symbol(core, n) == n && cache.symbol_buffer() == stock) number = n;
+      if (cache.get_symbol(core, n) == n && upper(cache.symbol_buffer()) == upper(stock)) number = n;
   }
   if (number < 0 || number > cache.stock_count()) return fail("no stock " + std::string(stock));
   if (number == 0) {

@@ -4,25 +4,33 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/atomic_file.h"
 #include "core/gfx/graphics.h"
 #include "core/gfx/png_writer.h"
 
 namespace zeb::gfx {
 
-bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
-  if (frame.width <= 0 || frame.height <= 0) return false;
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  std::FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
+namespace {
+
+void append_bytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+// Encodes the frame as an RGB PNG; false when libpng gives up.
+bool encode_png(const Framebuffer& frame, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   volatile bool ok = false;  // set after setjmp, read after a longjmp
   std::vector<uint32_t> rgb = frame.to_rgb();
   std::vector<png_byte> row(size_t(frame.width) * 3);
   if (png && info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, f);
+    png_set_write_fn(png, &out, append_bytes, no_flush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
                  static_cast<png_uint_32>(frame.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -40,14 +48,16 @@ bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
     ok = true;
   }
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(tmp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return ok;
+}
+
+}  // namespace
+
+bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
+  if (frame.width <= 0 || frame.height <= 0) return false;
+  std::string bytes;
+  if (!encode_png(frame, bytes)) return false;
+  return write_file_atomic(path, bytes).is_ok();
 }
 
 namespace {
