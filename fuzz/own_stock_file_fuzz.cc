@@ -3,13 +3,20 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/calendar.h"
 #include "core/dos_text.h"
 #include "core/own_stock_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The file's first bytes also choose the calendar: its year, and whether a
+  // roll has moved that year's start one week later (the case in which a
+  // file written before the roll is realigned).
   zeb::CalendarState calendar;
   if (size > 0) calendar.year = data[0] % 100;
+  calendar.start_prev = calendar.start_cur = calendar.start_next = 0;
+  zeb::set_up_calendar(calendar);
+  if (size > 1 && (data[1] & 1)) calendar.start_cur += 7;
   zeb::StockRecord record;
   int counter = 0;
   (void)zeb::read_own_stock_file(zeb::dos_text_from_bytes(bytes), calendar, record, counter);
