@@ -20,8 +20,13 @@ std::string stock_list_line(const MasterRecord& record) {
   for (size_t i = 0; i < kSymbolLength && i < record.symbol.size(); ++i)
     text[kSymbolColumn + i] = text_byte(static_cast<unsigned char>(record.symbol[i]));
   text.resize(kTextColumns);
+  // The field count has one column: a count of two or three digits would
+  // push the file number out of its columns, and the stock would read
+  // another stock's data file. No data file holds that many fields, so such a
+  // count is written as 0, which the reader refuses as a layout.
+  const int field_count = record.field_count >= 0 && record.field_count <= 9 ? record.field_count : 0;
   char numbers[32];
-  std::snprintf(numbers, sizeof numbers, "%1.1d%4d\n", record.field_count, record.file_number);
+  std::snprintf(numbers, sizeof numbers, "%1.1d%4d\n", field_count, record.file_number);
   return text + numbers;
 }
 

@@ -31,8 +31,8 @@ struct MasterRecord {
 };
 
 // The stock-list line of one record, ended by a line feed: 32 columns of
-// name, blank, symbol and blanks, then the field count in as many digits as
-// it has and the file number in 4 columns. Bytes that would end or break a
+// name, blank, symbol and blanks, then the field count digit (0 for a count
+// above 9, which no data file has) and the file number in 4 columns. Bytes that would end or break a
 // text line (zero, control characters) are written as blanks, so that the
 // columns after them stay in place.
 std::string stock_list_line(const MasterRecord& record);

@@ -1,5 +1,7 @@
 // Binary stock files of formats P, T and M from any bytes. The first two
-// bytes choose the calendar's current trading day and the field count.
+// bytes choose the calendar's current trading day and the field count (a
+// signed byte: format M takes the count from the stock's record, which an
+// earlier file may have left at any value).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   calendar.start_prev = calendar.start_cur = calendar.start_next = 0;
   calendar.current_day = data[0] % zeb::kTradingDays;
   zeb::set_up_calendar(calendar);
-  const int fields = data[1] % 12;
+  const int fields = static_cast<int8_t>(data[1]);
   const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
   for (zeb::StockFileFormat f : {zeb::StockFileFormat::kP, zeb::StockFileFormat::kT, zeb::StockFileFormat::kM}) {
     zeb::StockRecord record;

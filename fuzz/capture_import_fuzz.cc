@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/log.h"
 #include "updater/capture_import.h"
 #include "updater/memory_quote_store.h"
 
@@ -58,9 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullSink sink;
   zeb::ImportState state;
   zeb::load_capture_text(state, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-  zeb::ImportContext ctx{settings, cal, store, sink, nullptr, {}};
-  for (int calls = 0; calls < 100000; ++calls)
-    if (zeb::run_import(state, ctx) == zeb::ImportResult::kDone) break;
+  // An interactive import echoes capture lines into the log.
+  zeb::Log log;
+  log.open_in_memory();
+  zeb::ImportContext ctx{settings, cal, store, sink, &log, {}};
+  // Each call ends at a pause after a line in error, a window or a stock, so
+  // an import that has not ended after more calls than the passes over the
+  // log have lines makes no progress.
+  const size_t most_calls = 8 * (size + 2);
+  size_t calls = 0;
+  while (zeb::run_import(state, ctx) != zeb::ImportResult::kDone)
+    if (++calls > most_calls) __builtin_trap();
   for (int s = 1; s <= store.stock_count(); ++s) {
     for (int d = 0; d < zeb::kTradingDays; ++d) {
       const zeb::StockRecord& r = store.record(s);

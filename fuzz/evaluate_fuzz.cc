@@ -28,7 +28,9 @@ zeb::StockRecord stock(int seed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  zeb::AnalysisTables tables(10, 12);
+  // The widest table layout, so the columns past the default twelve are
+  // evaluated too; the input's length picks the last day with data.
+  zeb::AnalysisTables tables(10, 28);
   zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
   zeb::VectorUniverse stocks({stock(0), stock(1), stock(2), stock(3)});
   zeb::ResultTable result(tables.max_columns);
@@ -42,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tables.column(t, 0).code() == 0) continue;
     const int last_page = tables.is_comparison(t) ? 4 : 0;
     for (int page = 0; page <= last_page; page += 2)
-      zeb::evaluate_table(tables, zeb::EvalRequest{t, 1, page}, result, stocks, calendar, settings,
-                          kept);
+      zeb::evaluate_table(tables, zeb::EvalRequest{t, 1 + t % 3, page}, result, stocks, calendar,
+                          settings, kept);
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "converter/cli.h"
 #include "converter/master_file.h"
+#include "core/stock_list.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,10 +51,12 @@ TEST(MasterFileTest, LinesOfTheStockList) {
       {"count 0", master(0, {{1, 7, "IGNORED", "X"}}), ""},
       {"field count 7, file number 12", master(1, {{12, 7, "BHP LIMITED", "BHP"}}),
        "BHP LIMITED      BHP            7  12\n"},
-      {"field count 10 takes two columns", master(1, {{12, 10, "BHP LIMITED", "BHP"}}),
-       "BHP LIMITED      BHP            10  12\n"},
+      // A count of two or three digits would move the file number out of its
+      // columns, and the stock would read another data file.
+      {"field count 10 is written as 0", master(1, {{12, 10, "BHP LIMITED", "BHP"}}),
+       "BHP LIMITED      BHP            0  12\n"},
       {"field count 255, file number 255", master(1, {{255, 255, "X", "Y"}}),
-       "X                Y              255 255\n"},
+       "X                Y              0 255\n"},
       {"only 7 symbol bytes, all 16 name bytes", master(1, {{3, 5, "ABCDEFGHIJKLMNOP", "SYMBOLTOOLONG"}}),
        "ABCDEFGHIJKLMNOP SYMBOLT        5   3\n"},
       {"records beyond the count are not read", master(1, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}),
@@ -74,6 +77,21 @@ TEST(MasterFileTest, LinesOfTheStockList) {
   }
   EXPECT_FALSE(convert_master(std::string(51, '\1')).header_complete);
   EXPECT_TRUE(convert_master(std::string(52, '\0')).header_complete);
+}
+
+// The analyzer reads the list back by its columns: every record must name
+// its own data file, whatever its field count byte holds.
+TEST(MasterFileTest, ListReadsBackTheDataFileOfEachRecord) {
+  for (int fields : {5, 7, 9, 10, 99, 255}) {
+    for (int file : {0, 7, 12, 255}) {
+      const MasterConversion conversion = convert_master(master(1, {{file, fields, "NAME", "SYM"}}));
+      const auto entries = zeb::parse_stock_list(conversion.stock_list, zeb::StockFileFormat::kM);
+      ASSERT_EQ(entries.size(), 1u) << fields << " " << file;
+      EXPECT_EQ(entries[0].file_number, file) << "field count " << fields;
+      EXPECT_EQ(entries[0].field_count, fields <= 9 ? fields : 0) << "file " << file;
+      EXPECT_EQ(entries[0].symbol, "SYM    ");
+    }
+  }
 }
 
 class ConverterRunTest : public ::testing::Test {
