@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     std::string message = screen.message();
     while (!message.empty() && message.back() == ' ') message.pop_back();
     std::fprintf(stderr, "analyzer: %s\n", message.empty() ? "start-up failed" : message.c_str());
+    if (!session.core.dos.last_error().empty())
+      std::fprintf(stderr, "analyzer: %s\n", session.core.dos.last_error().c_str());
     return 1;
   }
   return 0;

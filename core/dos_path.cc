@@ -105,7 +105,11 @@ Status DosFileSystem::resolve_argument(std::string_view arg, fs::path& out) cons
 
 fs::path DosFileSystem::host_path(std::string_view dos_path) const {
   fs::path out;
-  if (!resolve(dos_path, out)) return {};
+  Status st = resolve(dos_path, out);
+  if (!st) {
+    last_error_ = st.message();
+    return {};
+  }
   return out;
 }
 

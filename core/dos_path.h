@@ -35,11 +35,17 @@ class DosFileSystem {
   // is_host_form()) is taken as it stands.
   Status resolve_argument(std::string_view arg, std::filesystem::path& out) const;
 
-  // Convenience: the resolved path, or the empty path when resolution fails.
+  // Convenience: the resolved path, or the empty path when resolution fails
+  // (the reason is kept for last_error()).
   std::filesystem::path host_path(std::string_view dos_path) const;
+
+  // Why the last host_path() failed ("ambiguous name ..."), empty when it
+  // did not; programs show it beside their own open-failed message.
+  const std::string& last_error() const { return last_error_; }
 
  private:
   std::filesystem::path root_;
+  mutable std::string last_error_;
 };
 
 // Whether a path given on a command line is in the host's own form: it holds

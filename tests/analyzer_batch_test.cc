@@ -77,5 +77,17 @@ TEST_F(AnalyzerBatchTest, MissingFileIsNamedOnStandardError) {
   }
 }
 
+TEST_F(AnalyzerBatchTest, ANameMatchingTwoFilesIsNamedWithBoth) {
+  // PARMS.ZEB and parms.zeb side by side: the DOS name matches both.
+  std::string kept;
+  ASSERT_TRUE(read_file(root / "ZEB2" / "PARMS.ZEB", kept));
+  ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "parms.zeb", kept));
+  EXPECT_EQ(run_analyzer("*\\ZEB2\\START.ZEB"), 1);
+  const std::string err = standard_error();
+  EXPECT_NE(err.find("OPEN FAILED FOR FILE ====> \\ZEB2\\PARMS.ZEB"), std::string::npos) << err;
+  EXPECT_NE(err.find("ZEB2/PARMS.ZEB"), std::string::npos) << err;
+  EXPECT_NE(err.find("ZEB2/parms.zeb"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace zeb

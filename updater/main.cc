@@ -44,6 +44,8 @@ int main(int argc, char** argv) {
   zeb::run_updater_shutdown(session, *kit, env);
   if (session.startup_failed) {
     std::fprintf(stderr, "updater: %s\n", session.failure.c_str());
+    if (!session.core.dos.last_error().empty())
+      std::fprintf(stderr, "updater: %s\n", session.core.dos.last_error().c_str());
     return 1;
   }
   return 0;
