@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/atomic_file.h"
+#include "tests/support/tmux_terminal.h"
 
 namespace zeb {
 namespace {
@@ -20,89 +21,18 @@ namespace fs = std::filesystem;
 
 const std::string kAnalyzer = std::string(ZEB_BINARY_DIR) + "/analyzer/analyzer";
 
-// Runs a shell command; returns its exit status and its standard output.
+using testing::quoted;
 int run(const std::string& command, std::string* out = nullptr) {
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  std::string text;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::run_command(command, out);
 }
 
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class AnalyzerTerminalTest : public ::testing::Test {
+class AnalyzerTerminalTest : public testing::TerminalTest {
  protected:
-  void SetUp() override {
-    if (run("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    socket_ = "zeb-e2e-" + std::to_string(::getpid()) + "-" + name;
-    root_ = fs::temp_directory_path() / socket_;
-    fs::remove_all(root_);
-    fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
-    // The generated files, as scripts/run-sample makes them.
-    const std::string tools = std::string(ZEB_BINARY_DIR) + "/tools/";
-    if (fs::exists(tools + "make_help")) {
-      ASSERT_EQ(run(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) + " " +
-                    quoted((root_ / "ZEB2").string()) + " >/dev/null"),
-                0);
-    }
-    if (fs::exists(tools + "make_sample")) {
-      ASSERT_EQ(run(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"), 0);
-    }
-  }
-  void TearDown() override {
-    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
-    fs::remove_all(root_);
-  }
-  std::string tmux(const std::string& args) const {
-    return "tmux -L " + quoted(socket_) + " -f /dev/null " + args;
-  }
-  // Starts the analyzer with `args` in a fresh 80 x 25 terminal; when it
-  // ends, the pane shows "EXIT=<code>" and stays open.
+  AnalyzerTerminalTest() : TerminalTest("zeb-e2e") {}
+  // Starts the analyzer with `args`, in the installation copy's directory.
   void start(const std::string& args) {
-    const std::string inner = "cd " + quoted(root_.string()) + " && TERM=xterm " +
-                              quoted(kAnalyzer) + " " + args +
-                              "; echo EXIT=$?; exec cat >/dev/null";
-    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
+    start_in_terminal("cd " + quoted(root_.string()) + " && TERM=xterm " + quoted(kAnalyzer) + " " + args);
   }
-  std::string screen() const {
-    std::string out;
-    run(tmux("capture-pane -p -t " + session_) + " 2>/dev/null", &out);
-    return out;
-  }
-  // Waits at most `seconds` for the screen to satisfy `pred`.
-  bool wait_for(const std::function<bool(const std::string&)>& pred, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      last_ = screen();
-      // Each look is a tmux call of its own, which paces the loop.
-      if (pred(last_)) return true;
-    }
-    return false;
-  }
-  bool wait_for_text(const std::string& text, double seconds = 15) {
-    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
-                    seconds);
-  }
-  std::string log_text() const {
-    std::string bytes;
-    read_file(root_ / "ZEB2" / "LOG.ZEB", bytes);
-    return bytes;
-  }
-
-  std::string socket_;
-  std::string session_ = "e2e";
-  fs::path root_;
-  std::string last_;
 };
 
 TEST_F(AnalyzerTerminalTest, MissingStartListShowsTheFailureInTheStartUpWindow) {

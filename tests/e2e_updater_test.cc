@@ -19,6 +19,7 @@
 #include "core/start_list.h"
 #include "core/stock_cache.h"
 #include "core/stock_cache_files.h"
+#include "tests/support/tmux_terminal.h"
 
 namespace zeb {
 namespace {
@@ -27,24 +28,7 @@ namespace fs = std::filesystem;
 
 const std::string kUpdater = std::string(ZEB_BINARY_DIR) + "/updater/updater";
 
-// Runs a shell command; returns its exit status and its standard output.
-int run(const std::string& command, std::string* out = nullptr) {
-  std::FILE* p = popen(command.c_str(), "r");
-  if (!p) return -1;
-  char buf[4096];
-  size_t n;
-  std::string text;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int status = pclose(p);
-  if (out) *out = text;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testing::quoted;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -68,73 +52,13 @@ std::map<std::string, std::string> snapshot(const fs::path& dir) {
   return files;
 }
 
-class UpdaterTerminalTest : public ::testing::Test {
+class UpdaterTerminalTest : public testing::TerminalTest {
  protected:
-  void SetUp() override {
-    if (run("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    socket_ = "zeb-e2eupd-" + std::to_string(::getpid()) + "-" + name;
-    root_ = fs::temp_directory_path() / socket_;
-    fs::remove_all(root_);
-    fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
-    // The generated files, as scripts/run-sample makes them.
-    const std::string tools = std::string(ZEB_BINARY_DIR) + "/tools/";
-    ASSERT_EQ(run(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) + " " +
-                  quoted((root_ / "ZEB2").string()) + " >/dev/null"),
-              0);
-    ASSERT_EQ(run(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"), 0);
-  }
-  void TearDown() override {
-    if (!socket_.empty()) run(tmux("kill-server") + " 2>/dev/null");
-    fs::remove_all(root_);
-  }
-  std::string tmux(const std::string& args) const {
-    return "tmux -L " + quoted(socket_) + " -f /dev/null " + args;
-  }
-  // Starts the updater in a fresh 80 x 25 terminal; when it ends, the pane
-  // shows "EXIT=<code>" and stays open.
+  UpdaterTerminalTest() : TerminalTest("zeb-e2eupd") {}
+  // Starts the updater on the installation copy.
   void start() {
-    const std::string inner = "cd / && TERM=xterm " + quoted(kUpdater) + " --root " +
-                              quoted(root_.string()) + "; echo EXIT=$?; exec cat >/dev/null";
-    ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
+    start_in_terminal("cd / && TERM=xterm " + quoted(kUpdater) + " --root " + quoted(root_.string()));
   }
-  void keys(const std::string& names) { run(tmux("send-keys -t " + session_ + " " + names)); }
-  std::string screen() const {
-    std::string out;
-    run(tmux("capture-pane -p -t " + session_) + " 2>/dev/null", &out);
-    return out;
-  }
-  // Waits at most `seconds` for the screen to satisfy `pred`.
-  bool wait_for(const std::function<bool(const std::string&)>& pred, double seconds = 15) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      last_ = screen();
-      // Each look is a tmux call of its own, which paces the loop.
-      if (pred(last_)) return true;
-    }
-    return false;
-  }
-  // Waits until the screen shows all of `texts` at once (a screen may be
-  // caught half drawn).
-  bool wait_for_all(const std::vector<std::string>& texts, double seconds = 15) {
-    return wait_for(
-        [&](const std::string& s) {
-          for (const std::string& t : texts)
-            if (!contains(s, t)) return false;
-          return true;
-        },
-        seconds);
-  }
-  std::string log_text() const {
-    std::string bytes;
-    read_file(root_ / "ZEB2" / "LOG.ZEB", bytes);
-    return bytes;
-  }
-
-  std::string socket_;
-  std::string session_ = "e2e";
-  fs::path root_;
-  std::string last_;
 };
 
 TEST_F(UpdaterTerminalTest, DailyDowJonesUpdateRunNonStop) {
