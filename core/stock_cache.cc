@@ -107,18 +107,29 @@ int StockCache::transfer(int n, Transfer direction) {
   return done ? 0 : -1;
 }
 
-int StockCache::fetch(CoreState& core, int n) {
+int StockCache::select_slot(int n, bool& in_block) {
+  in_block = false;
   stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
+    // The index average always lives in slot 0: fetching or storing it only
+    // selects that slot.
     current_ = &slots_[0];
     return 0;
   }
   if (n < 0) return -1;
-  int slot = slot_of(n);
+  const int slot = slot_of(n);
   if (!expanded_) {
     current_ = &slots_[slot];
     return slot;
   }
+  in_block = true;
+  return slot;
+}
+
+int StockCache::fetch(CoreState& core, int n) {
+  bool in_block = false;
+  const int slot = select_slot(n, in_block);
+  if (!in_block) return slot;
   current_ = &slots_[1];
   return transfer(n, Transfer::kFromBlock) < 0 ? ems_failure(core) : slot;
 }
@@ -133,18 +144,9 @@ int StockCache::fetch_requested(CoreState& core) {
 }
 
 int StockCache::store(CoreState& core, int n) {
-  stock_in_buffer = kNoStockInBuffer;
-  if (n == 0) {
-    // The index average always lives in slot 0: storing only selects it.
-    current_ = &slots_[0];
-    return 0;
-  }
-  if (n < 0) return -1;
-  int slot = slot_of(n);
-  if (!expanded_) {
-    current_ = &slots_[slot];
-    return slot;
-  }
+  bool in_block = false;
+  const int slot = select_slot(n, in_block);
+  if (!in_block) return slot;
   return transfer(n, Transfer::kToBlock) < 0 ? ems_failure(core) : slot;
 }
 

@@ -171,6 +171,10 @@ class StockCache {
   // block position; -1 when the copy failed or the block does not exist.
   enum class Transfer { kFromBlock, kToBlock };
   int transfer(int n, Transfer direction);
+  // Makes slot 0 or stock n's conventional slot current and returns the
+  // slot; with expanded memory sets `in_block` instead, the record then
+  // moving through the transfer buffer.
+  int select_slot(int n, bool& in_block);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
   void show_loading(CoreState& core, int number, const std::string& file_name);
