@@ -1,9 +1,9 @@
 #include "core/log.h"
 
 #include <cstdarg>
-#include <vector>
 
 #include "core/dos_text.h"
+#include "core/text_format.h"
 
 namespace zeb {
 
@@ -39,18 +39,9 @@ void Log::printf(const char* format, ...) {
   if (!on()) return;
   va_list ap;
   va_start(ap, format);
-  va_list ap2;
-  va_copy(ap2, ap);
-  int n = std::vsnprintf(nullptr, 0, format, ap);
+  const std::string text = vformat_text(format, ap);
   va_end(ap);
-  if (n < 0) {
-    va_end(ap2);
-    return;
-  }
-  std::vector<char> buf(static_cast<size_t>(n) + 1);
-  std::vsnprintf(buf.data(), buf.size(), format, ap2);
-  va_end(ap2);
-  write(std::string_view(buf.data(), static_cast<size_t>(n)));
+  write(text);
 }
 
 }  // namespace zeb

@@ -8,10 +8,15 @@ namespace zeb {
 std::string format_text(const char* pattern, ...) {
   va_list ap;
   va_start(ap, pattern);
-  va_list again;
-  va_copy(again, ap);
-  const int n = std::vsnprintf(nullptr, 0, pattern, ap);
+  std::string text = vformat_text(pattern, ap);
   va_end(ap);
+  return text;
+}
+
+std::string vformat_text(const char* pattern, va_list args) {
+  va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(nullptr, 0, pattern, args);
   std::string text;
   if (n > 0) {
     text.resize(static_cast<size_t>(n) + 1);
