@@ -7,7 +7,7 @@
 #include "analyzer/engine/cache_universe.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
-#include "analyzer/frame_screen.h"
+#include "analyzer/screens/frame_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"

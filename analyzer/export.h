@@ -11,7 +11,7 @@
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/stock_universe.h"
-#include "core/run_state.h"
+#include "core/files/run_state.h"
 
 namespace zeb {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "core/run_state.h"
-#include "core/stock_cache.h"
-#include "core/stock_cache_startup.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_cache.h"
+#include "core/market/stock_cache_startup.h"
 
 namespace zeb {
 

@@ -8,14 +8,14 @@
 
 #include "analyzer/export.h"
 #include "analyzer/options.h"
-#include "analyzer/ready_screen.h"
+#include "analyzer/screens/ready_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
-#include "core/start_list_argument.h"
+#include "core/files/start_list_argument.h"
 #include "analyzer/startup_steps.h"
-#include "analyzer/text_frame_screen.h"
-#include "core/version.h"
+#include "analyzer/screens/text_frame_screen.h"
+#include "core/base/version.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
 #include "core/gfx/graphics.h"
-#include "core/run_state.h"
-#include "core/screen_state.h"
-#include "core/stock_cache.h"
+#include "core/files/run_state.h"
+#include "core/screens/screen_state.h"
+#include "core/market/stock_cache.h"
 
 namespace zeb {
 

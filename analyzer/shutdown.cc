@@ -1,8 +1,8 @@
 #include "analyzer/shutdown.h"
 
-#include "core/display_type.h"
-#include "core/parameter_file.h"
-#include "core/run_log.h"
+#include "core/gfx/display_type.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_log.h"
 
 namespace zeb {
 

@@ -5,10 +5,10 @@
 
 #include <functional>
 
-#include "analyzer/frame_screen.h"
+#include "analyzer/screens/frame_screen.h"
 #include "analyzer/session.h"
-#include "core/save_dialog.h"
-#include "core/status.h"
+#include "core/screens/save_dialog.h"
+#include "core/base/status.h"
 
 namespace zeb {
 

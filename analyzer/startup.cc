@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "core/calendar.h"
-#include "core/colour_file.h"
-#include "core/display_type.h"
-#include "core/dos_path.h"
-#include "core/parameter_file.h"
-#include "core/run_log.h"
-#include "core/start_list.h"
+#include "core/market/calendar.h"
+#include "core/files/colour_file.h"
+#include "core/gfx/display_type.h"
+#include "core/base/dos_path.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_log.h"
+#include "core/files/start_list.h"
 
 namespace zeb {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "analyzer/frame_screen.h"
+#include "analyzer/screens/frame_screen.h"
 #include "analyzer/session.h"
 
 namespace zeb {

@@ -19,7 +19,7 @@
 #include "analyzer/engine/cache_universe.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/stock_universe.h"
-#include "core/stock_cache.h"
+#include "core/market/stock_cache.h"
 
 namespace zeb {
 namespace {

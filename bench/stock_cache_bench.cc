@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "core/dos_text.h"
-#include "core/own_stock_file.h"
-#include "core/stock_cache.h"
-#include "core/stock_cache_files.h"
+#include "core/base/dos_text.h"
+#include "core/market/own_stock_file.h"
+#include "core/market/stock_cache.h"
+#include "core/market/stock_cache_files.h"
 
 namespace {
 

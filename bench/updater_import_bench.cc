@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/dos_text.h"
-#include "core/own_stock_file.h"
-#include "core/stock_cache.h"
+#include "core/base/atomic_file.h"
+#include "core/base/dos_text.h"
+#include "core/market/own_stock_file.h"
+#include "core/market/stock_cache.h"
 #include "updater/cache_quote_store.h"
 #include "updater/capture_import.h"
 

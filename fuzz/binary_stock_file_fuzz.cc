@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/binary_stock_file.h"
+#include "core/market/binary_stock_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/log.h"
+#include "core/base/log.h"
 #include "updater/capture_import.h"
 #include "updater/memory_quote_store.h"
 

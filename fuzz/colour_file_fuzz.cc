@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/colour_file.h"
-#include "core/dos_text.h"
+#include "core/files/colour_file.h"
+#include "core/base/dos_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = zeb::dos_text_from_bytes(

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/dos_text.h"
-#include "core/earnings_file.h"
-#include "core/stock_record.h"
+#include "core/base/dos_text.h"
+#include "core/market/earnings_file.h"
+#include "core/market/stock_record.h"
 
 namespace {
 

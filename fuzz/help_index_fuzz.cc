@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/help_files.h"
+#include "core/files/help_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view all(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "converter/master_file.h"
-#include "core/stock_list.h"
+#include "core/market/stock_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/calendar.h"
-#include "core/dos_text.h"
-#include "core/own_stock_file.h"
+#include "core/market/calendar.h"
+#include "core/base/dos_text.h"
+#include "core/market/own_stock_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

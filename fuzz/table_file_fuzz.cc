@@ -6,7 +6,7 @@
 #include <string>
 
 #include "analyzer/engine/table_file.h"
-#include "core/dos_text.h"
+#include "core/base/dos_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

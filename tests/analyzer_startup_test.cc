@@ -10,8 +10,8 @@
 #include "analyzer/options.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
-#include "core/start_list_argument.h"
-#include "core/atomic_file.h"
+#include "core/files/start_list_argument.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

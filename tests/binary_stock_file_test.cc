@@ -1,10 +1,10 @@
-#include "core/binary_stock_file.h"
+#include "core/market/binary_stock_file.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 
-#include "core/numbers.h"
+#include "core/base/numbers.h"
 #include "tests/support/binary_fixtures.h"
 #include "tests/support/calendars.h"
 

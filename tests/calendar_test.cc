@@ -1,4 +1,4 @@
-#include "core/calendar.h"
+#include "core/market/calendar.h"
 #include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "core/colour_screen.h"
+#include "core/screens/colour_screen.h"
 
 #include <gtest/gtest.h>
 
-#include "core/palette.h"
+#include "core/screens/palette.h"
 
 namespace zeb {
 namespace {
@@ -54,8 +54,8 @@ TEST(Palette, RegistersAreTheLowBytesAndABlackBorder) {
 }  // namespace
 }  // namespace zeb
 
-#include "core/key_hook.h"
-#include "core/screen_state.h"
+#include "core/screens/key_hook.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {

@@ -1,6 +1,6 @@
 #include "converter/cli.h"
 #include "converter/master_file.h"
-#include "core/stock_list.h"
+#include "core/market/stock_list.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

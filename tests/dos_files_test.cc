@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/atomic_file.h"
-#include "core/dos_path.h"
-#include "core/dos_text.h"
+#include "core/base/atomic_file.h"
+#include "core/base/dos_path.h"
+#include "core/base/dos_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/tmux_terminal.h"
 
 namespace zeb {

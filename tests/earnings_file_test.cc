@@ -1,4 +1,4 @@
-#include "core/earnings_file.h"
+#include "core/market/earnings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/stock_cache.h"
+#include "core/base/atomic_file.h"
+#include "core/market/stock_cache.h"
 #include "tests/support/fake_stock_files.h"
 #include "tests/support/temp_dir.h"
 

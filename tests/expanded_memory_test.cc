@@ -1,4 +1,4 @@
-#include "core/expanded_memory.h"
+#include "core/market/expanded_memory.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "core/gfx/png_writer.h"
 #include "tests/support/temp_dir.h"
 

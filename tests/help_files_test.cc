@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/help_files.h"
+#include "core/base/atomic_file.h"
+#include "core/files/help_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

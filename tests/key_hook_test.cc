@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/key_hook.h"
+#include "core/screens/key_hook.h"
 #include "core/ui/kit.h"
 
 namespace zeb {

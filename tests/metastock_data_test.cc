@@ -14,10 +14,10 @@
 
 #include "converter/cli.h"
 #include "converter/master_file.h"
-#include "core/atomic_file.h"
-#include "core/binary_stock_file.h"
-#include "core/dos_text.h"
-#include "core/stock_list.h"
+#include "core/base/atomic_file.h"
+#include "core/market/binary_stock_file.h"
+#include "core/base/dos_text.h"
+#include "core/market/stock_list.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

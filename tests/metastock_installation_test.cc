@@ -18,12 +18,12 @@
 #include <unistd.h>
 
 #include "converter/master_file.h"
-#include "core/atomic_file.h"
-#include "core/binary_stock_file.h"
-#include "core/calendar.h"
-#include "core/dos_text.h"
-#include "core/stock_cache.h"
-#include "core/stock_cache_files.h"
+#include "core/base/atomic_file.h"
+#include "core/market/binary_stock_file.h"
+#include "core/market/calendar.h"
+#include "core/base/dos_text.h"
+#include "core/market/stock_cache.h"
+#include "core/market/stock_cache_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

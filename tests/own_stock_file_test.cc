@@ -1,9 +1,9 @@
-#include "core/own_stock_file.h"
+#include "core/market/own_stock_file.h"
 
 #include <gtest/gtest.h>
 
-#include "core/dos_text.h"
-#include "core/stock_cache.h"
+#include "core/base/dos_text.h"
+#include "core/market/stock_cache.h"
 #include "tests/support/calendars.h"
 
 namespace zeb {

@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "analyzer/index_average.h"
-#include "core/calendar.h"
-#include "core/earnings_file.h"
-#include "core/parameter_file.h"
-#include "core/start_list.h"
-#include "core/stock_cache_files.h"
+#include "core/market/calendar.h"
+#include "core/market/earnings_file.h"
+#include "core/files/parameter_file.h"
+#include "core/files/start_list.h"
+#include "core/market/stock_cache_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

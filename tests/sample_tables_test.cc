@@ -7,7 +7,7 @@
 
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/table_file.h"
-#include "core/dos_text.h"
+#include "core/base/dos_text.h"
 
 namespace zeb {
 namespace {

@@ -1,9 +1,9 @@
 // The save dialog on the in-memory screen: what the user's keys answer.
-#include "core/save_dialog.h"
+#include "core/screens/save_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "core/screen_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {

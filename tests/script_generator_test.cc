@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/dos_text.h"
+#include "core/base/dos_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

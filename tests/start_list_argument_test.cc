@@ -1,4 +1,4 @@
-#include "core/start_list_argument.h"
+#include "core/files/start_list_argument.h"
 
 #include <gtest/gtest.h>
 

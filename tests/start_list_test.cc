@@ -1,10 +1,10 @@
-#include "core/start_list.h"
+#include "core/files/start_list.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

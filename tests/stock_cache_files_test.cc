@@ -1,4 +1,4 @@
-#include "core/stock_cache_files.h"
+#include "core/market/stock_cache_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/atomic_file.h"
-#include "core/dos_text.h"
+#include "core/base/atomic_file.h"
+#include "core/base/dos_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

@@ -1,4 +1,4 @@
-#include "core/stock_cache.h"
+#include "core/market/stock_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/stock_list.h"
+#include "core/market/stock_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/system_date_screen.h"
+#include "core/screens/system_date_screen.h"
 #include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
 }  // namespace
 }  // namespace zeb
 
-#include "core/screen_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "core/atomic_file.h"
-#include "core/colour_file.h"
-#include "core/dos_text.h"
-#include "core/parameter_file.h"
-#include "core/run_log.h"
-#include "core/save_dialog.h"
+#include "core/base/atomic_file.h"
+#include "core/files/colour_file.h"
+#include "core/base/dos_text.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_log.h"
+#include "core/screens/save_dialog.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

@@ -13,7 +13,7 @@
 
 #include <sstream>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The start-up window on the in-memory screen: where its texts land and in
 // which attribute, in colour and in monochrome.
-#include "analyzer/text_frame_screen.h"
+#include "analyzer/screens/text_frame_screen.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "analyzer/startup.h"
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {

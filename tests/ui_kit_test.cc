@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/help_files.h"
-#include "core/key_hook.h"
+#include "core/files/help_files.h"
+#include "core/screens/key_hook.h"
 #include "core/ui/cp437.h"
 #include "core/ui/kit.h"
 #include "core/ui/picture.h"
@@ -531,7 +531,7 @@ TEST_F(KitTest, F4ShowsTheFocusedControlsHelpAndEscClosesIt) {
   s.screen_number = 1;
   s.screen_kind = kKindNameEntry;
   kit_->set_key_hook(make_key_hook(s));
-  kit_->set_help(sample_help());
+  kit_->set_help(help_lookup(sample_help()));
   auto w = window({.top = 5, .left = 12, .bottom = 13, .right = 67, .title = "  SAVE DATA FILE  "});
   int answer = 0;
   auto press = [&](Button& b) {
@@ -565,7 +565,7 @@ TEST_F(KitTest, F4ShowsTheFocusedControlsHelpAndEscClosesIt) {
 }
 
 TEST_F(KitTest, F4WithoutATextShowsNoHelpFound) {
-  kit_->set_help(HelpFiles{});
+  kit_->set_help(nullptr);
   auto w = window();
   w->add_button({.row = 1, .col = 1, .label = "B", .help_key = "Z99"});
   w->focus_first();
@@ -585,7 +585,7 @@ TEST_F(KitTest, HelpWindowShowsWholeLinesAndPages) {
   ASSERT_TRUE(build_help_files(source, built));
   HelpFiles h;
   h.assign(built.message_bytes, parse_help_index(built.index_bytes));
-  kit_->set_help(std::move(h));
+  kit_->set_help(help_lookup(std::move(h)));
   std::vector<std::string> first_rows;
   mem_->set_before_event(
       [&](const MemoryBackend& m) { first_rows.push_back(m.screen().row_text(2)); });

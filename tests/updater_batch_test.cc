@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/atomic_file.h"
-#include "core/calendar.h"
-#include "core/dos_text.h"
-#include "core/parameter_file.h"
-#include "core/start_list.h"
-#include "core/stock_cache_files.h"
+#include "core/base/atomic_file.h"
+#include "core/market/calendar.h"
+#include "core/base/dos_text.h"
+#include "core/files/parameter_file.h"
+#include "core/files/start_list.h"
+#include "core/market/stock_cache_files.h"
 #include "updater/script_generator.h"
 
 namespace zeb {

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/atomic_file.h"
-#include "core/colour_file.h"
-#include "core/dos_text.h"
-#include "core/parameter_file.h"
+#include "core/base/atomic_file.h"
+#include "core/files/colour_file.h"
+#include "core/base/dos_text.h"
+#include "core/files/parameter_file.h"
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
 #include "tests/support/temp_dir.h"
-#include "core/stock_cache_startup.h"
+#include "core/market/stock_cache_startup.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
 

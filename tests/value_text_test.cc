@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyzer/engine/evaluate.h"
-#include "core/calendar.h"
+#include "core/market/calendar.h"
 
 namespace zeb {
 namespace {

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/calendar.h"
-#include "core/dos_text.h"
-#include "core/parameter_file.h"
-#include "core/run_state.h"
-#include "core/start_list.h"
-#include "core/stock_cache.h"
-#include "core/stock_cache_files.h"
+#include "core/market/calendar.h"
+#include "core/base/dos_text.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_state.h"
+#include "core/files/start_list.h"
+#include "core/market/stock_cache.h"
+#include "core/market/stock_cache_files.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/help_files.h"
-#include "core/key_hook.h"
-#include "core/screen_state.h"
+#include "core/base/atomic_file.h"
+#include "core/files/help_files.h"
+#include "core/screens/key_hook.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 using namespace zeb;
@@ -42,9 +42,9 @@ int main(int argc, char** argv) {
     if (files.size() == 2) {
       HelpFiles help;
       (void)help.open(files[0], files[1]);
-      kit->set_help(std::move(help));
+      kit->set_help(zeb::help_lookup(std::move(help)));
     } else {
-      kit->set_help(HelpFiles{});
+      kit->set_help(nullptr);
     }
     kit->set_key_hook(make_key_hook(state));
     auto w = kit->create_window({.top = 1, .left = 0, .bottom = 23, .right = 78,

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/atomic_file.h"
-#include "core/help_files.h"
+#include "core/base/atomic_file.h"
+#include "core/files/help_files.h"
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;

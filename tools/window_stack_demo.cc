@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
-#include "core/help_files.h"
+#include "core/base/atomic_file.h"
+#include "core/files/help_files.h"
 #include "core/ui/cp437.h"
 #include "core/ui/kit.h"
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> rows;
   {
     auto kit = Kit::start({});
-    kit->set_help(HelpFiles{});
+    kit->set_help(nullptr);
     auto base = kit->create_window({.title = "  BASE  ", .help_key = "S00"});
     if (!base) kit->fatal("OUT OF MEMORY");
     for (int r = 0; r < base->inner_rows() - 2; ++r) {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/run_state.h"
-#include "core/stock_cache.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_cache.h"
 #include "updater/capture_import.h"
 
 namespace zeb {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/dos_text.h"
-#include "core/text_format.h"
+#include "core/base/dos_text.h"
+#include "core/base/text_format.h"
 #include "updater/quote_writer.h"
 
 namespace zeb {

@@ -24,10 +24,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/log.h"
-#include "core/run_state.h"
-#include "core/status.h"
-#include "core/stock_record.h"
+#include "core/base/log.h"
+#include "core/files/run_state.h"
+#include "core/base/status.h"
+#include "core/market/stock_record.h"
 
 namespace zeb {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/save_dialog.h"
-#include "core/stock_cache_files.h"
+#include "core/screens/save_dialog.h"
+#include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
-#include "core/version.h"
+#include "core/base/version.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
 

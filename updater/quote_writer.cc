@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/text_format.h"
+#include "core/base/text_format.h"
 
 namespace zeb {
 

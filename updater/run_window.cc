@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/key_hook.h"
-#include "core/palette.h"
-#include "core/screen_state.h"
+#include "core/screens/key_hook.h"
+#include "core/screens/palette.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 #include "updater/cache_quote_store.h"
 #include "updater/script_generator.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/log.h"
-#include "core/run_state.h"
-#include "core/stock_cache.h"
+#include "core/base/log.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_cache.h"
 #include "updater/capture_import.h"
 
 namespace zeb::ui {

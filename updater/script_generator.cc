@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <system_error>
 
-#include "core/dos_text.h"
+#include "core/base/dos_text.h"
 
 namespace zeb {
 namespace {

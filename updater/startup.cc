@@ -3,21 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/calendar.h"
-#include "core/colour_file.h"
-#include "core/colour_screen.h"
-#include "core/display_type.h"
-#include "core/dos_text.h"
-#include "core/help_files.h"
-#include "core/key_hook.h"
-#include "core/own_stock_file.h"
-#include "core/palette.h"
-#include "core/parameter_file.h"
-#include "core/run_log.h"
-#include "core/start_list.h"
-#include "core/start_list_argument.h"
-#include "core/stock_cache_startup.h"
-#include "core/system_date_screen.h"
+#include "core/market/calendar.h"
+#include "core/files/colour_file.h"
+#include "core/screens/colour_screen.h"
+#include "core/gfx/display_type.h"
+#include "core/base/dos_text.h"
+#include "core/files/help_files.h"
+#include "core/screens/key_hook.h"
+#include "core/market/own_stock_file.h"
+#include "core/screens/palette.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_log.h"
+#include "core/files/start_list.h"
+#include "core/files/start_list_argument.h"
+#include "core/market/stock_cache_startup.h"
+#include "core/screens/system_date_screen.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -268,7 +268,7 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
 
   HelpFiles help;
   (void)help.open(core.host_path(SystemFile::kHelpMessages), core.host_path(SystemFile::kHelpIndex));
-  kit.set_help(std::move(help));
+  kit.set_help(help_lookup(std::move(help)));
   core.log_year_only = true;
   open_run_log(core, kUpdaterLogBanner, core.run.interactive);
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/gfx/graphics.h"
-#include "core/run_state.h"
-#include "core/save_dialog.h"
-#include "core/screen_state.h"
-#include "core/stock_cache.h"
+#include "core/files/run_state.h"
+#include "core/screens/save_dialog.h"
+#include "core/screens/screen_state.h"
+#include "core/market/stock_cache.h"
 #include "updater/capture_import.h"
 
 namespace zeb::ui {

@@ -1,6 +1,6 @@
 #include "analyzer/engine/cache_universe.h"
 
-#include "core/earnings_file.h"
+#include "core/market/earnings_file.h"
 
 namespace zeb {
 

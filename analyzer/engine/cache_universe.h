@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analyzer/engine/stock_universe.h"
-#include "core/run_state.h"
-#include "core/stock_cache.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_cache.h"
 
 namespace zeb {
 

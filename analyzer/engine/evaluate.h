@@ -10,8 +10,8 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/stock_universe.h"
-#include "core/run_state.h"
-#include "core/stock_record.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_record.h"
 
 namespace zeb {
 

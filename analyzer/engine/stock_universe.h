@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/status.h"
-#include "core/stock_record.h"
+#include "core/base/status.h"
+#include "core/market/stock_record.h"
 
 namespace zeb {
 

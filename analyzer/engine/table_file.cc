@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/dos_text.h"
+#include "core/base/dos_text.h"
 
 namespace zeb {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "analyzer/engine/analysis_tables.h"
-#include "core/status.h"
+#include "core/base/status.h"
 
 namespace zeb {
 

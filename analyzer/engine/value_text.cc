@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "analyzer/engine/evaluate.h"
-#include "core/calendar.h"
+#include "core/market/calendar.h"
 
 namespace zeb {
 

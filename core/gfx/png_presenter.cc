@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 #include "core/gfx/graphics.h"
 #include "core/gfx/png_writer.h"
 

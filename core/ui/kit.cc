@@ -101,15 +101,16 @@ void Kit::set_hot_key(int key, std::function<void()> action) {
   hot_action_ = std::move(action);
 }
 
-void Kit::set_help(HelpFiles help, int key) {
-  help_ = std::move(help);
+void Kit::set_help(HelpLookup lookup, int key) {
+  help_ = std::move(lookup);
   help_key_ = key;
 }
 
 void Kit::show_help(std::string_view key) {
   if (in_help_) return;
   in_help_ = true;
-  std::vector<std::string> lines = help_.lookup(key);
+  std::vector<std::string> lines =
+      help_ ? help_(key) : std::vector<std::string>{kNoHelpText};
   // Frameless, so that help lines of the full 79 characters fit; rules
   // above and below stand in for the frame.
   auto w = create_window({.top = 1, .left = 0, .bottom = 23, .right = 79, .frame_style = 0,

@@ -22,7 +22,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/help_files.h"
 #include "core/ui/backend.h"
 #include "core/ui/cell_grid.h"
 #include "core/ui/event.h"
@@ -33,6 +32,11 @@ namespace zeb::ui {
 
 inline constexpr int kScreenRows = 25;
 inline constexpr int kScreenCols = 80;
+
+// The help text filed under a help key, one line per entry. The kit knows
+// nothing of the help files themselves; programs pass a lookup over them.
+using HelpLookup = std::function<std::vector<std::string>(std::string_view key)>;
+inline constexpr const char* kNoHelpText = "NO HELP FOUND";
 
 enum class HookResult { kHandOn, kConsumed };
 // The program-wide key hook: sees each event first, with the window whose
@@ -76,9 +80,9 @@ class Kit {
   // A key that calls `action` on every screen (after the key hook handed it on).
   void set_hot_key(int key, std::function<void()> action);
   void clear_hot_key() { hot_key_ = 0; hot_action_ = nullptr; }
-  // The help texts F4 shows; `key` becomes the help key.
-  void set_help(HelpFiles help, int key = kKeyF4);
-  const HelpFiles& help() const { return help_; }
+  // The help texts F4 shows, looked up by help key (empty: no help files,
+  // every key shows "NO HELP FOUND"); `key` becomes the help key.
+  void set_help(HelpLookup lookup, int key = kKeyF4);
   // Shows the help text filed under `key` in the help window.
   void show_help(std::string_view key);
 
@@ -136,7 +140,7 @@ class Kit {
   KeyHook hook_;
   int hot_key_ = 0;
   std::function<void()> hot_action_;
-  HelpFiles help_;
+  HelpLookup help_;
   int help_key_ = 0;
   bool in_help_ = false;
   std::array<ColourSet, kColourSetCount> colour_sets_;

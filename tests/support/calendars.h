@@ -1,8 +1,8 @@
 // Calendar states the tests start from.
 #pragma once
 
-#include "core/calendar.h"
-#include "core/run_state.h"
+#include "core/market/calendar.h"
+#include "core/files/run_state.h"
 
 namespace zeb::testing_support {
 

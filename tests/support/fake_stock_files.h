@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/stock_cache.h"
+#include "core/market/stock_cache.h"
 
 namespace zeb::testing {
 

@@ -8,7 +8,7 @@
 
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/stock_universe.h"
-#include "core/stock_record.h"
+#include "core/market/stock_record.h"
 
 namespace zeb::testing_support {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/atomic_file.h"
+#include "core/base/atomic_file.h"
 
 namespace zeb::testing {
 

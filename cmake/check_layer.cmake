@@ -1,0 +1,33 @@
+# Checks that every source and header of one layer folder includes only the
+# folders that layer may see. Run with cmake -P:
+#   -DLAYER_DIR=<folder> -DALLOWED=<folder;folder;...> [-DSTAMP=<file>]
+# A quoted include outside the allowed folders fails with the file, the line
+# and the include named, so that a wrong-way include fails the build.
+if(NOT LAYER_DIR OR NOT ALLOWED)
+  message(FATAL_ERROR "check_layer: LAYER_DIR and ALLOWED are required")
+endif()
+string(REPLACE "," ";" allowed "${ALLOWED}")
+file(GLOB sources ${LAYER_DIR}/*.h ${LAYER_DIR}/*.cc)
+set(errors "")
+foreach(f ${sources})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" inc "${line}")
+    set(ok FALSE)
+    foreach(prefix ${allowed})
+      string(FIND "${inc}" "${prefix}/" at)
+      if(at EQUAL 0)
+        set(ok TRUE)
+      endif()
+    endforeach()
+    if(NOT ok)
+      string(APPEND errors "  ${f}: includes \"${inc}\"\n")
+    endif()
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "wrong-way include: ${LAYER_DIR} may include only ${ALLOWED}\n${errors}")
+endif()
+if(STAMP)
+  file(WRITE ${STAMP} "ok\n")
+endif()

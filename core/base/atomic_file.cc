@@ -1,0 +1,67 @@
+#include "core/base/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace zeb {
+
+namespace {
+
+std::string errno_text(const std::filesystem::path& p) {
+  return p.string() + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) return Status::io_error(errno_text(target));
+  ::fchmod(fd, 0644);
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Status s = Status::io_error(errno_text(target));
+      ::close(fd);
+      ::unlink(tmpl.c_str());
+      return s;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    Status s = Status::io_error(errno_text(target));
+    ::unlink(tmpl.c_str());
+    return s;
+  }
+  if (::rename(tmpl.c_str(), target.c_str()) != 0) {
+    Status s = Status::io_error(errno_text(target));
+    ::unlink(tmpl.c_str());
+    return s;
+  }
+  return Status::ok();
+}
+
+Status read_file(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Status::not_found(path.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return Status::io_error(path.string());
+  bytes = std::move(ss).str();
+  return Status::ok();
+}
+
+}  // namespace zeb

@@ -1,0 +1,57 @@
+// The trading calendar: trading years of exactly 260 trading days (52 weeks
+// of Monday to Friday) laid end to end, the mapping of trading days to
+// calendar dates, the roll from one trading year to the next, and the
+// start-up set-up of the year start days and leap flags. The state itself is
+// CalendarState (core/run_state.h), carried by the parameter file.
+#pragma once
+
+#include "core/files/run_state.h"
+#include "core/market/stock_record.h"
+
+namespace zeb {
+
+inline constexpr int kWeekShiftDays = 5;   // the week-shift mark after a moved year start
+
+// A calendar date with a two-digit year.
+struct CalendarDate {
+  int month = 1;   // 1..12
+  int day = 1;     // 1..31
+  int year = 0;    // two digits
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// The full year of a two-digit current year: below 40 is 20xx, else 19xx.
+int full_year(int two_digit_year);
+
+// Leap year as the calendar counts it: divisible by 4, no century rule.
+inline bool is_leap_year(int full) { return full % 4 == 0; }
+
+// The day of January (1..7) of the first Monday of a full year.
+int first_monday(int full);
+
+// Start-up set-up: start days that add up to 0 or less become the first
+// Mondays of the previous, current and next full year; the three leap flags
+// are always set from the full years.
+void set_up_calendar(CalendarState& calendar);
+
+// Trading day `day` of trading year `year` (two digits) as a calendar date,
+// using the state without changing it ("roll flag 0"). A day outside 0..259
+// is counted into the adjacent trading years.
+CalendarDate trading_day_to_date(const CalendarState& calendar, int day, int year);
+
+// The same conversion, after which `day` and `year` are wrapped into 0..259
+// and the trading year they fall in, and the calendar state (current year,
+// start days, leap flags, week-shift mark) becomes that year's ("roll flag
+// 1"). A roll that would leave a week's gap before the next trading year
+// moves the current year's start one week later and sets the week-shift
+// mark. The system date screen rolls the current trading day with it.
+CalendarDate roll_trading_day(CalendarState& calendar, int& day, int& year);
+
+// Ring convention of stock records: a slot at or below the current trading
+// day holds the current year's day, a later slot the previous year's.
+int slot_year(const CalendarState& calendar, int slot);
+
+// The calendar date of a record slot under the ring convention.
+CalendarDate slot_date(const CalendarState& calendar, int slot);
+
+}  // namespace zeb

@@ -1,0 +1,394 @@
+#include "core/market/stock_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace zeb {
+
+namespace {
+
+// The symbol up to its first blank or zero.
+std::string_view trimmed_symbol(std::string_view s) {
+  size_t end = s.find_first_of(std::string_view(" \0", 2));
+  return end == std::string_view::npos ? s : s.substr(0, end);
+}
+
+// A record's symbol field up to its first blank or zero.
+std::string_view record_symbol(const uint8_t* bytes) {
+  std::string_view s(reinterpret_cast<const char*>(bytes), StockRecord::kSymbolLength);
+  return trimmed_symbol(s);
+}
+
+}  // namespace
+
+void prepare_record(StockRecord& record, std::string_view symbol, int year, bool numbers_only) {
+  auto& b = record.bytes();
+  if (!numbers_only) {
+    size_t zero = symbol.find('\0');
+    if (zero != std::string_view::npos) symbol = symbol.substr(0, zero);
+    record.set_symbol(symbol.substr(0, StockRecord::kSymbolLength));
+    b[7] = 0;
+    for (size_t i = 8; i < 12; ++i) b[i] = ' ';
+    record.set_name("");
+    b[31] = 0;
+  }
+  for (int i = 0; i < kEarningsElements; ++i) record.set_earnings(i, 0);
+  record.set_earnings(kEarningsStartCode, static_cast<int16_t>(1198 + year));
+  std::fill(b.begin() + StockRecord::kDollarsOffset, b.end(), 0);
+}
+
+StockCache::StockCache() : slots_(2), current_(&slots_[0]), symbols_(260) {}
+StockCache::StockCache(StockCache&&) noexcept = default;
+StockCache& StockCache::operator=(StockCache&&) noexcept = default;
+StockCache::~StockCache() = default;
+
+void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
+  StockRecord index = slots_[0];
+  expanded_ = expanded;
+  size_ = std::max(size, 1);
+  // With expanded memory only the index record and the transfer buffer.
+  slots_.assign(expanded ? 2 : static_cast<size_t>(size_) + 1, StockRecord());
+  slots_[0] = index;
+  current_ = &slots_[0];
+  symbol_capacity_ = std::max(symbol_capacity, 1);
+  symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
+  window_entries_.assign(static_cast<size_t>(size_), StockListEntry());
+  symbol_first_ = 1;
+  list_read_once = false;
+}
+
+void StockCache::use_conventional(int size, int symbol_capacity) {
+  allocate(false, size, symbol_capacity);
+}
+
+bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memory) {
+  allocate(true, size, symbol_capacity);
+  ems_ = std::move(memory);
+  handles_.clear();
+  return ems_.start();
+}
+
+int StockCache::allocate_blocks() {
+  int blocks = size_ / kRecordsPerBlock + 1;
+  for (int i = static_cast<int>(handles_.size()); i < blocks; ++i) {
+    if (i >= kMaxEmsHandles) return i;
+    int handle = ems_.allocate(kBlockBytes);
+    if (handle < 0) return i;
+    handles_.push_back(handle);
+  }
+  return -1;
+}
+
+void StockCache::cut_expanded(int size, int last_block) {
+  size_ = std::max(size, 1);
+  while (static_cast<int>(handles_.size()) > last_block + 1) {
+    ems_.free(handles_.back());
+    handles_.pop_back();
+  }
+}
+
+int StockCache::ems_failure(CoreState& core) {
+  int code = ems_.last_error();
+  if (code == 0) code = kEmsBadHandle;  // a position without a block
+  max_ems_error_ = std::max(max_ems_error_, code);
+  if (core.log.on()) core.log.printf("\nEMS Error, Code = %d", code);
+  return -code;
+}
+
+// ---- Record operations ----
+
+int StockCache::transfer(int n, Transfer direction) {
+  int block = block_of(size_, n);
+  if (block >= static_cast<int>(handles_.size())) return -1;
+  uint8_t* record = current_->bytes().data();
+  bool done = direction == Transfer::kFromBlock
+                  ? ems_.read(handles_[block], offset_of(size_, n), record, StockRecord::kSize)
+                  : ems_.write(handles_[block], offset_of(size_, n), record, StockRecord::kSize);
+  return done ? 0 : -1;
+}
+
+int StockCache::select_slot(int n, bool& in_block) {
+  in_block = false;
+  stock_in_buffer = kNoStockInBuffer;
+  if (n == 0) {
+    // The index average always lives in slot 0: fetching or storing it only
+    // selects that slot.
+    current_ = &slots_[0];
+    return 0;
+  }
+  if (n < 0) return -1;
+  const int slot = slot_of(n);
+  if (!expanded_) {
+    current_ = &slots_[slot];
+    return slot;
+  }
+  in_block = true;
+  return slot;
+}
+
+int StockCache::fetch(CoreState& core, int n) {
+  bool in_block = false;
+  const int slot = select_slot(n, in_block);
+  if (!in_block) return slot;
+  current_ = &slots_[1];
+  return transfer(n, Transfer::kFromBlock) < 0 ? ems_failure(core) : slot;
+}
+
+int StockCache::fetch_requested(CoreState& core) {
+  stock_in_buffer = kNoStockInBuffer;
+  int n = requested_stock;
+  if (n != 0 && !in_window(n)) return -1;
+  int result = fetch(core, n);
+  if (result >= 0) stock_in_buffer = n;
+  return result;
+}
+
+int StockCache::store(CoreState& core, int n) {
+  bool in_block = false;
+  const int slot = select_slot(n, in_block);
+  if (!in_block) return slot;
+  return transfer(n, Transfer::kToBlock) < 0 ? ems_failure(core) : slot;
+}
+
+int StockCache::prepare(CoreState& core, int n) {
+  stock_in_buffer = kNoStockInBuffer;
+  if (n == 0) {
+    prepare_record(slots_[0], "", core.calendar.year, true);
+    current_ = &slots_[0];
+    return 0;
+  }
+  if (n < 0) return -1;
+  const StockListEntry& entry =
+      in_window(n) ? window_entry(n) : symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
+  symbol_buffer_ = std::string(trimmed_symbol(entry.symbol.substr(0, 7)));
+  int slot = slot_of(n);
+  current_ = expanded_ ? &slots_[1] : &slots_[slot];
+  prepare_record(*current_, entry.symbol, core.calendar.year);
+  if (expanded_) {
+    int result = store(core, n);
+    if (result < 0) return result;
+  }
+  return slot;
+}
+
+int StockCache::search(CoreState& core, std::string_view symbol) {
+  stock_in_buffer = kNoStockInBuffer;
+  symbol = trimmed_symbol(symbol.substr(0, StockRecord::kSymbolLength));
+  symbol_buffer_ = std::string(symbol);
+  // An empty symbol names no stock (it would match the first record).
+  if (symbol.empty()) return -1;
+  for (int c = 1; c <= size_ && window_first_ + c - 1 <= stock_count_; ++c) {
+    int n = window_first_ + c - 1;
+    if (!expanded_) {
+      const StockRecord& r = slots_[static_cast<size_t>(c)];
+      if (r.flag() != '$' && record_symbol(r.bytes().data()) == symbol) {
+        current_ = &slots_[static_cast<size_t>(c)];
+        return c;
+      }
+      continue;
+    }
+    // Only the symbol and flag byte are read to compare; the match is fetched whole.
+    uint8_t head[StockRecord::kFlagOffset + 1];
+    int block = block_of(size_, n);
+    if (block >= static_cast<int>(handles_.size()) ||
+        !ems_.read(handles_[block], offset_of(size_, n), head, sizeof head))
+      return ems_failure(core);
+    if (head[StockRecord::kFlagOffset] != '$' && record_symbol(head) == symbol) {
+      int result = fetch(core, n);
+      return result < 0 ? result : c;
+    }
+  }
+  return -1;
+}
+
+int StockCache::release() {
+  int freed = 0;
+  for (int handle : handles_)
+    if (ems_.free(handle)) ++freed;
+  handles_.clear();
+  return freed;
+}
+
+// ---- Stock operations ----
+
+int StockCache::get_stock(CoreState& core, int n) {
+  if (n > stock_count_) n = 0;
+  else if (n < 0) n = stock_count_;
+  current_stock = requested_stock = n;
+  int result = fetch_requested(core);
+  if (result == -1) {
+    int before = window_first_;
+    (void)move(core);
+    if (window_first_ == before) return -1;
+    result = fetch_requested(core);
+  }
+  if (result < 0) return result;
+  symbol_buffer_ = std::string(record_symbol(current_->bytes().data()));
+  return n;
+}
+
+int StockCache::get_symbol(CoreState& core, int n) {
+  if (n > stock_count_) n = 0;
+  else if (n < 0) n = stock_count_;
+  if (n == 0) {
+    symbol_buffer_ = std::string(record_symbol(slots_[0].bytes().data()));
+    return 0;
+  }
+  if (n < symbol_first_ || n > symbol_first_ + symbol_capacity_ - 1) {
+    if (!read_symbol_window(core, n)) return -1;
+  }
+  symbol_buffer_ = std::string(
+      trimmed_symbol(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
+  return n;
+}
+
+// ---- Stock-list and stock-file operations ----
+
+Status StockCache::read_symbol_window(CoreState& core, int requested) {
+  bool inside = requested >= symbol_first_ && requested <= symbol_first_ + symbol_capacity_ - 1;
+  if (requested < 1) inside = true;
+  // The cache window's stocks take their symbols from this window too.
+  bool covers = window_first_ >= symbol_first_ &&
+                std::min(window_last(), std::max(stock_count_, 1)) <= symbol_first_ + symbol_capacity_ - 1;
+  if (list_read_once && inside && covers) {
+    for (int n = window_first_; n <= window_last(); ++n)
+      window_entry(n) = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
+    return Status::ok();
+  }
+  if (!files_) return Status::invalid_argument("no stock files");
+  std::vector<StockListEntry> entries;
+  Status status = files_->read_stock_list(core, entries);
+  if (!status) {
+    core.open_failed = true;
+    return status;
+  }
+  if (!list_read_once) stock_count_ = static_cast<int>(entries.size());
+  int target = requested >= 1 ? requested : window_first_;
+  int z = symbol_first_;
+  while (target < z) z -= symbol_capacity_;
+  while (target > z + symbol_capacity_ - 1) z += symbol_capacity_;
+  symbol_first_ = z;
+  auto entry_of = [&](int n) {
+    return n >= 1 && n <= static_cast<int>(entries.size()) ? entries[static_cast<size_t>(n - 1)]
+                                                           : StockListEntry();
+  };
+  for (int i = 0; i < symbol_capacity_; ++i) {
+    int n = z + i;
+    symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)] = entry_of(n);
+  }
+  // The cache window's stocks are taken from the list itself: the window may
+  // reach beyond the symbol window when K is not a multiple of S.
+  for (int n = window_first_; n <= window_last(); ++n) window_entry(n) = entry_of(n);
+  return Status::ok();
+}
+
+void StockCache::show_loading(CoreState& core, int number, const std::string& file_name) {
+  if (core.startup_finished || !core.progress) return;
+  char text[80];
+  if (number == 0 || core.run.format == StockFileFormat::kOwn) {
+    core.show_progress(1, 7, "LOADING STOCK FILE CACHE : ", ProgressStyle::kLabel);
+    std::snprintf(text, sizeof text, "%4.4d %s      ", number, file_name.c_str());
+  } else {
+    core.show_progress(1, 7, "LOADING STOCK FILE CACHE :                             ",
+                       ProgressStyle::kLabel);
+    std::snprintf(text, sizeof text, "%s", file_name.c_str());
+  }
+  core.show_progress(1, 34, text, ProgressStyle::kLabel);
+}
+
+Status StockCache::load_window(CoreState& core) {
+  int last = std::min(window_last(), stock_count_);
+  files_->start_window();
+  for (int n = window_first_; n <= last; ++n) {
+    const StockListEntry& entry = window_entry(n);
+    StockRecord& record = expanded_ ? slots_[1] : slots_[static_cast<size_t>(slot_of(n))];
+    auto prepare_entry = [&] {
+      prepare_record(record, entry.symbol, core.calendar.year);
+      if (core.run.format == StockFileFormat::kM) {
+        record.set_name(entry.name);  // 16 characters; the rest stays blank
+        record.set_earnings(0, static_cast<int16_t>(entry.file_number));
+        record.set_earnings(1, static_cast<int16_t>(entry.field_count));
+      }
+    };
+    prepare_entry();
+    show_loading(core, n, files_->file_name(core, n, entry));
+    Status status = files_->load(core, n, entry, record);
+    // A file that broke off keeps nothing of what was read, in either memory.
+    if (status.kind() == Status::Kind::kCorruption) prepare_entry();
+    current_ = &record;
+    if (expanded_) {
+      int result = store(core, n);
+      if (result < 0) return Status::io_error("expanded memory error " + std::to_string(-result));
+    }
+  }
+  return Status::ok();
+}
+
+Status StockCache::reload(CoreState& core) {
+  Status status = read_symbol_window(core, requested_stock);
+  if (!status) return status;
+  core.open_failed = false;
+  status = load_window(core);
+  data_changed = false;
+  return status;
+}
+
+Status StockCache::move(CoreState& core) {
+  int n = std::clamp(current_stock, 1, std::max(stock_count_, 1));
+  current_stock = n;
+  int before = window_first_;
+  while (n < window_first_) window_first_ -= size_;
+  while (n > window_last()) window_first_ += size_;
+  Status status = reload(core);
+  // Without the stock list nothing was loaded and the slots still hold the
+  // old window's records: the window stays with them.
+  if (!status && core.open_failed) window_first_ = before;
+  return status;
+}
+
+Status StockCache::read_index(CoreState& core) {
+  stock_in_buffer = kNoStockInBuffer;
+  StockRecord& record = slots_[0];
+  prepare_record(record, "", core.calendar.year, true);
+  current_ = &record;
+  if (!files_) return Status::invalid_argument("no stock files");
+  StockListEntry entry;
+  entry.symbol = kIndexSymbol;
+  files_->start_window();
+  show_loading(core, 0, files_->file_name(core, 0, entry));
+  Status status = files_->load(core, 0, entry, record);
+  if (status.kind() == Status::Kind::kCorruption) prepare_record(record, "", core.calendar.year, true);
+  core.open_failed = status.is_not_found();
+  return status;
+}
+
+Status StockCache::write_current(CoreState& core) {
+  bool index = current_stock == 0;
+  if (!index && core.run.format != StockFileFormat::kOwn) return Status::ok();
+  if (!files_) return Status::invalid_argument("no stock files");
+  StockRecord written = *current_;
+  written.set_earnings(kWriteCounter, 0);
+  Status status = files_->save(core, index ? 0 : current_stock, written);
+  if (!status) {
+    core.open_failed = true;
+    return status;
+  }
+  core.open_failed = false;
+  core.params.stock_file_counter = 0;
+  written.set_flag(' ');
+  *current_ = written;
+  return Status::ok();
+}
+
+int for_each_stock(CoreState& core, StockCache& cache, int first, int last,
+                   const std::function<bool(int number, const StockRecord& record)>& visit) {
+  last = std::min(last, cache.stock_count());
+  for (int n = std::max(first, 1); n <= last; ++n) {
+    int result = cache.get_stock(core, n);
+    if (result < 0) return result;
+    if (!visit(n, cache.current())) return 0;
+  }
+  return 0;
+}
+
+}  // namespace zeb

@@ -1,0 +1,209 @@
+// The stock cache: the stock records of one window of consecutive stock
+// numbers, held in conventional memory (at most 65 records) or in expanded
+// memory (up to 1040, reached through one transfer buffer), with the symbol
+// table of a second window and the index average (stock 0) beside them.
+// Every screen and analysis function reaches stock data through it.
+//
+// Exactly one record is current. With expanded memory it is a copy in the
+// transfer buffer, so a caller that changes a record must store it back
+// (store) before it fetches another one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/market/expanded_memory.h"
+#include "core/files/run_state.h"
+#include "core/base/status.h"
+#include "core/market/stock_list.h"
+#include "core/market/stock_record.h"
+
+namespace zeb {
+
+inline constexpr int kConventionalCacheLimit = 65;
+inline constexpr int kRecordsPerBlock = 9;
+inline constexpr size_t kBlockBytes = kRecordsPerBlock * StockRecord::kSize;  // 14760
+inline constexpr int kMaxEmsHandles = 150;
+inline constexpr int kNoStockInBuffer = 22222;
+inline constexpr const char* kIndexSymbol = "INDEX";
+inline constexpr const char* kIndexName = "NUV/ZEB INDEX AVG  ";
+
+// How the cache reaches the stock list and the stock files. The installation
+// form reads the files of the run's format; tests put fakes in its place.
+class StockFiles {
+ public:
+  virtual ~StockFiles() = default;
+  // Reads the whole stock list of the run's layout. A list that cannot be
+  // opened is a not_found status.
+  virtual Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) = 0;
+  // The DOS file name of stock `number`'s file (0: the index average's
+  // "INDEX.DAT"), as the loading progress line shows it.
+  virtual std::string file_name(const CoreState& core, int number, const StockListEntry& entry) = 0;
+  // Fills `record`, already prepared, from the stock's file. A file that
+  // cannot be opened is a not_found status and leaves the prepared record; a
+  // file that was opened but is incomplete is a corruption status (the
+  // cache then keeps the prepared record).
+  virtual Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) = 0;
+  // Writes `record` as stock `number`'s own stock file, replacing it atomically.
+  virtual Status save(CoreState& core, int number, const StockRecord& record) = 0;
+  // Called before the files of a window are loaded, one after another: what
+  // was learnt about the directories while loading the last one is forgotten.
+  virtual void start_window() {}
+};
+
+// Fills `record` as a freshly prepared record for `symbol` in the two-digit
+// year `year`: blank symbol padding and name, empty earnings with the start
+// code 1198 + year, no prices. With `numbers_only` (the index average) the
+// symbol and name are kept.
+void prepare_record(StockRecord& record, std::string_view symbol, int year, bool numbers_only = false);
+
+class StockCache {
+ public:
+  StockCache();
+  StockCache(StockCache&&) noexcept;
+  StockCache& operator=(StockCache&&) noexcept;
+  ~StockCache();
+
+  // ---- Set-up (start-up allocates; see core/stock_cache_startup.h) ----
+  // Uses conventional memory for `size` stocks (slots 0..size).
+  void use_conventional(int size, int symbol_capacity);
+  // Uses expanded memory: `size` stocks in blocks of nine records, after
+  // starting the pool's driver (false when that fails; see ems_error()). The
+  // blocks are allocated by allocate_blocks().
+  bool use_expanded(int size, int symbol_capacity, ExpandedMemory memory);
+  // Allocates blocks 0 .. size / 9; returns the number of the first block that
+  // failed, or -1 when all were allocated.
+  int allocate_blocks();
+  // Cuts an expanded-memory cache to `size` stocks, keeping blocks 0 .. last_block.
+  void cut_expanded(int size, int last_block);
+  void set_files(std::shared_ptr<StockFiles> files) { files_ = std::move(files); }
+
+  // ---- Record operations ----
+  // Each returns the slot number ((n - 1) mod S + 1, or 0 for the index
+  // average) or a negative value: -1 for "not there", -E for an
+  // expanded-memory failure with error code E (logged).
+
+  // Makes stock n's record current.
+  int fetch(CoreState& core, int n);
+  // Fetches the requested stock when it is the index average or inside the
+  // window; -1 otherwise.
+  int fetch_requested(CoreState& core);
+  // Stores the current record as stock n's.
+  int store(CoreState& core, int n);
+  // Prepares stock n's record empty (symbol from the symbol table) and makes it current.
+  int prepare(CoreState& core, int n);
+  // Looks through the window's stocks for the record whose symbol (up to its
+  // first blank) equals `symbol`, passing over records flagged "$"; the found
+  // record is left current. Returns its window position 1..S, or -1.
+  int search(CoreState& core, std::string_view symbol);
+  // Frees every expanded-memory block; returns how many were freed.
+  int release();
+
+  // ---- Stock operations ----
+  // Makes stock n current, moving the window when needed. n above the number
+  // of stocks is the index average (0); n below 0 is the last stock. Returns
+  // the stock number, or a negative value when it could not be fetched.
+  int get_stock(CoreState& core, int n);
+  // Puts stock n's symbol (n wrapped as above) into the symbol buffer,
+  // re-reading the stock list when n lies outside the symbol window.
+  int get_symbol(CoreState& core, int n);
+
+  // ---- System-file operations on the stock files ----
+  // Re-reads the stock list (moving the symbol window to the requested
+  // stock) and loads every stock of the cache window. A stock list that
+  // cannot be opened sets open_failed and changes neither window.
+  Status reload(CoreState& core);
+  // Moves the cache window in whole steps to contain the current stock, then reloads.
+  Status move(CoreState& core);
+  // Reads the index average's stock file into slot 0.
+  Status read_index(CoreState& core);
+  // Writes the current record to its own stock file (only in format R, or
+  // for the index average). A failed write leaves the file and the record
+  // unchanged and sets open_failed.
+  Status write_current(CoreState& core);
+
+  // ---- State ----
+  StockRecord& current() { return *current_; }
+  const StockRecord& current() const { return *current_; }
+  // The index average's record (slot 0), always in conventional memory.
+  StockRecord& index_record() { return slots_[0]; }
+  const StockRecord& index_record() const { return slots_[0]; }
+  // The symbol looked up, prepared or just fetched, without its blank padding.
+  const std::string& symbol_buffer() const { return symbol_buffer_; }
+  void set_symbol_buffer(std::string_view s) { symbol_buffer_ = std::string(s.substr(0, 7)); }
+
+  int size() const { return size_; }                    // S
+  int stock_count() const { return stock_count_; }      // N
+  int window_first() const { return window_first_; }    // W
+  int window_last() const { return window_first_ + size_ - 1; }
+  bool in_window(int n) const { return n >= window_first_ && n <= window_last(); }
+  void set_window_first(int w) { window_first_ = w; }
+  int symbol_capacity() const { return symbol_capacity_; }  // K
+  int symbol_window_first() const { return symbol_first_; }  // Z
+  bool expanded() const { return expanded_; }
+  int block_count() const { return static_cast<int>(handles_.size()); }
+  int max_ems_error() const { return max_ems_error_; }
+  int ems_error() const { return ems_.last_error(); }
+  const ExpandedMemory& expanded_memory() const { return ems_; }
+  // Where stock n lives in expanded memory: block and byte offset.
+  static int block_of(int size, int n) { return ((n - 1) % size) / kRecordsPerBlock; }
+  static size_t offset_of(int size, int n) {
+    return static_cast<size_t>(((n - 1) % size) % kRecordsPerBlock) * StockRecord::kSize;
+  }
+
+  int current_stock = 0;     // the stock the user is looking at
+  int requested_stock = 0;   // the stock get_stock was asked for
+  int stock_in_buffer = kNoStockInBuffer;
+  bool list_read_once = false;   // set after the first loading at start-up
+  bool data_changed = false;     // set by the date and data screens, cleared by reload
+  int earnings_window = 0;       // window start the earnings file was last read for (0: never)
+
+ private:
+  // Sets up the slots, the symbol table and both windows for a new size.
+  void allocate(bool expanded, int size, int symbol_capacity);
+  int slot_of(int n) const { return n == 0 ? 0 : (n - 1) % size_ + 1; }
+  int ems_failure(CoreState& core);
+  // Copies the current record (the transfer buffer) between it and stock n's
+  // block position; -1 when the copy failed or the block does not exist.
+  enum class Transfer { kFromBlock, kToBlock };
+  int transfer(int n, Transfer direction);
+  // Makes slot 0 or stock n's conventional slot current and returns the
+  // slot; with expanded memory sets `in_block` instead, the record then
+  // moving through the transfer buffer.
+  int select_slot(int n, bool& in_block);
+  Status read_symbol_window(CoreState& core, int requested);
+  Status load_window(CoreState& core);
+  void show_loading(CoreState& core, int number, const std::string& file_name);
+
+  std::shared_ptr<StockFiles> files_;
+  std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
+  StockRecord* current_;
+  bool expanded_ = false;
+  ExpandedMemory ems_;
+  std::vector<int> handles_;             // block handles, block i at handles_[i]
+  int max_ems_error_ = 0;
+
+  int size_ = 0;
+  int stock_count_ = 0;
+  int window_first_ = 1;
+  int symbol_capacity_ = 260;
+  int symbol_first_ = 1;
+  std::vector<StockListEntry> symbols_;  // entry (n - 1) mod K for stocks Z .. Z + K - 1
+  std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
+  StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
+  std::string symbol_buffer_;
+};
+
+// Walks stocks `first` .. `last` (at most the last stock) in ascending
+// order, making each current and handing it to `visit`; each cache window is
+// loaded once. Returns 0 when the walk ended (all visited, or `visit`
+// returned false) and the negative result of a stock that could not be
+// fetched otherwise.
+int for_each_stock(CoreState& core, StockCache& cache, int first, int last,
+                   const std::function<bool(int number, const StockRecord& record)>& visit);
+
+}  // namespace zeb

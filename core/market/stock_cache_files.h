@@ -1,0 +1,22 @@
+// The stock files of an installation as the stock cache reads and writes
+// them: the stock list of the run's layout, the own stock files (format R,
+// and the index average's "INDEX.DAT" in every format) and the read-only
+// binary files of formats P, T and M.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/files/run_state.h"
+#include "core/base/status.h"
+#include "core/market/stock_cache.h"
+
+namespace zeb {
+
+std::unique_ptr<StockFiles> make_installation_stock_files();
+
+// Reads an own stock file named by a DOS path or a host path as typed into
+// a record prepared for its symbol (tools that look at one file).
+Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record);
+
+}  // namespace zeb

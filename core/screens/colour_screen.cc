@@ -1,0 +1,93 @@
+#include "core/screens/colour_screen.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/screens/key_hook.h"
+#include "core/screens/palette.h"
+#include "core/screens/screen_state.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+int largest_colour_value(bool palette_programming) { return palette_programming ? 63 : 15; }
+
+int step_colour(ColourTable& colours, int map, int entry, int step, bool palette_programming) {
+  if (map < 0 || map >= kColourMaps || entry < 0 || entry >= kColourEntries) return 0;
+  colours.changed = true;
+  const int largest = largest_colour_value(palette_programming);
+  auto& value = colours.maps[static_cast<size_t>(map)][static_cast<size_t>(entry)];
+  int next = value + step;
+  if (next > largest) next = 0;
+  if (next < 0) next = largest;
+  value = static_cast<int16_t>(next);
+  return next;
+}
+
+std::string colour_item_text(int entry, int value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "COLOR %2.2d=%2.2d", entry, value);
+  return buffer;
+}
+
+const char* colour_help_key(int map) { return map == kColourMapGraph ? "H27" : "H26"; }
+
+namespace {
+
+constexpr uint8_t kShadeBlock = 178;
+
+void print_swatch(ui::Window& window, int entry) {
+  window.print(entry + 1, 14, std::string(5, static_cast<char>(kShadeBlock)),
+               static_cast<uint8_t>(entry));
+}
+
+}  // namespace
+
+void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int map) {
+  if (map < 0 || map >= kColourMaps) map = 0;
+  auto window = kit.create_window({.top = 2, .left = 29, .bottom = 21, .right = 50, .title = ""});
+  if (!window) kit.fatal("OUT OF MEMORY (COLOR)");
+  std::vector<std::string> items;
+  for (int i = 0; i < kColourEntries; ++i) items.push_back(colour_item_text(i, 0));
+  int picked = 1;
+  ui::ListBox& list = window->add_list(
+      {.row = 0, .col = 0, .width = 11, .rows = 16, .items = items, .bound = &picked,
+       .help_key = colour_help_key(map), .on_pick = [&](ui::ListBox& l) {
+         l.commit();
+         const int k = l.selected();
+         if (k < 1 || k > kColourEntries) return;
+         const int step = screen.step_code == kStepPrevious ? -1 : +1;
+         const int value = step_colour(core.colours, map, k - 1, step, core.run.palette_programming);
+         print_swatch(l.window(), k - 1);
+         load_palette(kit, core, map);
+         l.set_item(k, colour_item_text(k - 1, value));
+       }});
+  window->draw_box(0, 13, 17, 19, 1, 15);
+  load_palette(kit, core, map);
+  for (int i = 0; i < kColourEntries; ++i) {
+    list.set_item(i + 1, colour_item_text(i, core.colours.maps[static_cast<size_t>(map)][static_cast<size_t>(i)]));
+    print_swatch(*window, i);
+  }
+  window->focus(list);
+  kit.set_key_hook(make_key_hook(screen, [&core] { core.memory.measure(); }));
+  kit.run(*window);
+}
+
+void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen) {
+  if (screen.colour_screen_open) return;
+  screen.colour_screen_open = true;
+  // The colour screen runs over the screen that was shown, with its screen
+  // kind, and gives it back its screen number and palette.
+  const int map = screen.screen_number;
+  run_colour_screen(kit, core, screen, map);
+  screen.screen_number = map;
+  load_palette(kit, core, map);
+  screen.colour_screen_open = false;
+}
+
+void install_colour_hot_key(ui::Kit& kit, CoreState& core, ScreenState& screen) {
+  if (!core.run.palette_programming) return;
+  kit.set_hot_key(ui::kKeyF5, [&kit, &core, &screen] { open_colour_screen_for_shown(kit, core, screen); });
+}
+
+}  // namespace zeb

@@ -1,0 +1,42 @@
+// The program-wide key hook: turns a few keys into the program's own
+// navigation (next and previous, paging, closing) by the screen state, and
+// records how a screen was closed. Every text screen installs it.
+#pragma once
+
+#include <functional>
+
+#include "core/screens/screen_state.h"
+#include "core/ui/event.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+// What the hook does to the window whose loop runs.
+class HookActions {
+ public:
+  virtual ~HookActions() = default;
+  virtual void post(ui::WindowMessage message) = 0;
+  // Commits the window's list (the editor's selection list or column list).
+  virtual void commit_list() = 0;
+  // Measures free memory and lowers the low-water mark.
+  virtual void measure_memory() = 0;
+};
+
+// Applies the rules to one event; the key may be rewritten.
+ui::HookResult apply_key_hook(ScreenState& state, ui::Event& event, HookActions& actions);
+
+// Closes the screen: screen number 0, memory measured, the editor's list
+// committed (kinds 2 and 3), accept posted (kinds above 0), end posted.
+void close_screen(ScreenState& state, HookActions& actions);
+
+// The hook for Kit::set_key_hook over `state`; `measure_memory` may be empty.
+ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memory = {});
+
+// What every text screen does around its event loop: set the screen kind,
+// focus the first control (unless one has the focus), install the hook over
+// `state`, run the loop, and set screen kind 0 again. The caller sets the
+// screen number before and destroys the window after.
+void run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, int screen_kind,
+                std::function<void()> measure_memory = {});
+
+}  // namespace zeb

@@ -1,0 +1,152 @@
+#include "core/screens/system_date_screen.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/market/calendar.h"
+#include "core/screens/key_hook.h"
+#include "core/screens/palette.h"
+#include "core/screens/screen_state.h"
+#include "core/market/stock_cache.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+void shift_record_week(StockRecord& record) {
+  std::array<int16_t, kTradingDays> dollars;
+  std::array<int32_t, kTradingDays> volumes;
+  for (int d = 0; d < kTradingDays; ++d) {
+    dollars[static_cast<size_t>(d)] = record.dollars((d + 5) % kTradingDays);
+    volumes[static_cast<size_t>(d)] = record.volume_field((d + 5) % kTradingDays);
+  }
+  for (int d = 0; d < kTradingDays; ++d) {
+    record.set_dollars(d, dollars[static_cast<size_t>(d)]);
+    record.set_volume_field(d, volumes[static_cast<size_t>(d)]);
+  }
+}
+
+Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks) {
+  Status result;
+  const int count = stocks.stock_count();
+  for (int n = 1; n <= count; ++n) {
+    StockRecord* record = stocks.get(n);
+    if (!record) {
+      if (result.is_ok()) result = Status::io_error("stock " + std::to_string(n) + " could not be fetched");
+      continue;
+    }
+    shift_record_week(*record);
+    stocks.store(n);
+    if (core.run.format == StockFileFormat::kOwn) {
+      Status s = stocks.write(n);
+      if (!s.is_ok() && result.is_ok()) result = s;
+    }
+  }
+  stocks.mark_data_changed();
+  core.calendar.week_shift = 0;
+  return result;
+}
+
+namespace {
+
+// Rolls the current trading day by `delta` (0 only brings it into range).
+CalendarDate roll_current_day(CalendarState& calendar, int delta) {
+  int day = calendar.current_day + delta;
+  int year = calendar.year;
+  CalendarDate date = roll_trading_day(calendar, day, year);
+  calendar.current_day = day;
+  return date;
+}
+
+std::string date_text(const CalendarDate& date, int current_day) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, " LAST UPDATE : %2.2d/%2.2d = DAY %3.3d : %2.2d/%2.2d/%2.2d ",
+                date.month, date.day, current_day + 1, date.month, date.day, date.year);
+  return buffer;
+}
+
+void set_last_graph_day(SystemDateContext& c) {
+  if (c.last_graph_day) *c.last_graph_day = c.core.calendar.current_day;
+}
+
+enum DateCommand { kIncrease = 1, kDecrease = 2, kContinue = 3 };
+
+}  // namespace
+
+std::string system_date_text(const CalendarState& calendar) {
+  CalendarDate date = trading_day_to_date(calendar, calendar.current_day, calendar.year);
+  return date_text(date, calendar.current_day);
+}
+
+int step_system_date(CalendarState& calendar, Parameters& params, int delta) {
+  params.changed = true;
+  roll_current_day(calendar, delta);
+  return calendar.current_day;
+}
+
+SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
+  CoreState& core = c.core;
+  c.screen.screen_number = kScreenSystemDate;
+  if (c.kit) load_palette(*c.kit, core, kScreenSystemDate);
+
+  if (core.calendar.week_shift > 0) {
+    if (c.stocks) shift_all_stocks_week(core, *c.stocks);
+    return SystemDateOutcome::kWeekShifted;
+  }
+  if (!core.run.interactive || !c.kit) {
+    step_system_date(core.calendar, core.params, +1);
+    set_last_graph_day(c);
+    return SystemDateOutcome::kAdvanced;
+  }
+
+  ui::Kit& kit = *c.kit;
+  auto window = kit.create_window(
+      {.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "    ZEB/2 SYSTEM DATE    "});
+  if (!window) kit.fatal("OUT OF MEMORY");
+  auto show_date = [&](const CalendarDate& date) {
+    window->print(3, 11, date_text(date, core.calendar.current_day), 47);
+  };
+  auto on_press = [&](ui::Button& b) {
+    if (b.command() == kContinue) {
+      c.screen.screen_number = kScreenSystemDate;
+      b.window().post(ui::WindowMessage::kEnd);
+      return;
+    }
+    core.params.changed = true;
+    show_date(roll_current_day(core.calendar, b.command() == kIncrease ? +1 : -1));
+    set_last_graph_day(c);
+  };
+  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ", .command = kContinue,
+                      .help_key = "P01", .on_press = on_press});
+  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ", .command = kIncrease,
+                      .help_key = "P02", .on_press = on_press});
+  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ", .command = kDecrease,
+                      .help_key = "P03", .on_press = on_press});
+  CalendarDate date = roll_current_day(core.calendar, 0);
+  window->draw_box(2, 10, 4, 53, 1, 47);
+  show_date(date);
+  set_last_graph_day(c);
+  c.screen.screen_kind = kKindRunWindow;
+  window->focus_first();
+  kit.set_key_hook(make_key_hook(c.screen, [&core] { core.memory.measure(); }));
+  kit.run(*window);
+  window.reset();
+  c.screen.screen_kind = kKindNone;
+  return SystemDateOutcome::kShown;
+}
+
+CacheWeekShiftStocks::CacheWeekShiftStocks(CoreState& core, StockCache& cache)
+    : core_(core), cache_(cache) {}
+
+int CacheWeekShiftStocks::stock_count() { return cache_.stock_count(); }
+
+StockRecord* CacheWeekShiftStocks::get(int n) {
+  return cache_.get_stock(core_, n) == n ? &cache_.current() : nullptr;
+}
+
+void CacheWeekShiftStocks::store(int n) { cache_.store(core_, n); }
+
+Status CacheWeekShiftStocks::write(int) { return cache_.write_current(core_); }
+
+void CacheWeekShiftStocks::mark_data_changed() { cache_.data_changed = true; }
+
+}  // namespace zeb

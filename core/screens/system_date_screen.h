@@ -1,0 +1,87 @@
+// The system date screen: shows the current trading day (the last day that
+// holds data) as a calendar date and moves it one trading day forward or
+// back, rolling across year ends. After a roll that moved the trading
+// year's start one week later it shifts every stock's data by one week.
+#pragma once
+
+#include <string>
+
+#include "core/files/run_state.h"
+#include "core/base/status.h"
+#include "core/market/stock_record.h"
+
+namespace zeb::ui {
+class Kit;
+}
+
+namespace zeb {
+
+struct ScreenState;
+
+// The stock records as the week shift reaches them (the stock cache in a
+// program, a vector of records in tests).
+class WeekShiftStocks {
+ public:
+  virtual ~WeekShiftStocks() = default;
+  virtual int stock_count() = 0;
+  // Makes stock n (1..count) current; none when it could not be fetched.
+  virtual StockRecord* get(int n) = 0;
+  // Stores the current record back as stock n's.
+  virtual void store(int n) = 0;
+  // Writes stock n's own stock file (stock-file format R only).
+  virtual Status write(int n) = 0;
+  // Tells the data screens that the stock data changed.
+  virtual void mark_data_changed() = 0;
+};
+
+class StockCache;
+
+// The week shift over the stock cache.
+class CacheWeekShiftStocks : public WeekShiftStocks {
+ public:
+  CacheWeekShiftStocks(CoreState& core, StockCache& cache);
+  int stock_count() override;
+  StockRecord* get(int n) override;
+  void store(int n) override;
+  Status write(int n) override;
+  void mark_data_changed() override;
+
+ private:
+  CoreState& core_;
+  StockCache& cache_;
+};
+
+struct SystemDateContext {
+  CoreState& core;
+  ScreenState& screen;
+  ui::Kit* kit = nullptr;             // none: nothing is shown
+  WeekShiftStocks* stocks = nullptr;  // none: the week shift waits
+  int* last_graph_day = nullptr;      // the last day shown on graphs, when kept
+};
+
+// What an entry to the screen did.
+enum class SystemDateOutcome {
+  kAdvanced,     // non-interactive: the date moved one trading day on
+  kShown,        // the window ran
+  kWeekShifted,  // every stock's data moved one week towards slot 0
+};
+
+// The screen as both programs enter it.
+SystemDateOutcome run_system_date_screen(SystemDateContext& context);
+
+// The text of the date box: " LAST UPDATE : MM/DD = DAY NNN : MM/DD/YY ".
+std::string system_date_text(const CalendarState& calendar);
+
+// Moves the current trading day by `delta` (+1 or -1) with the year roll,
+// marks the parameter file changed and returns the new current day.
+int step_system_date(CalendarState& calendar, Parameters& params, int delta);
+
+// Moves a record's 260 prices and volume fields five slots towards slot 0
+// (slot d takes slot (d + 5) mod 260).
+void shift_record_week(StockRecord& record);
+
+// The week shift over every stock: shifts, stores and (format R) writes
+// each one, marks the data changed and clears the week-shift mark.
+Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks);
+
+}  // namespace zeb
