@@ -31,6 +31,10 @@ struct Session {
   int last_graph_day = 0;  // the last trading day shown on graphs
 
   int current_stock = 0;       // stock number; 0 is the index average
+  // Stock-list positions before the first stock of a page of stocks: the
+  // table display's comparison pages and the daily stock data screen's
+  // groups start there. It lasts from screen to screen.
+  int page_start = 0;
 
   // Analysis tables, sized from the start list when the table file is read;
   // the result table of the last evaluation and what evaluations keep.

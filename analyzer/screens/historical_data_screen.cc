@@ -1,0 +1,221 @@
+#include "analyzer/screens/historical_data_screen.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analyzer/engine/price_history.h"
+#include "analyzer/screens/data_screen_parts.h"
+#include "core/base/text_format.h"
+#include "core/market/calendar.h"
+#include "core/screens/key_hook.h"
+#include "core/screens/palette.h"
+
+namespace zeb {
+namespace {
+
+enum HistoricalCommand { kNextSymbol = 1, kPreviousSymbol = 2, kModifyValues = 3, kOther = 4 };
+enum HistoricalOption { kLogData = 1, kWeeklyFormat, kStockSplit, kDistribution, kCancelChanges, kExit };
+
+constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT SYMBOL  ", "Y01"},
+                                                 {"PREVIOUS SYMBOL", "Y02"},
+                                                 {" MODIFY VALUES ", "Y03"},
+                                                 {"     OTHER     ", "Y04"}}};
+const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " WEEKLY FORMAT    ", " STOCK SPLIT      ",
+                                               " DISTRIBUTION     ", " CANCEL CHANGES   ", " EXIT             "};
+constexpr int kOptionListTop = 12;
+constexpr const char* kWeeklyHeading = " WEEK  DATE       LOW      HIGH    VOLUME ";
+constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME    ";
+
+// How one event loop of the screen ended.
+enum class Ending { kRebuild, kCancel, kNext, kPrevious, kExit };
+
+class HistoricalScreen {
+ public:
+  HistoricalScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s) {}
+  void run();
+
+ private:
+  const CalendarState& calendar() const { return s_.core.calendar; }
+  Ending show_stock_window();
+  void end(Ending ending);
+  void on_press(const ui::Button& button);
+  void modify_values();
+  void other();
+  void split();
+  void distribution();
+  void write_back_stock();
+
+  ui::Kit& kit_;
+  Session& s_;
+  bool weekly_ = false;
+  int selection_ = kTradingDays;
+  int option_ = 1;
+  int stock_ = 0;
+  StockRecord record_;     // the stock as it was loaded
+  WorkingCopy copy_{};
+  ui::Window* window_ = nullptr;
+  ui::ListBox* list_ = nullptr;
+  Ending ending_ = Ending::kExit;
+};
+
+void HistoricalScreen::run() {
+  weekly_ = false;
+  selection_ = kTradingDays;
+  while (true) {
+    s_.screen.screen_number = kScreenHistorical;
+    load_palette(kit_, s_.core, kScreenHistorical);
+    option_ = 1;
+    const int n = s_.cache.get_stock(s_.core, s_.current_stock);
+    if (n < 0) return;
+    s_.current_stock = stock_ = n;
+    record_ = s_.cache.current();
+    copy_ = working_copy_of(record_, calendar().current_day);
+    // CANCEL CHANGES undoes this stock's changes, the flag's included.
+    const bool changed_before = s_.cache.data_changed;
+    Ending e;
+    do {
+      e = show_stock_window();
+    } while (e == Ending::kRebuild);
+    if (e == Ending::kCancel) {
+      s_.cache.data_changed = changed_before;
+      return;
+    }
+    if (s_.cache.data_changed) write_back_stock();
+    if (e == Ending::kExit) return;
+    // Stepping wraps: past the last stock to the index average and back.
+    s_.current_stock = stock_ + (e == Ending::kNext ? 1 : -1);
+  }
+}
+
+Ending HistoricalScreen::show_stock_window() {
+  auto w = open_data_window(kit_, s_, "  HISTORICAL DATA  ");
+  const TextAttributes& a = s_.screen.attributes;
+  w->print(2, 3, format_text(" SYMBOL : %4.4d ", stock_), a.header);
+  w->print(3, 3, " NAME :        ", a.header);
+  w->print(3, 11, record_.symbol_trimmed(), a.header);
+  std::vector<std::string> lines =
+      weekly_ ? weekly_lines(calendar(), record_) : daily_history_lines(calendar(), copy_);
+  add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
+  list_ = &add_data_list(*w, s_, weekly_ ? kWeeklyHeading : kDailyHeading, std::move(lines), &selection_, "Y00");
+  window_ = w.get();
+  ending_ = Ending::kExit;
+  s_.screen.screen_number = kScreenHistorical;
+  run_screen(kit_, *w, s_.screen, kKindButtons, [this] { s_.core.memory.measure(); });
+  window_ = nullptr;
+  list_ = nullptr;
+  // Esc and the right mouse button count as EXIT.
+  if (s_.screen.screen_number == kScreenStartup) return Ending::kExit;
+  return ending_;
+}
+
+void HistoricalScreen::end(Ending ending) {
+  ending_ = ending;
+  s_.screen.screen_number = kScreenHistorical;
+  window_->post(ui::WindowMessage::kEnd);
+}
+
+void HistoricalScreen::on_press(const ui::Button& button) {
+  list_->commit();
+  switch (button.command()) {
+    case kNextSymbol:
+      s_.screen.step_code = kStepNext;
+      end(Ending::kNext);
+      break;
+    case kPreviousSymbol:
+      s_.screen.step_code = kStepPrevious;
+      end(Ending::kPrevious);
+      break;
+    case kModifyValues: modify_values(); break;
+    case kOther: other(); break;
+    default: break;
+  }
+}
+
+void HistoricalScreen::modify_values() {
+  if (weekly_) return;
+  const int entry = std::clamp(selection_, 1, kTradingDays) - 1;
+  const CalendarDate date = slot_date(calendar(), entry_slot(calendar().current_day, entry));
+  const DayValue value = run_modify_values_form(kit_, s_, record_.symbol_trimmed(), date,
+                                                copy_[static_cast<size_t>(entry)], "Y05", "Y06");
+  copy_[static_cast<size_t>(entry)] = value;
+  list_->set_item(entry + 1, daily_history_line(calendar(), entry, value));
+  s_.cache.data_changed = true;
+}
+
+void HistoricalScreen::other() {
+  switch (run_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "Y09")) {
+    case kLogData:
+      if (s_.core.log.on()) s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
+      break;
+    case kWeeklyFormat:
+      if (s_.cache.data_changed) break;
+      weekly_ = !weekly_;
+      if (weekly_) selection_ = 1;
+      end(Ending::kRebuild);
+      break;
+    case kStockSplit:
+      if (weekly_) break;
+      split();
+      end(Ending::kRebuild);
+      break;
+    case kDistribution:
+      if (weekly_) break;
+      distribution();
+      end(Ending::kRebuild);
+      break;
+    case kCancelChanges: end(Ending::kCancel); break;
+    case kExit: end(Ending::kExit); break;
+    default: break;  // closed: the screen goes on
+  }
+}
+
+void HistoricalScreen::split() {
+  auto w = kit_.create_window({.top = 6, .left = 29, .bottom = 11, .right = 49, .title = "  STOCK SPLIT  "});
+  if (!w) kit_.fatal("OUT OF MEMORY");
+  const uint8_t label = s_.screen.attributes.label;
+  w->print(1, 1, "SPLIT SHARES :  ", label);
+  w->print(2, 1, "  FOR SHARES :  ", label);
+  ui::EntryField& split = w->add_entry({.row = 1, .col = 16, .text = "02", .picture = "99", .help_key = "Y07"});
+  ui::EntryField& for_shares = w->add_entry({.row = 2, .col = 16, .text = "01", .picture = "99", .help_key = "Y07"});
+  // Closed any way, the form's values apply.
+  run_over_screen(kit_, *w, s_, kKindForm, true);
+  const int split_shares = field_digits(split.text());
+  const int for_count = field_digits(for_shares.text());
+  w.reset();
+  if (!apply_split(copy_, std::clamp(selection_, 1, kTradingDays) - 1, split_shares, for_count)) {
+    show_message(kit_, s_, "  STOCK SPLIT  ",
+                 {"A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.", "THE PRICES ARE UNCHANGED."});
+    return;
+  }
+  s_.cache.data_changed = true;
+}
+
+void HistoricalScreen::distribution() {
+  auto w = kit_.create_window({.top = 6, .left = 29, .bottom = 10, .right = 53, .title = "  DISTRIBUTION  "});
+  if (!w) kit_.fatal("OUT OF MEMORY");
+  w->print(1, 1, "  AMOUNT :  ", s_.screen.attributes.label);
+  ui::EntryField& amount =
+      w->add_entry({.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
+  run_over_screen(kit_, *w, s_, kKindForm, true);
+  apply_distribution(copy_, std::clamp(selection_, 1, kTradingDays) - 1, amount_field_value(amount.text()));
+  s_.cache.data_changed = true;
+}
+
+void HistoricalScreen::write_back_stock() {
+  if (s_.cache.get_stock(s_.core, stock_) != stock_) return;
+  std::string failed;
+  const bool written = store_and_write(
+      s_, stock_, [this](StockRecord& r) { write_back(copy_, calendar().current_day, r); }, failed);
+  s_.cache.data_changed = false;
+  if (!written) report_write_failures(kit_, s_, {failed});
+}
+
+}  // namespace
+
+void run_historical_data_screen(ui::Kit& kit, Session& session) {
+  HistoricalScreen screen(kit, session);
+  screen.run();
+}
+
+}  // namespace zeb
