@@ -9,8 +9,8 @@
 #include "analyzer/screens/data_screen_parts.h"
 #include "core/base/text_format.h"
 #include "core/market/calendar.h"
-#include "core/screens/key_hook.h"
-#include "core/screens/palette.h"
+#include "analyzer/screens/screen_parts.h"
+#include "core/screens/screen_state.h"
 
 namespace zeb {
 namespace {
@@ -65,10 +65,9 @@ class DailyScreen {
 
 void DailyScreen::run() {
   while (true) {
-    s_.screen.screen_number = kScreenDailyData;
+    enter_screen(kit_, s_, kScreenDailyData);
     selection_ = 1;
     option_ = 1;
-    load_palette(kit_, s_.core, kScreenDailyData);
     // CANCEL CHANGES undoes this group's changes, the flag's included.
     const bool changed_before = s_.cache.data_changed;
     const Ending e = show_group_window();
@@ -111,7 +110,7 @@ Ending DailyScreen::show_group_window() {
   window_ = w.get();
   ending_ = Ending::kExit;
   s_.screen.screen_number = kScreenDailyData;
-  run_screen(kit_, *w, s_.screen, kKindButtons, [this] { s_.core.memory.measure(); });
+  run_window(kit_, *w, s_, kKindButtons);
   window_ = nullptr;
   list_ = nullptr;
   // Esc and the right mouse button count as EXIT.
@@ -156,7 +155,7 @@ void DailyScreen::modify_value() {
 }
 
 void DailyScreen::other() {
-  switch (run_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "D07")) {
+  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "D07")) {
     case kLogData:
       if (s_.core.log.on()) s_.core.log.write(daily_data_log_text(list_->items()));
       break;

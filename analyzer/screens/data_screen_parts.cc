@@ -4,6 +4,7 @@
 
 #include "core/base/text_format.h"
 #include "core/market/own_stock_file.h"
+#include "analyzer/screens/screen_parts.h"
 #include "core/screens/key_hook.h"
 
 namespace zeb {
@@ -11,21 +12,19 @@ namespace {
 
 constexpr int kButtonColumn = 3;
 constexpr int kButtonRows[4] = {7, 11, 15, 19};
-constexpr int kTitleBoxStyle = 1;   // double lines
-constexpr int kListFrameStyle = 3;  // double sides, single top and bottom
+// The title box and the list under it: double sides, single top and
+// bottom lines, joined where the list's frame meets the box (as on the
+// main screen).
+constexpr int kTitleBoxStyle = 3;
+constexpr int kListFrameStyle = 3;
 constexpr int kHeaderBoxStyle = 1;
 constexpr uint8_t kJoinLeft = 199;  // double vertical with a single line to the right
 constexpr uint8_t kJoinRight = 182;
 
-std::function<void()> memory_measure(Session& s) {
-  return [&s] { s.core.memory.measure(); };
-}
-
 }  // namespace
 
 std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, const std::string& title) {
-  auto w = kit.create_window({.top = 1, .left = 5, .bottom = 24, .right = 74, .title = title});
-  if (!w) kit.fatal("OUT OF MEMORY");
+  auto w = open_window(kit, {.top = 1, .left = 5, .bottom = 24, .right = 74, .title = title});
   w->draw_box(1, 2, 4, 18, kHeaderBoxStyle, s.screen.attributes.header);
   return w;
 }
@@ -41,7 +40,7 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
 
 ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
                            std::vector<std::string> lines, int* selection, const std::string& help_key) {
-  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, window.colours().frame);
+  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, s.screen.attributes.title);
   window.print(2, 23, heading, s.screen.attributes.title);
   return window.add_list({.row = 3, .col = 22, .width = 42, .rows = 16, .items = std::move(lines),
                           .bound = selection, .help_key = help_key, .group_start = true, .framed = true,
@@ -53,7 +52,7 @@ bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, int screen_ki
   ScreenState& st = s.screen;
   const ScreenState below = st;
   st.enter_accepts = enter_accepts ? 1 : 0;
-  run_screen(kit, window, st, screen_kind, memory_measure(s));
+  run_window(kit, window, s, screen_kind);
   const bool closed = st.screen_number == kScreenStartup;
   st.screen_number = below.screen_number;
   st.screen_kind = below.screen_kind;
@@ -63,8 +62,7 @@ bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, int screen_ki
 
 DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
                                 DayValue value, const std::string& price_help, const std::string& volume_help) {
-  auto w = kit.create_window({.top = 16, .left = 6, .bottom = 23, .right = 34, .title = "  Modify Data Values  "});
-  if (!w) kit.fatal("OUT OF MEMORY");
+  auto w = open_window(kit, {.top = 16, .left = 6, .bottom = 23, .right = 34, .title = "  Modify Data Values  "});
   const uint8_t label = s.screen.attributes.label;
   w->print(1, 1, "SYMBOL NAME  :        ", label);
   w->print(1, 17, symbol, label);
@@ -80,10 +78,9 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
   return {price_field_value(price.text()), field_digits(volume.text())};
 }
 
-int run_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
-                    const std::string& help_key) {
-  auto w = kit.create_window({.top = top, .left = 6, .bottom = 23, .right = 36, .title = "  ZEB OPTIONS  "});
-  if (!w) kit.fatal("OUT OF MEMORY");
+int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
+                         const std::string& help_key) {
+  auto w = open_window(kit, {.top = top, .left = 6, .bottom = 23, .right = 36, .title = "  ZEB OPTIONS  "});
   // A pick leaves a screen number other than 0, so that it is told apart
   // from a close.
   const int below = std::max(s.screen.screen_number, kScreenMain);
@@ -101,8 +98,7 @@ int run_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::st
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines) {
   const int rows = static_cast<int>(lines.size()) + 4;
   const int top = 8;
-  auto w = kit.create_window({.top = top, .left = 10, .bottom = top + rows + 1, .right = 69, .title = title});
-  if (!w) kit.fatal("OUT OF MEMORY");
+  auto w = open_window(kit, {.top = top, .left = 10, .bottom = top + rows + 1, .right = 69, .title = title});
   for (size_t i = 0; i < lines.size(); ++i) w->print(1 + static_cast<int>(i), 2, lines[i], s.screen.attributes.label);
   w->add_button({.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = 1, .on_press = [](ui::Button& b) {
                    b.window().post(ui::WindowMessage::kEnd);

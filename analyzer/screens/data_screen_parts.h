@@ -54,8 +54,8 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
 // The option list "  ZEB OPTIONS  " (rows `top` to 23, columns 6 to 36),
 // its list at row 1, column 4, 19 wide, one row per item, bound to
 // `option`. Returns the option picked, or 0 when it was closed.
-int run_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
-                    const std::string& help_key);
+int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
+                         const std::string& help_key);
 
 // A message window with `lines` and a CONTINUE button.
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);

@@ -5,8 +5,8 @@
 #include "analyzer/engine/earnings_summary.h"
 #include "core/base/text_format.h"
 #include "core/market/earnings_file.h"
-#include "core/screens/key_hook.h"
-#include "core/screens/palette.h"
+#include "analyzer/screens/screen_parts.h"
+#include "core/screens/screen_state.h"
 
 namespace zeb {
 namespace {
@@ -74,13 +74,11 @@ void draw_valuation_panel(ui::Window& w, const StockRecord& record, const Calend
 
 void run_earnings_screen(ui::Kit& kit, Session& s) {
   do {
-    s.screen.screen_number = kScreenEarnings;
-    load_palette(kit, s.core, kScreenEarnings);
+    enter_screen(kit, s, kScreenEarnings);
     const int n = s.cache.get_stock(s.core, s.current_stock);
     if (n < 0) return;
     s.current_stock = n;
-    auto w = kit.create_window({.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
-    if (!w) kit.fatal("OUT OF MEMORY");
+    auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
     read_earnings_file(s.core, s.cache);
     const StockRecord record = s.cache.current();
     const TextAttributes& a = s.screen.attributes;
@@ -101,7 +99,7 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
                    .help_key = "Y01", .group_start = true, .on_press = on_press});
     w->add_button({.row = 11, .col = 8, .label = "     PREVIOUS SYMBOL     ", .command = kPreviousSymbol,
                    .help_key = "Y02", .on_press = on_press});
-    run_screen(kit, *w, s.screen, kKindButtons, [&s] { s.core.memory.measure(); });
+    run_window(kit, *w, s, kKindButtons);
   } while (s.screen.screen_number == kScreenEarnings);
 }
 

@@ -8,8 +8,8 @@
 #include "analyzer/screens/data_screen_parts.h"
 #include "core/base/text_format.h"
 #include "core/market/calendar.h"
-#include "core/screens/key_hook.h"
-#include "core/screens/palette.h"
+#include "analyzer/screens/screen_parts.h"
+#include "core/screens/screen_state.h"
 
 namespace zeb {
 namespace {
@@ -63,8 +63,7 @@ void HistoricalScreen::run() {
   weekly_ = false;
   selection_ = kTradingDays;
   while (true) {
-    s_.screen.screen_number = kScreenHistorical;
-    load_palette(kit_, s_.core, kScreenHistorical);
+    enter_screen(kit_, s_, kScreenHistorical);
     option_ = 1;
     const int n = s_.cache.get_stock(s_.core, s_.current_stock);
     if (n < 0) return;
@@ -101,7 +100,7 @@ Ending HistoricalScreen::show_stock_window() {
   window_ = w.get();
   ending_ = Ending::kExit;
   s_.screen.screen_number = kScreenHistorical;
-  run_screen(kit_, *w, s_.screen, kKindButtons, [this] { s_.core.memory.measure(); });
+  run_window(kit_, *w, s_, kKindButtons);
   window_ = nullptr;
   list_ = nullptr;
   // Esc and the right mouse button count as EXIT.
@@ -144,7 +143,7 @@ void HistoricalScreen::modify_values() {
 }
 
 void HistoricalScreen::other() {
-  switch (run_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "Y09")) {
+  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "Y09")) {
     case kLogData:
       if (s_.core.log.on()) s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
       break;
@@ -171,8 +170,7 @@ void HistoricalScreen::other() {
 }
 
 void HistoricalScreen::split() {
-  auto w = kit_.create_window({.top = 6, .left = 29, .bottom = 11, .right = 49, .title = "  STOCK SPLIT  "});
-  if (!w) kit_.fatal("OUT OF MEMORY");
+  auto w = open_window(kit_, {.top = 6, .left = 29, .bottom = 11, .right = 49, .title = "  STOCK SPLIT  "});
   const uint8_t label = s_.screen.attributes.label;
   w->print(1, 1, "SPLIT SHARES :  ", label);
   w->print(2, 1, "  FOR SHARES :  ", label);
@@ -192,8 +190,7 @@ void HistoricalScreen::split() {
 }
 
 void HistoricalScreen::distribution() {
-  auto w = kit_.create_window({.top = 6, .left = 29, .bottom = 10, .right = 53, .title = "  DISTRIBUTION  "});
-  if (!w) kit_.fatal("OUT OF MEMORY");
+  auto w = open_window(kit_, {.top = 6, .left = 29, .bottom = 10, .right = 53, .title = "  DISTRIBUTION  "});
   w->print(1, 1, "  AMOUNT :  ", s_.screen.attributes.label);
   ui::EntryField& amount =
       w->add_entry({.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
