@@ -110,7 +110,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   }
 
   s.last_graph_day = core.calendar.current_day;
-  s.screen.screen_number = 0;
+  s.screen.screen_number = ScreenNumber::kStartup;
   if (hooks.load_palette) hooks.load_palette(s, 0);
 
   screen.set_attributes(core.run.monochrome);
@@ -151,7 +151,7 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   }
   screen.place_mouse(8, 5);
   s.current_stock = 1;
-  s.screen.screen_number = 1;
+  s.screen.screen_number = ScreenNumber::kMain;
   s.core.startup_finished = true;
   s.core.progress = nullptr;
   screen.destroy_startup_window();

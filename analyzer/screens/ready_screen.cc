@@ -12,6 +12,8 @@ namespace {
 constexpr int kTop = 3, kLeft = 6, kBottom = 21, kRight = 73;
 constexpr int kListRows = 8;
 
+enum class ReadyCommand { kEnd = 1 };
+
 std::string trimmed(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
@@ -74,13 +76,11 @@ void run_ready_screen(ui::Kit& kit, Session& s) {
   w->print(10, 40, "THE MAIN SCREEN, TABLE AND", attr.label);
   w->print(11, 40, "GRAPH DISPLAYS COME IN A", attr.label);
   w->print(12, 40, "LATER RELEASE.", attr.label);
-  w->add_button({.row = 15, .col = 44, .label = "    END ZEB/2    ", .command = 1,
-                 .help_key = "R02", .group_start = true, .on_press = [&](ui::Button&) {
-                   s.screen.screen_number = kScreenMain;
-                   w->post(ui::WindowMessage::kEnd);
-                 }});
-  s.screen.screen_number = kScreenMain;
-  run_screen(kit, *w, s.screen, kKindButtons, [&s] { s.core.memory.measure(); });
+  w->add_button({.row = 15, .col = 44, .label = "    END ZEB/2    ", .command = ReadyCommand::kEnd,
+                 .help_key = "R02", .group_start = true, .ends = true,
+                 .on_press = [&](ui::Button&) { s.screen.screen_number = ScreenNumber::kMain; }});
+  s.screen.screen_number = ScreenNumber::kMain;
+  run_screen(kit, *w, s.screen, ScreenKind::kButtons, [&s] { s.core.memory.measure(); });
 }
 
 }  // namespace zeb
