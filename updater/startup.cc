@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "core/files/colour_file.h"
 #include "core/screens/colour_screen.h"
@@ -275,7 +276,7 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   if (core.open_failed) return fail_open(s, kit, w, colour_file_for(core.run), "colour file");
 
   set_up_calendar(core.calendar);
-  if (core.run.monochrome) {
+  if (monochrome_text_screens(core.run.monochrome)) {
     s.screen.set_monochrome();
     kit.set_monochrome(true);
   }
@@ -377,7 +378,7 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn) {
-    CacheWeekShiftStocks stocks(s.core, s.cache);
+    CacheStockRecords stocks(s.core, s.cache);
     SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
     run_system_date_screen(date);
   }

@@ -84,10 +84,9 @@ void ListBox::page_up() {
 }
 
 void ListBox::pick() {
+  if (spec_.ends) commit();
   if (spec_.on_pick) spec_.on_pick(*this);
-  if (!spec_.ends) return;
-  commit();
-  window().end(Ending::with_command(spec_.command));
+  if (spec_.ends) window().end(Ending::with_command(spec_.command));
 }
 
 void ListBox::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {

@@ -114,8 +114,9 @@ struct ListSpec {
   uint8_t top_left = 0;
   uint8_t top_right = 0;
   Command command;      // the command a list that ends ends the window with
-  bool ends = false;    // picking an item commits the list and ends the window
-  std::function<void(ListBox&)> on_pick;  // Enter on an item, or a click; called first
+  // Picking an item commits the list, calls on_pick and ends the window.
+  bool ends = false;
+  std::function<void(ListBox&)> on_pick;  // Enter on an item, or a click
 };
 
 class ListBox : public Control {
