@@ -70,7 +70,7 @@ void store_stats(ResultTable& result, int slot, int n, const ColumnStats& st) {
 }  // namespace
 
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockUniverse& stocks, const CalendarState& calendar,
+                    StockRecords& stocks, const CalendarState& calendar,
                     const RunSettings& settings, EngineState& kept) {
   EvalContext ctx{tables, result, stocks, calendar, settings, kept};
   ctx.table = request.table;
@@ -130,6 +130,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     // Only a stock selector can point a column at the index average; target
     // prices and earnings read the stock evaluated whatever word 3 holds (a
     // column changed from an index-average price keeps its word 3).
+    ctx.variant = info.variant;
     if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1))
       ctx.stock_dependent = true;
 
