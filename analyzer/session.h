@@ -23,6 +23,14 @@ struct Session : ProgramState {
   int graph_width_class = 1;
   int graph_height_unit = 37;
 
+  // The main screen's table list selection (1-based; current table =
+  // selection - 1) and the function editor's column (1-based), kept
+  // between screens.
+  int list_selection = 1;
+  int editor_column = 1;
+  // On only while LOG TABLE TO DISK shows a table.
+  bool table_log = false;
+
   // Analysis tables, sized from the start list when the table file is read;
   // the result table of the last evaluation and what evaluations keep.
   AnalysisTables tables;

@@ -108,7 +108,8 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   read_colour_file(core);
   if (core.open_failed) return StartupFailure::open(core, colour_file_for(core.run));
 
-  if (core.run.monochrome) screen.set_attributes(true);
+  const bool monochrome = monochrome_text_screens(core.run.monochrome);
+  if (monochrome) screen.set_attributes(true);
   set_up_calendar(core.calendar);
 
   if (StartupFailure f = run_step(steps.read_program_files); f.failed()) return f;
@@ -117,7 +118,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   s.screen.screen_number = kScreenStartup;
   if (steps.load_palette) steps.load_palette(0);
 
-  screen.set_attributes(core.run.monochrome);
+  screen.set_attributes(monochrome);
   if (core.run.palette_programming && steps.colour_screen) screen.set_hot_key(steps.colour_screen);
 
   screen.destroy_startup_window();
