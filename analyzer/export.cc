@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "core/screens/frame_screen.h"
@@ -60,7 +60,7 @@ class QuietScreen : public FrameScreen {
 
 }  // namespace
 
-int resolve_export_stock(std::string_view argument, StockUniverse& stocks) {
+int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
   int number = 0;
   if (parse_number(argument, number)) return number >= 0 && number <= stocks.count() ? number : -1;
   const std::string wanted = upper(argument);
@@ -159,7 +159,7 @@ int run_export(Session& session, std::string_view table_argument, std::string_vi
     return kExportStartupFailed;
   }
 
-  CacheUniverse stocks(session.core, session.cache);
+  CacheStockRecords stocks(session.core, session.cache);
   const CalendarState& cal = session.core.calendar;
   ExportInput input{session.tables, stocks, cal, session.core.run, session.engine,
                     session.results, [&cal](int slot) { return trading_date_text(cal, slot); }};

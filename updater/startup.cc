@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/market/cache_stock_records.h"
 #include "core/base/dos_text.h"
 #include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
@@ -266,7 +267,7 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn) {
-    CacheWeekShiftStocks stocks(s.core, s.cache);
+    CacheStockRecords stocks(s.core, s.cache);
     SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
     run_system_date_screen(date);
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "analyzer/screens/screen_parts.h"
@@ -134,7 +134,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     enter_screen(kit, s, kScreenTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     s.cache.get_stock(s.core, s.cache.current_stock);
-    CacheUniverse stocks(s.core, s.cache);
+    CacheStockRecords stocks(s.core, s.cache);
     const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
                                s.core.run, s.engine, s.cache.current_stock,
                                s.cache.current().symbol_trimmed(), page_start,
