@@ -21,7 +21,7 @@ void system_parameters(ui::Kit& kit, Session& s) {
   SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
   run_system_date_screen(date);
   // The week shift may have moved the current record; fetch it again.
-  s.cache.get_stock(s.core, s.current_stock);
+  s.cache.get_stock(s.core, s.cache.current_stock);
 }
 
 }  // namespace
