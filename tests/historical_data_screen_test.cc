@@ -11,12 +11,12 @@
 #include "core/base/atomic_file.h"
 #include "core/base/text_format.h"
 #include "core/market/calendar.h"
-#include "tests/support/screen_session.h"
+#include "tests/support/data_screen_rig.h"
 
 namespace zeb {
 namespace {
 
-using testing::ScreenSession;
+using testing::DataScreenRig;
 using ui::kKeyEnter;
 using ui::kKeyEsc;
 
@@ -42,7 +42,7 @@ struct Driver {
   int current_day() const { return t_.s.core.calendar.current_day; }
   int slot_of_entry(int entry) const { return entry_slot(current_day(), entry); }
 
-  ScreenSession t_{3};
+  DataScreenRig t_{3};
 };
 
 // Bytes from the company name on: what the file holds of a record (the
@@ -55,11 +55,10 @@ bool same_data(const StockRecord& a, const StockRecord& b) {
 class HistoricalScreenTest : public ::testing::Test, public Driver {};
 
 TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
-  t_.record_screens();
-  t_.key(kKeyEsc);
+    t_.key(kKeyEsc);
   run();
-  ASSERT_EQ(t_.screens.size(), 1u);
-  EXPECT_NE(t_.screens[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
+  ASSERT_EQ(t_.shown(), 1);
+  EXPECT_NE(t_.shots[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
   const struct {
     int row, col;
     const char* text;
@@ -77,24 +76,23 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
   };
   for (const auto& e : expected) EXPECT_EQ(t_.seen(0, e.row, e.col, static_cast<int>(std::string(e.text).size())), e.text) << e.text;
   // The title box joins the list's frame.
-  EXPECT_EQ(t_.screens[0].at(5, 28).ch, 199);
-  EXPECT_EQ(t_.screens[0].at(5, 71).ch, 182);
+  EXPECT_EQ(t_.shots[0].at(5, 28).ch, 199);
+  EXPECT_EQ(t_.shots[0].at(5, 71).ch, 182);
   // Selected (not focused: NEXT SYMBOL has the focus).
-  EXPECT_EQ(t_.screens[0].at(21, 29).attr, t_.kit->colour_set(1).list_selected);
+  EXPECT_EQ(t_.shots[0].at(21, 29).attr, t_.kit->colour_set(1).list_selected);
 }
 
 TEST_F(HistoricalScreenTest, WeeklyViewShowsWeekOneAndGoesBackToTheSameDailyValues) {
-  t_.record_screens();
-  option(kWeekly);
+    option(kWeekly);
   option(kWeekly);
   t_.key(kKeyEsc);
   run();
   // Screens: before the first click, two per option, then before Esc.
-  const size_t weekly = 2, daily_again = 4;
-  ASSERT_EQ(t_.screens.size(), 5u);
+  const int weekly = 2, daily_again = 4;
+  ASSERT_EQ(t_.shown(), 5);
   EXPECT_EQ(t_.seen(weekly, 4, 29, 42), " WEEK  DATE       LOW      HIGH    VOLUME ");
   EXPECT_EQ(t_.seen(weekly, 6, 29, 41), "   1 01/06/92    11.00    11.04      5010");
-  EXPECT_EQ(t_.screens[weekly].at(6, 29).attr, t_.kit->colour_set(1).list_selected);
+  EXPECT_EQ(t_.shots[weekly].at(6, 29).attr, t_.kit->colour_set(1).list_selected);
   // Back in the daily view the selection is line 1: the same values from
   // the oldest day on.
   const auto lines = daily_history_lines(t_.s.core.calendar, working_copy_of(t_.file(1), current_day()));
@@ -134,9 +132,9 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
       {"3 for 2 typed",
        [](Driver& t) {
          t.option(kSplit);
-         t.t_.text("03");
+         t.t_.mem->push_text("03");
          t.t_.key(ui::kKeyDown);
-         t.t_.text("02");
+         t.t_.mem->push_text("02");
          t.t_.key(kKeyEnter);
          t.option(kExit);
        },
@@ -144,7 +142,7 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
       {"distribution 1.50",
        [](Driver& t) {
          t.option(kDistribution);
-         t.t_.text("00000150");
+         t.t_.mem->push_text("00000150");
          t.t_.key(kKeyEnter);
          t.t_.key(kKeyEsc);  // Esc on the screen is EXIT
        },
@@ -159,7 +157,7 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
       {"SPLIT SHARES 0 is refused",
        [](Driver& t) {
          t.option(kSplit);
-         t.t_.text("00");
+         t.t_.mem->push_text("00");
          t.t_.key(kKeyEnter);
          t.t_.key(kKeyEnter);  // CONTINUE on the message
          t.option(kExit);
@@ -189,21 +187,20 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
 }
 
 TEST_F(HistoricalScreenTest, SplitShareZeroShowsWhyNothingChanged) {
-  t_.record_screens();
-  option(kSplit);
-  t_.text("00");
+    option(kSplit);
+  t_.mem->push_text("00");
   t_.keys({kKeyEnter, kKeyEnter, kKeyEsc});
   run();
-  const size_t message = 5;  // after two clicks and three typed keys
-  ASSERT_GT(t_.screens.size(), message);
-  EXPECT_TRUE(t_.shows(message, "A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.")) << t_.screens[message].row_text(10);
+  const int message = 5;  // after two clicks and three typed keys
+  ASSERT_GT(t_.shown(), message);
+  EXPECT_TRUE(t_.shows(message, "A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.")) << t_.shots[message].row_text(10);
   EXPECT_TRUE(t_.shows(message, "THE PRICES ARE UNCHANGED."));
 }
 
 TEST_F(HistoricalScreenTest, DistributionLargerThanThePriceLeavesZero) {
   // Entry 259's price is 11.00: a distribution of 12.50 takes it to 0.00.
   option(kDistribution);
-  t_.text("00001250");
+  t_.mem->push_text("00001250");
   t_.keys({kKeyEnter, kKeyEsc});
   run();
   EXPECT_EQ(t_.file(1).price_cents(current_day()), 0);
@@ -221,18 +218,17 @@ TEST_F(HistoricalScreenTest, ModifyValuesWritesTheDayWithTheLimits) {
   };
   for (const Case& c : cases) {
     Driver t;
-    t.t_.record_screens();
     t.press(kModify);
-    t.t_.text(c.price);
+    t.t_.mem->push_text(c.price);
     t.t_.key(ui::kKeyDown);
-    t.t_.text(c.volume);
+    t.t_.mem->push_text(c.volume);
     t.t_.key(kKeyEnter);
     t.t_.key(kKeyEsc);
     t.run();
     EXPECT_EQ(t.t_.file(1).price_cents(t.current_day()), c.want_price) << c.price;
     EXPECT_EQ(t.t_.file(1).volume(t.current_day()), c.want_volume) << c.price;
     // The form as it opened: symbol, date and the day's values.
-    EXPECT_NE(t.t_.screens[1].row_text(16).find("  Modify Data Values  "), std::string::npos);
+    EXPECT_NE(t.t_.shots[1].row_text(16).find("  Modify Data Values  "), std::string::npos);
     EXPECT_EQ(t.t_.seen(1, 18, 8, 22), "SYMBOL NAME  :  S1    ");
     EXPECT_EQ(t.t_.seen(1, 19, 8, 24), "DATE         :  05/25/92");
     EXPECT_EQ(t.t_.seen(1, 20, 8, 24), "ENTER PRICE  :     11.00");
@@ -241,13 +237,12 @@ TEST_F(HistoricalScreenTest, ModifyValuesWritesTheDayWithTheLimits) {
 }
 
 TEST_F(HistoricalScreenTest, WeeklyFormatIsRefusedAfterAChange) {
-  t_.record_screens();
-  press(kModify);
+    press(kModify);
   t_.key(kKeyEnter);  // the form unchanged: the flag is set all the same
   option(kWeekly);
   t_.key(kKeyEsc);
   run();
-  const size_t after = t_.screens.size() - 1;
+  const int after = t_.shown() - 1;
   EXPECT_EQ(t_.seen(after, 4, 29, 42), "  DAY    DATE         PRICE     VOLUME    ");
   EXPECT_EQ(t_.files->saved, std::vector<std::string>{"S1"});
 }
@@ -264,41 +259,38 @@ TEST_F(HistoricalScreenTest, StepsWrapThroughTheIndexAverage) {
   };
   for (const Case& c : cases) {
     Driver t;
-    t.t_.record_screens();
     for (int p : c.presses) t.press(p);
     t.t_.key(kKeyEsc);
     t.run();
-    EXPECT_EQ(t.t_.s.current_stock, c.stock);
-    EXPECT_EQ(t.t_.seen(t.t_.screens.size() - 1, 4, 9, 15), format_text(" SYMBOL : %4.4d ", c.stock));
+    EXPECT_EQ(t.t_.s.cache.current_stock, c.stock);
+    EXPECT_EQ(t.t_.seen(t.t_.shown() - 1, 4, 9, 15), format_text(" SYMBOL : %4.4d ", c.stock));
     EXPECT_TRUE(t.t_.files->saved.empty()) << "nothing changed, nothing written";
   }
 }
 
 TEST_F(HistoricalScreenTest, ViewAndSelectionStayWhenSteppingAndTheChangeIsWrittenOnLeaving) {
-  t_.record_screens();
-  select_line(3);  // entry 247
+    select_line(3);  // entry 247
   option(kSplit);
   t_.key(kKeyEnter);
   press(kNext);  // leaves S1: written
   t_.key(kKeyEsc);
   run();
   EXPECT_EQ(t_.files->saved, std::vector<std::string>{"S1"});
-  EXPECT_EQ(t_.s.current_stock, 2);
-  const size_t on_s2 = t_.screens.size() - 1;
+  EXPECT_EQ(t_.s.cache.current_stock, 2);
+  const int on_s2 = t_.shown() - 1;
   EXPECT_EQ(t_.seen(on_s2, 4, 9, 15), " SYMBOL : 0002 ");
   // Entry 247 (slot 88, day 89) is still selected, now at the list's foot.
   EXPECT_EQ(t_.seen(on_s2, kListRow + 15, kListCol, 5), "   89");
-  EXPECT_EQ(t_.screens[on_s2].at(kListRow + 15, kListCol).attr, t_.kit->colour_set(1).list_selected);
+  EXPECT_EQ(t_.shots[on_s2].at(kListRow + 15, kListCol).attr, t_.kit->colour_set(1).list_selected);
 }
 
 TEST_F(HistoricalScreenTest, FailedWriteIsReportedAndKeepsTheRecord) {
   t_.files->save_fails = true;
-  t_.record_screens();
-  option(kSplit);
+    option(kSplit);
   t_.keys({kKeyEnter, kKeyEsc, kKeyEnter});  // Esc: EXIT; Enter: CONTINUE
   run();
-  EXPECT_TRUE(t_.shows(t_.screens.size() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:"));
-  EXPECT_TRUE(t_.shows(t_.screens.size() - 1, "\\ZEB2\\DATA\\S1.DAT"));
+  EXPECT_TRUE(t_.shows(t_.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:"));
+  EXPECT_TRUE(t_.shows(t_.shown() - 1, "\\ZEB2\\DATA\\S1.DAT"));
   EXPECT_EQ(t_.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT");
   ASSERT_EQ(t_.s.cache.get_stock(t_.s.core, 1), 1);
   EXPECT_TRUE(same_data(t_.s.cache.current(), t_.file(1))) << "the record is as it was";

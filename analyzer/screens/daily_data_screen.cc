@@ -8,6 +8,7 @@
 #include "analyzer/engine/price_history.h"
 #include "analyzer/screens/data_screen_parts.h"
 #include "core/base/text_format.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
@@ -15,7 +16,7 @@
 namespace zeb {
 namespace {
 
-enum DailyCommand { kNextGroup = 1, kPreviousGroup = 2, kModifyValue = 3, kOther = 4 };
+enum class DailyCommand { kNextGroup = 1, kPreviousGroup = 2, kModifyValue = 3, kOther = 4 };
 enum DailyOption { kLogData = 1, kCancelChanges = 2, kExit = 3 };
 
 constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT GROUP  ", "D01"},
@@ -26,7 +27,8 @@ const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " CANCEL CH
 constexpr int kOptionListTop = 15;
 constexpr const char* kHeading = "SYMBOL     VOLUME     CLOSE COMPANY NAME  ";
 
-enum class Ending { kCancel, kMoved, kExit };
+// How one event loop of the screen ended, besides Esc.
+enum class Ending { kCancel = 1, kMoved, kExit };
 
 // One stock of the group as the window shows it.
 struct GroupEntry {
@@ -38,14 +40,15 @@ struct GroupEntry {
 
 class DailyScreen {
  public:
-  DailyScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s) {}
+  DailyScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
   void run();
 
  private:
   int current_day() const { return s_.core.calendar.current_day; }
+  bool& data_changed() { return s_.cache.data_changed; }
   std::vector<std::string> load_group();
   Ending show_group_window();
-  void end(Ending ending);
+  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
   void on_press(const ui::Button& button);
   void modify_value();
   void other();
@@ -53,6 +56,7 @@ class DailyScreen {
 
   ui::Kit& kit_;
   Session& s_;
+  CacheStockRecords stocks_;
   int group_ = 0;  // the group start the entries were loaded for
   int last_ = 0;   // the group's last stock number
   std::array<GroupEntry, kGroupSize> entries_;
@@ -60,26 +64,28 @@ class DailyScreen {
   int option_ = 1;
   ui::Window* window_ = nullptr;
   ui::ListBox* list_ = nullptr;
-  Ending ending_ = Ending::kExit;
 };
 
 void DailyScreen::run() {
+  // Loading a group makes its stocks current one after another; the
+  // current stock is the same again afterwards.
+  const int current = s_.cache.current_stock;
   while (true) {
-    enter_screen(kit_, s_, kScreenDailyData);
+    enter_screen(kit_, s_, ScreenNumber::kDailyData);
     selection_ = 1;
     option_ = 1;
     // CANCEL CHANGES undoes this group's changes, the flag's included.
-    const bool changed_before = s_.cache.data_changed;
+    const bool changed_before = data_changed();
     const Ending e = show_group_window();
     if (e == Ending::kCancel) {
-      s_.cache.data_changed = changed_before;
+      data_changed() = changed_before;
       break;
     }
-    if (s_.cache.data_changed) write_back_group();
+    if (data_changed()) write_back_group();
     if (e == Ending::kExit) break;
   }
-  // Loading the group made its stocks current one after another.
-  s_.cache.get_stock(s_.core, s_.current_stock);
+  s_.cache.current_stock = current;
+  stocks_.get(current);
 }
 
 std::vector<std::string> DailyScreen::load_group() {
@@ -88,12 +94,12 @@ std::vector<std::string> DailyScreen::load_group() {
     GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
     entry = GroupEntry{};
     const int n = group_ + k;
-    if (n > last_ || s_.cache.get_stock(s_.core, n) != n) continue;
-    const StockRecord& record = s_.cache.current();
+    const StockRecord* record = n <= last_ ? stocks_.get(n) : nullptr;
+    if (!record) continue;
     entry.present = true;
-    entry.symbol = record.symbol();
-    entry.value = day_value(record, current_day());
-    lines[static_cast<size_t>(k - 1)] = daily_data_line(record, entry.value);
+    entry.symbol = record->symbol();
+    entry.value = day_value(*record, current_day());
+    lines[static_cast<size_t>(k - 1)] = daily_data_line(*record, entry.value);
   }
   return lines;
 }
@@ -108,38 +114,30 @@ Ending DailyScreen::show_group_window() {
   add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
   list_ = &add_data_list(*w, s_, kHeading, load_group(), &selection_, "D00");
   window_ = w.get();
-  ending_ = Ending::kExit;
-  s_.screen.screen_number = kScreenDailyData;
-  run_window(kit_, *w, s_, kKindButtons);
+  s_.screen.screen_number = ScreenNumber::kDailyData;
+  const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kButtons);
   window_ = nullptr;
   list_ = nullptr;
   // Esc and the right mouse button count as EXIT.
-  if (s_.screen.screen_number == kScreenStartup) return Ending::kExit;
-  return ending_;
-}
-
-void DailyScreen::end(Ending ending) {
-  ending_ = ending;
-  s_.screen.screen_number = kScreenDailyData;
-  window_->post(ui::WindowMessage::kEnd);
+  if (ending.closed()) return Ending::kExit;
+  return ending.command().as<Ending>();
 }
 
 void DailyScreen::on_press(const ui::Button& button) {
   list_->commit();
-  switch (button.command()) {
-    case kNextGroup:
+  switch (button.command().as<DailyCommand>()) {
+    case DailyCommand::kNextGroup:
       if (group_ + kGroupSize >= s_.cache.stock_count()) break;
       s_.page_start = group_ + kGroupSize;
       end(Ending::kMoved);
       break;
-    case kPreviousGroup:
+    case DailyCommand::kPreviousGroup:
       if (group_ < 1) break;
       s_.page_start = std::max(group_ - kGroupSize, 0);
       end(Ending::kMoved);
       break;
-    case kModifyValue: modify_value(); break;
-    case kOther: other(); break;
-    default: break;
+    case DailyCommand::kModifyValue: modify_value(); break;
+    case DailyCommand::kOther: other(); break;
   }
 }
 
@@ -151,7 +149,7 @@ void DailyScreen::modify_value() {
   entry.value = run_modify_values_form(kit_, s_, entry.symbol, date, entry.value, "D05", "D06");
   entry.changed = true;
   list_->set_item(k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
-  s_.cache.data_changed = true;
+  data_changed() = true;
 }
 
 void DailyScreen::other() {
@@ -171,16 +169,14 @@ void DailyScreen::write_back_group() {
     GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
     if (!entry.changed) continue;
     entry.changed = false;
-    const int n = group_ + k;
-    if (s_.cache.get_stock(s_.core, n) != n) continue;
     std::string file;
     const DayValue value = entry.value;
     const int day = current_day();
-    if (!store_and_write(s_, n, [&](StockRecord& r) { write_day(r, day, value); }, file))
+    if (!change_and_write(s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
       failed.push_back(file);
   }
   // Every change of the group is in the records and files now.
-  s_.cache.data_changed = false;
+  data_changed() = false;
   report_write_failures(kit_, s_, failed);
 }
 

@@ -33,7 +33,7 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
                       const std::function<void(ui::Button&)>& on_press) {
   for (int i = 0; i < 4; ++i) {
     window.add_button({.row = kButtonRows[i], .col = kButtonColumn, .label = buttons[static_cast<size_t>(i)].label,
-                       .command = i + 1, .help_key = buttons[static_cast<size_t>(i)].help_key,
+                       .command = ui::Command(i + 1), .help_key = buttons[static_cast<size_t>(i)].help_key,
                        .group_start = i == 0, .on_press = on_press});
   }
 }
@@ -48,16 +48,16 @@ ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_vie
                           .on_pick = [](ui::ListBox& list) { list.commit(); }});
 }
 
-bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, int screen_kind, bool enter_accepts) {
+bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts) {
   ScreenState& st = s.screen;
   const ScreenState below = st;
   st.enter_accepts = enter_accepts ? 1 : 0;
-  run_window(kit, window, s, screen_kind);
-  const bool closed = st.screen_number == kScreenStartup;
+  const ui::Ending ending = run_window(kit, window, s, kind);
+  // Closing sets screen number 0; the screen below goes on as itself.
   st.screen_number = below.screen_number;
   st.screen_kind = below.screen_kind;
   st.enter_accepts = below.enter_accepts;
-  return closed;
+  return ending.closed();
 }
 
 DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
@@ -74,23 +74,16 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
       {.row = 3, .col = 16, .text = price_field_text(value.price), .picture = "999999.99", .help_key = price_help});
   ui::EntryField& volume = w->add_entry(
       {.row = 4, .col = 16, .text = volume_field_text(value.volume), .picture = "999999999", .help_key = volume_help});
-  run_over_screen(kit, *w, s, kKindForm, true);
+  run_over_screen(kit, *w, s, ScreenKind::kForm, true);
   return {price_field_value(price.text()), field_digits(volume.text())};
 }
 
 int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
                          const std::string& help_key) {
   auto w = open_window(kit, {.top = top, .left = 6, .bottom = 23, .right = 36, .title = "  ZEB OPTIONS  "});
-  // A pick leaves a screen number other than 0, so that it is told apart
-  // from a close.
-  const int below = std::max(s.screen.screen_number, kScreenMain);
   w->add_list({.row = 1, .col = 4, .width = 19, .rows = static_cast<int>(items.size()), .items = items,
-               .bound = &option, .help_key = help_key, .on_pick = [&s, below](ui::ListBox& list) {
-                 list.commit();
-                 s.screen.screen_number = below;
-                 list.window().post(ui::WindowMessage::kEnd);
-               }});
-  const bool closed = run_over_screen(kit, *w, s, kKindForm, false);
+               .bound = &option, .help_key = help_key, .ends = true});
+  const bool closed = run_over_screen(kit, *w, s, ScreenKind::kForm, false);
   if (closed) return 0;
   return std::clamp(option, 1, static_cast<int>(items.size()));
 }
@@ -100,10 +93,8 @@ void show_message(ui::Kit& kit, Session& s, const std::string& title, const std:
   const int top = 8;
   auto w = open_window(kit, {.top = top, .left = 10, .bottom = top + rows + 1, .right = 69, .title = title});
   for (size_t i = 0; i < lines.size(); ++i) w->print(1 + static_cast<int>(i), 2, lines[i], s.screen.attributes.label);
-  w->add_button({.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = 1, .on_press = [](ui::Button& b) {
-                   b.window().post(ui::WindowMessage::kEnd);
-                 }});
-  run_over_screen(kit, *w, s, kKindForm, false);
+  w->add_button({.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
+  run_over_screen(kit, *w, s, ScreenKind::kForm, false);
 }
 
 std::string stock_file_name(const Session& s, int number, const StockRecord& record) {
@@ -112,16 +103,19 @@ std::string stock_file_name(const Session& s, int number, const StockRecord& rec
   return name.empty() ? record.symbol_trimmed() : name;
 }
 
-bool store_and_write(Session& s, int number, const std::function<void(StockRecord&)>& change,
-                     std::string& failed_file) {
-  StockCache& cache = s.cache;
-  const StockRecord before = cache.current();
-  change(cache.current());
-  cache.store(s.core, number);
-  if (cache.write_current(s.core)) return true;
+bool change_and_write(Session& s, StockRecords& stocks, int number,
+                      const std::function<void(StockRecord&)>& change, std::string& failed_file) {
+  StockRecord* record = stocks.get(number);
+  if (!record) return true;
+  const StockRecord before = *record;
+  change(*record);
+  stocks.store(number);
+  if (stocks.write_file(number)) return true;
   failed_file = stock_file_name(s, number, before);
-  cache.current() = before;
-  cache.store(s.core, number);
+  if ((record = stocks.get(number))) {
+    *record = before;
+    stocks.store(number);
+  }
   if (s.core.log.on()) s.core.log.write(write_failed_log_text(failed_file));
   return false;
 }

@@ -14,6 +14,7 @@
 
 #include "analyzer/engine/price_history.h"
 #include "analyzer/session.h"
+#include "core/market/stock_records.h"
 #include "core/market/calendar.h"
 #include "core/ui/kit.h"
 
@@ -29,7 +30,8 @@ struct DataButton {
   const char* help_key;
 };
 // The four buttons at column 3, rows 7, 11, 15 and 19 (commands 1 to 4),
-// the first one starting the focus group.
+// the first one starting the focus group; none of them ends the window by
+// itself.
 void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& buttons,
                       const std::function<void(ui::Button&)>& on_press);
 
@@ -44,7 +46,7 @@ ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_vie
 // number, screen kind and Enter-accepts flag of the screen below come back
 // when it is done. True when it was closed by Esc, the right mouse button or
 // (with `enter_accepts`) Enter, rather than by one of its own callbacks.
-bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, int screen_kind, bool enter_accepts);
+bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
 
 // The "  Modify Data Values  " form (rows 16 to 23, columns 6 to 34) for
 // one day of `symbol`; the values are read back however it was closed.
@@ -60,12 +62,13 @@ int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<st
 // A message window with `lines` and a CONTINUE button.
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
 
-// Stores the current record, changed by `change`, as stock `number`'s and
-// writes its stock file. A write that fails puts the record back as it was
-// (the file is left as it was too), logs the file name and returns false;
-// `failed_file` then names the file.
-bool store_and_write(Session& s, int number, const std::function<void(StockRecord&)>& change,
-                     std::string& failed_file);
+// Changes stock `number`'s record by `change`, stores it and writes its
+// stock file. A write that fails puts the record back as it was (the file
+// is left as it was too), logs the file name and returns false;
+// `failed_file` then names the file. A stock that cannot be fetched is
+// left alone.
+bool change_and_write(Session& s, StockRecords& stocks, int number,
+                      const std::function<void(StockRecord&)>& change, std::string& failed_file);
 
 // Tells the user about stock files that could not be written.
 void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::string>& files);

@@ -4,14 +4,15 @@
 
 #include "analyzer/engine/earnings_summary.h"
 #include "core/base/text_format.h"
-#include "core/market/earnings_file.h"
+#include "analyzer/screens/main_screen.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
 namespace {
 
-enum EarningsCommand { kNextSymbol = 1, kPreviousSymbol = 2 };
+enum class EarningsCommand { kNextSymbol = 1, kPreviousSymbol = 2 };
 
 constexpr int kNoMinus = -1;
 constexpr int kFirstQuarterRow = 4;
@@ -73,14 +74,16 @@ void draw_valuation_panel(ui::Window& w, const StockRecord& record, const Calend
 }  // namespace
 
 void run_earnings_screen(ui::Kit& kit, Session& s) {
-  do {
-    enter_screen(kit, s, kScreenEarnings);
-    const int n = s.cache.get_stock(s.core, s.current_stock);
-    if (n < 0) return;
-    s.current_stock = n;
+  CacheStockRecords stocks(s.core, s.cache);
+  while (true) {
+    enter_screen(kit, s, ScreenNumber::kEarnings);
+    step_current_stock(s, 0);
+    const int n = s.cache.current_stock;
+    if (!stocks.get(n)) return;
     auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
-    read_earnings_file(s.core, s.cache);
-    const StockRecord record = s.cache.current();
+    // Reads the earnings file once per cache window; the stock is current again afterwards.
+    stocks.load_earnings();
+    const StockRecord record = stocks.fetch(n);
     const TextAttributes& a = s.screen.attributes;
     w->draw_box(1, 2, 4, 38, kHeaderBoxStyle, a.header);
     w->print(2, 3, format_text("           SYMBOL : %4.4d           ", n), a.header);
@@ -89,18 +92,20 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
     draw_quarter_panel(*w, record, a.title);
     draw_valuation_panel(*w, record, s.core.calendar, a.title);
     auto on_press = [&s](ui::Button& b) {
-      s.screen.step_code = b.command() == kNextSymbol ? kStepNext : kStepPrevious;
+      s.screen.step_code =
+          b.command().as<EarningsCommand>() == EarningsCommand::kNextSymbol ? kStepNext : kStepPrevious;
       // Stepping wraps: past the last stock to the index average and back.
-      s.current_stock += s.screen.step_code;
-      s.screen.screen_number = kScreenEarnings;
-      b.window().post(ui::WindowMessage::kEnd);
+      step_current_stock(s, s.screen.step_code);
+      s.screen.screen_number = ScreenNumber::kEarnings;
     };
-    w->add_button({.row = 7, .col = 8, .label = "       NEXT SYMBOL       ", .command = kNextSymbol,
-                   .help_key = "Y01", .group_start = true, .on_press = on_press});
-    w->add_button({.row = 11, .col = 8, .label = "     PREVIOUS SYMBOL     ", .command = kPreviousSymbol,
-                   .help_key = "Y02", .on_press = on_press});
-    run_window(kit, *w, s, kKindButtons);
-  } while (s.screen.screen_number == kScreenEarnings);
+    w->add_button({.row = 7, .col = 8, .label = "       NEXT SYMBOL       ", .command = EarningsCommand::kNextSymbol,
+                   .help_key = "Y01", .group_start = true, .ends = true, .on_press = on_press});
+    w->add_button({.row = 11, .col = 8, .label = "     PREVIOUS SYMBOL     ",
+                   .command = EarningsCommand::kPreviousSymbol, .help_key = "Y02", .ends = true,
+                   .on_press = on_press});
+    // Esc or the right mouse button leaves the screen.
+    if (run_window(kit, *w, s, ScreenKind::kButtons).closed()) return;
+  }
 }
 
 }  // namespace zeb

@@ -6,16 +6,27 @@
 
 #include "analyzer/engine/price_history.h"
 #include "analyzer/screens/data_screen_parts.h"
-#include "core/base/text_format.h"
-#include "core/market/calendar.h"
+#include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/screen_parts.h"
+#include "core/base/text_format.h"
+#include "core/market/cache_stock_records.h"
+#include "core/market/calendar.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
 namespace {
 
-enum HistoricalCommand { kNextSymbol = 1, kPreviousSymbol = 2, kModifyValues = 3, kOther = 4 };
+enum class HistoricalCommand { kNextSymbol = 1, kPreviousSymbol = 2, kModifyValues = 3, kOther = 4 };
 enum HistoricalOption { kLogData = 1, kWeeklyFormat, kStockSplit, kDistribution, kCancelChanges, kExit };
+
+// How one event loop of the screen ended, besides Esc.
+enum class Ending {
+  kNext = 1,
+  kPrevious = 2,
+  kRebuild,  // the same stock again (another view, or after a split or distribution)
+  kCancel,
+  kExit,
+};
 
 constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT SYMBOL  ", "Y01"},
                                                  {"PREVIOUS SYMBOL", "Y02"},
@@ -27,18 +38,16 @@ constexpr int kOptionListTop = 12;
 constexpr const char* kWeeklyHeading = " WEEK  DATE       LOW      HIGH    VOLUME ";
 constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME    ";
 
-// How one event loop of the screen ended.
-enum class Ending { kRebuild, kCancel, kNext, kPrevious, kExit };
-
 class HistoricalScreen {
  public:
-  HistoricalScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s) {}
+  HistoricalScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
   void run();
 
  private:
   const CalendarState& calendar() const { return s_.core.calendar; }
+  bool& data_changed() { return s_.cache.data_changed; }
   Ending show_stock_window();
-  void end(Ending ending);
+  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
   void on_press(const ui::Button& button);
   void modify_values();
   void other();
@@ -48,42 +57,43 @@ class HistoricalScreen {
 
   ui::Kit& kit_;
   Session& s_;
+  CacheStockRecords stocks_;
   bool weekly_ = false;
   int selection_ = kTradingDays;
   int option_ = 1;
   int stock_ = 0;
-  StockRecord record_;     // the stock as it was loaded
+  StockRecord record_;  // the stock as it was loaded
   WorkingCopy copy_{};
   ui::Window* window_ = nullptr;
   ui::ListBox* list_ = nullptr;
-  Ending ending_ = Ending::kExit;
 };
 
 void HistoricalScreen::run() {
   weekly_ = false;
   selection_ = kTradingDays;
   while (true) {
-    enter_screen(kit_, s_, kScreenHistorical);
+    enter_screen(kit_, s_, ScreenNumber::kHistorical);
     option_ = 1;
-    const int n = s_.cache.get_stock(s_.core, s_.current_stock);
-    if (n < 0) return;
-    s_.current_stock = stock_ = n;
-    record_ = s_.cache.current();
+    step_current_stock(s_, 0);
+    stock_ = s_.cache.current_stock;
+    const StockRecord* record = stocks_.get(stock_);
+    if (!record) return;
+    record_ = *record;
     copy_ = working_copy_of(record_, calendar().current_day);
     // CANCEL CHANGES undoes this stock's changes, the flag's included.
-    const bool changed_before = s_.cache.data_changed;
+    const bool changed_before = data_changed();
     Ending e;
     do {
       e = show_stock_window();
     } while (e == Ending::kRebuild);
     if (e == Ending::kCancel) {
-      s_.cache.data_changed = changed_before;
+      data_changed() = changed_before;
       return;
     }
-    if (s_.cache.data_changed) write_back_stock();
+    if (data_changed()) write_back_stock();
     if (e == Ending::kExit) return;
-    // Stepping wraps: past the last stock to the index average and back.
-    s_.current_stock = stock_ + (e == Ending::kNext ? 1 : -1);
+    s_.cache.current_stock = stock_;
+    step_current_stock(s_, e == Ending::kNext ? kStepNext : kStepPrevious);
   }
 }
 
@@ -98,36 +108,28 @@ Ending HistoricalScreen::show_stock_window() {
   add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
   list_ = &add_data_list(*w, s_, weekly_ ? kWeeklyHeading : kDailyHeading, std::move(lines), &selection_, "Y00");
   window_ = w.get();
-  ending_ = Ending::kExit;
-  s_.screen.screen_number = kScreenHistorical;
-  run_window(kit_, *w, s_, kKindButtons);
+  s_.screen.screen_number = ScreenNumber::kHistorical;
+  const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kButtons);
   window_ = nullptr;
   list_ = nullptr;
   // Esc and the right mouse button count as EXIT.
-  if (s_.screen.screen_number == kScreenStartup) return Ending::kExit;
-  return ending_;
-}
-
-void HistoricalScreen::end(Ending ending) {
-  ending_ = ending;
-  s_.screen.screen_number = kScreenHistorical;
-  window_->post(ui::WindowMessage::kEnd);
+  if (ending.closed()) return Ending::kExit;
+  return ending.command().as<Ending>();
 }
 
 void HistoricalScreen::on_press(const ui::Button& button) {
   list_->commit();
-  switch (button.command()) {
-    case kNextSymbol:
+  switch (button.command().as<HistoricalCommand>()) {
+    case HistoricalCommand::kNextSymbol:
       s_.screen.step_code = kStepNext;
       end(Ending::kNext);
       break;
-    case kPreviousSymbol:
+    case HistoricalCommand::kPreviousSymbol:
       s_.screen.step_code = kStepPrevious;
       end(Ending::kPrevious);
       break;
-    case kModifyValues: modify_values(); break;
-    case kOther: other(); break;
-    default: break;
+    case HistoricalCommand::kModifyValues: modify_values(); break;
+    case HistoricalCommand::kOther: other(); break;
   }
 }
 
@@ -139,7 +141,7 @@ void HistoricalScreen::modify_values() {
                                                 copy_[static_cast<size_t>(entry)], "Y05", "Y06");
   copy_[static_cast<size_t>(entry)] = value;
   list_->set_item(entry + 1, daily_history_line(calendar(), entry, value));
-  s_.cache.data_changed = true;
+  data_changed() = true;
 }
 
 void HistoricalScreen::other() {
@@ -148,7 +150,7 @@ void HistoricalScreen::other() {
       if (s_.core.log.on()) s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
       break;
     case kWeeklyFormat:
-      if (s_.cache.data_changed) break;
+      if (data_changed()) break;
       weekly_ = !weekly_;
       if (weekly_) selection_ = 1;
       end(Ending::kRebuild);
@@ -177,7 +179,7 @@ void HistoricalScreen::split() {
   ui::EntryField& split = w->add_entry({.row = 1, .col = 16, .text = "02", .picture = "99", .help_key = "Y07"});
   ui::EntryField& for_shares = w->add_entry({.row = 2, .col = 16, .text = "01", .picture = "99", .help_key = "Y07"});
   // Closed any way, the form's values apply.
-  run_over_screen(kit_, *w, s_, kKindForm, true);
+  run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
   const int split_shares = field_digits(split.text());
   const int for_count = field_digits(for_shares.text());
   w.reset();
@@ -186,7 +188,7 @@ void HistoricalScreen::split() {
                  {"A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.", "THE PRICES ARE UNCHANGED."});
     return;
   }
-  s_.cache.data_changed = true;
+  data_changed() = true;
 }
 
 void HistoricalScreen::distribution() {
@@ -194,17 +196,16 @@ void HistoricalScreen::distribution() {
   w->print(1, 1, "  AMOUNT :  ", s_.screen.attributes.label);
   ui::EntryField& amount =
       w->add_entry({.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
-  run_over_screen(kit_, *w, s_, kKindForm, true);
+  run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
   apply_distribution(copy_, std::clamp(selection_, 1, kTradingDays) - 1, amount_field_value(amount.text()));
-  s_.cache.data_changed = true;
+  data_changed() = true;
 }
 
 void HistoricalScreen::write_back_stock() {
-  if (s_.cache.get_stock(s_.core, stock_) != stock_) return;
   std::string failed;
-  const bool written = store_and_write(
-      s_, stock_, [this](StockRecord& r) { write_back(copy_, calendar().current_day, r); }, failed);
-  s_.cache.data_changed = false;
+  const bool written = change_and_write(
+      s_, stocks_, stock_, [this](StockRecord& r) { write_back(copy_, calendar().current_day, r); }, failed);
+  data_changed() = false;
   if (!written) report_write_failures(kit_, s_, {failed});
 }
 
