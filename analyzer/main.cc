@@ -8,7 +8,7 @@
 
 #include "analyzer/export.h"
 #include "analyzer/options.h"
-#include "analyzer/screens/ready_screen.h"
+#include "analyzer/screens/main_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks(kit.get());
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
-  if (session.startup_status == 0 && session.core.run.interactive) zeb::run_ready_screen(*kit, session);
+  if (session.startup_status == 0 && session.core.run.interactive) zeb::run_main_screen(*kit, session);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
   // A start-up that failed is not a finished run: batch files can tell, and

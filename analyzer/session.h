@@ -32,6 +32,14 @@ struct Session {
 
   int current_stock = 0;       // stock number; 0 is the index average
 
+  // The main screen's table list selection (1-based; current table =
+  // selection - 1) and the function editor's column (1-based), kept
+  // between screens.
+  int list_selection = 1;
+  int editor_column = 1;
+  // On only while LOG TABLE TO DISK shows a table.
+  bool table_log = false;
+
   // Analysis tables, sized from the start list when the table file is read;
   // the result table of the last evaluation and what evaluations keep.
   AnalysisTables tables;

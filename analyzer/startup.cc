@@ -96,7 +96,8 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   read_colour_file(core);
   if (core.open_failed) return StartupFailure::open(core.files.padded(colour_file_for(core.run)));
 
-  if (core.run.monochrome) screen.set_attributes(true);
+  const bool monochrome = monochrome_text_screens(core.run.monochrome);
+  if (monochrome) screen.set_attributes(true);
 
   set_up_calendar(core.calendar);
   const DisplayInfo display = display_info(core.run.display_type);
@@ -113,7 +114,7 @@ StartupFailure run_steps(Session& s, FrameScreen& screen, const StartupHooks& ho
   s.screen.screen_number = 0;
   if (hooks.load_palette) hooks.load_palette(s, 0);
 
-  screen.set_attributes(core.run.monochrome);
+  screen.set_attributes(monochrome);
   if (core.run.palette_programming && hooks.colour_screen) {
     auto colour_screen = hooks.colour_screen;
     screen.set_hot_key([&s, colour_screen] { colour_screen(s); });

@@ -310,6 +310,37 @@ TEST_F(StartupTest, MonochromePaletteAndDisplayGeometry) {
   }
 }
 
+// NO_COLOR (set and not empty) turns the text screens monochrome as the
+// start list's #23=0 would, but leaves the display, and so the graphs and
+// the colour file, in colour.
+TEST_F(StartupTest, NoColorTurnsOnlyTheTextScreensMonochrome) {
+  struct Case {
+    const char* no_color;  // none: unset
+    bool monochrome;
+  } cases[] = {{nullptr, false}, {"", false}, {"1", true}, {"yes please", true}};
+  for (const Case& c : cases) {
+    SetUp();
+    put("START.ZEB", "#22=V\r\n");
+    put("C02.ZEB", "a" + std::string(80, '\'') + "\r\n");
+    session_ = std::make_unique<Session>();
+    session_->core.dos = DosFileSystem(root_);
+    screen_ = RecordingScreen();
+    if (c.no_color)
+      ::setenv("NO_COLOR", c.no_color, 1);
+    else
+      ::unsetenv("NO_COLOR");
+    run_startup(*session_, screen_, {});
+    ::unsetenv("NO_COLOR");
+    const std::string name = c.no_color ? c.no_color : "(unset)";
+    EXPECT_EQ(session_->startup_status, 0) << name;
+    EXPECT_EQ(screen_.monochrome, c.monochrome) << name;
+    EXPECT_EQ(session_->core.run.display_type, 10) << name;
+    EXPECT_EQ(session_->graphics.driver, gfx::Driver::kVga) << name;
+    EXPECT_EQ(session_->graph_height_unit, 37) << name;
+    TearDown();
+  }
+}
+
 TEST_F(StartupTest, YearStartDaysWorkedOutWhenAllZero) {
   put("PARMS.ZEB", "x8     \r\ny      \r\n");  // year 24, start days 0
   run();

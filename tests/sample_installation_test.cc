@@ -17,23 +17,13 @@
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
 #include "core/market/stock_cache_files.h"
+#include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string run(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    ::pclose(p);
-  }
-  return out;
-}
 
 class SampleInstallationTest : public ::testing::Test {
  protected:
@@ -115,23 +105,25 @@ TEST_F(SampleInstallationTest, EarningsFileAgreesWithTheStockFiles) {
 
 TEST_F(SampleInstallationTest, DumpRecordShowsAStock) {
   std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "dump_record").string();
-  std::string out = run(tool + " --root " + root_->string() + " IBM");
+  std::string out = testing::command_output(tool + " --root " + root_->string() + " IBM");
   EXPECT_NE(out.find("symbol   IBM    \n"), std::string::npos) << out.substr(0, 400);
   EXPECT_NE(out.find("name     INTL BUSINESS MACH \n"), std::string::npos);
   EXPECT_NE(out.find("\n180 09/11/00 123.89 "), std::string::npos);
   EXPECT_NE(out.find("\n181 09/14/99 132.51 "), std::string::npos);
 
   std::string direct =
-      run(tool + " --root " + root_->string() + " --file " + (*root_ / "ZEB2" / "DATA" / "IBM.DAT").string());
+      testing::command_output(tool + " --root " + root_->string() + " --file " +
+                              (*root_ / "ZEB2" / "DATA" / "IBM.DAT").string());
   EXPECT_EQ(direct, out.substr(out.find('\n') + 1));
 
   // A symbol typed in lower case names the same stock.
-  EXPECT_EQ(run(tool + " --root " + root_->string() + " ibm"), out);
+  EXPECT_EQ(testing::command_output(tool + " --root " + root_->string() + " ibm"), out);
 }
 
 TEST_F(SampleInstallationTest, DumpRecordHelpGoesToStandardOutputAndSucceeds) {
   std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "dump_record").string();
-  EXPECT_NE(run(tool + " --help").find("usage: dump_record"), std::string::npos);
+  EXPECT_NE(testing::command_output(tool + " --help").find("usage: dump_record"),
+            std::string::npos);
   EXPECT_EQ(std::system((tool + " --help >/dev/null").c_str()), 0);
   EXPECT_NE(std::system((tool + " --bogus 2>/dev/null").c_str()), 0);
 }

@@ -111,6 +111,18 @@ TEST_F(UpdaterFlowTest, NonInteractiveDailyUpdateOfTheNextDay) {
   EXPECT_EQ(log.find("ZEB : End"), std::string::npos);
 }
 
+TEST_F(UpdaterFlowTest, NoColorShowsTheMonochromeAttributes) {
+  put("PCPLUS/PCPLUS.LOG", "");
+  ::setenv("NO_COLOR", "1", 1);
+  run(false);
+  ::unsetenv("NO_COLOR");
+  ASSERT_FALSE(session.startup_failed) << session.failure;
+  EXPECT_TRUE(kit.monochrome());
+  EXPECT_EQ(session.screen.attributes.label, 7);
+  EXPECT_EQ(session.screen.attributes.header, 7);
+  EXPECT_EQ(session.core.run.display_type, 9);  // the display itself stays as it was
+}
+
 TEST_F(UpdaterFlowTest, StartUpFailuresEndTheRunNamingTheFile) {
   struct Case {
     const char* remove;

@@ -280,7 +280,7 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   if (core.open_failed) return fail_open(s, kit, w, colour_file_for(core.run), "colour file");
 
   set_up_calendar(core.calendar);
-  if (core.run.monochrome) {
+  if (monochrome_text_screens(core.run.monochrome)) {
     s.screen.set_monochrome();
     kit.set_monochrome(true);
   }

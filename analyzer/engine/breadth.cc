@@ -45,15 +45,8 @@ int breadth_stocks(int stock_count, int scan_stock_count) {
   return std::max(0, std::min(stock_count, scan_stock_count));
 }
 
-void evaluate_breadth(EvalContext& ctx, const Column& column, int slot) {
-  BreadthLine line = BreadthLine::kAdvances;
-  switch (column.code()) {
-    case 81: line = BreadthLine::kDeclines; break;
-    case 82: line = BreadthLine::kAdvancingVolume; break;
-    case 83: line = BreadthLine::kDecliningVolume; break;
-    case 85: line = BreadthLine::kArmsIndex; break;
-    default: break;
-  }
+void evaluate_breadth(EvalContext& ctx, const Column&, int slot) {
+  const auto line = static_cast<BreadthLine>(ctx.variant);
   BreadthWork& work = ctx.kept.breadth;
   if (!work.valid) {
     work.counts = {};

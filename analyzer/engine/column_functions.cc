@@ -121,7 +121,7 @@ void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
 }
 
 void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
-  const int code = column.code();
+  const auto change_kind = static_cast<ColumnChange>(ctx.variant);
   const int source = std::clamp(column.word(kWord5), 0, ctx.max_columns() - 1);
   const int change = std::clamp(column.word(kWord6), 0, 5);
   const bool absolute = std::clamp(column.word(kWord7), 0, 1) == 1;
@@ -142,12 +142,12 @@ void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
       out[k] = kNoData;
       continue;
     }
-    int32_t r;
-    switch (code) {
-      case 41: r = wrap_sub(v, previous); break;
-      case 42: r = previous == 0 ? kNoData : wrap_div(wrap_mul(wrap_sub(v, previous), 10000), previous); break;
-      case 43: r = wrap_div(wrap_mul(v, 10000), avg); break;
-      default: r = v > previous ? 1 : v < previous ? -1 : 0; break;
+    int32_t r = 0;
+    switch (change_kind) {
+      case ColumnChange::kDifference: r = wrap_sub(v, previous); break;
+      case ColumnChange::kPercent: r = previous == 0 ? kNoData : wrap_div(wrap_mul(wrap_sub(v, previous), 10000), previous); break;
+      case ColumnChange::kVersusAverage: r = wrap_div(wrap_mul(v, 10000), avg); break;
+      case ColumnChange::kLogic: r = v > previous ? 1 : v < previous ? -1 : 0; break;
     }
     previous = v;
     if (r != kNoData) {
@@ -226,7 +226,7 @@ void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
 void evaluate_momentum(EvalContext& ctx, const Column& column, int slot) {
   const int n = column.word(kWord3);
   if (n < 2) return fill_nodata(ctx, slot);
-  const bool rate = column.code() == 52;
+  const bool rate = static_cast<MomentumLine>(ctx.variant) == MomentumLine::kRateOfChange;
   const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
   Rows out;
   for (int k = 0; k < kDays; ++k) {

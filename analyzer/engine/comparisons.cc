@@ -15,15 +15,6 @@ namespace {
 
 constexpr int32_t kLargestRow = 999999;
 
-ComparisonKind kind_of(int code) {
-  switch (code) {
-    case 181: return ComparisonKind::kVolume;
-    case 182: return ComparisonKind::kEarnings;
-    case 183: return ComparisonKind::kPriceEarnings;
-    default: return ComparisonKind::kPrice;
-  }
-}
-
 // Back offset of a window bound from the current trading day. Bounds lie in
 // 1..260 (0 counts as 1, the oldest day held); larger ones would point past
 // the current trading day, so they count as the current day.
@@ -107,12 +98,12 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
   bool earnings = false;
   for (int c = 0; c < columns; ++c) {
     const Column& col = ctx.column(c);
-    const int code = col.code();
-    const FunctionKind kind = function_info(code).kind;
-    if (kind == FunctionKind::kEmpty) break;
-    if (kind != FunctionKind::kComparison) continue;
-    jobs.push_back({c, kind_of(code), comparison_value1(col), comparison_value2(col)});
-    earnings = earnings || code == 182 || code == 183;
+    const FunctionInfo& info = function_info(col.code());
+    if (info.kind == FunctionKind::kEmpty) break;
+    if (info.kind != FunctionKind::kComparison) continue;
+    jobs.push_back({c, static_cast<ComparisonKind>(info.variant), comparison_value1(col),
+                    comparison_value2(col)});
+    earnings = earnings || info.earnings;
     work.rows[static_cast<size_t>(c)].fill(kNoData);
   }
   work.valid = true;

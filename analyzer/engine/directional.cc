@@ -60,6 +60,7 @@ void directional_line(const DirectionalSeries& s, DirectionalLine line, DayRows 
 }
 
 void evaluate_directional(EvalContext& ctx, const Column& column, int slot) {
+  const auto line = static_cast<DirectionalLine>(ctx.variant);
   const int n = column.word(kWord3);
   const int p = column.word(kWord6);
   DirectionalWork& kept = ctx.kept.directional;
@@ -77,9 +78,6 @@ void evaluate_directional(EvalContext& ctx, const Column& column, int slot) {
       &kept.series[kTrueRange], &kept.series[kPlusMovement], &kept.series[kMinusMovement]};
   for (int i = 0; i < 3; ++i) std::copy(series[i]->begin(), series[i]->end(), ctx.slot(work + i).begin());
 
-  DirectionalLine line = DirectionalLine::kMovement;
-  if (column.code() == 152) line = DirectionalLine::kPositive;
-  if (column.code() == 153) line = DirectionalLine::kNegative;
   directional_line(kept.series, line, ctx.slot(slot).first<kDays>());
 }
 

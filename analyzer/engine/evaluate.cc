@@ -130,6 +130,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     // Only a stock selector can point a column at the index average; target
     // prices and earnings read the stock evaluated whatever word 3 holds (a
     // column changed from an index-average price keeps its word 3).
+    ctx.variant = info.variant;
     if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1))
       ctx.stock_dependent = true;
 

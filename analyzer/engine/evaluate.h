@@ -141,6 +141,7 @@ struct EvalContext {
   int stock = 0;             // the stock being evaluated
   int page_start = 0;        // comparison tables: stock-list positions before the page
   bool stock_dependent = false;
+  int variant = 0;           // the function table entry's variant of the column evaluated
   DaySeries days;
 
   int max_columns() const { return tables.max_columns; }

@@ -84,7 +84,7 @@ void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot) {
 
 void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  const bool first = column.code() == 24;
+  const bool first = static_cast<TargetPrice>(ctx.variant) == TargetPrice::kFirst;
   StockRecord& rec = ctx.stocks.fetch(ctx.stock);
   auto target = [&] {
     int cents = rec.earnings(kTargetCents);

@@ -110,15 +110,8 @@ DayRows rows_of(EvalContext& ctx, int slot) { return ctx.slot(slot).first<kDays>
 
 }  // namespace
 
-void evaluate_volume_trend(EvalContext& ctx, const Column& column, int slot) {
-  VolumeTrend kind = VolumeTrend::kOnBalance;
-  switch (column.code()) {
-    case 101: kind = VolumeTrend::kPriceVolume; break;
-    case 102: kind = VolumeTrend::kNegativeIndex; break;
-    case 103: kind = VolumeTrend::kPositiveIndex; break;
-    default: break;
-  }
-  volume_trend(ctx.days, kind, rows_of(ctx, slot));
+void evaluate_volume_trend(EvalContext& ctx, const Column&, int slot) {
+  volume_trend(ctx.days, static_cast<VolumeTrend>(ctx.variant), rows_of(ctx, slot));
 }
 
 void evaluate_volume_accumulator(EvalContext& ctx, const Column& column, int slot) {

@@ -1,5 +1,5 @@
-#include "core/run_state.h"
-#include "core/run_log.h"
+#include "core/files/run_state.h"
+#include "core/files/run_log.h"
 
 #include <filesystem>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace zeb {
 
@@ -55,5 +56,14 @@ struct ScreenState {
   // Monochrome screens show all four attributes as 7.
   void set_monochrome() { attributes = {7, 7, 7, 7}; }
 };
+
+// Whether the text screens use the monochrome attributes: when the start
+// list asks for a monochrome display, or when the user's NO_COLOR
+// environment variable is set and not empty (the common convention for
+// "no colours, please"). Graphs keep their colours either way.
+inline bool monochrome_text_screens(bool start_list_monochrome,
+                                    const char* no_color = std::getenv("NO_COLOR")) {
+  return start_list_monochrome || (no_color != nullptr && no_color[0] != '\0');
+}
 
 }  // namespace zeb
