@@ -25,7 +25,7 @@ bool option_value(const std::vector<std::string_view>& args, size_t& i, std::str
 }
 
 bool set_graphics(const std::string& value, AnalyzerOptions& options, std::string& error) {
-  if (value == "auto" || value == "window" || value == "none") {
+  if (value == "auto" || value == "window" || value == "terminal" || value == "none") {
     options.graphics = value;
     return true;
   }
@@ -77,6 +77,18 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
       }
       if (!option_value(args, i, "--stock", options.export_stock, matched, error)) return false;
       if (matched) continue;
+      if (!option_value(args, i, "--graph", options.graph_table, matched, error)) return false;
+      if (matched) {
+        options.has_graph = true;
+        continue;
+      }
+      if (!option_value(args, i, "--png", options.graph_png, matched, error)) return false;
+      if (matched) continue;
+      if (!option_value(args, i, "--time-scale", options.time_scale, matched, error)) return false;
+      if (matched) continue;
+      if (!option_value(args, i, "--display-type", options.display_type, matched, error))
+        return false;
+      if (matched) continue;
       error = "unknown option '" + std::string(a) + "'";
       return false;
     }
@@ -87,12 +99,23 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
     options.has_start_list = true;
     options.start_list = std::string(a);
   }
+  if (options.has_graph && options.graph_png.empty()) {
+    error = "option --graph needs --png FILE";
+    return false;
+  }
+  if (options.has_graph && options.has_export) {
+    error = "options --graph and --export do not go together";
+    return false;
+  }
   return true;
 }
 
 std::string analyzer_usage() {
-  return "usage: analyzer [--root DIR] [--graphics auto|window|png:DIR|none] [[*]START-LIST]\n"
-         "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]";
+  return "usage: analyzer [--root DIR] [--graphics auto|window|terminal|png:DIR|none] "
+         "[[*]START-LIST]\n"
+         "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]\n"
+         "       analyzer [--root DIR] --graph TABLE [--stock STOCK] --png FILE\n"
+         "                [--time-scale N] [--display-type T] [START-LIST]";
 }
 
 std::string analyzer_help() {
@@ -106,13 +129,20 @@ std::string analyzer_help() {
          "                    '*' runs without asking anything (for batch files).\n"
          "  --root DIR        the directory that stands for the root of the drive\n"
          "                    (default: $ZEB_ROOT, else the current directory)\n"
-         "  --graphics KIND   where graphs go: window (SDL2), png:DIR (one PNG file\n"
-         "                    per graph), none, or auto (window when a display is\n"
-         "                    available, else none)\n"
+         "  --graphics KIND   where graphs go: window (SDL2), terminal (sixel, kitty\n"
+         "                    or Unicode symbols through libchafa), png:DIR (one PNG\n"
+         "                    file per graph), none, or auto (window when a display\n"
+         "                    is available, else the terminal, else none)\n"
          "  --export TABLE    evaluate table TABLE (from 1) without a terminal and\n"
          "                    write it to standard output as CSV\n"
-         "  --stock STOCK     the stock of the export: a stock number, 0 for the\n"
-         "                    index average, or a symbol (default 1)\n"
+         "  --stock STOCK     the stock of the export or graph: a stock number, 0 for\n"
+         "                    the index average, or a symbol (default 1)\n"
+         "  --graph TABLE     draw the graph screen of table TABLE (from 1) without a\n"
+         "                    terminal and write it to the PNG file of --png FILE\n"
+         "  --time-scale N    the graph's time scale, 0 to 15 (default: the\n"
+         "                    parameter file's)\n"
+         "  --display-type T  the graph's display type, 1, 6, 8, 9, 10 or 11\n"
+         "                    (default: the start list's)\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }

@@ -203,25 +203,25 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
   const std::vector<ValueRange> ranges = column_ranges(plot.tables, plot.table, plot.results);
   for (int c = 0; c < plot.tables.max_columns; ++c) {
     const Column& col = plot.tables.column(plot.table, c);
-    const int code = col.code();
-    if (code == 0) continue;
-    if (code == 32) {
+    const FunctionInfo& info = function_info(col.code());
+    if (info.graph.use == GraphUse::kSkipped) continue;
+    if (info.graph.use == GraphUse::kChain) {
       if (plot.can_chain) return PlotEnd::kChain;
       continue;
     }
-    if (code >= 180) return PlotEnd::kComparison;
+    if (info.graph.use == GraphUse::kTable) return PlotEnd::kComparison;
     const ColumnPlace p = place_of(s, plot, col);
     if (p.g.band == 0) continue;
     if (plot.zoom != 0 && graph_place(col).remainder() != plot.zoom) continue;
     draw_band_lines(s, p, plot.area);
-    if (code == 31) {
+    if (info.graph.use == GraphUse::kNotes) {
       if (plot.notes) draw_notes(s, plot.notes(), p.top + 22, p.g.colour);
     } else {
-      const bool volume = function_info(code).volume;
+      const bool volume = info.volume;
       const PlotScale scale = plot_scale(ranges[static_cast<size_t>(c)], p.rows.height(), volume);
-      if (draw_plot(s, plot, c, p, scale, volume) && (code == 152 || code == 153)) {
+      if (draw_plot(s, plot, c, p, scale, volume) && info.graph.mark != 0) {
         gfx::move_by(g, -6, 0);
-        gfx::out_text(g, code == 152 ? "P" : "M");
+        gfx::out_text(g, std::string(1, info.graph.mark));
       }
       const int side = plot.sides.side[static_cast<size_t>(c)];
       if (side != 0 && column_has_data(plot.results, c))

@@ -52,7 +52,12 @@ void mark_side(std::array<bool, kTwelfths>& margin, BandTwelfths rows) {
 }
 
 // Codes that take no part in the widening pass: empty, notes, chain.
-bool scaled_together(int code) { return code != 0 && code != 31 && code != 32; }
+bool scaled_together(int code) {
+  const GraphUse use = function_info(code).graph.use;
+  return use != GraphUse::kSkipped && use != GraphUse::kNotes && use != GraphUse::kChain;
+}
+
+bool skipped(const Column& col) { return function_info(col.code()).graph.use == GraphUse::kSkipped; }
 
 }  // namespace
 
@@ -114,8 +119,8 @@ std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table,
   std::vector<ValueRange> ranges(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
     const FunctionInfo& info = function_info(tables.column(table, c).code());
-    if (info.range.fixed) {
-      ranges[c] = {info.range.low, info.range.high};
+    if (info.graph.fixed) {
+      ranges[c] = {info.graph.low, info.graph.high};
     } else if (column_has_data(results, c)) {
       ranges[c] = {results.value(c, kRowMinimum), results.value(c, kRowMaximum)};
     }
@@ -173,8 +178,8 @@ ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom
   // Columns after a chain or a comparison are never drawn with this table.
   int drawn = columns;
   for (int c = 0; c < columns; ++c) {
-    const int code = tables.column(table, c).code();
-    if (code == 32 || code >= 180) {
+    const GraphUse use = function_info(tables.column(table, c).code()).graph.use;
+    if (use == GraphUse::kChain || use == GraphUse::kTable) {
       drawn = c;
       break;
     }
@@ -193,7 +198,7 @@ ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom
   if (zoom != 0) {
     for (int c = 0; c < drawn; ++c) {
       const Column& col = tables.column(table, c);
-      if (col.code() == 0 || graph_place(col).remainder() != zoom) continue;
+      if (skipped(col) || graph_place(col).remainder() != zoom) continue;
       out.full_width = true;
       take(c, 1, 0);
     }
@@ -203,7 +208,7 @@ ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom
     for (int c = 0; c < drawn; ++c) {
       const Column& col = tables.column(table, c);
       const GraphPlace g = graph_place(col);
-      if (col.code() == 0 || g.band == 0) continue;
+      if (skipped(col) || g.band == 0) continue;
       for (int band : pass) {
         if (band == 0 || band != g.band) continue;
         if (g.half == 0) out.full_width = true;
