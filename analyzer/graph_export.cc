@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/export.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
@@ -37,7 +37,7 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
                 "no display type " + r.display_type + " (1, 6, 8, 9, 10 or 11)");
   if (!run_headless_startup(s, err)) return kExportStartupFailed;
 
-  CacheUniverse stocks(s.core, s.cache);
+  CacheStockRecords stocks(s.core, s.cache);
   int table = 0;
   if (!parse_int(r.table, table) || table < 1 || table > s.tables.max_tables)
     return fail(err, kExportBadArgument,
@@ -59,8 +59,8 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
     return fail(err, kExportStartupFailed, "the graphics mode of the display type cannot be set");
 
   s.tables.current = table - 1;
-  s.current_stock = stock;
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.current_stock,
+  s.cache.current_stock = stock;
+  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
   if (!draw_graph_screen(run))
     return fail(err, kExportBadArgument,

@@ -165,7 +165,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
   EXPECT_EQ(session_->screen.screen_number, 1);
-  EXPECT_EQ(session_->current_stock, 1);
+  EXPECT_EQ(session_->cache.current_stock, 1);
   EXPECT_EQ(session_->core.run.max_tables, 20);
   EXPECT_EQ(session_->core.colours.maps[0][3], 7);
   EXPECT_EQ(session_->core.calendar.current_day, 123);
@@ -231,7 +231,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     bool cache_loaded = false;
     StartupHooks hooks;
     hooks.read_tables = [&](Session& s) {
-      return c.table_fails ? StartupFailure::open(s.core.files.padded(SystemFile::kTables))
+      return c.table_fails ? StartupFailure::open(s.core, SystemFile::kTables)
                            : StartupFailure::none();
     };
     hooks.load_stock_cache = [&](Session&, FrameScreen&) {
@@ -239,7 +239,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
       return StartupFailure::none();
     };
     hooks.load_index_average = [&](Session& s, FrameScreen&) {
-      return c.stock_list_fails ? StartupFailure::open(s.core.files.padded(SystemFile::kStockList))
+      return c.stock_list_fails ? StartupFailure::open(s.core, SystemFile::kStockList)
                                 : StartupFailure::none();
     };
     session_ = std::make_unique<Session>();

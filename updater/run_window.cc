@@ -7,7 +7,7 @@
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
-#include "updater/cache_quote_store.h"
+#include "core/market/cache_stock_records.h"
 #include "updater/script_generator.h"
 #include "updater/startup.h"
 
@@ -128,9 +128,9 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     w.print(row, col, text, attr);
   };
 
-  CacheQuoteStore store(core, s.cache);
+  CacheStockRecords store(core, s.cache);
   ReportArea area(printer, &core.log, [&] {
-    return settings.next_stock + store.cache_size() > store.stock_count();
+    return settings.next_stock + store.cache_size() > store.count();
   });
   RunWindowSink sink(area, printer);
   ImportState import;  // its counters start at 0 with every opening
@@ -140,7 +140,7 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   auto work = [&] {
     if (settings.mode == UpdateMode::kScript) {
       ScriptSymbols symbols;
-      symbols.stock_count = store.stock_count();
+      symbols.stock_count = store.count();
       symbols.symbol_field = [&](int n) { return store.fetch(n).symbol(); };
       generate_script(script_files(core), symbols, settings, sink);
     } else {
@@ -150,7 +150,7 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
 
   auto on_press = [&](ui::Button& b) {
     s.screen.screen_number = kScreenRunWindow;
-    if (press_run_button(static_cast<RunButton>(b.command()), settings, store.stock_count(), work,
+    if (press_run_button(static_cast<RunButton>(b.command()), settings, store.count(), work,
                          sink) == ButtonOutcome::kClose)
       b.window().post(ui::WindowMessage::kEnd);
   };

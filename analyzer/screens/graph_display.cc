@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
 #include "analyzer/session.h"
@@ -369,8 +369,8 @@ int run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& ser
 bool draw_graph_screen(GraphRun& run) { return GraphDisplay(run, nullptr, nullptr).draw_graphs(); }
 
 int run_graph_display(Session& s, ui::Kit& kit) {
-  CacheUniverse stocks(s.core, s.cache);
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.current_stock,
+  CacheStockRecords stocks(s.core, s.cache);
+  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();

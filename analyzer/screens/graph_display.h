@@ -13,7 +13,7 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "analyzer/screens/graph_print.h"
 #include "core/files/run_state.h"
 #include "core/gfx/graphics.h"
@@ -47,7 +47,7 @@ struct GraphRun {
   AnalysisTables& tables;
   ResultTable& results;
   EngineState& engine;
-  StockUniverse& stocks;
+  StockRecords& stocks;
   CoreState& core;        // calendar, run settings, parameters, colours, files, log
   gfx::Graphics& graphics;
   int& current_stock;

@@ -6,6 +6,7 @@
 #include "analyzer/screens/screen_links.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
+#include "core/market/cache_stock_records.h"
 #include "core/screens/screen_state.h"
 #include "core/screens/system_date_screen.h"
 
@@ -16,11 +17,11 @@ const ui::WindowSpec kWindow{.top = 6, .left = 25, .bottom = 20, .right = 55,
                                  .title = "  ZEB OPTIONS  "};
 
 void system_parameters(ui::Kit& kit, Session& s) {
-  CacheWeekShiftStocks stocks(s.core, s.cache);
+  CacheStockRecords stocks(s.core, s.cache);
   SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
   run_system_date_screen(date);
   // The week shift may have moved the current record; fetch it again.
-  s.cache.get_stock(s.core, s.current_stock);
+  s.cache.get_stock(s.core, s.cache.current_stock);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "core/screens/key_hook.h"
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
-#include "core/market/stock_cache.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -25,9 +24,9 @@ void shift_record_week(StockRecord& record) {
   }
 }
 
-Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks) {
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
   Status result;
-  const int count = stocks.stock_count();
+  const int count = stocks.count();
   for (int n = 1; n <= count; ++n) {
     StockRecord* record = stocks.get(n);
     if (!record) {
@@ -37,7 +36,7 @@ Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks) {
     shift_record_week(*record);
     stocks.store(n);
     if (core.run.format == StockFileFormat::kOwn) {
-      Status s = stocks.write(n);
+      Status s = stocks.write_file(n);
       if (!s.is_ok() && result.is_ok()) result = s;
     }
   }
@@ -133,20 +132,5 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   c.screen.screen_kind = kKindNone;
   return SystemDateOutcome::kShown;
 }
-
-CacheWeekShiftStocks::CacheWeekShiftStocks(CoreState& core, StockCache& cache)
-    : core_(core), cache_(cache) {}
-
-int CacheWeekShiftStocks::stock_count() { return cache_.stock_count(); }
-
-StockRecord* CacheWeekShiftStocks::get(int n) {
-  return cache_.get_stock(core_, n) == n ? &cache_.current() : nullptr;
-}
-
-void CacheWeekShiftStocks::store(int n) { cache_.store(core_, n); }
-
-Status CacheWeekShiftStocks::write(int) { return cache_.write_current(core_); }
-
-void CacheWeekShiftStocks::mark_data_changed() { cache_.data_changed = true; }
 
 }  // namespace zeb
