@@ -12,7 +12,6 @@
 namespace zeb::graph {
 namespace {
 
-constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 constexpr int kNotesX = 78;
 constexpr int kNotesLineHeight = 10;
 constexpr size_t kNotesLineLength = 69;
@@ -177,7 +176,7 @@ void GraphScreen::load_palette() {
   for (int i = 0; i < 16; ++i)
     g.frame.palette[static_cast<size_t>(i)] =
         palette_programming ? static_cast<uint8_t>(colour_map[static_cast<size_t>(i)] & 63)
-                            : kDefaultPalette[i];
+                            : gfx::kDefaultPalette[static_cast<size_t>(i)];
 }
 
 std::string scale_label_text(int32_t value, bool volume) {

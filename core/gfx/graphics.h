@@ -50,13 +50,17 @@ DriverFamily family_of(Driver driver);
 // The 64 colours of the EGA palette as 0xRRGGBB (colour bits rgbRGB).
 uint32_t ega_colour_rgb(int ega_colour);
 
+// The colours of the 16 palette entries as a fresh EGA palette holds them.
+inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                            56, 57, 58, 59, 60, 61, 62, 63};
+
 // Pixels as colour indexes 0..15, and the palette that maps each index to
 // one of the 64 EGA colours.
 struct Framebuffer {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
-  std::array<uint8_t, 16> palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::array<uint8_t, 16> palette = kDefaultPalette;
 
   void resize(int w, int h);
   void clear(uint8_t colour = 0);
