@@ -286,7 +286,7 @@ int GraphDisplay::run() {
                              display.mode);
       return leave(kGraphClosedByEsc);
     }
-    if (run_.screen) run_.screen->screen_number = kScreenGraph;
+    if (run_.screen) run_.screen->screen_number = ScreenNumber::kGraph;
     zoom_ = 0;
     earnings_shown_ = false;
     chained_ = 0;
