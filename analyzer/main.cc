@@ -14,7 +14,7 @@
 #include "analyzer/startup.h"
 #include "core/files/start_list_argument.h"
 #include "analyzer/startup_steps.h"
-#include "analyzer/screens/text_frame_screen.h"
+#include "core/screens/text_frame_screen.h"
 #include "core/base/version.h"
 
 namespace {
@@ -67,9 +67,7 @@ int main(int argc, char** argv) {
   // A start-up that failed is not a finished run: batch files can tell, and
   // standard error says why (without a terminal nothing else does).
   if (session.startup_status != 0) {
-    std::string message = screen.message();
-    while (!message.empty() && message.back() == ' ') message.pop_back();
-    std::fprintf(stderr, "analyzer: %s\n", message.empty() ? "start-up failed" : message.c_str());
+    std::fprintf(stderr, "analyzer: %s\n", session.startup_failure.describe().c_str());
     if (!session.core.dos.last_error().empty())
       std::fprintf(stderr, "analyzer: %s\n", session.core.dos.last_error().c_str());
     return 1;

@@ -3,27 +3,6 @@
 namespace zeb {
 namespace {
 
-// Takes the value of an option given as "--name VALUE" or "--name=VALUE".
-bool option_value(const std::vector<std::string_view>& args, size_t& i, std::string_view name,
-                  std::string& value, bool& matched, std::string& error) {
-  std::string_view a = args[i];
-  matched = false;
-  if (a == name) {
-    matched = true;
-    if (i + 1 >= args.size()) {
-      error = "option " + std::string(name) + " needs a value";
-      return false;
-    }
-    value = std::string(args[++i]);
-    return true;
-  }
-  if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
-    matched = true;
-    value = std::string(a.substr(name.size() + 1));
-  }
-  return true;
-}
-
 bool set_graphics(const std::string& value, AnalyzerOptions& options, std::string& error) {
   if (value == "auto" || value == "window" || value == "none") {
     options.graphics = value;
@@ -42,52 +21,21 @@ bool set_graphics(const std::string& value, AnalyzerOptions& options, std::strin
 
 bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerOptions& options,
                             std::string& error) {
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string_view a = args[i];
-    if (!options_done && a.size() > 1 && a[0] == '-') {
-      if (a == "--") {
-        options_done = true;
-        continue;
-      }
-      if (a == "--help" || a == "-h") {
-        options.help = true;
-        continue;
-      }
-      if (a == "--version") {
-        options.version = true;
-        continue;
-      }
-      bool matched = false;
-      if (!option_value(args, i, "--root", options.root, matched, error)) return false;
-      if (matched) {
-        options.has_root = true;
-        continue;
-      }
-      std::string graphics;
-      if (!option_value(args, i, "--graphics", graphics, matched, error)) return false;
-      if (matched) {
-        if (!set_graphics(graphics, options, error)) return false;
-        continue;
-      }
-      if (!option_value(args, i, "--export", options.export_table, matched, error)) return false;
-      if (matched) {
-        options.has_export = true;
-        continue;
-      }
-      if (!option_value(args, i, "--stock", options.export_stock, matched, error)) return false;
-      if (matched) continue;
-      error = "unknown option '" + std::string(a) + "'";
-      return false;
-    }
-    if (options.has_start_list) {
-      error = "more than one start list given";
-      return false;
-    }
-    options.has_start_list = true;
-    options.start_list = std::string(a);
-  }
-  return true;
+  const std::vector<ValueOption> own = {
+      {"--graphics", [&](const std::string& v, std::string& e) { return set_graphics(v, options, e); }},
+      {"--export",
+       [&](const std::string& v, std::string&) {
+         options.has_export = true;
+         options.export_table = v;
+         return true;
+       }},
+      {"--stock",
+       [&](const std::string& v, std::string&) {
+         options.export_stock = v;
+         return true;
+       }},
+  };
+  return parse_command_line(args, options, own, error);
 }
 
 std::string analyzer_usage() {

@@ -6,15 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files/command_line.h"
+
 namespace zeb {
 
-struct AnalyzerOptions {
-  bool help = false;
-  bool version = false;
-  bool has_root = false;
-  std::string root;              // --root DIR
-  bool has_start_list = false;
-  std::string start_list;        // the argument as typed (before "*" is removed)
+// The options both programs take, and the analyzer's own.
+struct AnalyzerOptions : CommandLine {
   std::string graphics = "auto"; // --graphics auto|window|png|none
   std::string graphics_dir;      // --graphics png:DIR
   bool has_export = false;

@@ -70,7 +70,7 @@ void store_stats(ResultTable& result, int slot, int n, const ColumnStats& st) {
 }  // namespace
 
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockUniverse& stocks, const CalendarState& calendar,
+                    StockRecords& stocks, const CalendarState& calendar,
                     const RunSettings& settings, EngineState& kept) {
   EvalContext ctx{tables, result, stocks, calendar, settings, kept};
   ctx.table = request.table;

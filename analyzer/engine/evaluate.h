@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_record.h"
 
@@ -143,7 +143,7 @@ struct EngineState {
 struct EvalContext {
   const AnalysisTables& tables;
   ResultTable& result;
-  StockUniverse& stocks;
+  StockRecords& stocks;
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;
@@ -181,7 +181,7 @@ struct EvalRequest {
 // last stock of the page current. After any other column the stock evaluated
 // is current again.
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockUniverse& stocks, const CalendarState& calendar,
+                    StockRecords& stocks, const CalendarState& calendar,
                     const RunSettings& settings, EngineState& kept);
 
 // Rows of a comparison page: stock numbers page_start + 1 .. page_start + n,

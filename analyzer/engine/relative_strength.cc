@@ -45,7 +45,7 @@ std::array<int16_t, kWeeks> scaled_week_prices(const WeekPrices& prices) {
   return out;
 }
 
-void build_week_table(StockUniverse& stocks, int u, int current_day, RelativeStrengthWeeks& table) {
+void build_week_table(StockRecords& stocks, int u, int current_day, RelativeStrengthWeeks& table) {
   table.weeks.assign(static_cast<size_t>(std::max(u, 0)) + 1, {});
   table.stocks = std::max(u, 0);
   if (u >= 1)

@@ -12,7 +12,7 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "analyzer/session.h"
 #include "core/files/run_state.h"
 #include "core/ui/kit.h"
@@ -28,7 +28,7 @@ struct TablePageInput {
   const AnalysisTables& tables;
   int table = 0;             // 0-based
   ResultTable& result;
-  StockUniverse& stocks;
+  StockRecords& stocks;
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;

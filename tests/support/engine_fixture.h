@@ -8,7 +8,7 @@
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/function_table.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/memory_stock_records.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_record.h"
 
@@ -35,7 +35,7 @@ inline StockRecord stock_with_days(const std::vector<int32_t>& prices,
 struct EngineFixture {
   AnalysisTables tables;
   ResultTable result;
-  VectorUniverse stocks;
+  MemoryStockRecords stocks;
   CalendarState calendar;
   RunSettings settings;
   EngineState kept;
