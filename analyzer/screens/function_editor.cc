@@ -56,12 +56,10 @@ class Editor {
   void run() {
     s_.tables.current = std::clamp(s_.list_selection, 1, s_.tables.max_tables) - 1;
     while (true) {
-      enter_screen(kit_, s_, kScreenFunctionEditor);
+      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
       const EditorStep step = main_window();
-      if (s_.screen.screen_number == kScreenStartup || step == EditorStep::kExit ||
-          step == EditorStep::kNone)
-        return;
-      enter_screen(kit_, s_, kScreenFunctionEditor);
+      if (step == EditorStep::kExit || step == EditorStep::kNone) return;
+      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
       perform(step);
     }
   }
@@ -93,22 +91,20 @@ class Editor {
                    l.commit();
                    keep_column();
                  }});
-    EditorStep step = EditorStep::kNone;
     for (const ButtonPlace& b : kButtons) {
-      w->add_button({.row = b.row, .col = b.col, .label = b.label,
-                     .command = static_cast<int>(b.step), .help_key = b.help_key,
-                     .group_start = b.group_start, .on_press = [this, &step](ui::Button& button) {
-                       s_.screen.screen_number = kScreenFunctionEditor;
-                       step = static_cast<EditorStep>(button.command());
+      // Every button commits the column list and ends the window with its step.
+      w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.step,
+                     .help_key = b.help_key, .group_start = b.group_start, .ends = true,
+                     .on_press = [this](ui::Button& button) {
+                       s_.screen.screen_number = ScreenNumber::kFunctionEditor;
                        button.window().post(ui::WindowMessage::kAccept);
-                       button.window().post(ui::WindowMessage::kEnd);
                      }});
     }
-    w->focus_first();
-    run_window(kit_, *w, s_, kKindEditorMain);
+    const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kEditorMain);
     w.reset();
     keep_column();
-    return step;
+    // Esc, the right mouse button: the editor ends.
+    return ending.closed() ? EditorStep::kNone : ending.command().as<EditorStep>();
   }
 
   void perform(EditorStep step) {
@@ -143,11 +139,11 @@ class Editor {
   void opening() {
     s_.tables.modified = true;
     s_.screen.enter_accepts = 1;
-    s_.screen.screen_number = kScreenFunctionEditor;
+    s_.screen.screen_number = ScreenNumber::kFunctionEditor;
   }
   void closed() {
     s_.screen.enter_accepts = 0;
-    s_.screen.screen_kind = kKindNone;
+    s_.screen.screen_kind = ScreenKind::kNone;
   }
 
   // Runs a selection list from item `start`; returns the item chosen,
@@ -172,7 +168,7 @@ class Editor {
                    l.commit();
                    chosen = std::clamp(chosen, 1, count);
                  }});
-    run_window(kit_, *w, s_, kKindSelectionList);
+    run_window(kit_, *w, s_, ScreenKind::kSelectionList);
     w.reset();
     closed();
     return std::clamp(chosen, 1, count);
@@ -189,7 +185,7 @@ class Editor {
     std::string text = padded(name, kNameLength);
     w->add_entry({.row = 1, .col = 32, .text = text, .picture = std::string(kNameLength, 'x'),
                   .help_key = entry == 0 ? "J00" : "J01", .bound = &text});
-    run_window(kit_, *w, s_, kKindNameEntry);
+    run_window(kit_, *w, s_, ScreenKind::kNameEntry);
     w->commit();
     w.reset();
     closed();
@@ -217,7 +213,7 @@ class Editor {
                    .page = info.page_step, .bound = &v, .help_key = info.help_key,
                    .group_start = true,
                    .on_move = [&show](ui::Slider& sl) { show(sl.window(), sl.value(), true); }});
-    run_window(kit_, *w, s_, kKindTable);
+    run_window(kit_, *w, s_, ScreenKind::kTable);
     w->commit();
     w.reset();
     closed();

@@ -33,7 +33,7 @@ struct ScreenRig {
     s.tables = AnalysisTables(tables, columns);
     s.results = ResultTable(s.tables.max_columns);
     s.core.log.open_in_memory();
-    s.screen.screen_number = 1;
+    s.screen.screen_number = ScreenNumber::kMain;
   }
 
   void keys(std::initializer_list<int> codes) {
