@@ -10,19 +10,6 @@
 #include "core/ui/kit.h"
 
 namespace zeb {
-namespace {
-
-StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
-  switch (r.outcome) {
-    case CacheStartup::Outcome::kOk: return StartupFailure::none();
-    case CacheStartup::Outcome::kMemory: return StartupFailure::memory(r.message);
-    case CacheStartup::Outcome::kExpandedBlocks: return StartupFailure::message(r.message);
-    case CacheStartup::Outcome::kOpenFailed: return StartupFailure::open(core.files.padded(r.file));
-  }
-  return StartupFailure::none();
-}
-
-}  // namespace
 
 StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
@@ -43,7 +30,7 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
     s.results = ResultTable(s.tables.max_columns);
     if (!read_table_file(s.core.host_path(SystemFile::kTables), s.tables)) {
       s.core.open_failed = true;
-      return StartupFailure::open(s.core.files.padded(SystemFile::kTables));
+      return StartupFailure::open(s.core, SystemFile::kTables);
     }
     return StartupFailure::none();
   };

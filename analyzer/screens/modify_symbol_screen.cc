@@ -65,7 +65,7 @@ void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters
 }
 
 void run_modify_symbol(ui::Kit& kit, Session& s) {
-  if (s.cache.get_stock(s.core, s.current_stock) < 0) return;
+  if (s.cache.get_stock(s.core, s.cache.current_stock) < 0) return;
   ModifySymbolFields fields = modify_symbol_fields(s.cache.current(), s.core.params);
 
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
@@ -91,12 +91,12 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   for (const Field& f : entries)
     w->add_entry({.row = f.row, .col = kFieldColumn, .text = *f.text, .picture = f.picture,
                   .help_key = f.help_key, .bound = f.text});
-  run_window(kit, *w, s, kKindForm);
+  run_window(kit, *w, s, ScreenKind::kForm);
   w->commit();
   w.reset();
 
   apply_modify_symbol(fields, s.cache.current(), s.core.params);
-  s.cache.store(s.core, s.current_stock);
+  s.cache.store(s.core, s.cache.current_stock);
   s.cache.write_current(s.core);
 }
 

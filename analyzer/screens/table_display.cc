@@ -131,23 +131,23 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   const int count = s.cache.stock_count();
   const int per_page = s.core.run.stocks_per_page;
   while (true) {
-    enter_screen(kit, s, kScreenTableDisplay);
+    enter_screen(kit, s, ScreenNumber::kTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
-    s.cache.get_stock(s.core, s.current_stock);
+    s.cache.get_stock(s.core, s.cache.current_stock);
     CacheStockRecords stocks(s.core, s.cache);
     const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
-                               s.core.run, s.engine, s.current_stock,
+                               s.core.run, s.engine, s.cache.current_stock,
                                s.cache.current().symbol_trimmed(), page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
-    if (page.last_stock >= 0) s.current_stock = page.last_stock;
+    if (page.last_stock >= 0) s.cache.current_stock = page.last_stock;
     if (input.with_log) s.core.log.write(page.log);
     const uint8_t label = s.screen.attributes.label;
     for (size_t r = 0; r < page.rows.size(); ++r) w->print(static_cast<int>(r), 0, page.rows[r], label);
 
     s.screen.step_code = kStepClosed;
     s.screen.closing_key = 0;
-    run_window(kit, *w, s, kKindTable);
+    run_window(kit, *w, s, ScreenKind::kTable);
     w.reset();
 
     const int step = s.screen.step_code;
