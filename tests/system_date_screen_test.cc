@@ -47,6 +47,19 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
   }
 }
 
+TEST(WeekShift, ARecordReadInTheMovedLayoutIsWrittenButNotMovedAgain) {
+  CoreState core;
+  core.run.format = StockFileFormat::kOwn;
+  core.calendar.week_shift = 5;
+  MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20)});
+  stocks.note_moved_read(2);
+  EXPECT_TRUE(shift_all_stocks_week(core, stocks).is_ok());
+  EXPECT_EQ(stocks.record(1).dollars(0), 15);
+  EXPECT_EQ(stocks.record(2).dollars(0), 20);
+  EXPECT_EQ(stocks.writes(), (std::vector<int>{1, 2}));
+  EXPECT_FALSE(stocks.read_in_moved_layout(2));
+}
+
 }  // namespace
 }  // namespace zeb
 

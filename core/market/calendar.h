@@ -69,6 +69,11 @@ enum class AdjacentYears { kWrapCentury, kSameCentury };
 bool map_trading_date(int month, int day, int year, const CalendarState& calendar,
                       TradingDate& out, AdjacentYears adjacent = AdjacentYears::kSameCentury);
 
+// Moves a record's 260 prices and volume fields one week (five slots)
+// towards slot 0, slot d taking slot (d + 5) mod 260: the layout of a
+// trading year whose start a roll moved one week later.
+void shift_record_week(StockRecord& record);
+
 // Ring convention of stock records: a slot at or below the current trading
 // day holds the current year's day, a later slot the previous year's.
 int slot_year(const CalendarState& calendar, int slot);

@@ -54,6 +54,10 @@ class MemoryStockRecords : public StockRecords {
     return Status::ok();
   }
   void mark_data_changed() override { data_changed_ = true; }
+  bool read_in_moved_layout(int n) const override { return moved_reads_.count(n) > 0; }
+  void forget_moved_reads() override { moved_reads_.clear(); }
+  // Notes stock n as read after a roll, already in the moved layout.
+  void note_moved_read(int n) { moved_reads_.insert(n); }
   int find_symbol(std::string_view symbol, int first, int last) override {
     if (index_.empty()) build_index();
     first = std::max(first, 1);
@@ -112,6 +116,7 @@ class MemoryStockRecords : public StockRecords {
   std::unordered_map<std::string, std::vector<int>> index_;
   std::vector<std::optional<StockRecord>> files_;
   std::set<int> failing_writes_;
+  std::set<int> moved_reads_;
   std::vector<int> stores_, writes_;
 };
 

@@ -315,6 +315,7 @@ Status StockCache::load_window(CoreState& core) {
     Status status = files_->load(core, n, entry, record);
     // A file that broke off keeps nothing of what was read, in either memory.
     if (status.kind() == Status::Kind::kCorruption) prepare_entry();
+    if (core.calendar.week_shift > 0) note_moved_read(core, n, status);
     current_ = &record;
     if (expanded_) {
       int result = store(core, n);
@@ -322,6 +323,13 @@ Status StockCache::load_window(CoreState& core) {
     }
   }
   return Status::ok();
+}
+
+void StockCache::note_moved_read(const CoreState& core, int n, const Status& status) {
+  const bool binary = core.run.format != StockFileFormat::kOwn;
+  if (!status || !(binary || files_->last_load_realigned())) return;
+  if (moved_reads_.size() <= static_cast<size_t>(n)) moved_reads_.resize(static_cast<size_t>(n) + 1, false);
+  moved_reads_[static_cast<size_t>(n)] = true;
 }
 
 Status StockCache::reload(CoreState& core) {

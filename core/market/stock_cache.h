@@ -53,6 +53,9 @@ class StockFiles {
   // Called before the files of a window are loaded, one after another: what
   // was learnt about the directories while loading the last one is forgotten.
   virtual void start_window() {}
+  // Whether the last load moved the record's days one week because its own
+  // stock file was written before its trading year's start moved.
+  virtual bool last_load_realigned() const { return false; }
 };
 
 // Fills `record` as a freshly prepared record for `symbol` in the two-digit
@@ -155,6 +158,17 @@ class StockCache {
     return static_cast<size_t>(((n - 1) % size) % kRecordsPerBlock) * StockRecord::kSize;
   }
 
+  // ---- The week shift after a roll that moved the trading year's start ----
+  // While the week-shift mark is set, the cache notes every stock whose
+  // read already gave its record the moved year's layout: an own stock file
+  // written before the move (realigned by the read) or a binary file (placed
+  // by its dates). The week shift moves every other stock's data and then
+  // forgets the notes.
+  bool read_in_moved_layout(int n) const {
+    return n >= 0 && static_cast<size_t>(n) < moved_reads_.size() && moved_reads_[static_cast<size_t>(n)];
+  }
+  void forget_moved_reads() { moved_reads_.clear(); }
+
   int current_stock = 0;     // the stock the user is looking at
   int requested_stock = 0;   // the stock get_stock was asked for
   int stock_in_buffer = kNoStockInBuffer;
@@ -177,6 +191,7 @@ class StockCache {
   int select_slot(int n, bool& in_block);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
+  void note_moved_read(const CoreState& core, int n, const Status& status);
   void show_loading(CoreState& core, int number, const std::string& file_name);
 
   std::shared_ptr<StockFiles> files_;
@@ -196,6 +211,7 @@ class StockCache {
   std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
   StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
+  std::vector<bool> moved_reads_;        // by stock number: read in the moved year's layout
 };
 
 // Walks stocks `first` .. `last` (at most the last stock) in ascending

@@ -1,6 +1,5 @@
 #include "core/screens/system_date_screen.h"
 
-#include <array>
 #include <cstdio>
 
 #include "core/market/calendar.h"
@@ -11,19 +10,6 @@
 
 namespace zeb {
 
-void shift_record_week(StockRecord& record) {
-  std::array<int16_t, kTradingDays> dollars;
-  std::array<int32_t, kTradingDays> volumes;
-  for (int d = 0; d < kTradingDays; ++d) {
-    dollars[static_cast<size_t>(d)] = record.dollars((d + 5) % kTradingDays);
-    volumes[static_cast<size_t>(d)] = record.volume_field((d + 5) % kTradingDays);
-  }
-  for (int d = 0; d < kTradingDays; ++d) {
-    record.set_dollars(d, dollars[static_cast<size_t>(d)]);
-    record.set_volume_field(d, volumes[static_cast<size_t>(d)]);
-  }
-}
-
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
   Status result;
   const int count = stocks.count();
@@ -33,7 +19,9 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
       if (result.is_ok()) result = Status::io_error("stock " + std::to_string(n) + " could not be fetched");
       continue;
     }
-    shift_record_week(*record);
+    // A record read after the roll already has the moved layout; it is
+    // still written, so that its file carries the new year start.
+    if (!stocks.read_in_moved_layout(n)) shift_record_week(*record);
     stocks.store(n);
     if (core.run.format == StockFileFormat::kOwn) {
       Status s = stocks.write_file(n);
@@ -41,6 +29,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
     }
   }
   stocks.mark_data_changed();
+  stocks.forget_moved_reads();
   core.calendar.week_shift = 0;
   return result;
 }

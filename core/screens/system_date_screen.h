@@ -8,6 +8,7 @@
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_records.h"
 
 namespace zeb::ui {
@@ -43,12 +44,11 @@ std::string system_date_text(const CalendarState& calendar);
 // marks the parameter file changed and returns the new current day.
 int step_system_date(CalendarState& calendar, Parameters& params, int delta);
 
-// Moves a record's 260 prices and volume fields five slots towards slot 0
-// (slot d takes slot (d + 5) mod 260).
-void shift_record_week(StockRecord& record);
-
-// The week shift over every stock: shifts, stores and (format R) writes
-// each one, marks the data changed and clears the week-shift mark.
+// The week shift over every stock: moves the data of every stock that was
+// not read in the moved layout since the roll (StockRecords::
+// read_in_moved_layout), so that each stock's data moves exactly once;
+// stores and (format R) writes every one, marks the data changed and clears
+// the week-shift mark.
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks);
 
 }  // namespace zeb
