@@ -11,6 +11,7 @@
 #include "core/ui/kit.h"
 #include "core/base/version.h"
 #include "updater/run_window.h"
+#include "updater/set_date.h"
 #include "updater/startup.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   session.core.dos = zeb::DosFileSystem::from_option(cl.root);
   session.core.files[zeb::SystemFile::kStartList] = cl.start_list;
   session.core.run.interactive = cl.interactive;
+  if (cl.set_date) session.set_date = cl.date;
 
   auto kit = zeb::ui::Kit::start({});
   zeb::UpdaterEnvironment env;
@@ -40,8 +42,19 @@ int main(int argc, char** argv) {
   if (cl.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
-  if (!session.startup_failed && !session.cancelled) zeb::run_update_window(session, *kit);
+  std::vector<std::string> report;
+  if (session.set_date && !session.startup_failed) {
+    report = zeb::set_date_report(session);
+    for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
+  } else if (!session.startup_failed && !session.cancelled) {
+    zeb::run_update_window(session, *kit);
+  }
   zeb::run_updater_shutdown(session, *kit, env);
+  for (const std::string& line : report) std::printf("%s\n", line.c_str());
+  if (!session.week_shift_status) {
+    std::fprintf(stderr, "updater: %s\n", session.week_shift_status.to_string().c_str());
+    return 1;
+  }
   if (session.startup_failed) {
     std::fprintf(stderr, "updater: %s\n", session.failure.c_str());
     if (!session.core.dos.last_error().empty())

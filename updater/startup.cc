@@ -19,6 +19,7 @@
 #include "core/market/stock_cache_startup.h"
 #include "core/screens/system_date_screen.h"
 #include "core/ui/kit.h"
+#include "updater/set_date.h"
 
 namespace zeb {
 
@@ -42,6 +43,22 @@ UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& ar
         cl.root = args[++i];
       } else if (a.rfind("--root=", 0) == 0) {
         cl.root = a.substr(7);
+      } else if (a == "--set-date" || a.rfind("--set-date=", 0) == 0) {
+        std::string value;
+        if (a == "--set-date") {
+          if (i + 1 >= args.size()) {
+            cl.error = "option --set-date needs a date (YYYY-MM-DD)";
+            return cl;
+          }
+          value = args[++i];
+        } else {
+          value = a.substr(11);
+        }
+        if (!parse_full_date(value, cl.date)) {
+          cl.error = "--set-date: '" + value + "' is not a date YYYY-MM-DD from 1940 to 2039";
+          return cl;
+        }
+        cl.set_date = true;
       } else {
         cl.error = "unknown option '" + a + "'";
         return cl;
@@ -57,11 +74,13 @@ UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& ar
     cl.interactive = argument.interactive;
     if (!argument.path.empty()) cl.start_list = argument.path;
   }
+  if (cl.set_date) cl.interactive = false;  // moves the date and ends, asking nothing
   return cl;
 }
 
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
+         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
          "\n"
          "Brings the stock files up to date from the capture log of a communications\n"
          "program, marks market holidays and writes the quote-fetching script.\n"
@@ -74,6 +93,11 @@ std::string updater_usage() {
          "               default start list.\n"
          "  --root DIR   the directory that stands for the root of the drive\n"
          "               (default: $ZEB_ROOT, else the current directory)\n"
+         "  --set-date YYYY-MM-DD\n"
+         "               move the system date to that trading day (a weekend to the\n"
+         "               Friday before) as INCREASE DAY or DECREASE DAY pressed that\n"
+         "               many times would, importing nothing; writes the parameter\n"
+         "               file and, after a week shift, the own stock files\n"
          "  --help       show this text\n"
          "  --version    show the version\n";
 }
@@ -289,11 +313,16 @@ void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, Start
   // The system date screen in every run; without the user it moves the
   // date one trading day on by itself.
   w.close();
-  SystemDateContext date{core, s.screen, &kit, nullptr, &s.last_graph_day};
-  run_system_date_screen(date);
-  if (!choose_update(s, kit)) {
-    s.cancelled = true;
-    return;
+  if (s.set_date) {
+    if (!move_to_set_date(s, *s.set_date)) return;
+    s.last_graph_day = core.calendar.current_day;
+  } else {
+    SystemDateContext date{core, s.screen, &kit, nullptr, &s.last_graph_day};
+    run_system_date_screen(date);
+    if (!choose_update(s, kit)) {
+      s.cancelled = true;
+      return;
+    }
   }
   w.open();
 
@@ -378,6 +407,10 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   s.core.startup_finished = true;
   s.core.progress = nullptr;
   if (s.startup_failed || s.cancelled) return;
+  if (s.set_date) {
+    s.week_shift_status = shift_after_set_date(s);
+    return;
+  }
 
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/files/run_state.h"
 #include "core/screens/save_dialog.h"
 #include "core/screens/screen_state.h"
+#include "core/screens/system_date_screen.h"
 #include "core/market/stock_cache.h"
 #include "updater/capture_import.h"
 
@@ -29,6 +31,8 @@ struct UpdaterCommandLine {
   std::string root;                // --root DIR: the drive root
   bool help = false;
   bool version = false;
+  bool set_date = false;           // --set-date: move the system date only
+  FullDate date;                   // the day --set-date moves to
   std::string error;               // a usage error, for standard error
 };
 UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args);
@@ -82,6 +86,9 @@ struct UpdaterSession {
   int last_graph_day = 0;
   bool startup_failed = false;
   bool cancelled = false;          // a selection window was closed without a pick
+  std::optional<FullDate> set_date;  // a run that only moves the system date there
+  DateJump date_jump;              // what that move did
+  Status week_shift_status;        // how writing the shifted stock files went
   std::string failure;             // what ended the start-up, for standard error
 };
 
