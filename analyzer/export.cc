@@ -4,10 +4,10 @@
 #include <cctype>
 #include <charconv>
 
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
-#include "analyzer/screens/frame_screen.h"
+#include "core/screens/frame_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
@@ -45,30 +45,22 @@ void append_values(std::string& csv, const AnalysisTables& tables, int table, in
   csv += '\n';
 }
 
-// The start-up window of a run without a terminal: shows nothing, waits for
-// nothing, and keeps the message line so that a failure can be reported.
+// The start-up window of a run without a terminal: shows nothing and waits
+// for nothing.
 class QuietScreen : public FrameScreen {
  public:
   bool open_startup_window() override { return true; }
   void destroy_startup_window() override {}
   void hide_startup_window() override {}
   void show_startup_window() override {}
-  void clear_startup_window() override { message_.clear(); }
-  void print(int row, int column, std::string_view text, ProgressStyle) override {
-    if (row != 2) return;
-    if (message_.size() < static_cast<size_t>(column)) message_.resize(column, ' ');
-    message_.replace(column, text.size(), text);
-  }
+  void clear_startup_window() override {}
+  void print(int, int, std::string_view, ProgressStyle) override {}
   void pause(int) override {}
-  std::string message() const { return trimmed(message_.substr(std::min<size_t>(2, message_.size()))); }
-
- private:
-  std::string message_;
 };
 
 }  // namespace
 
-int resolve_export_stock(std::string_view argument, StockUniverse& stocks) {
+int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
   int number = 0;
   if (parse_number(argument, number)) return number >= 0 && number <= stocks.count() ? number : -1;
   const std::string wanted = upper(argument);
@@ -152,8 +144,7 @@ int export_table_csv(ExportInput& in, std::string_view table_argument,
   return kExportOk;
 }
 
-int run_export(Session& session, std::string_view table_argument, std::string_view stock_argument,
-               std::FILE* out, std::FILE* err) {
+bool run_headless_startup(Session& session, std::FILE* err) {
   session.headless = true;
   session.core.run.interactive = false;
   StartupHooks hooks = analyzer_startup_hooks();
@@ -163,13 +154,16 @@ int run_export(Session& session, std::string_view table_argument, std::string_vi
   QuietScreen screen;
   run_startup(session, screen, hooks);
   if (session.startup_status != 0) {
-    std::string message = screen.message();
-    if (message.empty()) message = "start-up failed";
-    std::fprintf(err, "analyzer: %s\n", message.c_str());
-    return kExportStartupFailed;
+    std::fprintf(err, "analyzer: %s\n", session.startup_failure.describe().c_str());
+    return false;
   }
+  return true;
+}
 
-  CacheUniverse stocks(session.core, session.cache);
+int run_export(Session& session, std::string_view table_argument, std::string_view stock_argument,
+               std::FILE* out, std::FILE* err) {
+  if (!run_headless_startup(session, err)) return kExportStartupFailed;
+  CacheStockRecords stocks(session.core, session.cache);
   const CalendarState& cal = session.core.calendar;
   ExportInput input{session.tables, stocks, cal, session.core.run, session.engine,
                     session.results, [&cal](int slot) { return trading_date_text(cal, slot); }};

@@ -10,7 +10,7 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "core/files/run_state.h"
 
 namespace zeb {
@@ -25,7 +25,7 @@ inline constexpr int kExportBadArgument = 2;
 // What the export reads.
 struct ExportInput {
   const AnalysisTables& tables;
-  StockUniverse& stocks;
+  StockRecords& stocks;
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;
@@ -37,12 +37,16 @@ struct ExportInput {
 
 // A stock argument: a stock number 0..count, or a symbol (any case).
 // Returns -1 when it names no stock.
-int resolve_export_stock(std::string_view argument, StockUniverse& stocks);
+int resolve_export_stock(std::string_view argument, StockRecords& stocks);
 
 // Evaluates table `table` (1-based) for `stock_argument` and appends the CSV
 // to `csv`. Returns kExportOk, or kExportBadArgument with `error` set.
 int export_table_csv(ExportInput& input, std::string_view table_argument,
                      std::string_view stock_argument, std::string& csv, std::string& error);
+
+// Start-up of a run without a terminal: no screens, dialogs or log. False,
+// with the message on `err`, when it failed.
+bool run_headless_startup(Session& session, std::FILE* err);
 
 // The whole run of `analyzer --export TABLE [--stock STOCK] [START_LIST]`:
 // start-up without screens, dialogs or the log, the evaluation, the CSV on

@@ -1,36 +1,35 @@
 // The state of one analyzer run, owned by main() and passed by reference to
-// start-up, the screens and shutdown. Each part of the program adds the
-// fields it owns here (stock cache, tables, results, ...).
+// start-up, the screens and shutdown: the program state both programs share
+// (core state, screen state, stock cache, graphics, last graph day; the
+// current stock is `cache.current_stock`) and what only the analyzer holds.
+// Each part of the program adds the fields it owns here.
 #pragma once
-
-#include <string>
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "core/gfx/graphics.h"
-#include "core/files/run_state.h"
-#include "core/screens/screen_state.h"
-#include "core/market/stock_cache.h"
+#include "core/screens/program_startup.h"
+#include "core/screens/program_state.h"
 
 namespace zeb {
 
-struct Session {
-  CoreState core;
-  gfx::Graphics graphics;
-  StockCache cache;
-  ScreenState screen;  // the screen state all text screens and the key hook share
-
+struct Session : ProgramState {
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
-  // screen is skipped.
+  // screen is skipped. `startup_failure` says what ended the start-up.
   int startup_status = 0;
   static constexpr int kStartupFailed = 8;
+  StartupFailure startup_failure;
 
   // Graph geometry from the display type, worked out at start-up.
   int graph_width_class = 1;
   int graph_height_unit = 37;
-  int last_graph_day = 0;  // the last trading day shown on graphs
 
-  int current_stock = 0;       // stock number; 0 is the index average
+  // The main screen's table list selection (1-based; current table =
+  // selection - 1) and the function editor's column (1-based), kept
+  // between screens.
+  int list_selection = 1;
+  int editor_column = 1;
+  // On only while LOG TABLE TO DISK shows a table.
+  bool table_log = false;
 
   // Analysis tables, sized from the start list when the table file is read;
   // the result table of the last evaluation and what evaluations keep.

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "analyzer/screens/frame_screen.h"
+#include "core/screens/frame_screen.h"
 #include "analyzer/session.h"
 #include "core/screens/save_dialog.h"
 #include "core/base/status.h"

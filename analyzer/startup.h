@@ -1,38 +1,17 @@
-// The analyzer's start-up: the command line, then the ordered steps that read
-// every system file, size the run from the start list, load the stock cache
-// and start the graphics, each shown in the start-up window. A failure shows
-// its message for 6 seconds and marks the run as failed; the finishing steps
-// run either way.
+// The analyzer's start-up: the shared start-up of both programs
+// (core/screens/program_startup.h) with the analyzer's own steps: the
+// table file, the system date screen when the start list asks for it, the
+// stock cache and the index average. A failure shows its message for 6
+// seconds and marks the run as failed; the finishing steps run either way.
 #pragma once
 
 #include <functional>
-#include <string>
-#include <string_view>
 
-#include "analyzer/screens/frame_screen.h"
 #include "analyzer/session.h"
+#include "core/screens/frame_screen.h"
+#include "core/screens/program_startup.h"
 
 namespace zeb {
-
-// How a start-up step failed.
-struct StartupFailure {
-  enum class Kind {
-    kNone,
-    kOpen,     // a file that could not be opened: `text` is its table entry
-    kMemory,   // an allocation: `text` is the message ("**** MEMORY ALLOCATION FAILED")
-    kMessage,  // any other message, shown alone (expanded-memory blocks)
-  };
-  Kind kind = Kind::kNone;
-  std::string text;
-
-  static StartupFailure none() { return {}; }
-  static StartupFailure open(std::string entry) { return {Kind::kOpen, std::move(entry)}; }
-  static StartupFailure memory(std::string message = "**** MEMORY ALLOCATION FAILED") {
-    return {Kind::kMemory, std::move(message)};
-  }
-  static StartupFailure message(std::string message) { return {Kind::kMessage, std::move(message)}; }
-  bool failed() const { return kind != Kind::kNone; }
-};
 
 // The steps other parts of the program carry out during start-up. An empty
 // hook is skipped.
@@ -54,11 +33,8 @@ struct StartupHooks {
   std::function<void(Session&)> colour_screen;
 };
 
-inline constexpr int kFailurePauseMs = 6000;
-inline constexpr int kGraphicsSettleMs = 300;
-
 // Runs start-up. Afterwards `session.startup_status` tells whether the main
-// screen runs.
+// screen runs, and `session.startup_failure` what ended a failed start-up.
 void run_startup(Session& session, FrameScreen& screen, const StartupHooks& hooks);
 
 }  // namespace zeb

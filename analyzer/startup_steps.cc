@@ -2,6 +2,7 @@
 
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
+#include "core/market/cache_stock_records.h"
 #include "core/screens/colour_screen.h"
 #include "core/screens/palette.h"
 #include "core/market/stock_cache_files.h"
@@ -9,19 +10,6 @@
 #include "core/ui/kit.h"
 
 namespace zeb {
-namespace {
-
-StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
-  switch (r.outcome) {
-    case CacheStartup::Outcome::kOk: return StartupFailure::none();
-    case CacheStartup::Outcome::kMemory: return StartupFailure::memory(r.message);
-    case CacheStartup::Outcome::kExpandedBlocks: return StartupFailure::message(r.message);
-    case CacheStartup::Outcome::kOpenFailed: return StartupFailure::open(core.files.padded(r.file));
-  }
-  return StartupFailure::none();
-}
-
-}  // namespace
 
 StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   StartupHooks hooks;
@@ -31,7 +19,7 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
     hooks.colour_screen = [kit](Session& s) { open_colour_screen_for_shown(*kit, s.core, s.screen); };
     hooks.date_screen = [kit](Session& s) {
       // Before the cache is loaded a week shift waits for the next entry.
-      CacheWeekShiftStocks stocks(s.core, s.cache);
+      CacheStockRecords stocks(s.core, s.cache);
       SystemDateContext date{s.core, s.screen, kit, s.cache.size() > 0 ? &stocks : nullptr,
                              &s.last_graph_day};
       run_system_date_screen(date);
@@ -42,7 +30,7 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
     s.results = ResultTable(s.tables.max_columns);
     if (!read_table_file(s.core.host_path(SystemFile::kTables), s.tables)) {
       s.core.open_failed = true;
-      return StartupFailure::open(s.core.files.padded(SystemFile::kTables));
+      return StartupFailure::open(s.core, SystemFile::kTables);
     }
     return StartupFailure::none();
   };

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
-#include "analyzer/engine/cache_universe.h"
+#include "core/market/cache_stock_records.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "core/market/stock_cache.h"
 
 namespace zeb {
@@ -91,7 +91,7 @@ std::filesystem::path stock_dir() {
 struct Setup {
   CoreState core;
   StockCache cache;
-  std::unique_ptr<CacheUniverse> universe;
+  std::unique_ptr<CacheStockRecords> universe;
   AnalysisTables tables{10, 10};
   ResultTable result{10};
   CalendarState calendar;
@@ -109,7 +109,7 @@ struct Setup {
     cache.current_stock = cache.requested_stock = 1;
     cache.reload(core);
     cache.list_read_once = true;
-    universe = std::make_unique<CacheUniverse>(core, cache);
+    universe = std::make_unique<CacheStockRecords>(core, cache);
     calendar.current_day = kCurrentDay;
     settings.scan_stock_count = kStocks;
     settings.stocks_per_page = 260;

@@ -4,7 +4,7 @@
 
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/moving_average.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/memory_stock_records.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void set(Column& c, std::initializer_list<int> words) {
 }
 
 void BM_TenColumnPerDayTable(benchmark::State& state) {
-  VectorUniverse stocks({sample_stock(0), sample_stock(1), sample_stock(2)});
+  MemoryStockRecords stocks({sample_stock(0), sample_stock(1), sample_stock(2)});
   AnalysisTables tables(10, 10);
   set(tables.column(0, 0), {20, 0, 0, 0, 0, 0, 260, 260});
   set(tables.column(0, 1), {20, 20, 0, 0, 0, 0, 260, 260});        // simple 20

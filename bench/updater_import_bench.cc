@@ -4,7 +4,7 @@
 // once as the import reads it (the file read in DOS text mode and split by
 // the capture line reader).
 //
-// The imports run as the updater runs them: through CacheQuoteStore over a
+// The imports run as the updater runs them: through CacheStockRecords over a
 // StockCache of 65 records in conventional memory, with the capture log read
 // from a file. The stock files behind the cache are held in memory, so what
 // is timed is the import and the cache, not the disk: with
@@ -25,7 +25,7 @@
 #include "core/base/dos_text.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_cache.h"
-#include "updater/cache_quote_store.h"
+#include "core/market/cache_stock_records.h"
 #include "updater/capture_import.h"
 
 namespace {
@@ -235,9 +235,9 @@ void import(benchmark::State& st, std::shared_ptr<StockFiles> files, UpdateMode 
     }
     // Each run starts as the updater's does: with the first window loaded.
     st.PauseTiming();
-    (void)CacheQuoteStore(run.core, run.cache).load_window(1);
+    (void)CacheStockRecords(run.core, run.cache).load_window(1);
     st.ResumeTiming();
-    CacheQuoteStore store(run.core, run.cache);
+    CacheStockRecords store(run.core, run.cache);
     NullSink sink;
     ImportState state;
     ImportContext ctx{settings, run.core.calendar, store, sink, nullptr, log};

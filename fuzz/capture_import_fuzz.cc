@@ -9,7 +9,7 @@
 
 #include "core/base/log.h"
 #include "updater/capture_import.h"
-#include "updater/memory_quote_store.h"
+#include "core/market/memory_stock_records.h"
 
 namespace {
 
@@ -29,15 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zeb::UpdateMode::kCompuServeHistorical, zeb::UpdateMode::kProdigyDaily,
   };
   const uint8_t control = data[0];
-  std::vector<zeb::StockRecord> records;
+  std::vector<zeb::StockRecord> records(1);  // the index average, then the stocks
   for (const char* s : {"IBM", "GM", "C", "CAT", "KO", "XON", "AA"}) {
     zeb::StockRecord r;
     r.set_symbol(s);
     r.set_name("");
     records.push_back(r);
   }
-  records[5].set_flag('$');
-  zeb::MemoryQuoteStore store(records, 1 + (control >> 6));
+  records[6].set_flag('$');
+  zeb::MemoryStockRecords store(records, 1 + (control >> 6));
   zeb::CalendarState cal;
   cal.year = 92;
   cal.start_prev = 7;
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t calls = 0;
   while (zeb::run_import(state, ctx) != zeb::ImportResult::kDone)
     if (++calls > most_calls) __builtin_trap();
-  for (int s = 1; s <= store.stock_count(); ++s) {
+  for (int s = 1; s <= store.count(); ++s) {
     for (int d = 0; d < zeb::kTradingDays; ++d) {
       const zeb::StockRecord& r = store.record(s);
       if (r.price_cents(d) < 0 || r.price_cents(d) > zeb::kMaxPrice || r.volume(d) < 0 ||

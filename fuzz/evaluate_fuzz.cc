@@ -8,6 +8,7 @@
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/table_file.h"
 #include "core/base/dos_text.h"
+#include "core/market/memory_stock_records.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // evaluated too; the input's length picks the last day with data.
   zeb::AnalysisTables tables(10, 28);
   zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
-  zeb::VectorUniverse stocks({stock(0), stock(1), stock(2), stock(3)});
+  zeb::MemoryStockRecords stocks({stock(0), stock(1), stock(2), stock(3)});
   zeb::ResultTable result(tables.max_columns);
   zeb::CalendarState calendar;
   calendar.current_day = static_cast<int>(size % zeb::kDays);

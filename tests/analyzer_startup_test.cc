@@ -164,8 +164,8 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
-  EXPECT_EQ(session_->screen.screen_number, 1);
-  EXPECT_EQ(session_->current_stock, 1);
+  EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain);
+  EXPECT_EQ(session_->cache.current_stock, 1);
   EXPECT_EQ(session_->core.run.max_tables, 20);
   EXPECT_EQ(session_->core.colours.maps[0][3], 7);
   EXPECT_EQ(session_->core.calendar.current_day, 123);
@@ -231,7 +231,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     bool cache_loaded = false;
     StartupHooks hooks;
     hooks.read_tables = [&](Session& s) {
-      return c.table_fails ? StartupFailure::open(s.core.files.padded(SystemFile::kTables))
+      return c.table_fails ? StartupFailure::open(s.core, SystemFile::kTables)
                            : StartupFailure::none();
     };
     hooks.load_stock_cache = [&](Session&, FrameScreen&) {
@@ -239,7 +239,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
       return StartupFailure::none();
     };
     hooks.load_index_average = [&](Session& s, FrameScreen&) {
-      return c.stock_list_fails ? StartupFailure::open(s.core.files.padded(SystemFile::kStockList))
+      return c.stock_list_fails ? StartupFailure::open(s.core, SystemFile::kStockList)
                                 : StartupFailure::none();
     };
     session_ = std::make_unique<Session>();
@@ -253,7 +253,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     EXPECT_TRUE(screen_.shows("2,34:" + padded)) << c.name;
     EXPECT_EQ(screen_.pauses, std::vector<int>({kFailurePauseMs})) << c.name;
     EXPECT_TRUE(session_->core.startup_finished) << c.name;
-    EXPECT_EQ(session_->screen.screen_number, 1) << c.name;
+    EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain) << c.name;
     EXPECT_FALSE(screen_.window_open) << c.name;
     EXPECT_EQ(cache_loaded, c.stock_list_fails) << c.name;
     EXPECT_FALSE(screen_.shows("hide")) << c.name << ": graphics started after a failure";
@@ -370,7 +370,8 @@ TEST_F(StartupTest, ShutdownWritesWhatChanged) {
   };
   run_shutdown(*session_, screen_, [&](std::string_view note) {
     notes.emplace_back(note);
-    return note.find("TABLE") != std::string_view::npos ? kDoNotSaveAnswer : kSaveAnswer;
+    return note.find("TABLE") != std::string_view::npos ? SaveAnswer::kDoNotSave
+                                                         : SaveAnswer::kSave;
   }, hooks);
   std::string parms, colours;
   ASSERT_TRUE(read_file(root_ / "ZEB2" / "PARMS.ZEB", parms));

@@ -14,7 +14,6 @@ namespace {
 
 using testing_support::days_of;
 using testing_support::ND;
-using testing_support::NotingUniverse;
 using testing_support::record_of;
 
 // Day 1: three stocks rise on volumes 10, 20, 30; one falls from a day of
@@ -73,7 +72,7 @@ TEST(Breadth, UniverseIsTheSmallerOfListAndScanCount) {
 
 TEST(BreadthTable, ColumnsShareOneWalkAndCurrentStockIsRestored) {
   constexpr int kCurrentDay = 100;
-  NotingUniverse universe({StockRecord(), record_of({100, 110}, {1, 10}, kCurrentDay),
+  NotingStockRecords universe({StockRecord(), record_of({100, 110}, {1, 10}, kCurrentDay),
                            record_of({100, 120}, {1, 20}, kCurrentDay),
                            record_of({100, 130}, {1, 30}, kCurrentDay),
                            record_of({100, 90}, {40, 5}, kCurrentDay),

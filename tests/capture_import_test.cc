@@ -363,24 +363,13 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   EXPECT_EQ(rig.volume(4, 7), 2);
 }
 
-// A store that notes which stocks the import fetches.
-class NotingStore : public MemoryQuoteStore {
- public:
-  using MemoryQuoteStore::MemoryQuoteStore;
-  StockRecord& fetch(int stock) override {
-    fetched.push_back(stock);
-    return MemoryQuoteStore::fetch(stock);
-  }
-  std::vector<int> fetched;
-};
-
 TEST(GenieDaily, ALineWithoutSymbolNeverReachesIntoTheLastWindow) {
   // Cache of 2: the second pass over the log holds CC alone. The first pass
   // ends having found BB; the line without a symbol opens the second pass
   // and belongs to no stock there. Fetching BB then would move the cache
   // window away from the stocks being updated.
   ImportRig rig(UpdateMode::kGenieDaily, {}, 2);
-  NotingStore store(stock_list({"AA", "BB", "CC"}), 2);
+  NotingStockRecords store(stock_list({"AA", "BB", "CC"}), 2);
   rig.settings.interactive = true;
   rig.settings.run_mode = RunMode::kStep;
   rig.write_log({

@@ -37,7 +37,7 @@ TEST(ColumnChange, ChangeFunctionsAndAbsoluteValue) {
     EngineFixture f;
     f.fill_slot(0, c.source);
     f.set(1, {c.code, 0, 0, 0, 0, 0, c.change, c.absolute});
-    EvalContext ctx = f.context();
+    EvalContext ctx = f.context_for(1);
     evaluate_column_change(ctx, f.column(1), 1);
     EXPECT_EQ(f.rows(1, 0, static_cast<int>(c.expected.size()) - 1), c.expected) << c.what;
   }
@@ -47,7 +47,7 @@ TEST(ColumnChange, VersusAverageUsesTheSourceAverageOr10000) {
   EngineFixture f;
   f.fill_slot(0, {100, 300});  // average 200
   f.set(1, {43, 0, 0, 0, 0, 0, 2, 0});
-  EvalContext ctx = f.context();
+  EvalContext ctx = f.context_for(1);
   evaluate_column_change(ctx, f.column(1), 1);
   EXPECT_EQ(f.rows(1, 0, 1), (std::vector<int32_t>{5000, 15000}));
 
@@ -175,7 +175,7 @@ TEST(Momentum, DifferenceAndRateAgainstNDaysBefore) {
     EngineFixture f;
     f.fill_slot(0, c.src);
     f.set(1, {c.code, 0, 0, c.n, 0, 0, 1, 0});
-    EvalContext ctx = f.context();
+    EvalContext ctx = f.context_for(1);
     evaluate_momentum(ctx, f.column(1), 1);
     EXPECT_EQ(f.rows(1, 0, static_cast<int>(c.expected.size()) - 1), c.expected)
         << "code " << c.code;

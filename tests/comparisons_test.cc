@@ -12,7 +12,6 @@ namespace zeb {
 namespace {
 
 using testing_support::ND;
-using testing_support::NotingUniverse;
 using testing_support::record_of;
 
 constexpr int kCurrentDay = 259;  // day index k is record slot k; bound 260 is day 259
@@ -146,7 +145,7 @@ class ComparisonPageTest : public ::testing::Test {
   }
   AnalysisTables tables_{10, 10};
   ResultTable result_{10};
-  NotingUniverse universe_;
+  NotingStockRecords universe_;
   CalendarState calendar_;
   RunSettings settings_;
   EngineState kept_;

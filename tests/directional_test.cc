@@ -95,7 +95,7 @@ class DirectionalTableTest : public ::testing::Test {
   std::vector<int32_t> prices_;
   AnalysisTables tables_{10, 10};
   ResultTable result_{10};
-  VectorUniverse universe_;
+  MemoryStockRecords universe_;
   CalendarState calendar_;
   RunSettings settings_;
   EngineState kept_;

@@ -62,13 +62,13 @@ TEST_F(AnalyzerTerminalTest, MissingColourFileNamesItAfterTheLogOpened) {
 
 TEST_F(AnalyzerTerminalTest, SampleRunEndsCleanlyAndLogsTheWholeRun) {
   start("--graphics=none --root " + quoted(root_.string()));
-  // Start-up ends on the ready screen with what was loaded.
+  // Start-up ends on the main screen with stock 1 and the table list.
   // (The screen may be caught half drawn: wait for all of it.)
   ASSERT_TRUE(wait_for(
       [](const std::string& screen) {
-        return screen.find("ZEB/2 READY") != std::string::npos &&
-               screen.find("STOCK LIST     : 30 STOCKS") != std::string::npos &&
-               screen.find("INDEX AVERAGE  :") != std::string::npos;
+        return screen.find("TORVELANIC STOCK ANALYSIS") != std::string::npos &&
+               screen.find(" SYMBOL : 0001 ") != std::string::npos &&
+               screen.find("[01] PRICE AND VOLUME") != std::string::npos;
       },
       30))
       << last_;
@@ -92,7 +92,7 @@ TEST_F(AnalyzerTerminalTest, BatchRunAsksNothing) {
 
 TEST_F(AnalyzerTerminalTest, StartListAsAHostPathAndTheRootFromTheEnvironment) {
   start("--graphics=none ./ZEB2/../ZEB2/START.ZEB");
-  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
   run(tmux("send-keys -t " + session_ + " Escape"));
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
   EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
@@ -104,7 +104,7 @@ TEST_F(AnalyzerTerminalTest, StartListAsAHostPathAndTheRootFromTheEnvironment) {
   const std::string inner = "cd / && ZEB_ROOT=" + quoted(root_.string()) + " TERM=xterm " +
                             quoted(kAnalyzer) + " --graphics=none; echo EXIT=$?; exec cat >/dev/null";
   ASSERT_EQ(run(tmux("new-session -d -x 80 -y 25 -s " + session_ + " " + quoted(inner))), 0);
-  ASSERT_TRUE(wait_for_text("ZEB/2 READY", 30)) << last_;
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
   run(tmux("send-keys -t " + session_ + " Escape"));
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
   EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
@@ -135,7 +135,7 @@ TEST_F(AnalyzerTerminalTest, ColourHotKeyAndTheSaveDialog) {
     ASSERT_TRUE(wait_for([](const std::string& s) { return s.find("COLOR 01") == std::string::npos; }))
         << last_;
     run(tmux("send-keys -t " + session_ + " Escape"));
-    ASSERT_TRUE(wait_for_text("ZEB/2 READY")) << last_;
+    ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS")) << last_;
     run(tmux("send-keys -t " + session_ + " Escape"));
     ASSERT_TRUE(wait_for_text("NOTE - COLOR FILE HAS BEEN MODIFIED")) << last_;
     run(tmux("send-keys -t " + session_ + " " + std::string(c.answer_keys)));

@@ -40,14 +40,14 @@ TEST(ImportThroughRunWindow, StepModeDailyWindowsLogAndScreen) {
   log.open_in_memory();
   auto printer = [&](int row, int col, std::string_view text, uint8_t) { screen.print(row, col, text); };
   ReportArea area(printer, &log, [&] {
-    return rig.settings.next_stock + rig.store.cache_size() > rig.store.stock_count();
+    return rig.settings.next_stock + rig.store.cache_size() > rig.store.count();
   });
   RunWindowSink sink(area, printer);
   ImportState state;
   ImportContext ctx{rig.settings, rig.calendar, rig.store, sink, &log, rig.path};
   auto work = [&] { run_import(state, ctx); };
   auto press = [&](RunButton b) {
-    return press_run_button(b, rig.settings, rig.store.stock_count(), work, sink);
+    return press_run_button(b, rig.settings, rig.store.count(), work, sink);
   };
 
   ASSERT_EQ(press(RunButton::kContinue), ButtonOutcome::kRan);  // first window

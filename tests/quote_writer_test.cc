@@ -4,7 +4,7 @@
 
 #include "support/capture_fixture.h"
 #include "support/fake_stock_files.h"
-#include "updater/cache_quote_store.h"
+#include "core/market/cache_stock_records.h"
 
 namespace zeb {
 namespace {
@@ -101,13 +101,13 @@ TEST(HistoricalWrite, NotTradedOnTheOldestDayTakesNoCloseFromTheNewest) {
 }
 
 // The import over the stock cache of a run: windows, stock files, symbols.
-TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
+TEST(CacheStockRecords, DailyImportWritesTheStockFilesOfEveryWindow) {
   CoreState core;
   core.calendar = calendar_1992();
   auto files = std::make_shared<testing::FakeStockFiles>();
   for (const char* s : {"AA", "BB", "CAT", "C"}) files->add(s);
   StockCache cache = testing::make_loaded_cache(core, files, 2, false);
-  CacheQuoteStore store(core, cache);
+  CacheStockRecords store(core, cache);
   ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({}));
   rig.write_log({dj("C", "27 3/4", "900"), dj("AA", "1", "10"), dj("BB", "2", "20")});
   ImportContext ctx{rig.settings, core.calendar, store, rig.sink, nullptr, rig.path};
@@ -121,13 +121,13 @@ TEST(CacheQuoteStore, DailyImportWritesTheStockFilesOfEveryWindow) {
   EXPECT_EQ(rig.settings.next_stock, 5);
 }
 
-TEST(CacheQuoteStore, HistoricalImportFindsStocksInOtherWindows) {
+TEST(CacheStockRecords, HistoricalImportFindsStocksInOtherWindows) {
   CoreState core;
   core.calendar = calendar_1992();
   auto files = std::make_shared<testing::FakeStockFiles>();
   for (const char* s : {"AA", "BB", "CC", "DD", "EE"}) files->add(s);
   StockCache cache = testing::make_loaded_cache(core, files, 2, false);
-  CacheQuoteStore store(core, cache);
+  CacheStockRecords store(core, cache);
   ImportRig rig(UpdateMode::kHistorical, stock_list({}));
   rig.write_log({"Issue: EE", Cols().at(0, "01/14/92").at(30, "5").at(41, "1"), "Issue: AA",
                  Cols().at(0, "01/13/92").at(30, "6").at(41, "2"), "Issue: CC",
@@ -141,33 +141,6 @@ TEST(CacheQuoteStore, HistoricalImportFindsStocksInOtherWindows) {
   EXPECT_EQ(files->files["CC"].price_cents(7), 700);
   EXPECT_EQ(files->files["CC"].volume(7), 3);
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 3/5   "));
-}
-
-// Symbols that share a beginning, repeat, or are longer than usual each find
-// their own stocks.
-TEST(CacheQuoteStore, SymbolSearchTellsSimilarSymbolsApart) {
-  CoreState core;
-  core.calendar = calendar_1992();
-  auto files = std::make_shared<testing::FakeStockFiles>();
-  for (const char* s : {"AB", "ABC", "AB", "LONGSYMBOL9", "A", "LONGSYMBOL"}) files->add(s);
-  StockCache cache = testing::make_loaded_cache(core, files, 2, false);
-  CacheQuoteStore store(core, cache);
-  struct Case {
-    const char* symbol;
-    int first;
-    int count;
-  };
-  const Case cases[] = {{"AB", 1, 2},          {"ABC", 2, 1},        {"A", 5, 1},
-                        {"LONGSYMBOL9", 4, 1}, {"LONGSYMBOL", 6, 1}, {"ABCD", 0, 0},
-                        {"B", 0, 0}};
-  for (const Case& c : cases) {
-    int count = -1;
-    EXPECT_EQ(store.first_with_symbol(c.symbol, count), c.first) << c.symbol;
-    EXPECT_EQ(count, c.count) << c.symbol;
-  }
-  EXPECT_EQ(store.find_symbol("AB", 2, 6), 3);
-  EXPECT_EQ(store.find_symbol("AB", 4, 6), 0);
-  EXPECT_EQ(store.find_symbol("LONGSYMBOL9", 1, 6), 4);
 }
 
 }  // namespace

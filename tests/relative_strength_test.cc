@@ -136,7 +136,7 @@ class RelativeStrengthTableTest : public ::testing::Test {
 
   AnalysisTables tables_{10, 10};
   ResultTable result_{10};
-  VectorUniverse universe_;
+  MemoryStockRecords universe_;
   CalendarState calendar_;
   RunSettings settings_;
   EngineState kept_;

@@ -1,4 +1,5 @@
 #include "core/screens/system_date_screen.h"
+#include "core/market/memory_stock_records.h"
 #include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>
@@ -7,21 +8,6 @@
 
 namespace zeb {
 namespace {
-
-// Stock records in memory, with what the week shift did to them.
-struct MemoryStocks : WeekShiftStocks {
-  std::vector<StockRecord> records;
-  std::vector<int> stored, written;
-  bool changed = false;
-  int stock_count() override { return static_cast<int>(records.size()); }
-  StockRecord* get(int n) override { return &records.at(static_cast<size_t>(n - 1)); }
-  void store(int n) override { stored.push_back(n); }
-  Status write(int n) override {
-    written.push_back(n);
-    return Status::ok();
-  }
-  void mark_data_changed() override { changed = true; }
-};
 
 StockRecord numbered_record(int base) {
   StockRecord r;
@@ -51,13 +37,12 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
     CoreState core;
     core.run.format = c.format;
     core.calendar.week_shift = 5;
-    MemoryStocks stocks;
-    stocks.records = {numbered_record(10), numbered_record(20), numbered_record(30)};
+    MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20), numbered_record(30)});
     EXPECT_TRUE(shift_all_stocks_week(core, stocks).is_ok());
-    EXPECT_EQ(stocks.records[2].dollars(0), 35);
-    EXPECT_EQ(stocks.stored, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(stocks.written, (c.writes ? std::vector<int>{1, 2, 3} : std::vector<int>{}));
-    EXPECT_TRUE(stocks.changed);
+    EXPECT_EQ(stocks.record(3).dollars(0), 35);
+    EXPECT_EQ(stocks.stores(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(stocks.writes(), (c.writes ? std::vector<int>{1, 2, 3} : std::vector<int>{}));
+    EXPECT_TRUE(stocks.data_changed());
     EXPECT_EQ(core.calendar.week_shift, 0);
   }
 }
@@ -81,7 +66,7 @@ struct DateScreenTest : ::testing::Test {
   ui::MemoryBackend& input() { return *kit.memory(); }
   // The date line inside the window (rows 5..16, columns 7..72).
   std::string date_line() { return input().screen().text_at(5 + 1 + 3, 7 + 1 + 11, 42); }
-  SystemDateOutcome run(WeekShiftStocks* stocks = nullptr) {
+  SystemDateOutcome run(StockRecords* stocks = nullptr) {
     SystemDateContext c{core, screen, &kit, stocks, &last_graph_day};
     return run_system_date_screen(c);
   }
@@ -129,7 +114,7 @@ TEST_F(DateScreenTest, ButtonsMoveTheDayAcrossYearEnds) {
     EXPECT_EQ(date_line(), c.line) << c.day;
     EXPECT_EQ(last_graph_day, c.day_after);
     EXPECT_EQ(core.params.changed, !c.keys.empty()) << c.day;
-    EXPECT_EQ(screen.screen_kind, kKindNone);
+    EXPECT_EQ(screen.screen_kind, ScreenKind::kNone);
   }
 }
 
@@ -139,7 +124,7 @@ TEST_F(DateScreenTest, ContinueEndsTheScreen) {
   input().push_key(ui::kKeyEnter);
   EXPECT_EQ(run(), SystemDateOutcome::kShown);
   EXPECT_EQ(core.calendar.current_day, 10);
-  EXPECT_EQ(screen.screen_number, kScreenSystemDate);
+  EXPECT_EQ(screen.screen_number, ScreenNumber::kSystemDate);
 }
 
 TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {
@@ -154,10 +139,9 @@ TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {
   EXPECT_EQ(core.calendar.week_shift, 5);
   EXPECT_EQ(date_line(), " LAST UPDATE : 01/01 = DAY 256 : 01/01/96 ");
 
-  MemoryStocks stocks;
-  stocks.records = {numbered_record(100), numbered_record(200)};
+  MemoryStockRecords stocks({StockRecord(), numbered_record(100), numbered_record(200)});
   EXPECT_EQ(run(&stocks), SystemDateOutcome::kWeekShifted);
-  EXPECT_EQ(stocks.records[1].dollars(0), 205);
+  EXPECT_EQ(stocks.record(2).dollars(0), 205);
   EXPECT_EQ(core.calendar.week_shift, 0);
   EXPECT_TRUE(input().script_empty());
 
@@ -225,8 +209,7 @@ TEST_F(DateScreenTest, MovingToADayEqualsThatManySingleStepsWithTheirWeekShifts)
     EXPECT_TRUE(params.changed) << c.name;
 
     core.calendar = c.from;
-    MemoryStocks stepped;
-    stepped.records = {numbered_record(100), numbered_record(700)};
+    MemoryStockRecords stepped({StockRecord(), numbered_record(100), numbered_record(700)});
     const int presses = jump.steps < 0 ? -jump.steps : jump.steps;
     for (int i = 0; i < presses; ++i) {
       input().push_key(ui::kKeyTab);
@@ -247,12 +230,12 @@ TEST_F(DateScreenTest, MovingToADayEqualsThatManySingleStepsWithTheirWeekShifts)
     EXPECT_EQ(core.calendar.week_shift, 0) << c.name;
 
     // The stock data moved by all the week shifts at once, as the steps moved it.
-    for (int s = 0; s < 2; ++s) {
-      StockRecord once = numbered_record(s == 0 ? 100 : 700);
+    for (int s = 1; s <= 2; ++s) {
+      StockRecord once = numbered_record(s == 1 ? 100 : 700);
       shift_record_days(once, kWeekShiftDays * jump.week_shifts);
       for (int d = 0; d < kTradingDays; ++d) {
-        ASSERT_EQ(stepped.records[static_cast<size_t>(s)].dollars(d), once.dollars(d)) << c.name << d;
-        ASSERT_EQ(stepped.records[static_cast<size_t>(s)].volume_field(d), once.volume_field(d));
+        ASSERT_EQ(stepped.record(s).dollars(d), once.dollars(d)) << c.name << d;
+        ASSERT_EQ(stepped.record(s).volume_field(d), once.volume_field(d));
       }
     }
   }

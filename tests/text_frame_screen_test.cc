@@ -1,6 +1,6 @@
 // The start-up window on the in-memory screen: where its texts land and in
 // which attribute, in colour and in monochrome.
-#include "analyzer/screens/text_frame_screen.h"
+#include "core/screens/text_frame_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(TextFrameScreenTest, FailureTextsInTheStartUpWindow) {
     // The table file fails: by then the attributes are set.
     StartupHooks hooks;
     hooks.read_tables = [](Session& s) {
-      return StartupFailure::open(s.core.files.padded(SystemFile::kTables));
+      return StartupFailure::open(s.core, SystemFile::kTables);
     };
     run_startup(*session, screen, hooks);
     ASSERT_EQ(screen.shots.size(), 1u) << c.start_list;

@@ -16,6 +16,7 @@
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
 #include "core/market/stock_cache_files.h"
+#include "core/market/cache_stock_records.h"
 #include "core/screens/screen_state.h"
 #include "core/screens/system_date_screen.h"
 #include "updater/script_generator.h"
@@ -180,7 +181,7 @@ TEST_F(UpdaterBatchTest, SetDateEqualsThatManySingleStepsWithTheirWeekShifts) {
   cache.current_stock = cache.requested_stock = 1;
   ASSERT_TRUE(cache.reload(core));
   ScreenState screen;
-  CacheWeekShiftStocks stocks(core, cache);
+  CacheStockRecords stocks(core, cache);
   int shifts = 0;
   for (int i = 0; i < steps; ++i) {
     SystemDateContext date{core, screen, nullptr, &stocks, nullptr};

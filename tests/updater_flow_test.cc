@@ -20,6 +20,16 @@
 namespace zeb {
 namespace {
 
+// Keeps the screen as it was at the last pause (a failure message shows then).
+class PauseShotBackend : public ui::MemoryBackend {
+ public:
+  void pause(int ms) override {
+    shot = screen();
+    MemoryBackend::pause(ms);
+  }
+  ui::CellGrid shot{25, 80};
+};
+
 class UpdaterFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +83,7 @@ class UpdaterFlowTest : public ::testing::Test {
   void run(bool interactive) {
     session.core.run.interactive = interactive;
     run_updater_startup(session, kit, env);
-    if (!session.startup_failed && !session.cancelled) run_update_window(session, kit);
+    if (!session.startup_failed() && !session.cancelled()) run_update_window(session, kit);
     run_updater_shutdown(session, kit, env);
   }
   ui::MemoryBackend& input() { return *kit.memory(); }
@@ -89,7 +99,7 @@ TEST_F(UpdaterFlowTest, NonInteractiveDailyUpdateOfTheNextDay) {
   put("PCPLUS/PCPLUS.LOG", "Enter Query\r\n" + quote("IBM", "107.50", "1234") +
                                quote("GE", "154 3/4", "5,678") + "DOW JONES NEWS/RETRIEVAL\r\n");
   run(false);
-  ASSERT_FALSE(session.startup_failed) << session.failure;
+  ASSERT_FALSE(session.startup_failed()) << session.startup_failure.describe();
   EXPECT_EQ(session.core.calendar.current_day, 11);
   EXPECT_EQ(files->files["IBM"].price_cents(11), 10750);
   EXPECT_EQ(files->files["IBM"].volume(11), 1234);
@@ -116,7 +126,7 @@ TEST_F(UpdaterFlowTest, NoColorShowsTheMonochromeAttributes) {
   ::setenv("NO_COLOR", "1", 1);
   run(false);
   ::unsetenv("NO_COLOR");
-  ASSERT_FALSE(session.startup_failed) << session.failure;
+  ASSERT_FALSE(session.startup_failed()) << session.startup_failure.describe();
   EXPECT_TRUE(kit.monochrome());
   EXPECT_EQ(session.screen.attributes.label, 7);
   EXPECT_EQ(session.screen.attributes.header, 7);
@@ -136,12 +146,14 @@ TEST_F(UpdaterFlowTest, StartUpFailuresEndTheRunNamingTheFile) {
     UpdaterSession s;
     s.core.dos = DosFileSystem(root);
     s.core.run.interactive = false;
-    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    auto backend = std::make_unique<PauseShotBackend>();
+    PauseShotBackend& shown = *backend;
+    ui::Kit k(std::move(backend));
     run_updater_startup(s, k, env);
-    EXPECT_TRUE(s.startup_failed) << c.remove;
-    EXPECT_NE(s.failure.find(c.reason), std::string::npos) << s.failure;
-    EXPECT_NE(k.memory()->screen().row_text(13).find("**** OPEN FAILED FOR FILE ====>"), std::string::npos)
-        << k.memory()->screen().row_text(13);
+    EXPECT_TRUE(s.startup_failed()) << c.remove;
+    EXPECT_NE(s.startup_failure.describe().find(c.reason), std::string::npos) << s.startup_failure.describe();
+    EXPECT_NE(shown.shot.row_text(13).find("**** OPEN FAILED FOR FILE ====>"), std::string::npos)
+        << shown.shot.row_text(13);
     run_updater_shutdown(s, k, env);
   }
 }
@@ -150,8 +162,8 @@ TEST_F(UpdaterFlowTest, MissingStockListEndsTheStartUp) {
   files->list_missing = true;
   session.core.run.interactive = false;
   run_updater_startup(session, kit, env);
-  EXPECT_TRUE(session.startup_failed);
-  EXPECT_NE(session.failure.find("stock list"), std::string::npos);
+  EXPECT_TRUE(session.startup_failed());
+  EXPECT_NE(session.startup_failure.describe().find("stock list"), std::string::npos);
 }
 
 TEST_F(UpdaterFlowTest, InteractiveScriptGenerationSkipsTheDataSource) {
@@ -164,7 +176,7 @@ TEST_F(UpdaterFlowTest, InteractiveScriptGenerationSkipsTheDataSource) {
   input().push_key(ui::kKeyEnter);      // CONTINUE: the whole script
   input().push_key(ui::kKeyEnter);      // CONTINUE again: the window closes
   run(true);
-  ASSERT_FALSE(session.startup_failed) << session.failure;
+  ASSERT_FALSE(session.startup_failed()) << session.startup_failure.describe();
   EXPECT_EQ(session.settings.mode, UpdateMode::kScript);
   EXPECT_TRUE(input().script_empty());
   EXPECT_EQ(get("ZEB2/ASP/DJNR.ASP"),
@@ -210,8 +222,8 @@ TEST_F(UpdaterFlowTest, EscInASelectionWindowEndsTheRunWithoutWork) {
     ui::Kit k(std::make_unique<ui::MemoryBackend>());
     for (int key : c.keys) k.memory()->push_key(key);
     run_updater_startup(s, k, env);
-    EXPECT_TRUE(s.cancelled);
-    EXPECT_FALSE(s.startup_failed);
+    EXPECT_TRUE(s.cancelled());
+    EXPECT_FALSE(s.startup_failed());
     EXPECT_EQ(s.core.params.data_source, 1);
     EXPECT_TRUE(k.memory()->script_empty());
     run_updater_shutdown(s, k, env);
@@ -251,7 +263,7 @@ TEST_F(UpdaterFlowTest, RollThatMovesTheYearStartShiftsEveryStockAfterStartUp) {
   for (int d = 0; d < kTradingDays; ++d) r.set_day(d, 1000 + d, d);
   files->files["GE"] = r;
   run(false);
-  ASSERT_FALSE(session.startup_failed) << session.failure;
+  ASSERT_FALSE(session.startup_failed()) << session.startup_failure.describe();
   EXPECT_EQ(session.core.calendar.current_day, 255);
   EXPECT_EQ(session.core.calendar.week_shift, 0);
   const StockRecord& written = files->files["GE"];
@@ -284,15 +296,17 @@ TEST_F(UpdaterFlowTest, ShortMemoryCutsTheCacheOrEndsTheStartUp) {
     UpdaterSession s;
     s.core.dos = DosFileSystem(root);
     s.core.run.interactive = false;
-    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    auto backend = std::make_unique<PauseShotBackend>();
+    PauseShotBackend& shown = *backend;
+    ui::Kit k(std::move(backend));
     run_updater_startup(s, k, env);
     ::unsetenv(kRecordSlotsVariable);
-    EXPECT_EQ(s.startup_failed, c.fails) << c.slots;
+    EXPECT_EQ(s.startup_failed(), c.fails) << c.slots;
     if (c.fails) {
-      EXPECT_NE(k.memory()->screen().row_text(13).find("**** MEMORY ALLOCATION FAILED"), std::string::npos)
-          << k.memory()->screen().row_text(13);
-      EXPECT_NE(k.memory()->screen().row_text(12).find("     ALLOCATING MEMORY     "), std::string::npos)
-          << k.memory()->screen().row_text(12);
+      EXPECT_NE(shown.shot.row_text(13).find("**** MEMORY ALLOCATION FAILED"), std::string::npos)
+          << shown.shot.row_text(13);
+      EXPECT_NE(shown.shot.row_text(12).find("     ALLOCATING MEMORY     "), std::string::npos)
+          << shown.shot.row_text(12);
     } else {
       EXPECT_EQ(s.core.run.cache_size, c.cache_size) << c.slots;
       EXPECT_EQ(s.cache.size(), c.cache_size) << c.slots;
@@ -306,7 +320,7 @@ TEST_F(UpdaterFlowTest, ShortMemoryCutsTheCacheOrEndsTheStartUp) {
 TEST_F(UpdaterFlowTest, FailedRunWithoutTheUserKeepsTheDay) {
   files->list_missing = true;
   run(false);
-  ASSERT_TRUE(session.startup_failed);
+  ASSERT_TRUE(session.startup_failed());
   CalendarState written;
   Parameters params;
   apply_parameter_file(dos_text_from_bytes(get("ZEB2/PARMS.ZEB")), written, params);

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/command_line.h"
+#include "core/files/start_list_argument.h"
+
 namespace zeb {
 namespace {
 
+// The updater reads the command line both programs share.
 TEST(UpdaterCommandLine, StartListArgument) {
   struct Case {
-    std::vector<std::string> args;
+    std::vector<std::string_view> args;
     std::string start_list;
     bool interactive;
   } cases[] = {
@@ -21,17 +25,59 @@ TEST(UpdaterCommandLine, StartListArgument) {
       {{"--root", "/srv/zeb", "*START.ZEB"}, "START.ZEB", false},
   };
   for (const auto& c : cases) {
-    auto cl = parse_updater_command_line(c.args);
-    EXPECT_TRUE(cl.error.empty()) << cl.error;
-    EXPECT_EQ(cl.start_list, c.start_list);
-    EXPECT_EQ(cl.interactive, c.interactive);
+    CommandLine cl;
+    std::string error;
+    EXPECT_TRUE(parse_command_line(c.args, cl, {}, error)) << error;
+    CoreState core;
+    if (cl.has_start_list) apply_start_list_argument(core, cl.start_list);
+    EXPECT_EQ(core.files[SystemFile::kStartList], c.start_list);
+    EXPECT_EQ(core.run.interactive, c.interactive);
   }
-  EXPECT_EQ(parse_updater_command_line({"--root=/x"}).root, "/x");
-  EXPECT_TRUE(parse_updater_command_line({"--help"}).help);
-  EXPECT_TRUE(parse_updater_command_line({"--version"}).version);
-  EXPECT_FALSE(parse_updater_command_line({"--bogus"}).error.empty());
-  EXPECT_FALSE(parse_updater_command_line({"--root"}).error.empty());
-  EXPECT_FALSE(parse_updater_command_line({"A", "B"}).error.empty());
+  auto parse = [](std::vector<std::string_view> args, CommandLine& cl) {
+    std::string error;
+    return parse_command_line(args, cl, {}, error);
+  };
+  CommandLine root, help, version, other;
+  EXPECT_TRUE(parse({"--root=/x"}, root));
+  EXPECT_EQ(root.root, "/x");
+  EXPECT_TRUE(parse({"--help"}, help) && help.help);
+  EXPECT_TRUE(parse({"--version"}, version) && version.version);
+  EXPECT_FALSE(parse({"--bogus"}, other));
+  EXPECT_FALSE(parse({"--root"}, other));
+  EXPECT_FALSE(parse({"A", "B"}, other));
+}
+
+TEST(UpdaterCommandLine, SetDateTakesADayAndTheStartList) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool ok;
+    FullDate date;
+    std::string start_list;
+  } cases[] = {
+      {{"--set-date", "2011-12-30"}, true, {2011, 12, 30}, ""},
+      {{"--set-date=2011-12-30", "\\ZEB2\\MS.ZEB"}, true, {2011, 12, 30}, "\\ZEB2\\MS.ZEB"},
+      {{"\\ZEB2\\MS.ZEB", "--set-date", "1999-02-28"}, true, {1999, 2, 28}, "\\ZEB2\\MS.ZEB"},
+      {{"--set-date", "2011-02-29"}, false, {}, ""},
+      {{"--set-date", "30.12.2011"}, false, {}, ""},
+      {{"--set-date"}, false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    UpdaterOptions options;
+    std::string error;
+    const bool ok = parse_updater_options(c.args, options, error);
+    EXPECT_EQ(ok, c.ok) << error;
+    if (!ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_TRUE(options.set_date.has_value());
+    EXPECT_EQ(*options.set_date, c.date);
+    EXPECT_EQ(options.start_list, c.start_list);
+  }
+  UpdaterOptions plain;
+  std::string error;
+  ASSERT_TRUE(parse_updater_options({"*"}, plain, error));
+  EXPECT_FALSE(plain.set_date.has_value());
 }
 
 TEST(UpdateSettings, ModeAndShareVolumeFollowTimeFrameAndDataSource) {

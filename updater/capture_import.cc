@@ -235,7 +235,7 @@ struct Import {
   CaptureLine& line() { return s.lines[s.next_line - 1]; }
   bool pausing() const { return c.settings.run_mode == RunMode::kStep && c.settings.interactive; }
   int update_day() const { return c.settings.first_day; }
-  int stocks() const { return c.store.stock_count(); }
+  int stocks() const { return c.store.count(); }
   int window_last() const {
     return std::min(c.settings.next_stock + c.store.cache_size() - 1, stocks());
   }

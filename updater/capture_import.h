@@ -5,7 +5,7 @@
 // (historical updates, one stock after the other) for the quote writer.
 //
 // How the run window drives it:
-//   - Build an UpdateSettings from the start-up choices, a QuoteStore over the
+//   - Build an UpdateSettings from the start-up choices, a StockRecords over the
 //     stock cache, a ReportSink over the run window, and one ImportState per
 //     opening of the run window (its counters start at 0).
 //   - Each CONTINUE / NON-STOP press (or once in a non-interactive run) calls
@@ -14,7 +14,7 @@
 //     end of a historical stock) or when the work is done; the next call goes
 //     on exactly where it stopped.
 //   - NON-STOP sets settings.run_mode = RunMode::kNonStop before the call.
-//   - The work is done when settings.next_stock > store.stock_count() (daily,
+//   - The work is done when settings.next_stock > store.count() (daily,
 //     holiday) or settings.run_mode == RunMode::kFinished (historical).
 #pragma once
 
@@ -28,6 +28,7 @@
 #include "core/files/run_state.h"
 #include "core/base/status.h"
 #include "core/market/stock_record.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
@@ -69,7 +70,7 @@ struct UpdateSettings {
 // panel. The sink pads, prints and logs report lines as the run window does
 // (lines beginning ">" or "**" are logged; a capture line beginning "NEWS A"
 // is logged while the current cache window is the last one, i.e.
-// settings.next_stock + store.cache_size() > store.stock_count()).
+// settings.next_stock + store.cache_size() > store.count()).
 class ReportSink {
  public:
   virtual ~ReportSink() = default;
@@ -111,40 +112,11 @@ class ReportText {
 // panel_line without the allocation.
 ReportText panel_text(std::string_view label, int value, bool trailing = true);
 
-// The stock cache as the import and the quote writer see it. Stock numbers
-// are 1-based positions in the stock list.
-class QuoteStore {
- public:
-  virtual ~QuoteStore() = default;
-  virtual int stock_count() const = 0;
-  virtual int cache_size() const = 0;
-  // First stock number of the cache window now loaded.
-  virtual int window_first() const = 0;
-  // Loads the cache window that begins with `first`.
-  virtual Status load_window(int first) = 0;
-  // The first stock in first..last (clipped to the stock list) whose whole
-  // symbol equals `symbol` and whose flag byte is not "$"; 0 when none.
-  // May move the cache window.
-  virtual int find_symbol(std::string_view symbol, int first, int last) = 0;
-  // The first stock whose whole symbol equals `symbol`, whatever its window
-  // and flag byte, and how many stocks carry that symbol; 0 when none. Never
-  // moves the cache window (daily passes remember it per line).
-  virtual int first_with_symbol(std::string_view symbol, int& count) = 0;
-  // The record of stock `stock` (moves the cache window when needed). The
-  // reference stays valid until the next call on the store.
-  virtual StockRecord& fetch(int stock) = 0;
-  // Stores the record of `stock` back into the cache.
-  virtual void store(int stock) = 0;
-  // Writes the record of `stock` to its own stock file (atomically; nothing
-  // for read-only stock-file formats).
-  virtual Status write_stock_file(int stock) = 0;
-};
-
 // Everything the import reads or reports through, for one call.
 struct ImportContext {
   UpdateSettings& settings;
   const CalendarState& calendar;   // current year, start days, leap flags, current day
-  QuoteStore& store;
+  StockRecords& store;
   ReportSink& sink;
   Log* log = nullptr;              // capture lines echoed while reading prices
   std::filesystem::path capture_path;

@@ -4,21 +4,26 @@
 // user (batch files, cron).
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/files/command_line.h"
+#include "core/files/start_list_argument.h"
 #include "core/screens/save_dialog.h"
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 #include "core/base/version.h"
+#include "updater/options.h"
 #include "updater/run_window.h"
 #include "updater/set_date.h"
 #include "updater/startup.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  const zeb::UpdaterCommandLine cl = zeb::parse_updater_command_line(args);
-  if (!cl.error.empty()) {
-    std::fprintf(stderr, "updater: %s\n%s", cl.error.c_str(), zeb::updater_usage().c_str());
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  zeb::UpdaterOptions cl;
+  std::string error;
+  if (!zeb::parse_updater_options(args, cl, error)) {
+    std::fprintf(stderr, "updater: %s\n%s", error.c_str(), zeb::updater_usage().c_str());
     return 2;
   }
   if (cl.help) {
@@ -32,21 +37,23 @@ int main(int argc, char** argv) {
 
   zeb::UpdaterSession session;
   session.core.dos = zeb::DosFileSystem::from_option(cl.root);
-  session.core.files[zeb::SystemFile::kStartList] = cl.start_list;
-  session.core.run.interactive = cl.interactive;
-  if (cl.set_date) session.set_date = cl.date;
+  if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
+  if (cl.set_date) {
+    session.set_date = cl.set_date;
+    session.core.run.interactive = false;  // moves the date and ends, asking nothing
+  }
 
   auto kit = zeb::ui::Kit::start({});
   zeb::UpdaterEnvironment env;
   env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
-  if (cl.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
+  if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
   std::vector<std::string> report;
-  if (session.set_date && !session.startup_failed) {
+  if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
-  } else if (!session.startup_failed && !session.cancelled) {
+  } else if (!session.startup_failure.failed()) {
     zeb::run_update_window(session, *kit);
   }
   zeb::run_updater_shutdown(session, *kit, env);
@@ -55,8 +62,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "updater: %s\n", session.week_shift_status.to_string().c_str());
     return 1;
   }
-  if (session.startup_failed) {
-    std::fprintf(stderr, "updater: %s\n", session.failure.c_str());
+  if (session.startup_failed()) {
+    std::fprintf(stderr, "updater: %s\n", session.startup_failure.describe().c_str());
     if (!session.core.dos.last_error().empty())
       std::fprintf(stderr, "updater: %s\n", session.core.dos.last_error().c_str());
     return 1;

@@ -16,18 +16,18 @@ int previous_day(int day) { return day == 0 ? kTradingDays - 1 : day - 1; }
 
 // A stock file that cannot be written leaves the old file; the run goes on
 // with the next stock.
-void write_stock(QuoteStore& store, int stock) {
+void write_stock(StockRecords& store, int stock) {
   store.store(stock);
-  (void)store.write_stock_file(stock);
+  (void)store.write_file(stock);
 }
 
 }  // namespace
 
 void holiday_update(ImportState&, ImportContext& context) {
-  QuoteStore& store = context.store;
+  StockRecords& store = context.store;
   const int day = context.settings.first_day;
   context.sink.report(">>> Holiday Stock File Update In Progress");
-  for (int s = 1; s <= store.stock_count(); ++s) {
+  for (int s = 1; s <= store.count(); ++s) {
     ReportText line;
     line.text("... Setting Price and Volume To Zero For Symbol ").number(s).text("    ");
     if (s == 1)
@@ -38,14 +38,14 @@ void holiday_update(ImportState&, ImportContext& context) {
     rec.set_day(day, 0, 0);
     write_stock(store, s);
   }
-  context.settings.next_stock = store.stock_count() + 1;
+  context.settings.next_stock = store.count() + 1;
 }
 
 void write_daily_window(ImportState& state, ImportContext& context) {
-  QuoteStore& store = context.store;
+  StockRecords& store = context.store;
   UpdateSettings& settings = context.settings;
   const int day = settings.first_day;
-  const int stocks = store.stock_count();
+  const int stocks = store.count();
   const int cache = store.cache_size();
   const int last = std::min(settings.next_stock + cache - 1, stocks);
   ImportCounters& n = state.counters;
@@ -91,7 +91,7 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
   const int stock = state.stock_being_filled;
   ImportCounters& n = state.counters;
   if (stock == 0 || n.days_updated == 0) return;
-  QuoteStore& store = context.store;
+  StockRecords& store = context.store;
   const int first_day = context.settings.first_day;
   auto day_at = [&](int pos) { return (first_day + pos) % kTradingDays; };
   auto entry = [&](int day) -> Quote& { return state.quotes[static_cast<size_t>(day)]; };
@@ -138,7 +138,7 @@ void report_totals(ImportState& state, ImportContext& context) {
   context.sink.report(format_text(">>> Total Days Updated = %d   ", n.total_days));
   context.sink.report(format_text(">>> Total Errors       = %d   ", n.total_errors));
   context.sink.report(format_text(">>> Stocks Updated     = %d/%d   ", n.stocks_updated,
-                             context.store.stock_count()));
+                             context.store.count()));
 }
 
 }  // namespace zeb

@@ -1,24 +1,28 @@
 #include "updater/set_date.h"
 
 #include "core/base/text_format.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "updater/startup.h"
 
 namespace zeb {
 
-bool move_to_set_date(UpdaterSession& s, const FullDate& target) {
+StartupFailure move_to_set_date(UpdaterSession& s, const FullDate& target) {
   s.date_jump = move_system_date_to(s.core.calendar, s.core.params, target);
-  if (s.date_jump.reached) return true;
-  s.startup_failed = true;
-  s.failure = format_text("no trading day on or before %4.4d-%2.2d-%2.2d in the calendar's years "
-                          "(1940 to 2039)",
-                          target.year, target.month, target.day);
-  return false;
+  if (s.date_jump.reached) {
+    s.last_graph_day = s.core.calendar.current_day;
+    return StartupFailure::none();
+  }
+  const std::string reason =
+      format_text("no trading day on or before %4.4d-%2.2d-%2.2d in the calendar's years "
+                  "(1940 to 2039)",
+                  target.year, target.month, target.day);
+  return StartupFailure::message("**** " + reason, reason);
 }
 
 Status shift_after_set_date(UpdaterSession& s) {
   if (s.date_jump.week_shifts == 0 || s.core.run.format != StockFileFormat::kOwn) return Status();
-  CacheWeekShiftStocks stocks(s.core, s.cache);
+  CacheStockRecords stocks(s.core, s.cache);
   return shift_all_stocks_week(s.core, stocks, kWeekShiftDays * s.date_jump.week_shifts);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/screens/program_startup.h"
 #include "core/screens/system_date_screen.h"
 
 namespace zeb {
@@ -14,9 +15,9 @@ namespace zeb {
 struct UpdaterSession;
 
 // Moves the calendar of the session to the target day (start-up, before
-// the stock cache is loaded). False when the calendar holds no trading day
-// on or before it; the session's failure then says so.
-bool move_to_set_date(UpdaterSession& session, const FullDate& target);
+// the stock cache is loaded). A failure when the calendar holds no trading
+// day on or before it.
+StartupFailure move_to_set_date(UpdaterSession& session, const FullDate& target);
 
 // After the stock cache is loaded: the week shifts the steps called for,
 // all at once (stock-file format R only; the read-only formats place their

@@ -1,106 +1,22 @@
 #include "updater/startup.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "core/market/calendar.h"
-#include "core/files/colour_file.h"
-#include "core/screens/colour_screen.h"
-#include "core/gfx/display_type.h"
+#include "core/market/cache_stock_records.h"
 #include "core/base/dos_text.h"
-#include "core/files/help_files.h"
-#include "core/screens/key_hook.h"
-#include "core/market/own_stock_file.h"
-#include "core/screens/palette.h"
+#include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
-#include "core/files/start_list.h"
-#include "core/files/start_list_argument.h"
+#include "core/market/own_stock_file.h"
 #include "core/market/stock_cache_startup.h"
+#include "core/screens/colour_screen.h"
+#include "core/screens/key_hook.h"
 #include "core/screens/system_date_screen.h"
+#include "core/screens/text_frame_screen.h"
 #include "core/ui/kit.h"
 #include "updater/set_date.h"
 
 namespace zeb {
-
-UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args) {
-  UpdaterCommandLine cl;
-  bool options_done = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (!options_done && a.size() > 1 && a[0] == '-') {
-      if (a == "--") {
-        options_done = true;
-      } else if (a == "--help" || a == "-h") {
-        cl.help = true;
-      } else if (a == "--version") {
-        cl.version = true;
-      } else if (a == "--root") {
-        if (i + 1 >= args.size()) {
-          cl.error = "option --root needs a value";
-          return cl;
-        }
-        cl.root = args[++i];
-      } else if (a.rfind("--root=", 0) == 0) {
-        cl.root = a.substr(7);
-      } else if (a == "--set-date" || a.rfind("--set-date=", 0) == 0) {
-        std::string value;
-        if (a == "--set-date") {
-          if (i + 1 >= args.size()) {
-            cl.error = "option --set-date needs a date (YYYY-MM-DD)";
-            return cl;
-          }
-          value = args[++i];
-        } else {
-          value = a.substr(11);
-        }
-        if (!parse_full_date(value, cl.date)) {
-          cl.error = "--set-date: '" + value + "' is not a date YYYY-MM-DD from 1940 to 2039";
-          return cl;
-        }
-        cl.set_date = true;
-      } else {
-        cl.error = "unknown option '" + a + "'";
-        return cl;
-      }
-      continue;
-    }
-    if (cl.start_list_given) {
-      cl.error = "more than one start list given";
-      return cl;
-    }
-    cl.start_list_given = true;
-    const StartListArgument argument = parse_start_list_argument(a);
-    cl.interactive = argument.interactive;
-    if (!argument.path.empty()) cl.start_list = argument.path;
-  }
-  if (cl.set_date) cl.interactive = false;  // moves the date and ends, asking nothing
-  return cl;
-}
-
-std::string updater_usage() {
-  return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
-         "\n"
-         "Brings the stock files up to date from the capture log of a communications\n"
-         "program, marks market holidays and writes the quote-fetching script.\n"
-         "\n"
-         "  START-LIST   the start list, a DOS path inside the drive root\n"
-         "               (default \\ZEB2\\START.ZEB, at most 30 characters) or a host\n"
-         "               path, taken whole as typed. A leading '*' runs a daily update\n"
-         "               with the data source chosen last, without asking anything\n"
-         "               (for batch files and cron); '*' alone does so with the\n"
-         "               default start list.\n"
-         "  --root DIR   the directory that stands for the root of the drive\n"
-         "               (default: $ZEB_ROOT, else the current directory)\n"
-         "  --set-date YYYY-MM-DD\n"
-         "               move the system date to that trading day (a weekend to the\n"
-         "               Friday before) as INCREASE DAY or DECREASE DAY pressed that\n"
-         "               many times would, importing nothing; writes the parameter\n"
-         "               file and, after a week shift, the own stock files\n"
-         "  --help       show this text\n"
-         "  --version    show the version\n";
-}
 
 bool needs_data_source(TimeFrameItem item) {
   return item == TimeFrameItem::kDaily || item == TimeFrameItem::kHistorical;
@@ -161,45 +77,28 @@ void updater_cache_size(RunSettings& run) {
 
 namespace {
 
-// The start-up window "  INITIALIZATION IN PROGRESS  " and what start-up
-// prints into it.
-class StartupWindow {
- public:
-  StartupWindow(ui::Kit& kit, const ScreenState& screen) : kit_(kit), screen_(screen) {}
-  void open() {
-    window_ = kit_.create_window(
-        {.top = 10, .left = 6, .bottom = 14, .right = 73, .title = "  INITIALIZATION IN PROGRESS  "});
-    if (!window_) kit_.fatal("OUT OF MEMORY");
+// The line standard error gives for a failed start-up.
+std::string failure_reason(const CoreState& core, const StartupFailure& f) {
+  switch (f.kind) {
+    case StartupFailure::Kind::kOpen: {
+      const char* what = "file";
+      switch (f.file) {
+        case SystemFile::kStartList: what = "start list"; break;
+        case SystemFile::kParameters: what = "parameter file"; break;
+        case SystemFile::kColoursOther:
+        case SystemFile::kColoursEgaVga:
+        case SystemFile::kColoursPalette: what = "colour file"; break;
+        case SystemFile::kStockList: what = "stock list"; break;
+        default: break;
+      }
+      return std::string("cannot open the ") + what + " \"" + core.files[f.file] + "\"";
+    }
+    case StartupFailure::Kind::kMemory: return "memory for the stock cache could not be allocated";
+    case StartupFailure::Kind::kMessage: return "expanded memory blocks could not be allocated";
+    case StartupFailure::Kind::kNone:
+    case StartupFailure::Kind::kCancelled: break;
   }
-  void close() { window_.reset(); }
-  void print(int row, int col, std::string_view text, ProgressStyle style) {
-    if (!window_) return;
-    window_->print(row, col, text,
-                   style == ProgressStyle::kTitle ? screen_.attributes.title : screen_.attributes.label);
-    kit_.refresh();
-  }
-  void status(std::string_view text) { print(1, 7, text, ProgressStyle::kTitle); }
-
- private:
-  ui::Kit& kit_;
-  const ScreenState& screen_;
-  std::unique_ptr<ui::Window> window_;
-};
-
-// Shows a start-up failure for 6 seconds and marks the run as ended.
-void fail(UpdaterSession& s, ui::Kit& kit, StartupWindow& w, std::string_view message,
-          std::string_view file, std::string reason) {
-  w.print(2, 2, message, ProgressStyle::kTitle);
-  if (!file.empty()) w.print(2, 34, file, ProgressStyle::kTitle);
-  kit.pause(kUpdaterFailurePauseMs);
-  s.startup_failed = true;
-  s.failure = std::move(reason);
-}
-
-void fail_open(UpdaterSession& s, ui::Kit& kit, StartupWindow& w, SystemFile entry,
-               const char* what) {
-  fail(s, kit, w, "**** OPEN FAILED FOR FILE ====>", s.core.files.padded(entry),
-       std::string("cannot open the ") + what + " \"" + s.core.files[entry] + "\"");
+  return {};
 }
 
 // A selection window: a list whose pick closes the window; the number of
@@ -210,19 +109,14 @@ int select_item(UpdaterSession& s, ui::Kit& kit, const ui::WindowSpec& spec, int
   auto window = kit.create_window(spec);
   if (!window) kit.fatal("OUT OF MEMORY");
   int chosen = preselected;
-  ui::ListBox& list = window->add_list(
-      {.row = 1, .col = 5, .width = width, .rows = static_cast<int>(items.size()), .items = items,
-       .bound = &chosen, .help_key = help_key, .on_pick = [&s](ui::ListBox& l) {
-         l.commit();
-         s.screen.screen_number = kScreenRunWindow;
-         l.window().post(ui::WindowMessage::kEnd);
-       }});
-  window->focus(list);
-  s.screen.screen_kind = kKindForm;
-  kit.set_key_hook(make_key_hook(s.screen, [&s] { s.core.memory.measure(); }));
-  kit.run(*window);
-  s.screen.screen_kind = kKindNone;
-  if (s.screen.screen_number == kScreenStartup) return 0;  // the key hook closed it
+  window->add_list({.row = 1, .col = 5, .width = width, .rows = static_cast<int>(items.size()),
+                    .items = items, .bound = &chosen, .help_key = help_key, .ends = true,
+                    .on_pick = [&s](ui::ListBox&) {
+                      s.screen.screen_number = ScreenNumber::kRunWindow;
+                    }});
+  const ui::Ending ending =
+      run_screen(kit, *window, s.screen, ScreenKind::kForm, [&s] { s.core.memory.measure(); });
+  if (ending.closed()) return 0;
   return chosen < 1 || chosen > static_cast<int>(items.size()) ? preselected : chosen;
 }
 
@@ -231,7 +125,7 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   CoreState& core = s.core;
   int frame = 1;
   if (core.run.interactive) {
-    s.screen.screen_number = kScreenRunWindow;
+    s.screen.screen_number = ScreenNumber::kRunWindow;
     frame = select_item(s, kit,
                         {.top = 8, .left = 24, .bottom = 17, .right = 54, .title = " SELECT TIME FRAME "},
                         17, time_frame_items(), "UP4", 1);
@@ -253,103 +147,45 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   return true;
 }
 
-void name_index_average(StockCache& cache, int year) {
-  StockRecord& index = cache.index_record();
-  prepare_record(index, "", year, true);
-  name_index_record(index);
-}
-
-// The graphics drivers are registered and the display's mode tried as the
-// analyzer does, so that an installation shows the same messages; a
-// failure is reported and the run goes on (the updater draws nothing).
-void test_graphics(UpdaterSession& s, ui::Kit& kit, StartupWindow& w) {
-  const DisplayInfo display = display_info(s.core.run.display_type);
-  const std::string_view message =
-      gfx::start_try_message(gfx::try_graphics_start(s.graphics, display.driver, display.mode, false));
-  gfx::close_graph(s.graphics);
-  if (!message.empty()) {
-    w.print(2, 2, message, ProgressStyle::kTitle);
-    kit.pause(kUpdaterFailurePauseMs);
-  }
-}
-
-void steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env, StartupWindow& w) {
+// Names the index average, reads its file and loads the first cache window.
+StartupFailure load_first_window(UpdaterSession& s, const UpdaterEnvironment& env) {
   CoreState& core = s.core;
-  w.open();
-  core.progress = [&w](int row, int col, std::string_view text, ProgressStyle style) {
-    w.print(row, col, text, style);
-  };
-  reset_colour_table(core.colours);
-
-  w.status("READING START LIST         ");
-  // An empty path (a bare "*" on the command line) names no file.
-  if (core.files[SystemFile::kStartList].empty())
-    core.open_failed = true;
-  else
-    read_start_list(core);
-  if (core.open_failed) return fail_open(s, kit, w, SystemFile::kStartList, "start list");
-  updater_cache_size(core.run);
-
-  HelpFiles help;
-  (void)help.open(core.host_path(SystemFile::kHelpMessages), core.host_path(SystemFile::kHelpIndex));
-  kit.set_help(help_lookup(std::move(help)));
-  core.log_year_only = true;
-  open_run_log(core, kUpdaterLogBanner, core.run.interactive);
-
-  w.status("READING PARAMETER FILE     ");
-  read_parameter_file(core);
-  if (core.open_failed) return fail_open(s, kit, w, SystemFile::kParameters, "parameter file");
-  w.status("READING COLOR FILE         ");
-  read_colour_file(core);
-  if (core.open_failed) return fail_open(s, kit, w, colour_file_for(core.run), "colour file");
-
-  set_up_calendar(core.calendar);
-  if (monochrome_text_screens(core.run.monochrome)) {
-    s.screen.set_monochrome();
-    kit.set_monochrome(true);
-  }
-  install_colour_hot_key(kit, core, s.screen);
-
-  // The system date screen in every run; without the user it moves the
-  // date one trading day on by itself.
-  w.close();
-  if (s.set_date) {
-    if (!move_to_set_date(s, *s.set_date)) return;
-    s.last_graph_day = core.calendar.current_day;
-  } else {
-    SystemDateContext date{core, s.screen, &kit, nullptr, &s.last_graph_day};
-    run_system_date_screen(date);
-    if (!choose_update(s, kit)) {
-      s.cancelled = true;
-      return;
-    }
-  }
-  w.open();
-
-  const CacheStartup cache = allocate_stock_cache(core, s.cache, MemoryLimits::from_environment(),
-                                                  ExpandedMemory::from_environment());
-  switch (cache.outcome) {
-    case CacheStartup::Outcome::kOk: break;
-    case CacheStartup::Outcome::kMemory:
-      w.print(1, 2, "     ALLOCATING MEMORY     ", ProgressStyle::kTitle);
-      return fail(s, kit, w, cache.message, "", "memory for the stock cache could not be allocated");
-    case CacheStartup::Outcome::kExpandedBlocks:
-      return fail(s, kit, w, cache.message, "", "expanded memory blocks could not be allocated");
-    case CacheStartup::Outcome::kOpenFailed:
-      return fail_open(s, kit, w, cache.file, "file");
-  }
-  if (core.run.interactive) log_memory_unused(core);
   s.cache.set_files(env.stock_files);
-
-  name_index_average(s.cache, core.calendar.year);
+  StockRecord& index = s.cache.index_record();
+  prepare_record(index, "", core.calendar.year, true);
+  name_index_record(index);
   (void)s.cache.read_index(core);
   s.settings.next_stock = 1;
   s.cache.set_window_first(1);
   s.cache.current_stock = s.cache.requested_stock = 1;
   if (!s.cache.reload(core).is_ok() || core.open_failed)
-    return fail_open(s, kit, w, SystemFile::kStockList, "stock list");
-  test_graphics(s, kit, w);
-  w.close();
+    return StartupFailure::open(core, SystemFile::kStockList);
+  return StartupFailure::none();
+}
+
+StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
+  StartupSteps steps;
+  steps.log_banner = kUpdaterLogBanner;
+  steps.show_log_status = false;
+  steps.memory_lines = s.core.run.interactive;
+  steps.log_year_only = true;
+  steps.size_cache = updater_cache_size;
+  steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
+  steps.before_loading = [&s, &kit] {
+    if (s.set_date) return move_to_set_date(s, *s.set_date);
+    // The system date screen in every run; without the user it moves the
+    // date one trading day on by itself.
+    SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};
+    run_system_date_screen(date);
+    return choose_update(s, kit) ? StartupFailure::none() : StartupFailure::cancelled();
+  };
+  steps.allocate_cache = [&s] {
+    return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
+                                                   ExpandedMemory::from_environment()));
+  };
+  steps.load_stocks = [&s, &env] { return load_first_window(s, env); };
+  steps.enter_graphics_mode = false;  // the updater draws nothing
+  return steps;
 }
 
 class UpdaterStockFiles final : public StockFiles {
@@ -400,13 +236,13 @@ std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> inst
 }
 
 void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
-  s.startup_failed = false;
-  StartupWindow window(kit, s.screen);
-  steps(s, kit, env, window);
-  window.close();
-  s.core.startup_finished = true;
-  s.core.progress = nullptr;
-  if (s.startup_failed || s.cancelled) return;
+  TextFrameScreen screen(kit, s);
+  s.startup_failure = run_program_startup(s, screen, updater_steps(s, kit, env));
+  if (s.startup_failure.failed()) {
+    if (s.startup_failure.reason.empty())
+      s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
+    return;
+  }
   if (s.set_date) {
     s.week_shift_status = shift_after_set_date(s);
     return;
@@ -415,7 +251,7 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn) {
-    CacheWeekShiftStocks stocks(s.core, s.cache);
+    CacheStockRecords stocks(s.core, s.cache);
     SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
     run_system_date_screen(date);
   }
@@ -425,7 +261,7 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   CoreState& core = s.core;
   // A run without the user whose start-up failed did no update: the day it
   // moved on to is not kept, so that the next run updates that day.
-  const bool keep_date = !(s.startup_failed && !core.run.interactive);
+  const bool keep_date = !(s.startup_failed() && !core.run.interactive);
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
   if (core.colours.changed) (void)save_colour_file(core, env.save_dialog);
   s.cache.release();

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/gfx/graphics.h"
-#include "core/files/run_state.h"
+#include "core/screens/program_startup.h"
+#include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
-#include "core/screens/screen_state.h"
 #include "core/screens/system_date_screen.h"
-#include "core/market/stock_cache.h"
+#include "updater/options.h"
 #include "updater/capture_import.h"
 
 namespace zeb::ui {
@@ -23,20 +22,6 @@ class Kit;
 
 namespace zeb {
 
-// What the command line asks for.
-struct UpdaterCommandLine {
-  std::string start_list = "\\ZEB2\\START.ZEB";  // at most 30 characters
-  bool start_list_given = false;
-  bool interactive = true;         // a leading "*" runs without waiting for the user
-  std::string root;                // --root DIR: the drive root
-  bool help = false;
-  bool version = false;
-  bool set_date = false;           // --set-date: move the system date only
-  FullDate date;                   // the day --set-date moves to
-  std::string error;               // a usage error, for standard error
-};
-UpdaterCommandLine parse_updater_command_line(const std::vector<std::string>& args);
-std::string updater_usage();
 
 // Items of the " SELECT TIME FRAME " window.
 enum class TimeFrameItem : int { kDaily = 1, kHoliday = 2, kHistorical = 3, kScript = 4 };
@@ -74,22 +59,19 @@ UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_d
 void updater_cache_size(RunSettings& run);
 
 inline constexpr std::string_view kUpdaterLogBanner = "\nZEB : Start Version 1.2";
-inline constexpr int kUpdaterFailurePauseMs = 6000;
 
-// The state of one updater run, owned by main() and passed by reference.
-struct UpdaterSession {
-  CoreState core;
-  ScreenState screen;
-  StockCache cache;
-  gfx::Graphics graphics;          // tried at start-up; the updater draws nothing
+// The state of one updater run, owned by main() and passed by reference: the
+// program state both programs share (the graphics are only tried at
+// start-up: the updater draws nothing) and the update's own settings.
+struct UpdaterSession : ProgramState {
   UpdateSettings settings;
-  int last_graph_day = 0;
-  bool startup_failed = false;
-  bool cancelled = false;          // a selection window was closed without a pick
+  StartupFailure startup_failure;  // what ended the start-up
   std::optional<FullDate> set_date;  // a run that only moves the system date there
   DateJump date_jump;              // what that move did
   Status week_shift_status;        // how writing the shifted stock files went
-  std::string failure;             // what ended the start-up, for standard error
+  bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
+  // A selection window was closed without a pick.
+  bool cancelled() const { return startup_failure.cancelled_by_user(); }
 };
 
 // What the start-up needs from outside: the stock files behind the cache
@@ -109,8 +91,8 @@ std::string without_year_line(std::string_view own_file_text);
 
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the
-// week shift when a roll asked for it. Afterwards `session.startup_failed`
-// (or `session.cancelled`: Esc in a selection window) tells that the run
+// week shift when a roll asked for it. Afterwards `session.startup_failed()`
+// (or `session.cancelled()`: Esc in a selection window) tells that the run
 // window does not open.
 void run_updater_startup(UpdaterSession& session, ui::Kit& kit, const UpdaterEnvironment& env);
 

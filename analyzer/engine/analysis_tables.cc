@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analyzer/engine/function_table.h"
+
 namespace zeb {
 
 void TableRecord::set_name(std::string_view s) {
@@ -34,6 +36,11 @@ void AnalysisTables::clear() {
   for (ColumnName& n : names) n.set("");
   for (Column& c : columns) c = Column{};
   current = 0;
+  last_read = -1;
+}
+
+bool AnalysisTables::is_comparison(int t) const {
+  return function_info(column(t, 0).code()).comparison_table;
 }
 
 int AnalysisTables::shown_columns(int t) const {

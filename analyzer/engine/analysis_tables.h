@@ -69,6 +69,7 @@ struct AnalysisTables {
   std::vector<ColumnName> names;      // max_tables x max_columns
   int current = 0;                    // 0-based current table
   bool modified = false;              // set by the editor, cleared when the file is written
+  int last_read = -1;                 // the last table the table file filled (-1: none)
 
   // Allocates (max_tables and max_columns are brought into their ranges)
   // and clears every table.
@@ -86,8 +87,9 @@ struct AnalysisTables {
   TableRecord& table(int t) { return tables[t]; }
   const TableRecord& table(int t) const { return tables[t]; }
 
-  // A table is a comparison table when its first column's code is 180 or more.
-  bool is_comparison(int t) const { return column(t, 0).code() >= 180; }
+  // A table is a comparison table when its first column's function says so
+  // (codes 180 and up).
+  bool is_comparison(int t) const;
   // 1-based number of the last column slot whose code is not 0 (0 if none).
   int shown_columns(int t) const;
 };

@@ -17,9 +17,9 @@ using DayRows = std::span<int32_t, kDays>;
 
 // Per-day counts over the stocks added so far (BreadthWork::counts).
 enum BreadthCountIndex : int { kAdvanceCount = 0, kDeclineCount = 1, kAdvancingVolume = 2, kDecliningVolume = 3 };
-using BreadthCounts = std::array<std::array<int32_t, kDays>, 4>;
+using BreadthCounts = std::array<std::array<int64_t, kDays>, 4>;
 
-enum class BreadthLine { kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume, kArmsIndex };
+enum class BreadthLine : uint8_t { kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume, kArmsIndex };
 
 // Adds one stock's year: a rise adds the day's volume, a fall the volume of
 // the day it is compared with.

@@ -10,6 +10,11 @@
 
 namespace zeb {
 
+// The function table's variants of the column changes (41..44) and of
+// momentum (51) and rate of change (52).
+enum class ColumnChange : uint8_t { kDifference, kPercent, kVersusAverage, kLogic };
+enum class MomentumLine : uint8_t { kMomentum, kRateOfChange };
+
 void evaluate_column_math(EvalContext& ctx, const Column& column, int slot);    // 40
 void evaluate_column_change(EvalContext& ctx, const Column& column, int slot);  // 41..44
 void evaluate_summation(EvalContext& ctx, const Column& column, int slot);      // 50
@@ -18,6 +23,6 @@ void evaluate_momentum(EvalContext& ctx, const Column& column, int slot);       
 void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot);     // 53
 
 // Integer square root by bisection as standard deviation takes it.
-int32_t bisect_sqrt(int32_t variance);
+int32_t bisect_sqrt(int64_t variance);
 
 }  // namespace zeb

@@ -12,7 +12,7 @@
 
 namespace zeb {
 
-enum class ComparisonKind { kPrice, kVolume, kEarnings, kPriceEarnings };
+enum class ComparisonKind : uint8_t { kPrice, kVolume, kEarnings, kPriceEarnings };
 
 // A statistic: value type (0 minimum, 1 maximum, other values the average)
 // over the days of a window given by two bounds, 260 being the current

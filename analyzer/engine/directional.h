@@ -20,7 +20,7 @@ using DayRows = std::span<int32_t, kDays>;
 enum DirectionalSeriesIndex : int { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
 using DirectionalSeries = std::array<std::array<int32_t, kDays>, 3>;
 
-enum class DirectionalLine { kMovement, kPositive, kNegative };
+enum class DirectionalLine : uint8_t { kMovement, kPositive, kNegative };
 
 // Steps over two adjacent windows of p priced days, then (n > 1) the simple
 // moving average of time n on each series.

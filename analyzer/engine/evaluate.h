@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/stock_records.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_record.h"
 
@@ -38,6 +38,16 @@ inline int32_t wrap_div(int32_t a, int32_t b) {
   return a / b;
 }
 inline int32_t wrap_abs(int32_t a) { return a < 0 ? wrap_sub(0, a) : a; }
+
+// Real prices and volumes carry some intermediates past 32 bits: products
+// with volumes, prices scaled by 100 or 10000, sums over many days or many
+// stocks. Those are computed in 64 bits, and only the result is brought into
+// the value range: a result beyond it becomes the largest value of its sign,
+// which the table display shows as stars, never a wrapped sign.
+inline constexpr int32_t kLargestValue = 2147483647;
+inline constexpr int32_t to_value(int64_t v) {
+  return v > kLargestValue ? kLargestValue : v < -kLargestValue ? -kLargestValue : static_cast<int32_t>(v);
+}
 
 // Two arrays of (max columns + 3) slots of 263 values: the values (per-day
 // rows, and what functions read from other columns) and the stock-row values
@@ -111,7 +121,7 @@ struct DirectionalWork {
 // that the stock list is walked once.
 struct BreadthWork {
   bool valid = false;  // reset at the start of every evaluation
-  std::array<std::array<int32_t, kDays>, 4> counts{};
+  std::array<std::array<int64_t, kDays>, 4> counts{};  // volumes of many stocks: wide
 };
 // Rows of every comparison column of the table for the page evaluated,
 // computed in one walk over the page's stocks by the first comparison
@@ -133,7 +143,7 @@ struct EngineState {
 struct EvalContext {
   const AnalysisTables& tables;
   ResultTable& result;
-  StockUniverse& stocks;
+  StockRecords& stocks;
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;
@@ -141,6 +151,7 @@ struct EvalContext {
   int stock = 0;             // the stock being evaluated
   int page_start = 0;        // comparison tables: stock-list positions before the page
   bool stock_dependent = false;
+  int variant = 0;           // the function table entry's variant of the column evaluated
   DaySeries days;
 
   int max_columns() const { return tables.max_columns; }
@@ -170,7 +181,7 @@ struct EvalRequest {
 // last stock of the page current. After any other column the stock evaluated
 // is current again.
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockUniverse& stocks, const CalendarState& calendar,
+                    StockRecords& stocks, const CalendarState& calendar,
                     const RunSettings& settings, EngineState& kept);
 
 // Rows of a comparison page: stock numbers page_start + 1 .. page_start + n,

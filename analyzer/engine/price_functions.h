@@ -11,6 +11,9 @@
 
 namespace zeb {
 
+// The function table's variants of the target prices (24, 25).
+enum class TargetPrice : uint8_t { kFirst, kSecond };
+
 // Replaces each valid row k by the minimum (0), maximum (1) or average (2)
 // of the valid raw rows in k + a .. k + b (a = start - 260, b = end - 260).
 // Windows (260, 260) leave the rows alone.

@@ -25,7 +25,7 @@ WeekPrices week_prices(const DaySeries& days);
 // one to 30000 or less, as the week table keeps them.
 std::array<int16_t, kWeeks> scaled_week_prices(const WeekPrices& prices);
 // Builds the week table for stocks 1..u (one ascending pass over `stocks`).
-void build_week_table(StockUniverse& stocks, int u, int current_day, RelativeStrengthWeeks& table);
+void build_week_table(StockRecords& stocks, int u, int current_day, RelativeStrengthWeeks& table);
 // Rows for the current stock's week prices against stocks 1..table.stocks
 // with a lag of n days (rounded down to whole weeks, at least one week).
 void relative_strength_rows(const WeekPrices& current, const RelativeStrengthWeeks& table, int n,

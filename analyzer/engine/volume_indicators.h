@@ -1,5 +1,5 @@
 // Volume indicators: on-balance volume, price volume trend, the negative and
-// positive volume indices (100..103, one evaluator reading the code), the
+// positive volume indices (100..103, one evaluator reading its variant), the
 // volume accumulator oscillator (110), ease of movement (120) and WVAD (121).
 // Each reads one stock's year by day index and fills rows 0..259; the plain
 // functions below do the arithmetic, the evaluators wire them to a column.
@@ -14,7 +14,7 @@ namespace zeb {
 
 using DayRows = std::span<int32_t, kDays>;
 
-enum class VolumeTrend { kOnBalance, kPriceVolume, kNegativeIndex, kPositiveIndex };
+enum class VolumeTrend : uint8_t { kOnBalance, kPriceVolume, kNegativeIndex, kPositiveIndex };
 
 // Running total over the day-to-day changes; row 0 and rows without a
 // positive price or previous price are no-data.

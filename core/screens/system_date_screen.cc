@@ -7,7 +7,6 @@
 #include "core/screens/key_hook.h"
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
-#include "core/market/stock_cache.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -29,9 +28,9 @@ void shift_record_days(StockRecord& record, int days) {
 
 void shift_record_week(StockRecord& record) { shift_record_days(record, kWeekShiftDays); }
 
-Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks, int days) {
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
   Status result;
-  const int count = stocks.stock_count();
+  const int count = stocks.count();
   for (int n = 1; n <= count; ++n) {
     StockRecord* record = stocks.get(n);
     if (!record) {
@@ -41,7 +40,7 @@ Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks, int days)
     shift_record_days(*record, days);
     stocks.store(n);
     if (core.run.format == StockFileFormat::kOwn) {
-      Status s = stocks.write(n);
+      Status s = stocks.write_file(n);
       if (!s.is_ok() && result.is_ok()) result = s;
     }
   }
@@ -72,7 +71,7 @@ void set_last_graph_day(SystemDateContext& c) {
   if (c.last_graph_day) *c.last_graph_day = c.core.calendar.current_day;
 }
 
-enum DateCommand { kIncrease = 1, kDecrease = 2, kContinue = 3 };
+enum class DateCommand { kIncrease = 1, kDecrease = 2, kContinue = 3 };
 
 }  // namespace
 
@@ -148,8 +147,8 @@ DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const 
 
 SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   CoreState& core = c.core;
-  c.screen.screen_number = kScreenSystemDate;
-  if (c.kit) load_palette(*c.kit, core, kScreenSystemDate);
+  c.screen.screen_number = ScreenNumber::kSystemDate;
+  if (c.kit) load_palette(*c.kit, core, ScreenNumber::kSystemDate);
 
   if (core.calendar.week_shift > 0) {
     if (c.stocks) shift_all_stocks_week(core, *c.stocks);
@@ -168,48 +167,28 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   auto show_date = [&](const CalendarDate& date) {
     window->print(3, 11, date_text(date, core.calendar.current_day), 47);
   };
-  auto on_press = [&](ui::Button& b) {
-    if (b.command() == kContinue) {
-      c.screen.screen_number = kScreenSystemDate;
-      b.window().post(ui::WindowMessage::kEnd);
-      return;
-    }
+  auto step_day = [&](ui::Button& b) {
     core.params.changed = true;
-    show_date(roll_current_day(core.calendar, b.command() == kIncrease ? +1 : -1));
+    const int delta = b.command() == DateCommand::kIncrease ? +1 : -1;
+    show_date(roll_current_day(core.calendar, delta));
     set_last_graph_day(c);
   };
-  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ", .command = kContinue,
-                      .help_key = "P01", .on_press = on_press});
-  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ", .command = kIncrease,
-                      .help_key = "P02", .on_press = on_press});
-  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ", .command = kDecrease,
-                      .help_key = "P03", .on_press = on_press});
+  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ",
+                      .command = DateCommand::kContinue, .help_key = "P01", .ends = true,
+                      .on_press = [&](ui::Button&) {
+                        c.screen.screen_number = ScreenNumber::kSystemDate;
+                      }});
+  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ",
+                      .command = DateCommand::kIncrease, .help_key = "P02", .on_press = step_day});
+  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ",
+                      .command = DateCommand::kDecrease, .help_key = "P03", .on_press = step_day});
   CalendarDate date = roll_current_day(core.calendar, 0);
   window->draw_box(2, 10, 4, 53, 1, 47);
   show_date(date);
   set_last_graph_day(c);
-  c.screen.screen_kind = kKindRunWindow;
-  window->focus_first();
-  kit.set_key_hook(make_key_hook(c.screen, [&core] { core.memory.measure(); }));
-  kit.run(*window);
+  run_screen(kit, *window, c.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   window.reset();
-  c.screen.screen_kind = kKindNone;
   return SystemDateOutcome::kShown;
 }
-
-CacheWeekShiftStocks::CacheWeekShiftStocks(CoreState& core, StockCache& cache)
-    : core_(core), cache_(cache) {}
-
-int CacheWeekShiftStocks::stock_count() { return cache_.stock_count(); }
-
-StockRecord* CacheWeekShiftStocks::get(int n) {
-  return cache_.get_stock(core_, n) == n ? &cache_.current() : nullptr;
-}
-
-void CacheWeekShiftStocks::store(int n) { cache_.store(core_, n); }
-
-Status CacheWeekShiftStocks::write(int) { return cache_.write_current(core_); }
-
-void CacheWeekShiftStocks::mark_data_changed() { cache_.data_changed = true; }
 
 }  // namespace zeb

@@ -10,7 +10,7 @@
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
-#include "core/market/stock_record.h"
+#include "core/market/stock_records.h"
 
 namespace zeb::ui {
 class Kit;
@@ -20,44 +20,11 @@ namespace zeb {
 
 struct ScreenState;
 
-// The stock records as the week shift reaches them (the stock cache in a
-// program, a vector of records in tests).
-class WeekShiftStocks {
- public:
-  virtual ~WeekShiftStocks() = default;
-  virtual int stock_count() = 0;
-  // Makes stock n (1..count) current; none when it could not be fetched.
-  virtual StockRecord* get(int n) = 0;
-  // Stores the current record back as stock n's.
-  virtual void store(int n) = 0;
-  // Writes stock n's own stock file (stock-file format R only).
-  virtual Status write(int n) = 0;
-  // Tells the data screens that the stock data changed.
-  virtual void mark_data_changed() = 0;
-};
-
-class StockCache;
-
-// The week shift over the stock cache.
-class CacheWeekShiftStocks : public WeekShiftStocks {
- public:
-  CacheWeekShiftStocks(CoreState& core, StockCache& cache);
-  int stock_count() override;
-  StockRecord* get(int n) override;
-  void store(int n) override;
-  Status write(int n) override;
-  void mark_data_changed() override;
-
- private:
-  CoreState& core_;
-  StockCache& cache_;
-};
-
 struct SystemDateContext {
   CoreState& core;
   ScreenState& screen;
   ui::Kit* kit = nullptr;             // none: nothing is shown
-  WeekShiftStocks* stocks = nullptr;  // none: the week shift waits
+  StockRecords* stocks = nullptr;  // none: the week shift waits
   int* last_graph_day = nullptr;      // the last day shown on graphs, when kept
 };
 
@@ -121,6 +88,6 @@ void shift_record_week(StockRecord& record);
 // The week shift over every stock: shifts, stores and (format R) writes
 // each one, marks the data changed and clears the week-shift mark. `days`
 // is five for one week shift, a multiple of five for several at once.
-Status shift_all_stocks_week(CoreState& core, WeekShiftStocks& stocks, int days = 5);
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
 
 }  // namespace zeb

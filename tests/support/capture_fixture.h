@@ -14,7 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/calendars.h"
 #include "updater/capture_import.h"
-#include "updater/memory_quote_store.h"
+#include "core/market/memory_stock_records.h"
 
 namespace zeb::testing_support {
 
@@ -54,8 +54,9 @@ struct RecordingSink : ReportSink {
   }
 };
 
+// The records of a stock list: the index average, then one stock per symbol.
 inline std::vector<StockRecord> stock_list(std::initializer_list<const char*> symbols) {
-  std::vector<StockRecord> v;
+  std::vector<StockRecord> v(1);
   for (const char* s : symbols) {
     StockRecord r;
     r.set_symbol(s);
@@ -70,7 +71,7 @@ struct ImportRig {
   std::filesystem::path path;
   UpdateSettings settings;
   CalendarState calendar;
-  MemoryQuoteStore store;
+  MemoryStockRecords store;
   RecordingSink sink;
   ImportState state;
 

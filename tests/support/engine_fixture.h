@@ -7,7 +7,8 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "analyzer/engine/function_table.h"
+#include "core/market/memory_stock_records.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_record.h"
 
@@ -34,7 +35,7 @@ inline StockRecord stock_with_days(const std::vector<int32_t>& prices,
 struct EngineFixture {
   AnalysisTables tables;
   ResultTable result;
-  VectorUniverse stocks;
+  MemoryStockRecords stocks;
   CalendarState calendar;
   RunSettings settings;
   EngineState kept;
@@ -65,6 +66,12 @@ struct EngineFixture {
   EvalContext context(int stock = 1) {
     EvalContext ctx{tables, result, stocks, calendar, settings, kept, 0, stock, 0, false, {}};
     ctx.days = day_series(stocks.fetch(stock), calendar.current_day);
+    return ctx;
+  }
+  // The context evaluation gives column c's evaluator (its function's variant).
+  EvalContext context_for(int c, int stock = 1) {
+    EvalContext ctx = context(stock);
+    ctx.variant = function_info(column(c).code()).variant;
     return ctx;
   }
   bool evaluate(int stock = 1, int page_start = 0) {

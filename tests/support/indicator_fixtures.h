@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/engine/stock_universe.h"
+#include "core/market/memory_stock_records.h"
 #include "core/market/stock_record.h"
 
 namespace zeb::testing_support {
@@ -42,16 +42,5 @@ inline StockRecord record_of(const std::vector<int32_t>& prices, const std::vect
 inline std::vector<int32_t> first_rows(std::span<const int32_t> rows, size_t n) {
   return std::vector<int32_t>(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(n));
 }
-
-// A universe that notes every fetch, in order.
-class NotingUniverse : public VectorUniverse {
- public:
-  using VectorUniverse::VectorUniverse;
-  StockRecord& fetch(int number) override {
-    fetched.push_back(number);
-    return VectorUniverse::fetch(number);
-  }
-  std::vector<int> fetched;
-};
 
 }  // namespace zeb::testing_support

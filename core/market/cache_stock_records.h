@@ -1,10 +1,10 @@
-// The quote store of a real run: the import and the quote writer reach the
-// stock cache through it. Symbol searches go through an index of the stock
-// list's symbols, built once, so that a search does not load cache windows
-// until the stock is found. The index is one sorted array of packed symbols
-// and stock numbers: a symbol's stocks lie side by side in ascending order.
-// (Stock-list symbols have at most 7 characters; a longer one goes to a map
-// of its own.)
+// The stock records of a run: the view over the stock cache, its stock
+// files and the earnings file. Symbol searches go through an index of the
+// stock list's symbols, built at the first search, so that a search loads
+// no cache window until the stock is found. The index is one sorted array of
+// packed symbols and stock numbers: a symbol's stocks lie side by side in
+// ascending order. (Stock-list symbols have at most 7 characters; a longer
+// one goes to a map of its own.)
 #pragma once
 
 #include <cstdint>
@@ -15,23 +15,27 @@
 
 #include "core/files/run_state.h"
 #include "core/market/stock_cache.h"
-#include "updater/capture_import.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
-class CacheQuoteStore : public QuoteStore {
+class CacheStockRecords : public StockRecords {
  public:
-  CacheQuoteStore(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
+  CacheStockRecords(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
 
-  int stock_count() const override { return cache_.stock_count(); }
+  int count() const override { return cache_.stock_count(); }
   int cache_size() const override { return cache_.size(); }
   int window_first() const override { return cache_.window_first(); }
   Status load_window(int first) override;
+  StockRecord* get(int n) override;
+  int current() const override { return current_; }
+  Status store(int n) override;
+  Status write_file(int n) override;
+  void mark_data_changed() override { cache_.data_changed = true; }
+  std::string symbol(int n) override;
   int find_symbol(std::string_view symbol, int first, int last) override;
   int first_with_symbol(std::string_view symbol, int& count) override;
-  StockRecord& fetch(int stock) override;
-  void store(int stock) override;
-  Status write_stock_file(int stock) override;
+  Status load_earnings() override;
 
  private:
   void build_index();
@@ -40,6 +44,7 @@ class CacheQuoteStore : public QuoteStore {
 
   CoreState& core_;
   StockCache& cache_;
+  int current_ = -1;
   bool indexed_ = false;
   struct Entry {
     uint64_t key = 0;   // the symbol's characters, first one highest

@@ -1,14 +1,52 @@
-#include "updater/cache_quote_store.h"
+#include "core/market/cache_stock_records.h"
 
 #include <algorithm>
 
+#include "core/market/earnings_file.h"
+
 namespace zeb {
 
-Status CacheQuoteStore::load_window(int first) {
+Status CacheStockRecords::load_window(int first) {
   cache_.set_window_first(first);
   cache_.requested_stock = first;
   cache_.current_stock = first;
+  // Loading prepares every record of the window in turn: none of them is
+  // the current one afterwards.
+  current_ = -1;
   return cache_.reload(core_);
+}
+
+StockRecord* CacheStockRecords::get(int n) {
+  current_ = n;
+  if (cache_.get_stock(core_, n) != n) {
+    current_ = -1;
+    return nullptr;
+  }
+  return &cache_.current();
+}
+
+Status CacheStockRecords::store(int n) {
+  if (current_ != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
+  if (cache_.store(core_, n) < 0)
+    return Status::io_error("stock " + std::to_string(n) + " could not be stored");
+  return Status::ok();
+}
+
+Status CacheStockRecords::write_file(int n) {
+  if (current_ != n && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
+  return cache_.write_current(core_);
+}
+
+std::string CacheStockRecords::symbol(int n) {
+  if (cache_.get_symbol(core_, n) < 0) return std::string();
+  return cache_.symbol_buffer();
+}
+
+Status CacheStockRecords::load_earnings() {
+  const int before = current_;
+  Status st = read_earnings_file(core_, cache_);
+  if (before >= 0) get(before);
+  return st;
 }
 
 namespace {
@@ -25,7 +63,7 @@ uint64_t packed(std::string_view symbol) {
 
 }  // namespace
 
-void CacheQuoteStore::build_index() {
+void CacheStockRecords::build_index() {
   indexed_ = true;
   index_.clear();
   long_symbols_.clear();
@@ -46,7 +84,7 @@ void CacheQuoteStore::build_index() {
   for (const Entry& e : index_) stocks_.push_back(e.stock);
 }
 
-std::pair<const int*, const int*> CacheQuoteStore::stocks_of(std::string_view symbol) {
+std::pair<const int*, const int*> CacheStockRecords::stocks_of(std::string_view symbol) {
   if (!indexed_) build_index();
   if (symbol.size() > kPackedLength) {
     auto it = long_symbols_.find(std::string(symbol));
@@ -62,7 +100,7 @@ std::pair<const int*, const int*> CacheQuoteStore::stocks_of(std::string_view sy
   return {base + (lo - index_.begin()), base + (hi - index_.begin())};
 }
 
-int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
+int CacheStockRecords::find_symbol(std::string_view symbol, int first, int last) {
   auto [begin, end] = stocks_of(symbol);
   first = std::max(first, 1);
   last = std::min(last, cache_.stock_count());
@@ -70,30 +108,17 @@ int CacheQuoteStore::find_symbol(std::string_view symbol, int first, int last) {
     const int n = *it;
     if (n < first) continue;
     if (n > last) break;
-    if (cache_.get_stock(core_, n) != n) continue;
-    if (cache_.current().flag() == '$') continue;
+    const StockRecord* record = get(n);
+    if (!record || record->flag() == '$') continue;
     return n;
   }
   return 0;
 }
 
-int CacheQuoteStore::first_with_symbol(std::string_view symbol, int& count) {
+int CacheStockRecords::first_with_symbol(std::string_view symbol, int& count) {
   auto [begin, end] = stocks_of(symbol);
   count = static_cast<int>(end - begin);
   return count ? *begin : 0;
-}
-
-StockRecord& CacheQuoteStore::fetch(int stock) {
-  cache_.get_stock(core_, stock);
-  return cache_.current();
-}
-
-void CacheQuoteStore::store(int stock) { cache_.store(core_, stock); }
-
-Status CacheQuoteStore::write_stock_file(int stock) {
-  if (cache_.current_stock != stock && cache_.get_stock(core_, stock) != stock)
-    return Status::not_found("stock not in the stock list");
-  return cache_.write_current(core_);
 }
 
 }  // namespace zeb

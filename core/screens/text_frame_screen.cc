@@ -1,4 +1,4 @@
-#include "analyzer/screens/text_frame_screen.h"
+#include "core/screens/text_frame_screen.h"
 
 #include <chrono>
 
@@ -35,15 +35,6 @@ void TextFrameScreen::show_startup_window() {
 }
 
 void TextFrameScreen::print(int row, int column, std::string_view text, ProgressStyle style) {
-  // Row 2 is the message line: a text at its start begins a new message.
-  constexpr int kMessageRow = 2;
-  constexpr int kMessageColumn = 2;
-  if (row == kMessageRow && column >= kMessageColumn) {
-    const size_t at = static_cast<size_t>(column - kMessageColumn);
-    if (at == 0) message_.clear();
-    if (message_.size() < at) message_.resize(at, ' ');
-    message_.replace(at, text.size(), text);
-  }
   if (!window_) return;
   const TextAttributes& a = session_.screen.attributes;
   window_->print(row, column, text, style == ProgressStyle::kTitle ? a.title : a.label);
@@ -51,7 +42,6 @@ void TextFrameScreen::print(int row, int column, std::string_view text, Progress
 }
 
 void TextFrameScreen::clear_startup_window() {
-  message_.clear();
   if (window_) window_->clear();
   kit_.refresh();
 }

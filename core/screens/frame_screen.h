@@ -1,4 +1,4 @@
-// What the analyzer's start-up and shutdown need of the text screen: the
+// What the start-up and shutdown of both programs need of the text screen: the
 // start-up window with its status texts, the mouse pointer, the help files,
 // the colour attributes, and the pause that keeps a message readable. The
 // text-window screen implements it for real runs; tests record what it is

@@ -1,12 +1,13 @@
-// The frame screen on the text-window kit: the start-up window and its
-// texts, the help files, the colour attributes and the F5 hot key.
+// The frame screen on the text-window kit, as both programs run it: the
+// start-up window and its texts, the help files, the colour attributes and
+// the F5 hot key.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "analyzer/screens/frame_screen.h"
-#include "analyzer/session.h"
+#include "core/screens/frame_screen.h"
+#include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
 #include "core/ui/kit.h"
 
@@ -14,7 +15,7 @@ namespace zeb {
 
 class TextFrameScreen : public FrameScreen {
  public:
-  TextFrameScreen(ui::Kit& kit, Session& session) : kit_(kit), session_(session) {}
+  TextFrameScreen(ui::Kit& kit, ProgramState& session) : kit_(kit), session_(session) {}
 
   // The save dialog of this screen.
   SaveDialogScreen save_dialog();
@@ -33,16 +34,10 @@ class TextFrameScreen : public FrameScreen {
   void set_hot_key(std::function<void()> action) override;
   void clear_screen() override;
 
-  // The start-up window's message line as last printed ("**** OPEN FAILED
-  // FOR FILE ====> \ZEB2\TABLE.ZEB"), so that a failed start-up can be told
-  // on standard error once the screen is gone.
-  const std::string& message() const { return message_; }
-
  private:
   ui::Kit& kit_;
-  Session& session_;
+  ProgramState& session_;
   std::unique_ptr<ui::Window> window_;
-  std::string message_;
 };
 
 }  // namespace zeb

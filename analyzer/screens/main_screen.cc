@@ -1,0 +1,159 @@
+#include "analyzer/screens/main_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "analyzer/screens/function_editor.h"
+#include "analyzer/screens/graph_cycle.h"
+#include "analyzer/screens/modify_symbol_screen.h"
+#include "analyzer/screens/option_list.h"
+#include "analyzer/screens/screen_links.h"
+#include "analyzer/screens/screen_parts.h"
+#include "analyzer/screens/table_display.h"
+#include "core/screens/screen_state.h"
+#include "core/screens/system_date_screen.h"
+
+namespace zeb {
+namespace {
+
+// Layout (window positions inside the frame).
+const ui::WindowSpec kWindow{.top = 1, .left = 0, .bottom = 23, .right = 78};
+constexpr int kHeaderLeft[2] = {1, 58};
+constexpr int kHeaderWidth = 17;
+constexpr int kListWidth = 33, kListRows = 15;
+constexpr int kTableLineWidth = 41;
+constexpr uint8_t kJunctionLeft = 199, kJunctionRight = 182;  // ╟ ╢
+
+struct ButtonPlace {
+  MainCommand command;
+  const char* label;
+  int row, col;
+  const char* help_key;
+  bool group_start;
+};
+
+// In the order of creation: the right-hand column, then the left-hand one.
+constexpr ButtonPlace kButtons[] = {
+    {MainCommand::kModifyFunction, "MODIFY FUNCTION", 6, 59, "H01", true},
+    {MainCommand::kHistoricalData, "HISTORICAL DATA", 10, 59, "H02", false},
+    {MainCommand::kEarnings, "   EARNINGS    ", 14, 59, "H03", false},
+    {MainCommand::kExit, "     EXIT      ", 18, 59, "H04", false},
+    {MainCommand::kNextSymbol, "  NEXT SYMBOL  ", 6, 2, "H05", true},
+    {MainCommand::kPreviousSymbol, "PREVIOUS SYMBOL", 10, 2, "H06", false},
+    {MainCommand::kDisplayTable, " DISPLAY TABLE ", 14, 2, "H07", false},
+    {MainCommand::kOther, "     OTHER     ", 18, 2, "H08", false},
+};
+
+// Fetches the current stock's symbol (wrapping the number) and prints both
+// header boxes' lines.
+void print_headers(ui::Window& w, Session& s) {
+  step_current_stock(s, 0);
+  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock) >= 0;
+  char number[32];
+  std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.cache.current_stock);
+  const std::string symbol = padded(found ? s.cache.symbol_buffer() : std::string(), 7);
+  const uint8_t attr = s.screen.attributes.header;
+  for (int left : kHeaderLeft) {
+    w.print(1, left + 1, number, attr);
+    w.print(2, left + 1, " NAME :        ", attr);
+    w.print(2, left + 9, symbol, attr);
+  }
+}
+
+}  // namespace
+
+std::string main_window_title(StockFileFormat format) {
+  switch (format) {
+    case StockFileFormat::kT: return "   ZEB/2000 STOCK ANALYSIS   ";
+    case StockFileFormat::kP:
+    case StockFileFormat::kM: return "    ZEB/MS STOCK ANALYSIS    ";
+    case StockFileFormat::kOwn: break;
+  }
+  return "  TORVELANIC STOCK ANALYSIS  ";
+}
+
+std::vector<std::string> table_list_lines(const AnalysisTables& tables) {
+  std::vector<std::string> lines(kTableListLines, std::string(kTableLineWidth, ' '));
+  const int n = std::min<int>(tables.max_tables, kTableListLines);
+  for (int t = 0; t < n; ++t)
+    lines[t] = numbered_line(t + 1, tables.table(t).name(), kTableLineWidth - 9) + std::string(9, ' ');
+  return lines;
+}
+
+void step_current_stock(Session& s, int step) {
+  s.cache.current_stock += step;
+  if (s.cache.current_stock > s.cache.stock_count()) s.cache.current_stock = 0;
+  if (s.cache.current_stock < 0) s.cache.current_stock = s.cache.stock_count();
+}
+
+MainCommand run_main_pass(ui::Kit& kit, Session& s) {
+  enter_screen(kit, s, ScreenNumber::kMain);
+  ui::WindowSpec spec = kWindow;
+  spec.title = main_window_title(s.core.run.format);
+  std::unique_ptr<ui::Window> w = open_window(kit, spec, "OUT OF MEMORY (TABLE)");
+  const TextAttributes& attr = s.screen.attributes;
+  for (int left : kHeaderLeft) w->draw_box(0, left, 3, left + kHeaderWidth - 1, 1, attr.header);
+  print_headers(*w, s);
+  w->draw_box(1, 21, 3, 55, 3, attr.title);
+  w->print(2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   ", attr.title);
+
+  ui::ListBox& list = w->add_list({.row = 3, .col = 21, .width = kListWidth, .rows = kListRows,
+                                   .items = table_list_lines(s.tables), .bound = &s.list_selection,
+                                   .help_key = "H00", .group_start = true, .framed = true,
+                                   .frame_style = 3, .top_left = kJunctionLeft,
+                                   .top_right = kJunctionRight,
+                                   .command = MainCommand::kTablePicked, .ends = true,
+                                   .on_pick = [&](ui::ListBox&) {
+                                     s.screen.screen_number = ScreenNumber::kMain;
+                                     s.tables.current = std::clamp(s.list_selection, 1, s.tables.max_tables) - 1;
+                                   }});
+  for (const ButtonPlace& b : kButtons) {
+    const bool steps =
+        b.command == MainCommand::kNextSymbol || b.command == MainCommand::kPreviousSymbol;
+    w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
+                   .help_key = b.help_key, .group_start = b.group_start, .ends = !steps,
+                   .on_press = [&](ui::Button& button) {
+                     list.commit();
+                     s.screen.screen_number = ScreenNumber::kMain;
+                     const auto c = button.command().as<MainCommand>();
+                     if (c == MainCommand::kNextSymbol || c == MainCommand::kPreviousSymbol) {
+                       s.screen.step_code = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
+                       step_current_stock(s, s.screen.step_code);
+                       print_headers(button.window(), s);
+                     }
+                   }});
+  }
+  const ui::Ending ending = run_window(kit, *w, s, ScreenKind::kButtons);
+  w.reset();
+
+  // A blank line below the last table slot stands for the last slot.
+  s.list_selection = std::clamp(s.list_selection, 1, s.tables.max_tables);
+  s.tables.current = s.list_selection - 1;
+  s.editor_column = 1;
+  if (ending.closed()) return MainCommand::kNone;
+  return ending.command().as<MainCommand>();
+}
+
+void run_main_screen(ui::Kit& kit, Session& s) {
+  while (true) {
+    const MainCommand command = run_main_pass(kit, s);
+    switch (command) {
+      case MainCommand::kNone:
+      case MainCommand::kExit: return;
+      case MainCommand::kDisplayTable:
+        if (run_table_display(kit, s) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
+        break;
+      case MainCommand::kOther:
+        if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
+        break;
+      case MainCommand::kModifyFunction: run_function_editor(kit, s); break;
+      case MainCommand::kHistoricalData: enter_historical_data(kit, s); break;
+      case MainCommand::kEarnings: enter_earnings(kit, s); break;
+      case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
+      case MainCommand::kNextSymbol:
+      case MainCommand::kPreviousSymbol: break;
+    }
+  }
+}
+
+}  // namespace zeb

@@ -1,0 +1,37 @@
+// The MODIFY SYMBOL form: the current stock's company name and two target
+// prices, and the graph pause settings. Whatever closes the form, the
+// values are read back, the record is stored and its stock file written.
+#pragma once
+
+#include <string>
+
+#include "analyzer/session.h"
+#include "core/files/run_state.h"
+#include "core/market/stock_record.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+// The five field texts of the form.
+struct ModifySymbolFields {
+  std::string company;   // 19 characters
+  std::string target1;   // "DDDDD.CC"
+  std::string target2;
+  std::string pause;     // "YES" or "NO "
+  std::string pause_time;  // "D.D"
+};
+
+// Whole dollars a target price can hold; a larger entry is limited to it.
+inline constexpr int kLargestTargetDollars = 32767;
+
+// The fields as the form opens on `record` and `params`.
+ModifySymbolFields modify_symbol_fields(const StockRecord& record, const Parameters& params);
+
+// Stores the fields into the record and the graph pause settings (the
+// parameter file is marked changed).
+void apply_modify_symbol(const ModifySymbolFields& fields, StockRecord& record, Parameters& params);
+
+// Runs the form on the current stock.
+void run_modify_symbol(ui::Kit& kit, Session& session);
+
+}  // namespace zeb

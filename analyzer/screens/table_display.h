@@ -1,0 +1,56 @@
+// The table display "  Table Function Values  ": the current table,
+// evaluated for the current stock, as text in a scroll area of 267 rows by
+// 120 columns: one row per trading day (or per stock of a page of the
+// stock list for a comparison table), then AVG, MIN and MAX. PgUp, PgDn
+// and the arrows scroll; Tab and Shift-Tab page through the stock list;
+// F1 asks for the graph. With the table log on every page is also written
+// to the log file, all columns included.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
+#include "core/market/stock_records.h"
+#include "analyzer/session.h"
+#include "core/files/run_state.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+inline constexpr int kTableAreaRows = 267;
+inline constexpr int kTableAreaCols = 120;
+inline constexpr int kShownColumnSlots = 10;
+
+// What one page is drawn from.
+struct TablePageInput {
+  const AnalysisTables& tables;
+  int table = 0;             // 0-based
+  ResultTable& result;
+  StockRecords& stocks;
+  const CalendarState& calendar;
+  const RunSettings& settings;
+  EngineState& kept;
+  int stock = 0;             // the current stock
+  std::string symbol;        // its symbol (the log heading)
+  int page_start = 0;
+  bool with_log = false;
+};
+
+struct TablePage {
+  std::vector<std::string> rows;  // area rows from 0, each kTableAreaCols wide
+  std::string log;                // the log block of the page (with_log only)
+  int last_stock = -1;            // stock number of the last stock row labelled
+};
+
+// Evaluates the table for the page and lays it out.
+TablePage build_table_page(const TablePageInput& input);
+
+// How the display was left: F1 leads back into the graph cycle.
+enum class TableDisplayEnd { kClosed, kF1 };
+
+// Shows the current table, page after page, until it is left.
+TableDisplayEnd run_table_display(ui::Kit& kit, Session& session);
+
+}  // namespace zeb

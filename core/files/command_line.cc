@@ -1,0 +1,74 @@
+#include "core/files/command_line.h"
+
+namespace zeb {
+namespace {
+
+// Takes the value of an option given as "--name VALUE" or "--name=VALUE";
+// false when `args[i]` is not this option.
+bool option_value(const std::vector<std::string_view>& args, size_t& i, std::string_view name,
+                  std::string& value, std::string& error) {
+  std::string_view a = args[i];
+  if (a == name) {
+    if (i + 1 >= args.size()) {
+      error = "option " + std::string(name) + " needs a value";
+    } else {
+      value = std::string(args[++i]);
+    }
+    return true;
+  }
+  if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=') {
+    value = std::string(a.substr(name.size() + 1));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
+                        const std::vector<ValueOption>& own, std::string& error) {
+  bool options_done = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view a = args[i];
+    if (!options_done && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        options_done = true;
+        continue;
+      }
+      if (a == "--help" || a == "-h") {
+        line.help = true;
+        continue;
+      }
+      if (a == "--version") {
+        line.version = true;
+        continue;
+      }
+      std::string value;
+      if (option_value(args, i, "--root", value, error)) {
+        if (!error.empty()) return false;
+        line.has_root = true;
+        line.root = value;
+        continue;
+      }
+      bool taken = false;
+      for (const ValueOption& option : own) {
+        if (!option_value(args, i, option.name, value, error)) continue;
+        if (!error.empty() || !option.take(value, error)) return false;
+        taken = true;
+        break;
+      }
+      if (taken) continue;
+      error = "unknown option '" + std::string(a) + "'";
+      return false;
+    }
+    if (line.has_start_list) {
+      error = "more than one start list given";
+      return false;
+    }
+    line.has_start_list = true;
+    line.start_list = std::string(a);
+  }
+  return true;
+}
+
+}  // namespace zeb

@@ -1,0 +1,35 @@
+// The command line both programs take: --root DIR, --help, --version, "--"
+// and one positional argument, the start list as typed ("*" in front for a
+// run without the user; see start_list_argument.h). A program adds its own
+// options that take a value ("--name VALUE" or "--name=VALUE").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zeb {
+
+struct CommandLine {
+  bool help = false;
+  bool version = false;
+  bool has_root = false;
+  std::string root;              // --root DIR
+  bool has_start_list = false;
+  std::string start_list;        // the argument as typed (before "*" is removed)
+};
+
+// An option of one program that takes a value. `take` returns false with
+// `error` set when the value is refused.
+struct ValueOption {
+  std::string_view name;
+  std::function<bool(const std::string& value, std::string& error)> take;
+};
+
+// Parses argv[1..] into `line`, handing the program's own options to `own`.
+// On a bad command line returns false with `error` naming what was wrong.
+bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
+                        const std::vector<ValueOption>& own, std::string& error);
+
+}  // namespace zeb

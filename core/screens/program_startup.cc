@@ -1,0 +1,166 @@
+#include "core/screens/program_startup.h"
+
+#include "core/files/colour_file.h"
+#include "core/files/parameter_file.h"
+#include "core/files/run_log.h"
+#include "core/files/start_list.h"
+#include "core/gfx/display_type.h"
+#include "core/market/calendar.h"
+
+namespace zeb {
+namespace {
+
+constexpr int kStatusRow = 1;
+constexpr int kStatusColumn = 7;
+constexpr int kMessageRow = 2;
+constexpr int kMessageColumn = 2;
+constexpr int kFileColumn = 34;
+
+void status(FrameScreen& screen, std::string_view text) {
+  screen.print(kStatusRow, kStatusColumn, text, ProgressStyle::kTitle);
+}
+
+void show_failure(FrameScreen& screen, const StartupFailure& f) {
+  switch (f.kind) {
+    case StartupFailure::Kind::kNone:
+    case StartupFailure::Kind::kCancelled:
+      return;
+    case StartupFailure::Kind::kOpen:
+      screen.print(kMessageRow, kMessageColumn, "**** OPEN FAILED FOR FILE ====>",
+                   ProgressStyle::kTitle);
+      screen.print(kMessageRow, kFileColumn, f.text, ProgressStyle::kTitle);
+      break;
+    case StartupFailure::Kind::kMemory:
+      screen.print(kMessageRow, kMessageColumn, f.text, ProgressStyle::kTitle);
+      screen.print(1, 2, "     ALLOCATING MEMORY     ", ProgressStyle::kTitle);
+      break;
+    case StartupFailure::Kind::kMessage:
+      screen.print(kMessageRow, kMessageColumn, f.text, ProgressStyle::kTitle);
+      break;
+  }
+  screen.pause(kFailurePauseMs);
+}
+
+// The graphics drivers are registered and the display's mode tried once, so
+// that a missing driver shows at start-up rather than at the first graph; a
+// failure is shown and the run goes on.
+void try_graphics(ProgramState& s, FrameScreen& screen, bool enter_mode) {
+  screen.clear_startup_window();
+  screen.show_mouse(false);
+  screen.hide_startup_window();
+  const DisplayInfo display = display_info(s.core.run.display_type);
+  const gfx::StartTry tried = gfx::try_graphics_start(s.graphics, display.driver, display.mode, enter_mode);
+  if (!enter_mode) {
+    gfx::close_graph(s.graphics);
+  } else if (tried != gfx::StartTry::kRegisterFailed) {
+    screen.pause(kGraphicsSettleMs);
+  }
+  const std::string_view message = gfx::start_try_message(tried);
+  if (!message.empty()) {
+    screen.print(kMessageRow, kMessageColumn, message, ProgressStyle::kTitle);
+    screen.show_startup_window();
+    screen.show_mouse(false);
+    screen.pause(kFailurePauseMs);
+  }
+}
+
+StartupFailure run_step(const std::function<StartupFailure()>& step) {
+  return step ? step() : StartupFailure::none();
+}
+
+// Everything before the graphics trial; returns the failure that ended it early.
+StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupSteps& steps) {
+  CoreState& core = s.core;
+  if (!screen.open_startup_window()) return StartupFailure::memory();
+  screen.show_mouse(true);
+  // Loading shows its progress in the start-up window until start-up ends.
+  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
+    screen.print(row, column, text, style);
+  };
+
+  // Before the start list is read the palette is the identity (loading it
+  // only hides the cursor); then the colours get their start-up contents.
+  for (int m = 0; m < 16; ++m)
+    for (int e = 0; e < kColourEntries; ++e) core.colours.maps[m][e] = static_cast<int16_t>(e);
+  if (steps.load_palette) steps.load_palette(0);
+  reset_colour_table(core.colours);
+
+  status(screen, "READING START LIST         ");
+  // An empty path (a bare "*" on the command line) names no file.
+  if (core.files[SystemFile::kStartList].empty())
+    core.open_failed = true;
+  else
+    read_start_list(core);
+  if (core.open_failed) return StartupFailure::open(core, SystemFile::kStartList);
+  if (steps.size_cache) steps.size_cache(core.run);
+
+  screen.name_help_files(core.files[SystemFile::kHelpMessages], core.files[SystemFile::kHelpIndex]);
+
+  if (steps.show_log_status) status(screen, "OPENING LOG FILE           ");
+  core.log_year_only = steps.log_year_only;
+  if (steps.open_log) open_run_log(core, steps.log_banner, steps.memory_lines);
+
+  status(screen, "READING PARAMETER FILE     ");
+  read_parameter_file(core);
+  if (core.open_failed) return StartupFailure::open(core, SystemFile::kParameters);
+
+  status(screen, "READING COLOR FILE         ");
+  read_colour_file(core);
+  if (core.open_failed) return StartupFailure::open(core, colour_file_for(core.run));
+
+  const bool monochrome = monochrome_text_screens(core.run.monochrome);
+  if (monochrome) screen.set_attributes(true);
+  set_up_calendar(core.calendar);
+
+  if (StartupFailure f = run_step(steps.read_program_files); f.failed()) return f;
+
+  s.last_graph_day = core.calendar.current_day;
+  s.screen.screen_number = ScreenNumber::kStartup;
+  if (steps.load_palette) steps.load_palette(0);
+
+  screen.set_attributes(monochrome);
+  if (core.run.palette_programming && steps.colour_screen) screen.set_hot_key(steps.colour_screen);
+
+  screen.destroy_startup_window();
+  if (StartupFailure f = run_step(steps.before_loading); f.failed()) return f;
+  if (!screen.open_startup_window()) return StartupFailure::memory();
+
+  if (StartupFailure f = run_step(steps.allocate_cache); f.failed()) return f;
+  if (steps.memory_lines) log_memory_unused(core);
+  return run_step(steps.load_stocks);
+}
+
+}  // namespace
+
+std::string StartupFailure::describe() const {
+  if (!reason.empty()) return reason;
+  std::string line = kind == Kind::kOpen ? "**** OPEN FAILED FOR FILE ====> " + text : text;
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  if (line.empty()) line = kind == Kind::kCancelled ? "start-up cancelled" : "start-up failed";
+  return line;
+}
+
+StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
+  switch (r.outcome) {
+    case CacheStartup::Outcome::kOk: return StartupFailure::none();
+    case CacheStartup::Outcome::kMemory: return StartupFailure::memory(r.message);
+    case CacheStartup::Outcome::kExpandedBlocks: return StartupFailure::message(r.message);
+    case CacheStartup::Outcome::kOpenFailed: return StartupFailure::open(core, r.file);
+  }
+  return StartupFailure::none();
+}
+
+StartupFailure run_program_startup(ProgramState& s, FrameScreen& screen, const StartupSteps& steps) {
+  StartupFailure failure = run_steps(s, screen, steps);
+  if (failure.failed())
+    show_failure(screen, failure);
+  else
+    try_graphics(s, screen, steps.enter_graphics_mode);
+  screen.place_mouse(8, 5);
+  s.core.startup_finished = true;
+  s.core.progress = nullptr;
+  screen.destroy_startup_window();
+  return failure;
+}
+
+}  // namespace zeb

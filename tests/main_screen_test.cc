@@ -1,0 +1,231 @@
+// The main screen, its option list, the MODIFY SYMBOL form and the graph
+// cycle on the memory backend.
+#include <gtest/gtest.h>
+
+#include "analyzer/screens/graph_cycle.h"
+#include "analyzer/screens/main_screen.h"
+#include "analyzer/screens/modify_symbol_screen.h"
+#include "analyzer/screens/option_list.h"
+#include "core/ui/event.h"
+#include "tests/support/screen_rig.h"
+
+namespace zeb {
+namespace {
+
+using testing::ScreenRig;
+using namespace ui;
+
+// Screen positions of main-window area cells: the window starts at row 1,
+// column 0, and its frame takes one cell.
+constexpr int kRow = 2, kCol = 1;
+
+struct Placed {
+  int row, col;
+  const char* text;
+};
+
+TEST(MainScreen, TextsAndPositions) {
+  ScreenRig rig;
+  rig.s.tables.table(0).set_name("PRICES");
+  rig.keys({kKeyEsc});
+  run_main_screen(*rig.kit, rig.s);
+  const CellGrid& g = rig.shot(0);
+  const Placed cases[] = {
+      {1, 2, " SYMBOL : 0001 "}, {1, 59, " SYMBOL : 0001 "}, {2, 2, " NAME : S1     "},
+      {2, 59, " NAME : S1     "}, {2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   "},
+      {4, 22, "[01] PRICES                     "}, {5, 22, "[02] *** SPARE TABLE ***        "},
+      {6, 2, "  NEXT SYMBOL  "}, {10, 2, "PREVIOUS SYMBOL"}, {14, 2, " DISPLAY TABLE "},
+      {18, 2, "     OTHER     "}, {6, 59, "MODIFY FUNCTION"}, {10, 59, "HISTORICAL DATA"},
+      {14, 59, "   EARNINGS    "}, {18, 59, "     EXIT      "},
+  };
+  for (const Placed& p : cases)
+    EXPECT_EQ(g.text_at(kRow + p.row, kCol + p.col, static_cast<int>(std::string(p.text).size())), p.text)
+        << p.row << "," << p.col;
+  EXPECT_NE(g.row_text(1).find("  TORVELANIC STOCK ANALYSIS  "), std::string::npos);
+  EXPECT_EQ(g.at(kRow + 3, kCol + 21).ch, 199);
+  EXPECT_EQ(g.at(kRow + 3, kCol + 55).ch, 182);
+  EXPECT_EQ(g.at(kRow + 1, kCol + 3).attr, rig.s.screen.attributes.header);
+  EXPECT_EQ(g.at(kRow + 2, kCol + 23).attr, rig.s.screen.attributes.title);
+  // Lines beyond the table slots are blank; the list always holds 260.
+  const std::vector<std::string> lines = table_list_lines(rig.s.tables);
+  ASSERT_EQ(lines.size(), 260u);
+  EXPECT_EQ(lines[9].substr(0, 5), "[10] ");
+  EXPECT_EQ(lines[10], std::string(41, ' '));
+  EXPECT_EQ(lines[0].size(), 41u);
+}
+
+TEST(MainScreen, TitleByStockFileFormat) {
+  EXPECT_EQ(main_window_title(StockFileFormat::kT), "   ZEB/2000 STOCK ANALYSIS   ");
+  EXPECT_EQ(main_window_title(StockFileFormat::kP), "    ZEB/MS STOCK ANALYSIS    ");
+  EXPECT_EQ(main_window_title(StockFileFormat::kM), "    ZEB/MS STOCK ANALYSIS    ");
+  EXPECT_EQ(main_window_title(StockFileFormat::kOwn), "  TORVELANIC STOCK ANALYSIS  ");
+}
+
+// NEXT and PREVIOUS SYMBOL wrap between the last stock and the index.
+TEST(MainScreen, SymbolSteppingWraps) {
+  struct Case {
+    int start;
+    std::vector<int> keys;  // after Tab Tab (the left-hand buttons)
+    int expected;
+    const char* header;
+  } cases[] = {
+      {0, {kKeyDown, kKeyEnter}, 3, " SYMBOL : 0003 "},   // PREVIOUS on the index: last stock
+      {3, {kKeyEnter}, 0, " SYMBOL : 0000 "},             // NEXT on the last stock: the index
+      {1, {'+', '+'}, 3, " SYMBOL : 0003 "},              // "+" presses NEXT SYMBOL
+      {2, {kKeyDown, '-'}, 1, " SYMBOL : 0001 "},         // "-" presses the focused button too
+  };
+  for (const Case& c : cases) {
+    ScreenRig rig;
+    rig.s.cache.current_stock = c.start;
+    rig.keys({kKeyTab, kKeyTab});
+    for (int k : c.keys) rig.mem->push_key(k);
+    rig.keys({kKeyEsc});
+    run_main_screen(*rig.kit, rig.s);
+    EXPECT_EQ(rig.s.cache.current_stock, c.expected) << c.start;
+    EXPECT_EQ(rig.shot(-1).text_at(kRow + 1, kCol + 59, 15), c.header) << c.start;
+  }
+}
+
+TEST(MainScreen, HowThePassEnds) {
+  struct Case {
+    std::vector<int> keys;
+    MainCommand command;
+  } cases[] = {
+      {{kKeyEsc}, MainCommand::kNone},
+      {{kKeyTab, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, MainCommand::kExit},
+      {{kKeyRight, kKeyEnter}, MainCommand::kModifyFunction},  // Right moves to the next group
+      {{kKeyTab, kKeyTab, kKeyDown, kKeyDown, kKeyDown, kKeyEnter}, MainCommand::kOther},
+      {{kKeyDown, kKeyEnter}, MainCommand::kTablePicked},
+  };
+  for (const Case& c : cases) {
+    ScreenRig rig;
+    for (int k : c.keys) rig.mem->push_key(k);
+    EXPECT_EQ(run_main_pass(*rig.kit, rig.s), c.command) << static_cast<int>(c.command);
+  }
+}
+
+TEST(MainScreen, BlankLineBelowTheTablesPicksTheLastTable) {
+  ScreenRig rig(3, 10);
+  rig.keys({kKeyEnd, kKeyEnter});
+  EXPECT_EQ(run_main_pass(*rig.kit, rig.s), MainCommand::kTablePicked);
+  EXPECT_EQ(rig.s.list_selection, 10);
+  EXPECT_EQ(rig.s.tables.current, 9);
+  EXPECT_EQ(rig.s.editor_column, 1);
+}
+
+// A comparison table never reaches the graph display: the cycle shows it
+// as a table, and Esc there returns to the main screen.
+TEST(GraphCycle, ComparisonTableShowsTheTable) {
+  ScreenRig rig;
+  rig.s.tables.column(0, 0).words[0] = 180;
+  rig.keys({kKeyEsc});
+  run_graph_cycle(*rig.kit, rig.s);
+  EXPECT_NE(rig.shot(0).row_text(0).find("Table Function Values"), std::string::npos);
+  EXPECT_TRUE(rig.mem->script_empty());
+  // F1 there leads round the cycle to the table display again.
+  ScreenRig again;
+  again.s.tables.column(0, 0).words[0] = 180;
+  again.keys({kKeyF1, kKeyEsc});
+  run_graph_cycle(*again.kit, again.s);
+  EXPECT_EQ(again.shots.size(), 2u);
+}
+
+TEST(GraphCycle, PerDayTableGoesToTheGraphDisplay) {
+  ScreenRig rig;
+  rig.s.tables.column(0, 0).words[0] = 20;
+  run_graph_cycle(*rig.kit, rig.s);
+  // Without a graphics driver the graph display returns as Esc would.
+  EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
+  EXPECT_EQ(rig.shots.size(), 0u);
+}
+
+TEST(OptionList, ItemsAndEsc) {
+  ScreenRig rig;
+  rig.keys({kKeyEsc});
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kNone);
+  const CellGrid& g = rig.shot(0);
+  // The window starts at row 6, column 25; the list at row 1, column 4.
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(g.text_at(6 + 1 + 1 + i, 25 + 1 + 4, 19), option_items()[i]);
+  EXPECT_NE(g.row_text(6).find("  ZEB OPTIONS  "), std::string::npos);
+}
+
+TEST(OptionList, PickingAnOption) {
+  ScreenRig rig;
+  rig.keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter});
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kModifySymbol);
+  ScreenRig end;
+  end.keys({kKeyTab, kKeyTab, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
+  run_main_screen(*end.kit, end.s);  // OTHER, END PROGRAM: the main loop returns
+  EXPECT_TRUE(end.mem->script_empty());
+}
+
+TEST(ModifySymbol, FieldsAsTheFormOpens) {
+  StockRecord r;
+  r.set_name("ACME CORP");
+  r.set_earnings(kTargetDollars1, 12);
+  r.set_earnings(kTargetDollars2, -3);
+  r.set_earnings(kTargetCents, 530);
+  Parameters p;
+  p.graph_pause = 1;
+  p.graph_pause_time = 45;
+  const ModifySymbolFields f = modify_symbol_fields(r, p);
+  EXPECT_EQ(f.company, "ACME CORP          ");
+  EXPECT_EQ(f.target1, "00012.05");
+  EXPECT_EQ(f.target2, "00000.30");  // a negative dollar value shows as 0
+  EXPECT_EQ(f.pause, "YES");
+  EXPECT_EQ(f.pause_time, "4.5");
+}
+
+TEST(ModifySymbol, ReadingTheFieldsBack) {
+  struct Case {
+    const char* t1;
+    const char* t2;
+    const char* time;
+    int dollars1, dollars2, cents, pause_time;
+  } cases[] = {
+      {"00012.05", "00007.30", "9.9", 12, 7, 530, 99},
+      {"   12.5 ", "     .  ", "   ", 12, 0, 5000, 0},    // blanks count as 0
+      {"99999.99", "32768.01", "0.1", 32767, 32767, 9901, 1},  // dollars limited to 32767
+  };
+  for (const Case& c : cases) {
+    StockRecord r;
+    r.set_earnings(kTargetCents, 1234);
+    Parameters p;
+    apply_modify_symbol({"NEW NAME           ", c.t1, c.t2, "no ", c.time}, r, p);
+    EXPECT_EQ(r.earnings(kTargetDollars1), c.dollars1) << c.t1;
+    EXPECT_EQ(r.earnings(kTargetDollars2), c.dollars2) << c.t2;
+    EXPECT_EQ(r.earnings(kTargetCents), c.cents) << c.t1;
+    EXPECT_EQ(p.graph_pause_time, c.pause_time) << c.time;
+    EXPECT_EQ(p.graph_pause, 0);
+    EXPECT_TRUE(p.changed);
+    EXPECT_EQ(r.name(), "NEW NAME           ");
+  }
+}
+
+// The form stores and writes the record however it is closed, Esc included.
+TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
+  ScreenRig rig;
+  rig.s.cache.current_stock = 2;
+  rig.text("WIDGETS");
+  rig.keys({kKeyDown});
+  rig.text("0001234");
+  rig.keys({kKeyDown, kKeyDown});
+  rig.text("Y");
+  rig.keys({kKeyEsc});
+  run_modify_symbol(*rig.kit, rig.s);
+  const CellGrid& g = rig.shot(0);
+  // Window at row 7, column 20.
+  EXPECT_EQ(g.text_at(9, 22, 24), "SYMBOL NAME    : S2     ");
+  EXPECT_EQ(g.text_at(11, 39, 8), "00000.00");
+  EXPECT_EQ(g.text_at(14, 22, 20), "PAUSE TIME     : 0.0");
+  ASSERT_EQ(rig.files->saved.size(), 1u);
+  const StockRecord& saved = rig.files->files["S2"];
+  EXPECT_EQ(saved.name(), "WIDGETS            ");
+  EXPECT_EQ(saved.earnings(kTargetDollars1), 12);
+  EXPECT_EQ(saved.earnings(kTargetCents), 3400);
+  EXPECT_EQ(rig.s.core.params.graph_pause, 1);
+  EXPECT_TRUE(rig.s.core.params.changed);
+}
+
+}  // namespace
+}  // namespace zeb
