@@ -39,18 +39,29 @@ void expect_rolled(const CalendarState& c) {
   EXPECT_EQ(c.current_day, YearEndInstallation::kNewDay);
 }
 
-TEST(YearEndRoll, UpdaterFromCronMovesEveryStockOnceAndImportsTheNewDay) {
+// The updater program without a terminal, with `arguments` after --root;
+// then every stock file as the next run reads it.
+void run_updater_binary(const std::string& arguments, bool imported) {
   // Expanded memory with five stocks per window: stocks 6 to 8 lie outside
   // the first window.
   YearEndInstallation inst(5, true);
   const std::string program = std::string(ZEB_BINARY_DIR) + "/updater/updater";
-  const std::string command = "TERM=dumb " + program + " --root '" + inst.root.string() +
-                              "' '*\\ZEB2\\START.ZEB' </dev/null >/dev/null 2>&1";
+  const std::string command = "TERM=dumb " + program + " --root '" + inst.root.string() + "' " +
+                              arguments + " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
   const CalendarState after = inst.parameter_calendar();
   expect_rolled(after);
-  for (int s = 1; s <= kStocks; ++s) YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, true);
+  for (int s = 1; s <= kStocks; ++s)
+    YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, imported);
+}
+
+TEST(YearEndRoll, UpdaterFromCronMovesEveryStockOnceAndImportsTheNewDay) {
+  run_updater_binary("'*\\ZEB2\\START.ZEB'", true);
+}
+
+TEST(YearEndRoll, UpdaterSetDateAcrossTheYearEndMovesEveryStockOnce) {
+  run_updater_binary("--set-date 1996-01-01 '\\ZEB2\\START.ZEB'", false);
 }
 
 TEST(YearEndRoll, InteractiveUpdaterIncreaseDayAcrossTheYearEnd) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/market/calendar.h"
 #include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -159,15 +160,15 @@ class StockCache {
   }
 
   // ---- The week shift after a roll that moved the trading year's start ----
-  // While the week-shift mark is set, the cache notes every stock whose
-  // read already gave its record the moved year's layout: an own stock file
-  // written before the move (realigned by the read) or a binary file (placed
-  // by its dates). The week shift moves every other stock's data and then
-  // forgets the notes.
-  bool read_in_moved_layout(int n) const {
-    return n >= 0 && static_cast<size_t>(n) < moved_reads_.size() && moved_reads_[static_cast<size_t>(n)];
-  }
-  void forget_moved_reads() { moved_reads_.clear(); }
+  // The cache notes, for every stock it reads, how the read laid out its
+  // record and in which calendar (year and year start): an own stock file
+  // written before its year's start moved is realigned by the read, a
+  // binary file is placed by its dates, any other file is taken as written.
+  // A stock read in an earlier calendar (before the roll) counts as taken
+  // as written. A realigned stock read again in the same calendar keeps its
+  // note: its file, if written since, was written from the realigned record.
+  ReadLayout read_layout(const CalendarState& now, int n) const;
+  void forget_read_layouts() { read_notes_.clear(); }
 
   int current_stock = 0;     // the stock the user is looking at
   int requested_stock = 0;   // the stock get_stock was asked for
@@ -191,7 +192,7 @@ class StockCache {
   int select_slot(int n, bool& in_block);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
-  void note_moved_read(const CoreState& core, int n, const Status& status);
+  void note_read(const CoreState& core, int n, const Status& status);
   void show_loading(CoreState& core, int number, const std::string& file_name);
 
   std::shared_ptr<StockFiles> files_;
@@ -211,7 +212,12 @@ class StockCache {
   std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
   StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
-  std::vector<bool> moved_reads_;        // by stock number: read in the moved year's layout
+  struct ReadNote {
+    int year = -1;        // the calendar of the read: year and year start
+    int start = -1;
+    ReadLayout layout = ReadLayout::kAsWritten;
+  };
+  std::vector<ReadNote> read_notes_;     // by stock number
 };
 
 // Walks stocks `first` .. `last` (at most the last stock) in ascending

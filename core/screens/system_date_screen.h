@@ -4,7 +4,9 @@
 // year's start one week later it shifts every stock's data by one week.
 #pragma once
 
+#include <compare>
 #include <string>
+#include <string_view>
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -44,11 +46,44 @@ std::string system_date_text(const CalendarState& calendar);
 // marks the parameter file changed and returns the new current day.
 int step_system_date(CalendarState& calendar, Parameters& params, int delta);
 
-// The week shift over every stock: moves the data of every stock that was
-// not read in the moved layout since the roll (StockRecords::
-// read_in_moved_layout), so that each stock's data moves exactly once;
-// stores and (format R) writes every one, marks the data changed and clears
-// the week-shift mark.
-Status shift_all_stocks_week(CoreState& core, StockRecords& stocks);
+// A calendar date with its full year, as a user types it (YYYY-MM-DD).
+struct FullDate {
+  int year = 0;    // 1940..2039: the years the two-digit calendar can show
+  int month = 1;
+  int day = 1;
+  friend auto operator<=>(const FullDate&, const FullDate&) = default;
+};
+
+// Reads YYYY-MM-DD (a real day of a year 1940..2039); false otherwise.
+bool parse_full_date(std::string_view text, FullDate& date);
+
+// The current trading day's calendar date with its full year.
+FullDate current_full_date(const CalendarState& calendar);
+
+// What moving the system date to a given day did.
+struct DateJump {
+  bool reached = false;  // false: no trading day on or before the target in
+                         // the calendar's years; nothing changed
+  int steps = 0;         // trading days moved, negative backwards
+  int week_shifts = 0;   // steps after which a week shift of the stock data
+                         // was due (a roll that moved a year's start)
+};
+
+// Moves the current trading day to the last trading day on or before
+// `target` (a weekend to the Friday before), one step at a time exactly as
+// INCREASE DAY or DECREASE DAY pressed that many times, each step followed
+// by the week shift it calls for. The calendar ends with its week-shift
+// mark cleared; the shifts are counted for the caller, which moves the
+// stock data once by all of them together (shift_record_days). Marks the
+// parameter file changed when reached.
+DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const FullDate& target);
+
+// The week shift over every stock: moves each stock's data `days` slots
+// (five for one week shift, a multiple of five for several at once) less
+// what its read since the calendar's last move already did
+// (StockRecords::read_layout), so that every stock's data moves exactly
+// `days` once; stores and (format R) writes every one, marks the data
+// changed and clears the week-shift mark.
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
 
 }  // namespace zeb
