@@ -164,7 +164,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
-  EXPECT_EQ(session_->screen.screen_number, 1);
+  EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain);
   EXPECT_EQ(session_->cache.current_stock, 1);
   EXPECT_EQ(session_->core.run.max_tables, 20);
   EXPECT_EQ(session_->core.colours.maps[0][3], 7);
@@ -253,7 +253,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     EXPECT_TRUE(screen_.shows("2,34:" + padded)) << c.name;
     EXPECT_EQ(screen_.pauses, std::vector<int>({kFailurePauseMs})) << c.name;
     EXPECT_TRUE(session_->core.startup_finished) << c.name;
-    EXPECT_EQ(session_->screen.screen_number, 1) << c.name;
+    EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain) << c.name;
     EXPECT_FALSE(screen_.window_open) << c.name;
     EXPECT_EQ(cache_loaded, c.stock_list_fails) << c.name;
     EXPECT_FALSE(screen_.shows("hide")) << c.name << ": graphics started after a failure";
@@ -370,7 +370,8 @@ TEST_F(StartupTest, ShutdownWritesWhatChanged) {
   };
   run_shutdown(*session_, screen_, [&](std::string_view note) {
     notes.emplace_back(note);
-    return note.find("TABLE") != std::string_view::npos ? kDoNotSaveAnswer : kSaveAnswer;
+    return note.find("TABLE") != std::string_view::npos ? SaveAnswer::kDoNotSave
+                                                         : SaveAnswer::kSave;
   }, hooks);
   std::string parms, colours;
   ASSERT_TRUE(read_file(root_ / "ZEB2" / "PARMS.ZEB", parms));

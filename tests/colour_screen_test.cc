@@ -73,8 +73,8 @@ TEST_F(ColourScreenTest, StepsEntriesAndShowsSwatchesAndPalette) {
   core.run.palette_programming = true;
   for (int i = 0; i < 16; ++i) core.colours.maps[9][static_cast<size_t>(i)] = static_cast<int16_t>(i);
   core.colours.maps[9][0] = 63;
-  screen.screen_number = 9;
-  screen.screen_kind = kKindRunWindow;
+  screen.screen_number = ScreenNumber::kRunWindow;
+  screen.screen_kind = ScreenKind::kRunWindow;
   // Entry 1 (63) up wraps to 0; Down, then "-" twice steps entry 2 from 1 to 63.
   input().push_key('+');
   input().push_key(ui::kKeyDown);
@@ -121,31 +121,28 @@ namespace {
 
 TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
   core.run.palette_programming = true;
-  screen.screen_number = 4;
-  screen.screen_kind = kKindRunWindow;
+  screen.screen_number = ScreenNumber::kSystemDate;
+  screen.screen_kind = ScreenKind::kRunWindow;
   install_colour_hot_key(kit, core, screen);
   auto window = kit.create_window({.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "X"});
-  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .on_press = [](ui::Button& b) {
-                        b.window().post(ui::WindowMessage::kEnd);
-                      }});
+  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .ends = true});
   kit.set_key_hook(make_key_hook(screen));
   input().push_key(ui::kKeyF5);
   input().push_key(ui::kKeyF5);   // on the colour screen: nothing
   input().push_key('+');          // entry 0 of map 4
   input().push_key(ui::kKeyEsc);  // closes the colour screen
   input().push_key('+');          // presses OK on the screen below
-  kit.run(*window);
+  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1));
   EXPECT_EQ(core.colours.maps[4][0], 1);
-  EXPECT_EQ(screen.screen_number, 4);
+  EXPECT_EQ(screen.screen_number, ScreenNumber::kSystemDate);
+  EXPECT_EQ(screen.screen_kind, ScreenKind::kRunWindow);
   EXPECT_TRUE(input().script_empty());
 }
 
 TEST_F(ColourScreenTest, NoHotKeyWithoutPaletteProgramming) {
   install_colour_hot_key(kit, core, screen);
   auto window = kit.create_window({.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "X"});
-  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .on_press = [](ui::Button& b) {
-                        b.window().post(ui::WindowMessage::kEnd);
-                      }});
+  window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .ends = true});
   kit.set_key_hook(make_key_hook(screen));
   input().push_key(ui::kKeyF5);
   input().push_key('+');

@@ -13,6 +13,8 @@ using ui::Event;
 using ui::EventKind;
 using ui::HookResult;
 using M = ui::WindowMessage;
+using N = ScreenNumber;
+using K = ScreenKind;
 
 class RecordingActions : public HookActions {
  public:
@@ -29,8 +31,8 @@ const std::vector<M> kClosedNoAccept = {M::kEnd};
 
 struct HookCase {
   const char* name;
-  int number;        // screen number
-  int kind;          // screen kind
+  ScreenNumber number;
+  ScreenKind kind;
   int enter_accepts;
   Event event;
   HookResult result;
@@ -47,65 +49,94 @@ const HookResult kOn = HookResult::kHandOn;
 const HookResult kUsed = HookResult::kConsumed;
 
 const std::vector<HookCase> kCases = {
-    {"RightMouseCloses", 1, 5, 0, mouse(EventKind::kMouseRight), kUsed, 0, kStart, kClosed},
-    {"RightMouseClosesKindNone", 1, 0, 0, mouse(EventKind::kMouseRight), kUsed, 0, kStart,
-     kClosedNoAccept},
-    {"LeftMouseHandedOn", 1, 5, 1, mouse(EventKind::kMouseLeft), kOn, 0, kStart, {}},
-    {"EscClosesWithStep0", 1, 5, 0, key(27), kUsed, 27, 0, kClosed},
-    {"EscWithModifiersCloses", 1, 5, 0, key(27, ui::kModAlt | ui::kModShift), kUsed, 27, 0,
+    {"RightMouseCloses", N::kMain, K::kButtons, 0, mouse(EventKind::kMouseRight), kUsed, 0, kStart,
      kClosed},
-    {"EscInTableDisplay", 3, 1, 0, key(27), kUsed, 27, 0, kClosed},
-    {"FormHandsEnterOn", 7, 6, 0, key(13), kOn, 13, kStart, {}},
-    {"FormEnterAcceptsCloses", 7, 6, 1, key(13), kUsed, 13, kStart, kClosed},
-    {"FormLeftUnchanged", 7, 6, 0, key(ui::kKeyLeft), kOn, ui::kKeyLeft, kStart, {}},
-    {"FormRightUnchanged", 7, 6, 0, key(ui::kKeyRight), kOn, ui::kKeyRight, kStart, {}},
-    {"FormPlusUnchanged", 7, 6, 0, key('+'), kOn, '+', kStart, {}},
-    {"PlusPressesWithStepNext", 1, 5, 0, key('+'), kOn, 13, 1, {}},
-    {"EnterStepNext", 1, 5, 0, key(13), kOn, 13, 1, {}},
-    {"MinusPressesWithStepPrevious", 1, 5, 0, key('-'), kOn, 13, -1, {}},
-    {"SaveDialogPlusUnchanged", 1, 4, 0, key('+'), kOn, '+', kStart, {}},
-    {"SaveDialogMinusUnchanged", 1, 4, 0, key('-'), kOn, '-', kStart, {}},
-    {"SaveDialogEnterNoStep", 1, 4, 0, key(13), kOn, 13, kStart, {}},
-    {"ModifiedPlusHandedOn", 1, 5, 0, key('+', ui::kModCtrl), kOn, '+', kStart, {}},
-    {"PlusWithEnterAcceptsCloses", 8, 1, 1, key('+'), kUsed, 13, 1, kClosed},
-    {"TableF1Closes", 3, 1, 0, key(ui::kKeyF1), kUsed, ui::kKeyF1, kStart, kClosed},
-    {"F1ElsewhereHandedOn", 1, 5, 0, key(ui::kKeyF1), kOn, ui::kKeyF1, kStart, {}},
-    {"TablePgUp", 3, 1, 0, key(ui::kKeyPgUp), kUsed, ui::kKeyPgUp, kStart, {M::kPageUp}},
-    {"TablePgDn", 3, 1, 0, key(ui::kKeyPgDn), kUsed, ui::kKeyPgDn, kStart, {M::kPageDown}},
-    {"TableUp", 3, 1, 0, key(ui::kKeyUp), kUsed, ui::kKeyUp, kStart, {M::kLineUp}},
-    {"TableDown", 3, 1, 0, key(ui::kKeyDown), kUsed, ui::kKeyDown, kStart, {M::kLineDown}},
-    {"TableLeft", 3, 1, 0, key(ui::kKeyLeft), kUsed, ui::kKeyLeft, kStart, {M::kColumnLeft}},
-    {"TableRight", 3, 1, 0, key(ui::kKeyRight), kUsed, ui::kKeyRight, kStart, {M::kColumnRight}},
-    {"ValueWindowPgUpPagesDown", 8, 1, 1, key(ui::kKeyPgUp), kUsed, ui::kKeyPgUp, kStart,
-     {M::kPageDown}},
-    {"ValueWindowPgDnPagesUp", 8, 1, 1, key(ui::kKeyPgDn), kUsed, ui::kKeyPgDn, kStart,
+    {"RightMouseClosesKindNone", N::kMain, K::kNone, 0, mouse(EventKind::kMouseRight), kUsed, 0,
+     kStart, kClosedNoAccept},
+    {"LeftMouseHandedOn", N::kMain, K::kButtons, 1, mouse(EventKind::kMouseLeft), kOn, 0, kStart,
+     {}},
+    {"EscClosesWithStep0", N::kMain, K::kButtons, 0, key(27), kUsed, 27, 0, kClosed},
+    {"EscWithModifiersCloses", N::kMain, K::kButtons, 0, key(27, ui::kModAlt | ui::kModShift),
+     kUsed, 27, 0, kClosed},
+    {"EscInTableDisplay", N::kTableDisplay, K::kTable, 0, key(27), kUsed, 27, 0, kClosed},
+    {"FormHandsEnterOn", N::kDailyData, K::kForm, 0, key(13), kOn, 13, kStart, {}},
+    {"FormEnterAcceptsCloses", N::kDailyData, K::kForm, 1, key(13), kUsed, 13, kStart, kClosed},
+    {"FormLeftUnchanged", N::kDailyData, K::kForm, 0, key(ui::kKeyLeft), kOn, ui::kKeyLeft, kStart,
+     {}},
+    {"FormRightUnchanged", N::kDailyData, K::kForm, 0, key(ui::kKeyRight), kOn, ui::kKeyRight,
+     kStart, {}},
+    {"FormPlusUnchanged", N::kDailyData, K::kForm, 0, key('+'), kOn, '+', kStart, {}},
+    {"PlusPressesWithStepNext", N::kMain, K::kButtons, 0, key('+'), kOn, 13, 1, {}},
+    {"EnterStepNext", N::kMain, K::kButtons, 0, key(13), kOn, 13, 1, {}},
+    {"MinusPressesWithStepPrevious", N::kMain, K::kButtons, 0, key('-'), kOn, 13, -1, {}},
+    {"SaveDialogPlusUnchanged", N::kMain, K::kNameEntry, 0, key('+'), kOn, '+', kStart, {}},
+    {"SaveDialogMinusUnchanged", N::kMain, K::kNameEntry, 0, key('-'), kOn, '-', kStart, {}},
+    {"SaveDialogEnterNoStep", N::kMain, K::kNameEntry, 0, key(13), kOn, 13, kStart, {}},
+    {"ModifiedPlusHandedOn", N::kMain, K::kButtons, 0, key('+', ui::kModCtrl), kOn, '+', kStart,
+     {}},
+    {"PlusWithEnterAcceptsCloses", N::kFunctionEditor, K::kTable, 1, key('+'), kUsed, 13, 1,
+     kClosed},
+    {"TableF1Closes", N::kTableDisplay, K::kTable, 0, key(ui::kKeyF1), kUsed, ui::kKeyF1, kStart,
+     kClosed},
+    {"F1ElsewhereHandedOn", N::kMain, K::kButtons, 0, key(ui::kKeyF1), kOn, ui::kKeyF1, kStart, {}},
+    {"TablePgUp", N::kTableDisplay, K::kTable, 0, key(ui::kKeyPgUp), kUsed, ui::kKeyPgUp, kStart,
      {M::kPageUp}},
-    {"ValueWindowUpLinesDown", 8, 1, 1, key(ui::kKeyUp), kUsed, ui::kKeyUp, kStart,
-     {M::kLineDown}},
-    {"ValueWindowDownLinesUp", 8, 1, 1, key(ui::kKeyDown), kUsed, ui::kKeyDown, kStart,
+    {"TablePgDn", N::kTableDisplay, K::kTable, 0, key(ui::kKeyPgDn), kUsed, ui::kKeyPgDn, kStart,
+     {M::kPageDown}},
+    {"TableUp", N::kTableDisplay, K::kTable, 0, key(ui::kKeyUp), kUsed, ui::kKeyUp, kStart,
      {M::kLineUp}},
-    {"ValueWindowLeft", 8, 1, 1, key(ui::kKeyLeft), kUsed, ui::kKeyLeft, kStart,
+    {"TableDown", N::kTableDisplay, K::kTable, 0, key(ui::kKeyDown), kUsed, ui::kKeyDown, kStart,
+     {M::kLineDown}},
+    {"TableLeft", N::kTableDisplay, K::kTable, 0, key(ui::kKeyLeft), kUsed, ui::kKeyLeft, kStart,
      {M::kColumnLeft}},
-    {"ButtonsLeftIsShiftTab", 1, 5, 0, key(ui::kKeyLeft), kOn, ui::kKeyShiftTab, kStart, {}},
-    {"ButtonsRightIsTab", 1, 5, 0, key(ui::kKeyRight), kOn, ui::kKeyTab, kStart, {}},
-    {"EditorLeftIsShiftTab", 8, 3, 0, key(ui::kKeyLeft), kOn, ui::kKeyShiftTab, kStart, {}},
-    {"EditorRightIsTab", 8, 3, 0, key(ui::kKeyRight), kOn, ui::kKeyTab, kStart, {}},
-    {"RunWindowLeftIsUp", 9, 7, 0, key(ui::kKeyLeft), kOn, ui::kKeyUp, kStart, {}},
-    {"RunWindowRightIsDown", 9, 7, 0, key(ui::kKeyRight), kOn, ui::kKeyDown, kStart, {}},
-    {"SaveDialogRightIsDown", 1, 4, 0, key(ui::kKeyRight), kOn, ui::kKeyDown, kStart, {}},
-    {"PgUpOnButtonsHandedOn", 1, 5, 0, key(ui::kKeyPgUp), kOn, ui::kKeyPgUp, kStart, {}},
-    {"TableTabCloses", 3, 1, 0, key(ui::kKeyTab), kUsed, ui::kKeyTab, 9, kClosed},
-    {"TableShiftTabCloses", 3, 1, 0, key(ui::kKeyShiftTab), kUsed, ui::kKeyShiftTab, 10, kClosed},
-    {"TabElsewhereHandedOn", 1, 5, 0, key(ui::kKeyTab), kOn, ui::kKeyTab, kStart, {}},
-    {"TableOtherKeyScrollsUp", 3, 1, 0, key('q'), kUsed, 'q', kStart, {M::kLineUp}},
-    {"TableF4ScrollsUp", 3, 1, 0, key(ui::kKeyF4), kUsed, ui::kKeyF4, kStart, {M::kLineUp}},
-    {"TableEnterStepsAndScrollsUp", 3, 1, 0, key(13), kUsed, 13, 1, {M::kLineUp}},
-    {"TableModifiedKeyScrollsUp", 3, 1, 0, key(ui::kKeyUp, ui::kModShift), kUsed, ui::kKeyUp,
+    {"TableRight", N::kTableDisplay, K::kTable, 0, key(ui::kKeyRight), kUsed, ui::kKeyRight,
+     kStart, {M::kColumnRight}},
+    {"ValueWindowPgUpPagesDown", N::kFunctionEditor, K::kTable, 1, key(ui::kKeyPgUp), kUsed,
+     ui::kKeyPgUp, kStart, {M::kPageDown}},
+    {"ValueWindowPgDnPagesUp", N::kFunctionEditor, K::kTable, 1, key(ui::kKeyPgDn), kUsed,
+     ui::kKeyPgDn, kStart, {M::kPageUp}},
+    {"ValueWindowUpLinesDown", N::kFunctionEditor, K::kTable, 1, key(ui::kKeyUp), kUsed,
+     ui::kKeyUp, kStart, {M::kLineDown}},
+    {"ValueWindowDownLinesUp", N::kFunctionEditor, K::kTable, 1, key(ui::kKeyDown), kUsed,
+     ui::kKeyDown, kStart, {M::kLineUp}},
+    {"ValueWindowLeft", N::kFunctionEditor, K::kTable, 1, key(ui::kKeyLeft), kUsed, ui::kKeyLeft,
+     kStart, {M::kColumnLeft}},
+    {"ButtonsLeftIsShiftTab", N::kMain, K::kButtons, 0, key(ui::kKeyLeft), kOn, ui::kKeyShiftTab,
+     kStart, {}},
+    {"ButtonsRightIsTab", N::kMain, K::kButtons, 0, key(ui::kKeyRight), kOn, ui::kKeyTab, kStart,
+     {}},
+    {"EditorLeftIsShiftTab", N::kFunctionEditor, K::kEditorMain, 0, key(ui::kKeyLeft), kOn,
+     ui::kKeyShiftTab, kStart, {}},
+    {"EditorRightIsTab", N::kFunctionEditor, K::kEditorMain, 0, key(ui::kKeyRight), kOn,
+     ui::kKeyTab, kStart, {}},
+    {"RunWindowLeftIsUp", N::kRunWindow, K::kRunWindow, 0, key(ui::kKeyLeft), kOn, ui::kKeyUp,
+     kStart, {}},
+    {"RunWindowRightIsDown", N::kRunWindow, K::kRunWindow, 0, key(ui::kKeyRight), kOn,
+     ui::kKeyDown, kStart, {}},
+    {"SaveDialogRightIsDown", N::kMain, K::kNameEntry, 0, key(ui::kKeyRight), kOn, ui::kKeyDown,
+     kStart, {}},
+    {"PgUpOnButtonsHandedOn", N::kMain, K::kButtons, 0, key(ui::kKeyPgUp), kOn, ui::kKeyPgUp,
+     kStart, {}},
+    {"TableTabCloses", N::kTableDisplay, K::kTable, 0, key(ui::kKeyTab), kUsed, ui::kKeyTab, 9,
+     kClosed},
+    {"TableShiftTabCloses", N::kTableDisplay, K::kTable, 0, key(ui::kKeyShiftTab), kUsed,
+     ui::kKeyShiftTab, 10, kClosed},
+    {"TabElsewhereHandedOn", N::kMain, K::kButtons, 0, key(ui::kKeyTab), kOn, ui::kKeyTab, kStart,
+     {}},
+    {"TableOtherKeyScrollsUp", N::kTableDisplay, K::kTable, 0, key('q'), kUsed, 'q', kStart,
+     {M::kLineUp}},
+    {"TableF4ScrollsUp", N::kTableDisplay, K::kTable, 0, key(ui::kKeyF4), kUsed, ui::kKeyF4,
      kStart, {M::kLineUp}},
-    {"TableF5HandedOn", 3, 1, 0, key(ui::kKeyF5), kOn, ui::kKeyF5, kStart, {}},
-    {"EnterAcceptsCloses", 8, 2, 1, key(13), kUsed, 13, 1, kClosed},
-    {"F5HandedOn", 1, 5, 0, key(ui::kKeyF5), kOn, ui::kKeyF5, kStart, {}},
-    {"LetterHandedOn", 1, 5, 1, key('a'), kOn, 'a', kStart, {}},
+    {"TableEnterStepsAndScrollsUp", N::kTableDisplay, K::kTable, 0, key(13), kUsed, 13, 1,
+     {M::kLineUp}},
+    {"TableModifiedKeyScrollsUp", N::kTableDisplay, K::kTable, 0, key(ui::kKeyUp, ui::kModShift),
+     kUsed, ui::kKeyUp, kStart, {M::kLineUp}},
+    {"TableF5HandedOn", N::kTableDisplay, K::kTable, 0, key(ui::kKeyF5), kOn, ui::kKeyF5, kStart,
+     {}},
+    {"EnterAcceptsCloses", N::kFunctionEditor, K::kSelectionList, 1, key(13), kUsed, 13, 1,
+     kClosed},
+    {"F5HandedOn", N::kMain, K::kButtons, 0, key(ui::kKeyF5), kOn, ui::kKeyF5, kStart, {}},
+    {"LetterHandedOn", N::kMain, K::kButtons, 1, key('a'), kOn, 'a', kStart, {}},
 };
 
 class KeyHookRules : public ::testing::TestWithParam<HookCase> {};
@@ -124,9 +155,9 @@ TEST_P(KeyHookRules, Apply) {
   EXPECT_EQ(s.step_code, c.step_after);
   EXPECT_EQ(a.posted, c.posted);
   bool closed = !c.posted.empty() && c.posted.back() == M::kEnd;
-  EXPECT_EQ(s.screen_number, closed ? 0 : c.number);
+  EXPECT_EQ(s.screen_number, closed ? N::kStartup : c.number);
   EXPECT_EQ(a.measures, closed ? 1 : 0);
-  bool lists = closed && (c.kind == 2 || c.kind == 3);
+  bool lists = closed && (c.kind == K::kSelectionList || c.kind == K::kEditorMain);
   EXPECT_EQ(a.list_commits, lists ? 1 : 0);
   EXPECT_EQ(s.closing_key, c.key_after == ui::kKeyF1 && closed ? ui::kKeyF1 : 0);
 }
@@ -141,18 +172,19 @@ TEST(KeyHookClose, CommitsEditorListsBeforeAccept) {
     void commit_list() override { log += "L"; }
     void measure_memory() override { log += "m"; }
   };
-  for (int kind : {2, 3}) {
+  for (K kind : {K::kSelectionList, K::kEditorMain}) {
     ScreenState s;
-    s.screen_number = 8;
+    s.screen_number = N::kFunctionEditor;
     s.screen_kind = kind;
     Order o;
     close_screen(s, o);
-    EXPECT_EQ(o.log, "mLAE") << kind;
-    EXPECT_EQ(s.screen_number, 0);
+    EXPECT_EQ(o.log, "mLAE") << static_cast<int>(kind);
+    EXPECT_EQ(s.screen_number, N::kStartup);
   }
 }
 
-// Through the kit: the hook installed once drives a real window.
+// Through the kit: the hook installed once drives a real window, and the
+// loop reports how it ended.
 TEST(KeyHookInKit, PlusPressesFocusedButtonAndEscCommitsForm) {
   auto backend = std::make_unique<ui::MemoryBackend>();
   ui::MemoryBackend& mem = *backend;
@@ -161,60 +193,66 @@ TEST(KeyHookInKit, PlusPressesFocusedButtonAndEscCommitsForm) {
   int measured = 0;
   kit.set_key_hook(make_key_hook(s, [&] { ++measured; }));
 
+  enum class Command { kNext = 1 };
   auto w = kit.create_window({.top = 5, .left = 5, .bottom = 15, .right = 60});
-  int pressed = 0;
-  w->add_button({.row = 1, .col = 1, .label = " NEXT ", .command = 1,
-                 .on_press = [&](ui::Button& b) {
-                   pressed = b.command();
-                   s.screen_number = 1;
-                   b.window().post(M::kEnd);
-                 }});
-  s.screen_number = 1;
-  s.screen_kind = kKindButtons;
-  w->focus_first();
+  w->add_button({.row = 1, .col = 1, .label = " NEXT ", .command = Command::kNext, .ends = true,
+                 .on_press = [&](ui::Button&) { s.screen_number = N::kMain; }});
+  s.screen_number = N::kMain;
+  s.screen_kind = K::kButtons;
   mem.push_key('+');
-  kit.run(*w);
-  EXPECT_EQ(pressed, 1);
+  const ui::Ending pressed = kit.run(*w);
+  EXPECT_TRUE(pressed.is(Command::kNext));
+  EXPECT_FALSE(pressed.closed());
   EXPECT_EQ(s.step_code, 1);
-  EXPECT_EQ(s.screen_number, 1);
+  EXPECT_EQ(s.screen_number, N::kMain);
   EXPECT_EQ(measured, 0);
 
   auto form = kit.create_window({.top = 5, .left = 5, .bottom = 15, .right = 60});
   std::string name;
   form->add_entry({.row = 1, .col = 1, .text = "OLD", .picture = "XXX", .bound = &name});
-  s.screen_kind = kKindForm;
-  form->focus_first();
+  s.screen_kind = K::kForm;
   mem.push_text("ab");
   mem.push_key(27);
-  kit.run(*form);
+  const ui::Ending closed = kit.run(*form);
+  EXPECT_EQ(closed, ui::Ending::with_key(27));
   EXPECT_EQ(name, "ABD");
-  EXPECT_EQ(s.screen_number, 0);
+  EXPECT_EQ(s.screen_number, N::kStartup);
   EXPECT_EQ(s.step_code, 0);
   EXPECT_EQ(measured, 1);
 }
 
-TEST(RunScreen, SetsTheKindForTheLoopAndClearsItAfter) {
+TEST(RunScreen, SetsTheKindForTheLoopAndGivesItBackAfter) {
   auto backend = std::make_unique<ui::MemoryBackend>();
   ui::MemoryBackend& mem = *backend;
   ui::Kit kit(std::move(backend));
   ScreenState s;
-  s.screen_number = kScreenHistorical;
+  s.screen_number = N::kHistorical;
   auto w = kit.create_window({.top = 1, .left = 5, .bottom = 24, .right = 74});
-  int kind_seen = -1;
+  K kind_seen = K::kNone;
   int measured = 0;
   w->add_button({.row = 1, .col = 1, .label = "A", .command = 1});
-  w->add_button({.row = 2, .col = 1, .label = "B", .command = 2, .on_press = [&](ui::Button& b) {
-                   kind_seen = s.screen_kind;
-                   b.window().post(M::kEnd);
-                 }});
+  w->add_button({.row = 2, .col = 1, .label = "B", .command = 2, .ends = true,
+                 .on_press = [&](ui::Button&) { kind_seen = s.screen_kind; }});
   mem.push_key(ui::kKeyDown);  // on a button screen: within the group, to B
   mem.push_key('-');           // presses B with step code -1
-  run_screen(kit, *w, s, kKindButtons, [&] { ++measured; });
-  EXPECT_EQ(kind_seen, kKindButtons);
-  EXPECT_EQ(s.screen_kind, kKindNone);
+  EXPECT_EQ(run_screen(kit, *w, s, K::kButtons, [&] { ++measured; }),
+            ui::Ending::with_command(2));
+  EXPECT_EQ(kind_seen, K::kButtons);
+  EXPECT_EQ(s.screen_kind, K::kNone);
   EXPECT_EQ(s.step_code, -1);
-  EXPECT_EQ(s.screen_number, kScreenHistorical);
+  EXPECT_EQ(s.screen_number, N::kHistorical);
   EXPECT_EQ(measured, 0);
+
+  // A screen run from inside another (the colour settings from F5) gives
+  // the outer screen its kind back; the right mouse button closes it.
+  auto inner = kit.create_window({.top = 3, .left = 8, .bottom = 10, .right = 40});
+  inner->add_button({.row = 1, .col = 1, .label = "C", .command = 3});
+  s.screen_kind = K::kButtons;
+  mem.push(ui::Event::mouse(ui::EventKind::kMouseRight, 4, 9));
+  EXPECT_EQ(run_screen(kit, *inner, s, K::kForm, [&] { ++measured; }), ui::Ending::with_mouse());
+  EXPECT_EQ(s.screen_kind, K::kButtons);
+  EXPECT_EQ(s.screen_number, N::kStartup);
+  EXPECT_EQ(measured, 1);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(DateScreenTest, ButtonsMoveTheDayAcrossYearEnds) {
     EXPECT_EQ(date_line(), c.line) << c.day;
     EXPECT_EQ(last_graph_day, c.day_after);
     EXPECT_EQ(core.params.changed, !c.keys.empty()) << c.day;
-    EXPECT_EQ(screen.screen_kind, kKindNone);
+    EXPECT_EQ(screen.screen_kind, ScreenKind::kNone);
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(DateScreenTest, ContinueEndsTheScreen) {
   input().push_key(ui::kKeyEnter);
   EXPECT_EQ(run(), SystemDateOutcome::kShown);
   EXPECT_EQ(core.calendar.current_day, 10);
-  EXPECT_EQ(screen.screen_number, kScreenSystemDate);
+  EXPECT_EQ(screen.screen_number, ScreenNumber::kSystemDate);
 }
 
 TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {

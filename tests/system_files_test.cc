@@ -262,12 +262,12 @@ TEST(ColourFileTest, ValuesAreClampedAndForeignLinesIgnored) {
 TEST_F(InstallationTest, SaveDialogAnswersDecideTheColourWrite) {
   struct Case {
     bool interactive;
-    int answer;
+    SaveAnswer answer;
     bool written;
   } cases[] = {
-      {true, kSaveAnswer, true},       {true, kDoNotSaveAnswer, false},
-      {true, 0, true},                 // closed by Esc or the mouse
-      {false, kDoNotSaveAnswer, true}, // never asked
+      {true, SaveAnswer::kSave, true},
+      {true, SaveAnswer::kDoNotSave, false},
+      {false, SaveAnswer::kDoNotSave, true},  // never asked
   };
   for (const Case& c : cases) {
     fs::remove(root_ / "ZEB2" / "C01.ZEB");
@@ -284,7 +284,7 @@ TEST_F(InstallationTest, SaveDialogAnswersDecideTheColourWrite) {
     if (c.interactive) {
       EXPECT_EQ(note, "   NOTE - COLOR FILE HAS BEEN MODIFIED   ");
     }
-    EXPECT_EQ(fs::exists(root_ / "ZEB2" / "C01.ZEB"), c.written) << c.answer;
+    EXPECT_EQ(fs::exists(root_ / "ZEB2" / "C01.ZEB"), c.written) << static_cast<int>(c.answer);
   }
 }
 

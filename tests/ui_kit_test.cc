@@ -130,7 +130,7 @@ TEST_F(KitTest, EnterInEntryFieldGoesToNextField) {
 
 TEST_F(KitTest, NameEntryArrowsMoveTheCursorOfALoneField) {
   ScreenState s;
-  s.screen_kind = kKindNameEntry;  // the hook turns Left into Up, Right into Down
+  s.screen_kind = ScreenKind::kNameEntry;  // the hook turns Left into Up, Right into Down
   kit_->set_key_hook(make_key_hook(s));
   auto w = window();
   EntryField& f = w->add_entry({.row = 1, .col = 1, .text = "ABCD", .picture = "XXXX"});
@@ -194,7 +194,7 @@ TEST_F(KitTest, TabAndShiftTabMoveBetweenGroupStarts) {
 
 TEST_F(KitTest, ButtonScreenLeftAndRightMoveBetweenGroupsThroughHook) {
   ScreenState s;
-  s.screen_kind = kKindButtons;
+  s.screen_kind = ScreenKind::kButtons;
   kit_->set_key_hook(make_key_hook(s));
   GroupWindow g = main_screen_like(*kit_);
   kit_->handle_event(*g.w, Event::key_press(kKeyRight));
@@ -214,6 +214,116 @@ TEST_F(KitTest, SingleGroupTabMovesToNextControl) {
   EXPECT_EQ(w->focused(), &a);
   kit_->handle_event(*w, Event::key_press(kKeyShiftTab));
   EXPECT_EQ(w->focused(), &b);
+}
+
+// ---- endings and the screen's own controls ----
+
+// A control of a screen's own: a strip of cells that only shows a value
+// (focusable false) or takes "x" keys (focusable true).
+class Strip : public Control {
+ public:
+  Strip(Window& w, int row, bool takes_keys, bool group_start)
+      : Control(w, row, 0, "G01", group_start), takes_keys_(takes_keys) {}
+  bool focusable() const override { return takes_keys_; }
+  void draw(CellGrid& grid, const ColourSet&, bool focused) const override {
+    grid.put(row(), col(), std::string(static_cast<size_t>(hits), focused ? '#' : '-'), 0x1F);
+  }
+  bool handle_key(const Event& e) override {
+    if (!e.is_key('x')) return false;
+    ++hits;
+    return true;
+  }
+  bool handle_click(int, int) override { return false; }
+  bool contains(int r, int c) const override { return r == row() && c >= 0 && c < 10; }
+  int hits = 0;
+
+ private:
+  bool takes_keys_;
+};
+
+TEST_F(KitTest, ScreensOwnControlsTakeKeysAndFocusPassesTheOthersBy) {
+  auto w = window();
+  Strip& shown_only = w->add<Strip>(0, false, false);
+  Button& a = w->add_button({.row = 2, .col = 1, .label = "A"});
+  Strip& keys = w->add<Strip>(3, true, true);
+  Strip& other = w->add<Strip>(4, false, true);  // a group of nothing to focus
+  Button& b = w->add_button({.row = 5, .col = 1, .label = "B", .group_start = true});
+  ASSERT_TRUE(w->focus_first());
+  EXPECT_EQ(w->focused(), &a);
+  for (int k : {int(kKeyTab), int('x'), int('x')}) kit_->handle_event(*w, Event::key_press(k));
+  EXPECT_EQ(w->focused(), &keys);
+  EXPECT_EQ(keys.hits, 2);
+  EXPECT_EQ(shown(*w, 3, 0, 3), "## ");
+  kit_->handle_event(*w, Event::key_press(kKeyTab));  // past the group without a focusable one
+  EXPECT_EQ(w->focused(), &b);
+  kit_->handle_event(*w, Event::key_press(kKeyShiftTab));
+  EXPECT_EQ(w->focused(), &keys);
+  kit_->handle_event(*w, Event::key_press(kKeyUp));  // alone in its group: stays
+  EXPECT_EQ(w->focused(), &keys);
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row(), w->origin_col()));
+  EXPECT_EQ(w->focused(), &keys);  // a click on a control that is not focusable leaves the focus
+  EXPECT_EQ(shown_only.hits + other.hits, 0);
+}
+
+TEST_F(KitTest, WindowWithOnlyControlsThatShowIsFatal) {
+  EXPECT_EXIT(
+      {
+        auto w = kit_->create_window({.top = 2, .left = 2, .bottom = 10, .right = 40});
+        w->add<Strip>(0, false, false);
+        kit_->run(*w);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(KitTest, RunReturnsHowTheWindowEnded) {
+  enum class Pick { kChosen = 4 };
+  enum class Button2 { kOk = 1, kGoOn = 2 };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    Ending ending;
+    int bound;  // the list's bound item afterwards
+  } cases[] = {
+      {"a list that ends commits first", {Event::key_press(kKeyDown), Event::key_press(kKeyEnter)},
+       Ending::with_command(Pick::kChosen), 2},
+      {"a button that ends", {Event::key_press(kKeyTab), Event::key_press(kKeyEnter)},
+       Ending::with_command(Button2::kOk), 0},
+      {"a button that does not end, then Esc",
+       {Event::key_press(kKeyTab), Event::key_press(kKeyDown), Event::key_press(kKeyEnter),
+        Event::key_press(kKeyEsc)},
+       Ending::with_key(kKeyEsc), 0},
+      {"the right mouse button", {Event::mouse(EventKind::kMouseRight, 5, 5)},
+       Ending::with_mouse(), 0},
+      {"no input: as Esc", {}, Ending::with_key(kKeyEsc), 0},
+  };
+  for (const Case& c : cases) {
+    auto w = window();
+    int bound = 0;
+    int went_on = 0;
+    w->add_list({.row = 0, .col = 0, .width = 8, .rows = 3, .items = {"ONE", "TWO", "THREE"},
+                 .bound = &bound, .command = Pick::kChosen, .ends = true});
+    w->add_button({.row = 5, .col = 1, .label = "OK", .command = Button2::kOk,
+                   .group_start = true, .ends = true});
+    w->add_button({.row = 5, .col = 5, .label = "GO", .command = Button2::kGoOn,
+                   .on_press = [&](Button&) { ++went_on; }});
+    KeyHook closes = [](Event& e, Window& win) {
+      if (e.kind == EventKind::kMouseRight || e.is_key(kKeyEsc)) {
+        win.post(WindowMessage::kEnd);
+        return HookResult::kConsumed;
+      }
+      return HookResult::kHandOn;
+    };
+    for (const Event& e : c.events) mem_->push(e);
+    ::testing::internal::CaptureStderr();
+    const Ending ending = kit_->run_with_hook(*w, closes);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ending, c.ending) << c.name;
+    EXPECT_EQ(bound, c.bound) << c.name;
+    EXPECT_EQ(went_on, c.events.size() == 4 ? 1 : 0) << c.name;
+    // The same window runs again and ends afresh.
+    mem_->push_key(kKeyEsc);
+    EXPECT_EQ(kit_->run_with_hook(*w, closes), Ending::with_key(kKeyEsc)) << c.name;
+  }
 }
 
 // ---- list boxes ----
@@ -428,15 +538,15 @@ TEST_F(KitTest, TableDisplayRunsWithWindowFocusAndHookScrolls) {
   kit_->set_key_hook(make_key_hook(s));
   auto w = window({.top = 0, .left = 0, .bottom = 23, .right = 78, .scroll_rows = 267,
                    .scroll_cols = 120});
-  s.screen_number = kScreenTableDisplay;
-  s.screen_kind = kKindTable;
+  s.screen_number = ScreenNumber::kTableDisplay;
+  s.screen_kind = ScreenKind::kTable;
   for (int k : {kKeyPgDn, kKeyDown, kKeyDown, kKeyUp, kKeyRight}) mem_->push_key(k);
   mem_->push_key(kKeyF1);
-  kit_->run(*w);
+  EXPECT_EQ(kit_->run(*w), Ending::with_key(kKeyF1));
   EXPECT_EQ(w->scroll_row(), 23);
   EXPECT_EQ(w->scroll_col(), 10);
   EXPECT_EQ(s.closing_key, kKeyF1);
-  EXPECT_EQ(s.screen_number, 0);
+  EXPECT_EQ(s.screen_number, ScreenNumber::kStartup);
 }
 
 TEST_F(KitTest, WindowWithNothingToFocusIsFatal) {
@@ -454,14 +564,14 @@ TEST_F(KitTest, WithoutInputTheLoopClosesAsEscAndSaysSo) {
   auto w = window({.top = 5, .left = 12, .bottom = 13, .right = 67, .title = "  SAVE DATA FILE  "});
   bool pressed = false;
   w->add_button({.row = 4, .col = 3, .label = "SAVE", .on_press = [&](Button&) { pressed = true; }});
-  s.screen_number = 1;
-  s.screen_kind = kKindNameEntry;
+  s.screen_number = ScreenNumber::kMain;
+  s.screen_kind = ScreenKind::kNameEntry;
   s.step_code = 5;
   ::testing::internal::CaptureStderr();
-  kit_->run(*w);
+  EXPECT_EQ(kit_->run(*w), Ending::with_key(kKeyEsc));
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(pressed);
-  EXPECT_EQ(s.screen_number, 0);
+  EXPECT_EQ(s.screen_number, ScreenNumber::kStartup);
   EXPECT_EQ(s.step_code, 0);
   EXPECT_NE(err.find("SAVE DATA FILE"), std::string::npos) << err;
 }
@@ -480,8 +590,8 @@ TEST_F(KitTest, WithoutInputAndWithoutHookTheLoopStillEnds) {
 
 TEST_F(KitTest, HotKeyReachesItsActionWhenTheHookHandsItOn) {
   ScreenState s;
-  s.screen_kind = kKindButtons;
-  s.screen_number = 1;
+  s.screen_kind = ScreenKind::kButtons;
+  s.screen_number = ScreenNumber::kMain;
   kit_->set_key_hook(make_key_hook(s));
   int hot = 0;
   kit_->set_hot_key(kKeyF5, [&] { ++hot; });
@@ -490,7 +600,7 @@ TEST_F(KitTest, HotKeyReachesItsActionWhenTheHookHandsItOn) {
   w->focus_first();
   kit_->handle_event(*w, Event::key_press(kKeyF5));
   EXPECT_EQ(hot, 1);
-  s.screen_number = kScreenTableDisplay;
+  s.screen_number = ScreenNumber::kTableDisplay;
   kit_->handle_event(*w, Event::key_press(kKeyF5));
   EXPECT_EQ(hot, 2);
   kit_->handle_event(*w, Event::key_press(kKeyF5, kModCtrl));
@@ -500,7 +610,7 @@ TEST_F(KitTest, HotKeyReachesItsActionWhenTheHookHandsItOn) {
 TEST_F(KitTest, ButtonPressedByClickEnterAndSpace) {
   auto w = window();
   std::vector<int> presses;
-  auto press = [&](Button& b) { presses.push_back(b.command()); };
+  auto press = [&](Button& b) { presses.push_back(b.command().value()); };
   w->add_button({.row = 1, .col = 1, .label = "  ONE  ", .command = 1, .on_press = press});
   w->add_button({.row = 1, .col = 20, .label = "  TWO  ", .command = 2, .on_press = press});
   w->focus_first();
@@ -528,21 +638,16 @@ HelpFiles sample_help() {
 
 TEST_F(KitTest, F4ShowsTheFocusedControlsHelpAndEscClosesIt) {
   ScreenState s;
-  s.screen_number = 1;
-  s.screen_kind = kKindNameEntry;
+  s.screen_number = ScreenNumber::kMain;
+  s.screen_kind = ScreenKind::kNameEntry;
   kit_->set_key_hook(make_key_hook(s));
   kit_->set_help(help_lookup(sample_help()));
   auto w = window({.top = 5, .left = 12, .bottom = 13, .right = 67, .title = "  SAVE DATA FILE  "});
-  int answer = 0;
-  auto press = [&](Button& b) {
-    answer = b.command();
-    s.screen_number = 1;
-    b.window().post(WindowMessage::kEnd);
-  };
+  auto press = [&](Button&) { s.screen_number = ScreenNumber::kMain; };
   w->add_button({.row = 4, .col = 3, .label = " SAVE ", .command = 1, .help_key = "O01",
-                 .on_press = press});
+                 .ends = true, .on_press = press});
   w->add_button({.row = 4, .col = 29, .label = " KEEP ", .command = 2, .help_key = "o02",
-                 .on_press = press});
+                 .ends = true, .on_press = press});
   w->focus_first();
   std::vector<std::string> seen;
   mem_->set_before_event([&](const MemoryBackend& m) {
@@ -554,9 +659,8 @@ TEST_F(KitTest, F4ShowsTheFocusedControlsHelpAndEscClosesIt) {
   mem_->push_key(kKeyF4);       // help for o02 (found in upper case)
   mem_->push_key(kKeyF4);       // F4 closes it too
   mem_->push_key(kKeyEnter);
-  kit_->run(*w);
-  EXPECT_EQ(answer, 2);
-  EXPECT_EQ(s.screen_number, 1);
+  EXPECT_EQ(kit_->run(*w), Ending::with_command(2));
+  EXPECT_EQ(s.screen_number, ScreenNumber::kMain);
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_NE(seen[1].find("SAVE CHANGES writes the file."), std::string::npos) << seen[1];
   EXPECT_NE(seen[1].find("Second line."), std::string::npos);

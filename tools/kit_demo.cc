@@ -16,6 +16,12 @@
 using namespace zeb;
 using namespace zeb::ui;
 
+namespace {
+
+enum class DemoCommand { kOk = 1, kCancel = 2, kPicked = 9 };
+
+}  // namespace
+
 int main(int argc, char** argv) {
   KitOptions options;
   bool mono = false;
@@ -46,7 +52,6 @@ int main(int argc, char** argv) {
     } else {
       kit->set_help(nullptr);
     }
-    kit->set_key_hook(make_key_hook(state));
     auto w = kit->create_window({.top = 1, .left = 0, .bottom = 23, .right = 78,
                                  .title = "  KIT DEMONSTRATION  "});
     if (!w) kit->fatal("OUT OF MEMORY");
@@ -57,12 +62,8 @@ int main(int argc, char** argv) {
                                       " FOURTH ITEM     ", " FIFTH ITEM      ", " SIXTH ITEM      "};
     w->add_list({.row = 5, .col = 2, .width = 17, .rows = 4, .items = items, .bound = &item,
                  .help_key = "H00", .framed = true, .top_left = 199, .top_right = 182,
-                 .on_pick = [&](ListBox& l) {
-                   l.commit();
-                   state.screen_number = 1;
-                   command = 9;
-                   l.window().post(WindowMessage::kEnd);
-                 }});
+                 .command = DemoCommand::kPicked, .ends = true,
+                 .on_pick = [&](ListBox&) { state.screen_number = ScreenNumber::kMain; }});
     w->print(5, 24, "COMPANY NAME   :  ", state.attributes.label);
     w->add_entry({.row = 5, .col = 42, .text = name, .picture = "XXXXXXXXXXXXXXXXXXX",
                   .help_key = "H10", .group_start = true, .bound = &name});
@@ -76,27 +77,22 @@ int main(int argc, char** argv) {
                      std::snprintf(line, sizeof line, "%3d", s.value());
                      s.window().print(8, 65, line, state.attributes.label);
                    }});
-    auto press = [&](Button& b) {
-      command = b.command();
-      state.screen_number = 1;
-      b.window().post(WindowMessage::kEnd);
-    };
-    w->add_button({.row = 14, .col = 2, .label = "      OK       ", .command = 1, .help_key = "H01",
-                   .group_start = true, .on_press = press});
-    w->add_button({.row = 14, .col = 24, .label = "    CANCEL     ", .command = 2,
-                   .help_key = "H02", .on_press = press});
+    auto press = [&](Button&) { state.screen_number = ScreenNumber::kMain; };
+    w->add_button({.row = 14, .col = 2, .label = "      OK       ", .command = DemoCommand::kOk,
+                   .help_key = "H01", .group_start = true, .ends = true, .on_press = press});
+    w->add_button({.row = 14, .col = 24, .label = "    CANCEL     ",
+                   .command = DemoCommand::kCancel, .help_key = "H02", .ends = true,
+                   .on_press = press});
     w->print(18, 2, "Tab/Shift-Tab groups, arrows, F4 help, Esc or right button closes.",
              state.attributes.title);
-    state.screen_number = 1;
-    state.screen_kind = kKindForm;
-    w->focus_first();
-    kit->run(*w);
-    state.screen_kind = kKindNone;
+    state.screen_number = ScreenNumber::kMain;
+    const Ending ending = run_screen(*kit, *w, state, ScreenKind::kForm);
+    command = ending.command().value();
   }
   char line[256];
   std::snprintf(line, sizeof line, "screen=%d step=%d command=%d item=%d name=[%s] price=[%s] value=%d\n",
-                state.screen_number, state.step_code, command, item, name.c_str(), price.c_str(),
-                value);
+                colour_map_of(state.screen_number), state.step_code, command, item, name.c_str(),
+                price.c_str(), value);
   if (!result_file.empty()) {
     if (zeb::Status s = zeb::write_file_atomic(result_file, line); !s) {
       std::fprintf(stderr, "kit_demo: %s\n", s.to_string().c_str());

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
       base->print(r, r % 7, line, static_cast<uint8_t>(0x10 + r % 16));
     }
     base->add_button({.row = base->inner_rows() - 1, .col = 2, .label = " QUIT ", .command = 1,
-                      .on_press = [](Button& b) { b.window().post(WindowMessage::kEnd); }});
+                      .ends = true});
     std::vector<Opened> opened;  // bottom to top
     kit->set_key_hook([&](Event& e, Window& w) {
       if (e.kind != EventKind::kKey || e.modifiers != 0) return HookResult::kHandOn;

@@ -115,8 +115,8 @@ ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int s
 void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   CoreState& core = s.core;
   UpdateSettings& settings = s.settings;
-  s.screen.screen_number = kScreenRunWindow;
-  load_palette(kit, core, kScreenRunWindow);
+  s.screen.screen_number = ScreenNumber::kRunWindow;
+  load_palette(kit, core, ScreenNumber::kRunWindow);
 
   auto window = kit.create_window({.top = 0, .left = 0, .bottom = 24, .right = 79,
                                    .title = settings.mode == UpdateMode::kScript
@@ -149,17 +149,17 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   };
 
   auto on_press = [&](ui::Button& b) {
-    s.screen.screen_number = kScreenRunWindow;
-    if (press_run_button(static_cast<RunButton>(b.command()), settings, store.count(), work,
-                         sink) == ButtonOutcome::kClose)
-      b.window().post(ui::WindowMessage::kEnd);
+    s.screen.screen_number = ScreenNumber::kRunWindow;
+    if (press_run_button(b.command().as<RunButton>(), settings, store.count(), work, sink) ==
+        ButtonOutcome::kClose)
+      b.window().end(ui::Ending::with_command(b.command()));
   };
-  w.add_button({.row = 20, .col = 3, .label = "  CONTINUE  ", .command = 1, .help_key = "UP1",
-                .on_press = on_press});
-  w.add_button({.row = 20, .col = 20, .label = "  NON-STOP  ", .command = 2, .help_key = "UP2",
-                .on_press = on_press});
-  w.add_button({.row = 20, .col = 37, .label = "    EXIT    ", .command = 3, .help_key = "UP3",
-                .on_press = on_press});
+  w.add_button({.row = 20, .col = 3, .label = "  CONTINUE  ", .command = RunButton::kContinue,
+                .help_key = "UP1", .on_press = on_press});
+  w.add_button({.row = 20, .col = 20, .label = "  NON-STOP  ", .command = RunButton::kNonStop,
+                .help_key = "UP2", .on_press = on_press});
+  w.add_button({.row = 20, .col = 37, .label = "    EXIT    ", .command = RunButton::kExit,
+                .help_key = "UP3", .on_press = on_press});
   w.draw_box(0, 0, 17, 77, 1, kReportAttribute);
 
   RunHeader header;
@@ -171,8 +171,7 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   header.stock_list = core.files.padded(SystemFile::kStockList);
   for (const std::string& line : run_header_lines(header)) sink.report(line);
 
-  s.screen.screen_kind = kKindRunWindow;
-  s.screen.screen_number = kScreenRunWindow;
+  s.screen.screen_number = ScreenNumber::kRunWindow;
   if (!core.run.interactive) {
     // A run without the user: the import runs to its end at once.
     settings.interactive = false;
@@ -180,12 +179,9 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     work();
     kit.refresh();
   } else {
-    w.focus_first();
-    kit.set_key_hook(make_key_hook(s.screen, [&core] { core.memory.measure(); }));
-    kit.run(w);
+    run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }
   window.reset();
-  s.screen.screen_kind = kKindNone;
 }
 
 }  // namespace zeb

@@ -126,19 +126,14 @@ int select_item(UpdaterSession& s, ui::Kit& kit, const ui::WindowSpec& spec, int
   auto window = kit.create_window(spec);
   if (!window) kit.fatal("OUT OF MEMORY");
   int chosen = preselected;
-  ui::ListBox& list = window->add_list(
-      {.row = 1, .col = 5, .width = width, .rows = static_cast<int>(items.size()), .items = items,
-       .bound = &chosen, .help_key = help_key, .on_pick = [&s](ui::ListBox& l) {
-         l.commit();
-         s.screen.screen_number = kScreenRunWindow;
-         l.window().post(ui::WindowMessage::kEnd);
-       }});
-  window->focus(list);
-  s.screen.screen_kind = kKindForm;
-  kit.set_key_hook(make_key_hook(s.screen, [&s] { s.core.memory.measure(); }));
-  kit.run(*window);
-  s.screen.screen_kind = kKindNone;
-  if (s.screen.screen_number == kScreenStartup) return 0;  // the key hook closed it
+  window->add_list({.row = 1, .col = 5, .width = width, .rows = static_cast<int>(items.size()),
+                    .items = items, .bound = &chosen, .help_key = help_key, .ends = true,
+                    .on_pick = [&s](ui::ListBox&) {
+                      s.screen.screen_number = ScreenNumber::kRunWindow;
+                    }});
+  const ui::Ending ending =
+      run_screen(kit, *window, s.screen, ScreenKind::kForm, [&s] { s.core.memory.measure(); });
+  if (ending.closed()) return 0;
   return chosen < 1 || chosen > static_cast<int>(items.size()) ? preselected : chosen;
 }
 
@@ -147,7 +142,7 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   CoreState& core = s.core;
   int frame = 1;
   if (core.run.interactive) {
-    s.screen.screen_number = kScreenRunWindow;
+    s.screen.screen_number = ScreenNumber::kRunWindow;
     frame = select_item(s, kit,
                         {.top = 8, .left = 24, .bottom = 17, .right = 54, .title = " SELECT TIME FRAME "},
                         17, time_frame_items(), "UP4", 1);

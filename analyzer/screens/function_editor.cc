@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "analyzer/engine/function_table.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
@@ -45,29 +46,8 @@ constexpr ButtonPlace kButtons[] = {
     {EditorStep::kAverageTime, "MOVING AVG TIME", 18, 2, "H25", false},
 };
 
-std::string help_key(char letter, int number) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%c%2.2d", letter, number);
-  return buf;
-}
-
-std::string format_int(const char* format, int v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
 
 // ---- The windows of one editor run ----
-
-// A value window: title number, range, page step, starting value, value
-// line for a slider value and the limits line's kind.
-struct ValueWindow {
-  int title;
-  int minimum, maximum, page;
-  int start;
-  std::function<std::string(int v, bool moved)> line;
-  bool constant = false;
-};
 
 class Editor {
  public:
@@ -76,13 +56,10 @@ class Editor {
   void run() {
     s_.tables.current = std::clamp(s_.list_selection, 1, s_.tables.max_tables) - 1;
     while (true) {
-      enter_screen(kit_, s_, kScreenFunctionEditor);
+      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
       const EditorStep step = main_window();
-      sequence_ = false;
-      if (s_.screen.screen_number == kScreenStartup || step == EditorStep::kExit ||
-          step == EditorStep::kNone)
-        return;
-      enter_screen(kit_, s_, kScreenFunctionEditor);
+      if (step == EditorStep::kExit || step == EditorStep::kNone) return;
+      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
       perform(step);
     }
   }
@@ -114,28 +91,25 @@ class Editor {
                    l.commit();
                    keep_column();
                  }});
-    EditorStep step = EditorStep::kNone;
     for (const ButtonPlace& b : kButtons) {
-      w->add_button({.row = b.row, .col = b.col, .label = b.label,
-                     .command = static_cast<int>(b.step), .help_key = b.help_key,
-                     .group_start = b.group_start, .on_press = [this, &step](ui::Button& button) {
-                       s_.screen.screen_number = kScreenFunctionEditor;
-                       step = static_cast<EditorStep>(button.command());
+      // Every button commits the column list and ends the window with its step.
+      w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.step,
+                     .help_key = b.help_key, .group_start = b.group_start, .ends = true,
+                     .on_press = [this](ui::Button& button) {
+                       s_.screen.screen_number = ScreenNumber::kFunctionEditor;
                        button.window().post(ui::WindowMessage::kAccept);
-                       button.window().post(ui::WindowMessage::kEnd);
                      }});
     }
-    w->focus_first();
-    run_window(kit_, *w, s_, kKindEditorMain);
+    const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kEditorMain);
     w.reset();
     keep_column();
-    return step;
+    // Esc, the right mouse button: the editor ends.
+    return ending.closed() ? EditorStep::kNone : ending.command().as<EditorStep>();
   }
 
   void perform(EditorStep step) {
     if (step == EditorStep::kColumnType) {
       column_type();
-      sequence_ = true;
       for (int next = static_cast<int>(EditorStep::kColumnName);
            next <= static_cast<int>(EditorStep::kOther); ++next)
         single(static_cast<EditorStep>(next));
@@ -165,16 +139,16 @@ class Editor {
   void opening() {
     s_.tables.modified = true;
     s_.screen.enter_accepts = 1;
-    s_.screen.screen_number = kScreenFunctionEditor;
+    s_.screen.screen_number = ScreenNumber::kFunctionEditor;
   }
   void closed() {
     s_.screen.enter_accepts = 0;
-    s_.screen.screen_kind = kKindNone;
+    s_.screen.screen_kind = ScreenKind::kNone;
   }
 
-  // Runs selection list `number` with `items` from item `start`; returns
-  // the item chosen, within 1 and the item count.
-  int pick(int number, const EditorList& list, int start) {
+  // Runs a selection list from item `start`; returns the item chosen,
+  // within 1 and the item count.
+  int pick(const SelectionList& list, int start) {
     opening();
     const int count = static_cast<int>(list.items.size());
     ui::WindowSpec spec = kListWindow;
@@ -187,14 +161,14 @@ class Editor {
     for (int i = 1; i <= count; ++i) lines[i - 1] = numbered_line(i, list.items[i - 1], kPickListWidth);
     int chosen = std::clamp(start, 1, count);
     w->add_list({.row = 3, .col = 4, .width = kPickListWidth, .rows = kPickListRows,
-                 .items = std::move(lines), .bound = &chosen, .help_key = help_key('I', number),
+                 .items = std::move(lines), .bound = &chosen, .help_key = list.help_key,
                  .group_start = true, .framed = true, .frame_style = 3,
                  .top_left = kJunctionLeft, .top_right = kJunctionRight,
                  .on_pick = [&chosen, count](ui::ListBox& l) {
                    l.commit();
                    chosen = std::clamp(chosen, 1, count);
                  }});
-    run_window(kit_, *w, s_, kKindSelectionList);
+    run_window(kit_, *w, s_, ScreenKind::kSelectionList);
     w.reset();
     closed();
     return std::clamp(chosen, 1, count);
@@ -210,37 +184,46 @@ class Editor {
              s_.screen.attributes.label);
     std::string text = padded(name, kNameLength);
     w->add_entry({.row = 1, .col = 32, .text = text, .picture = std::string(kNameLength, 'x'),
-                  .help_key = help_key('J', entry), .bound = &text});
-    run_window(kit_, *w, s_, kKindNameEntry);
+                  .help_key = entry == 0 ? "J00" : "J01", .bound = &text});
+    run_window(kit_, *w, s_, ScreenKind::kNameEntry);
     w->commit();
     w.reset();
     closed();
     return padded(text, kNameLength);
   }
 
-  // Runs a value window; returns the slider value.
-  int value_window(const ValueWindow& vw) {
+  // Runs a value window on the current column and stores its result.
+  void value_window(ParamWindow which) {
+    const ParamWindowInfo& info = param_window_info(which);
+    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
     opening();
     ui::WindowSpec spec = kValueWindow;
-    spec.title = value_window_title(vw.title);
+    spec.title = info.title;
     std::unique_ptr<ui::Window> w = open_window(kit_, spec);
     const uint8_t label = s_.screen.attributes.label;
     const int width = w->inner_cols();
     auto show = [&, width, label](ui::Window& win, int v, bool moved) {
-      win.print(1, 5, padded(limits_line(vw.minimum, vw.maximum, vw.constant), width - 5), label);
-      win.print(6, 4, padded(vw.line(v, moved), width - 4), label);
+      win.print(1, 5, padded(param_limits_line(info, limits), width - 5), label);
+      win.print(6, 4, padded(param_value_line(info, v, moved), width - 4), label);
     };
-    int v = std::clamp(vw.start, vw.minimum, vw.maximum);
+    const int maximum = param_maximum(info, limits);
+    int v = std::clamp(param_start_value(info, column(), limits), info.minimum, maximum);
     show(*w, v, false);
-    w->add_slider({.row = 2, .col = 4, .width = kSliderWidth, .min = vw.minimum, .max = vw.maximum,
-                   .page = vw.page, .bound = &v, .help_key = help_key('K', vw.title),
+    w->add_slider({.row = 2, .col = 4, .width = kSliderWidth, .min = info.minimum, .max = maximum,
+                   .page = info.page_step, .bound = &v, .help_key = info.help_key,
                    .group_start = true,
                    .on_move = [&show](ui::Slider& sl) { show(sl.window(), sl.value(), true); }});
-    run_window(kit_, *w, s_, kKindTable);
+    run_window(kit_, *w, s_, ScreenKind::kTable);
     w->commit();
     w.reset();
     closed();
-    return v;
+    param_store(info, column(), v);
+  }
+
+  // Runs the selection list of a parameter window and stores its result.
+  void list_window(const ParamWindowInfo& info) {
+    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
+    param_store(info, column(), pick(selection_list(info.number), param_start_value(info, column(), limits)));
   }
 
   // -- Steps --
@@ -252,7 +235,7 @@ class Editor {
 
   void column_type() {
     const int start = std::clamp<int>(function_info(code()).name_number, 1, kFunctionNames - 1);
-    const int item = pick(0, editor_list(0), start);
+    const int item = pick(selection_list(0), start);
     const int new_code = code_for_name_number(item);
     if (code() == 0 || code() == 1) word(kWord6) = word(kWord7) = kDayLimit;
     word(kWordCode) = static_cast<int16_t>(new_code);
@@ -266,219 +249,48 @@ class Editor {
   void average_type() {
     const int w1 = word(kWordAverage);
     const int start = w1 < 0 ? 1 : std::min(w1 / 300 + 1, 3);
-    const int item = pick(2, editor_list(2), start);
+    const int item = pick(selection_list(2), start);
     word(kWordAverage) = static_cast<int16_t>((item - 1) * 300 + w1 % 300);
   }
 
-  void average_time() {
-    const int w1 = word(kWordAverage);
-    const int v = value_window({1, 0, kDayLimit, 10, std::clamp(w1 % 300, 0, kDayLimit),
-                                [](int x, bool) { return format_int("MOVING AVERAGE = %d  ", x); }});
-    word(kWordAverage) = static_cast<int16_t>(word(kWordAverage) / 300 * 300 + v);
-  }
+  void average_time() { value_window(ParamWindow::kMovingAverageTime); }
 
   void graph_type() {
     const int gw = word(kWordGraph);
     const int colour = gw / 100, half = gw % 100 / 16;
-    const int item = pick(1, editor_list(1), std::clamp(gw % 100 % 16 + 1, 1, 16));
+    const int item = pick(selection_list(1), std::clamp(gw % 100 % 16 + 1, 1, 16));
     word(kWordGraph) = static_cast<int16_t>(colour * 100 + half * 16 + (item - 1));
     if (item == 1) return;
-    const int h = pick(1, editor_half_list(), std::clamp(half + 1, 1, 3));
+    const int h = pick(half_list(), std::clamp(half + 1, 1, 3));
     word(kWordGraph) = static_cast<int16_t>(colour * 100 + (h - 1) * 16 + (item - 1));
   }
 
-  void graph_colour() {
-    const int gw = word(kWordGraph);
-    const int v = value_window({0, 0, 15, 4, std::clamp(gw / 100, 0, 15),
-                                [](int x, bool) { return format_int("      COLOR = %d     ", x); }});
-    word(kWordGraph) = static_cast<int16_t>(v * 100 + word(kWordGraph) % 100);
-  }
+  void graph_colour() { value_window(ParamWindow::kColour); }
 
   void graph_scale() {
     char& scale = s_.tables.table(table()).bytes[28];
     const int start = scale < '0' ? 1 : std::min(scale - '0' + 1, 3);
-    const int item = pick(3, editor_list(3), start);
+    const int item = pick(selection_list(3), start);
     scale = static_cast<char>('0' + item - 1);
   }
 
   void other() {
-    const FunctionInfo& f = function_info(code());
-    const int columns = s_.tables.max_columns, stocks = s_.cache.stock_count();
-    for (ParamWindow pw : f.chain) {
+    for (ParamWindow pw : function_info(code()).chain) {
       const ParamWindowInfo& info = param_window_info(pw);
-      if (!window_opens(info, column())) continue;
-      int v = 0;
-      if (info.is_list) {
-        v = pick(info.number, editor_list(info.number), window_start(info, column(), columns, stocks));
+      if (!param_window_opens(info, column())) continue;
+      if (info.kind == WindowKind::kList) {
+        list_window(info);
       } else {
-        v = value_window({info.number, info.minimum, window_maximum(info, columns, stocks),
-                          info.page_step, window_start(info, column(), columns, stocks),
-                          [&info](int x, bool moved) { return window_value_line(info, x, moved); },
-                          info.rule == StoreRule::kConstant});
+        value_window(pw);
       }
-      window_store(info, column(), v);
     }
   }
 
   ui::Kit& kit_;
   Session& s_;
-  bool sequence_ = false;
 };
 
-std::vector<std::string> function_items() {
-  std::vector<std::string> items;
-  for (int n = 1; n < kFunctionNames; ++n) items.emplace_back(function_name_text(n));
-  return items;
-}
-
-const std::vector<std::string> kValueTypes = {"   MINIMUM VALUE    ", "   MAXIMUM VALUE    ",
-                                              "   AVERAGE VALUE    "};
-
 }  // namespace
-
-const EditorList& editor_list(int number) {
-  static const EditorList lists[] = {
-      {"  SELECT ANALYSIS FUNCTION  ", "       FUNCTION TYPES       ", function_items()},
-      {"  SELECT GRAPH WINDOW SIZE  ", "     GRAPH WINDOW SIZES     ",
-       {"NONE                ", "FULL SCREEN         ", "TOP 1/3 OF SCREEN   ",
-        "MIDDLE 1/3 OF SCREEN", "BOTTOM 1/3 OF SCREEN", "TOP 2/3 OF SCREEN   ",
-        "BOTTOM 2/3 OF SCREEN", "TOP 1/2 OF SCREEN   ", "BOTTOM 1/2 OF SCREEN",
-        "MIDDLE 1/2 OF SCREEN", "TOP 1/4 OF SCREEN   ", "2ND 1/4 OF SCREEN   ",
-        "3RD 1/4 OF SCREEN   ", "BOTTOM 1/4 OF SCREEN", "TOP 3/4 OF SCREEN   ",
-        "BOTTOM 3/4 OF SCREEN"}},
-      {" SELECT MOVING AVERAGE TYPE ", "    MOVING AVERAGE TYPES    ",
-       {"SIMPLE MOVING AVG   ", "WEIGHTED MOVING AVG ", "EXPONENTIAL MOV AVG "}},
-      {"     SELECT GRAPH SCALE     ", "   GRAPH SCALE SELECTIONS   ",
-       {"  SCALE NO GRAPHS   ", "  SCALE SOME GRAPHS ", "  SCALE ALL GRAPHS  "}},
-      {"    COLUMN MATH FUNCTION    ", "   COLUMN MATH SELECTIONS   ",
-       {"COLUMN A + COLUMN B ", "COLUMN A - COLUMN B ", "COLUMN A * COLUMN B ",
-        "COLUMN A / COLUMN B ", "COLUMN A + CONSTANT ", "COLUMN A - CONSTANT ",
-        "COLUMN A * CONSTANT ", "COLUMN A / CONSTANT "}},
-      {"     SELECT VALUE TYPE      ", "    VALUE TYPE SELECTIONS   ", kValueTypes},
-      {"   COLUMN CHANGE FUNCTION   ", "    VALUE TYPE SELECTIONS   ",
-       {"   POSITIVE ONLY    ", "   NEGATIVE ONLY    ", "POSITIVE OR NEGATIVE",
-        "  VALUE POSITIVE ?  ", "  VALUE NEGATIVE ?  ", "  VALUE NOT ZERO ?  "}},
-      {"    SELECT VALUE 1 TYPE     ", "   VALUE 1 TYPE SELECTIONS  ", kValueTypes},
-      {"    SELECT VALUE 2 TYPE     ", "   VALUE 2 TYPE SELECTIONS  ", kValueTypes},
-  };
-  return lists[std::clamp(number, 0, 8)];
-}
-
-const EditorList& editor_half_list() {
-  static const EditorList half{editor_list(1).title, editor_list(1).header,
-                               {"FULL SCREEN         ", "LEFT HALF OF SCREEN ",
-                                "RIGHT HALF OF SCREEN"}};
-  return half;
-}
-
-const char* value_window_title(int n) {
-  switch (n) {
-    case 0: return " SELECT GRAPH COLOR ";
-    case 2: return "   SELECT STOCK #   ";
-    case 3: case 9: case 10: return "SELECT FIRST OPERAND";
-    case 4: return " SELECT 2ND OPERAND ";
-    case 6: case 13: return " SELECT TIME OFFSET ";
-    case 11: return "    MODIFY VALUE    ";
-    default: return " SELECT TIME PERIOD ";
-  }
-}
-
-int window_maximum(const ParamWindowInfo& info, int max_columns, int stock_count) {
-  switch (info.limit) {
-    case RangeLimit::kFixed: return info.maximum;
-    case RangeLimit::kMaxColumnsLess1: return max_columns - 1;
-    case RangeLimit::kMaxColumns: return max_columns;
-    case RangeLimit::kStocksPlus1: return stock_count + 1;
-  }
-  return info.maximum;
-}
-
-int window_start(const ParamWindowInfo& info, const Column& column, int max_columns,
-                 int stock_count) {
-  const int w = column.word(info.word);
-  const int second = info.second_word >= 0 ? column.word(info.second_word) : 0;
-  const int maximum = window_maximum(info, max_columns, stock_count);
-  int v = w;
-  switch (info.window) {
-    case ParamWindow::kFirstOperand:
-    case ParamWindow::kSecondOperand:
-    case ParamWindow::kChangeSource:
-      return w < 0 || w > max_columns - 1 ? 0 : w;
-    case ParamWindow::kSourceColumn: return std::clamp(w, 1, max_columns);
-    default: break;
-  }
-  switch (info.rule) {
-    case StoreRule::kPeriod: v = second < w ? 1 : second - w + 1; break;
-    case StoreRule::kOffset: v = kDayLimit - second; break;
-    case StoreRule::kConstant: v = std::clamp(w, 0, 300) * 100 + std::clamp(second, 0, 99); break;
-    case StoreRule::kListItem: return w < 0 ? 1 : std::min(w + 1, maximum);
-    case StoreRule::kWord: break;
-  }
-  if (v < 0) return 0;
-  return std::min(v, maximum);
-}
-
-void apply_period_rule(int16_t& start, int16_t& end, int v) {
-  const int s = v > end ? 1 : end - v + 1;
-  start = static_cast<int16_t>(std::clamp(s, 0, kDayLimit));
-  end = static_cast<int16_t>(std::clamp<int>(end, 0, kDayLimit));
-}
-
-void apply_offset_rule(int16_t& start, int16_t& end, int v) {
-  const int length = end - start;
-  const int e = kDayLimit - v;
-  start = static_cast<int16_t>(std::clamp(e - length, 0, kDayLimit));
-  end = static_cast<int16_t>(std::clamp(e, 0, kDayLimit));
-}
-
-void window_store(const ParamWindowInfo& info, Column& column, int v) {
-  int16_t& w = column.words[info.word];
-  switch (info.rule) {
-    case StoreRule::kWord: w = static_cast<int16_t>(v); break;
-    case StoreRule::kListItem: w = static_cast<int16_t>(v - 1); break;
-    case StoreRule::kPeriod: apply_period_rule(w, column.words[info.second_word], v); break;
-    case StoreRule::kOffset: apply_offset_rule(w, column.words[info.second_word], v); break;
-    case StoreRule::kConstant:
-      w = static_cast<int16_t>(v / 100);
-      column.words[info.second_word] = static_cast<int16_t>(v % 100);
-      break;
-  }
-}
-
-bool window_opens(const ParamWindowInfo& info, const Column& column) {
-  if (info.math_operations < 0) return true;
-  const int operation = column.word(kWord5);
-  const bool columns = operation >= 0 && operation <= 3;
-  return info.math_operations == 0 ? columns : !columns;
-}
-
-std::string window_value_line(const ParamWindowInfo& info, int v, bool moved) {
-  char buf[64];
-  switch (info.window) {
-    case ParamWindow::kAbsoluteValue:
-      return v == 0 ? " ABSOLUTE VALUE = NO " : " ABSOLUTE VALUE = YES";
-    case ParamWindow::kStock:
-      if (v == 0) return " STOCK NUMBER=CURRENT";
-      if (v == 1) return " STOCK NUMBER = INDEX";
-      std::snprintf(buf, sizeof buf, moved ? " STOCK NUMBER = %d   " : " STOCK NUMBER = %d    ", v - 1);
-      return buf;
-    case ParamWindow::kChangeSource: return format_int(info.value_line, v + 1);
-    case ParamWindow::kConstant:
-      std::snprintf(buf, sizeof buf, info.value_line, v / 100, v % 100);
-      return buf;
-    default: return format_int(info.value_line, v);
-  }
-}
-
-std::string limits_line(int minimum, int maximum, bool constant) {
-  char buf[64];
-  if (constant) {
-    std::snprintf(buf, sizeof buf, "MIN=%d     MAX=300.00  ", minimum);
-  } else {
-    std::snprintf(buf, sizeof buf, "MIN=%d        MAX=%d  ", minimum, maximum);
-  }
-  return buf;
-}
 
 void run_function_editor(ui::Kit& kit, Session& session) { Editor(kit, session).run(); }
 

@@ -87,7 +87,7 @@ void step_current_stock(Session& s, int step) {
 }
 
 MainCommand run_main_pass(ui::Kit& kit, Session& s) {
-  enter_screen(kit, s, kScreenMain);
+  enter_screen(kit, s, ScreenNumber::kMain);
   ui::WindowSpec spec = kWindow;
   spec.title = main_window_title(s.core.run.format);
   std::unique_ptr<ui::Window> w = open_window(kit, spec, "OUT OF MEMORY (TABLE)");
@@ -97,46 +97,41 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
   w->draw_box(1, 21, 3, 55, 3, attr.title);
   w->print(2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   ", attr.title);
 
-  MainCommand command = MainCommand::kNone;
   ui::ListBox& list = w->add_list({.row = 3, .col = 21, .width = kListWidth, .rows = kListRows,
                                    .items = table_list_lines(s.tables), .bound = &s.list_selection,
                                    .help_key = "H00", .group_start = true, .framed = true,
                                    .frame_style = 3, .top_left = kJunctionLeft,
                                    .top_right = kJunctionRight,
-                                   .on_pick = [&](ui::ListBox& l) {
-                                     s.screen.screen_number = kScreenMain;
-                                     l.commit();
-                                     command = MainCommand::kTablePicked;
+                                   .command = MainCommand::kTablePicked, .ends = true,
+                                   .on_pick = [&](ui::ListBox&) {
+                                     s.screen.screen_number = ScreenNumber::kMain;
                                      s.tables.current = std::clamp(s.list_selection, 1, s.tables.max_tables) - 1;
-                                     l.window().post(ui::WindowMessage::kEnd);
                                    }});
   for (const ButtonPlace& b : kButtons) {
-    w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = static_cast<int>(b.command),
-                   .help_key = b.help_key, .group_start = b.group_start,
+    const bool steps =
+        b.command == MainCommand::kNextSymbol || b.command == MainCommand::kPreviousSymbol;
+    w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
+                   .help_key = b.help_key, .group_start = b.group_start, .ends = !steps,
                    .on_press = [&](ui::Button& button) {
                      list.commit();
-                     s.screen.screen_number = kScreenMain;
-                     const auto c = static_cast<MainCommand>(button.command());
+                     s.screen.screen_number = ScreenNumber::kMain;
+                     const auto c = button.command().as<MainCommand>();
                      if (c == MainCommand::kNextSymbol || c == MainCommand::kPreviousSymbol) {
                        s.screen.step_code = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
                        step_current_stock(s, s.screen.step_code);
                        print_headers(button.window(), s);
-                       return;
                      }
-                     command = c;
-                     button.window().post(ui::WindowMessage::kEnd);
                    }});
   }
-  w->focus_first();
-  run_window(kit, *w, s, kKindButtons);
+  const ui::Ending ending = run_window(kit, *w, s, ScreenKind::kButtons);
   w.reset();
 
   // A blank line below the last table slot stands for the last slot.
   s.list_selection = std::clamp(s.list_selection, 1, s.tables.max_tables);
   s.tables.current = s.list_selection - 1;
   s.editor_column = 1;
-  if (s.screen.screen_number == kScreenStartup) return MainCommand::kNone;
-  return command;
+  if (ending.closed()) return MainCommand::kNone;
+  return ending.command().as<MainCommand>();
 }
 
 void run_main_screen(ui::Kit& kit, Session& s) {

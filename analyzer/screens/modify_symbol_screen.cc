@@ -91,7 +91,7 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   for (const Field& f : entries)
     w->add_entry({.row = f.row, .col = kFieldColumn, .text = *f.text, .picture = f.picture,
                   .help_key = f.help_key, .bound = f.text});
-  run_window(kit, *w, s, kKindForm);
+  run_window(kit, *w, s, ScreenKind::kForm);
   w->commit();
   w.reset();
 

@@ -39,14 +39,10 @@ MainOption run_option_list(ui::Kit& kit, Session& s) {
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
   int option = 1;
   w->add_list({.row = 1, .col = 4, .width = 19, .rows = 9, .items = option_items(), .bound = &option,
-               .help_key = "H09", .on_pick = [&](ui::ListBox& l) {
-                 l.commit();
-                 s.screen.screen_number = kScreenMain;
-                 l.window().post(ui::WindowMessage::kEnd);
-               }});
-  s.screen.screen_number = kScreenMain;
-  run_window(kit, *w, s, kKindForm);
-  if (s.screen.screen_number == kScreenStartup) return MainOption::kNone;
+               .help_key = "H09", .ends = true,
+               .on_pick = [&](ui::ListBox&) { s.screen.screen_number = ScreenNumber::kMain; }});
+  s.screen.screen_number = ScreenNumber::kMain;
+  if (run_window(kit, *w, s, ScreenKind::kForm).closed()) return MainOption::kNone;
   if (option < 1 || option > 9) return MainOption::kNone;
   return static_cast<MainOption>(option);
 }

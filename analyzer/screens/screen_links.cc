@@ -13,7 +13,7 @@ void enter_earnings(ui::Kit&, Session&) {}
 int enter_graph_display(ui::Kit& kit, Session& s) {
   // Without a graph display the screen goes back to text mode at once, as a
   // display type without a graphics driver does, and ends as Esc would.
-  enter_screen(kit, s, kScreenGraph);
+  enter_screen(kit, s, ScreenNumber::kGraph);
   kit.pause(300);
   s.screen.closing_key = ui::kKeyEsc;
   s.screen.step_code = kStepClosed;

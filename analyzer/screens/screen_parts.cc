@@ -14,13 +14,13 @@ std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec
   return w;
 }
 
-void enter_screen(ui::Kit& kit, Session& s, int screen_number) {
-  s.screen.screen_number = screen_number;
-  load_palette(kit, s.core, screen_number);
+void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) {
+  s.screen.screen_number = screen;
+  load_palette(kit, s.core, screen);
 }
 
-void run_window(ui::Kit& kit, ui::Window& window, Session& s, int kind) {
-  run_screen(kit, window, s.screen, kind, [&s] { s.core.memory.measure(); });
+ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind) {
+  return run_screen(kit, window, s.screen, kind, [&s] { s.core.memory.measure(); });
 }
 
 std::string padded(std::string_view text, size_t width) {

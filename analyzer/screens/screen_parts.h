@@ -18,11 +18,12 @@ std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec
                                         std::string_view message = "OUT OF MEMORY");
 
 // Sets the screen number and loads its colour map into the palette.
-void enter_screen(ui::Kit& kit, Session& session, int screen_number);
+void enter_screen(ui::Kit& kit, Session& session, ScreenNumber screen);
 
 // Runs the window's event loop with screen kind `kind` under the key hook
-// (screen kind 0 again afterwards). How it ended is in session.screen.
-void run_window(ui::Kit& kit, ui::Window& window, Session& session, int kind);
+// (the kind before it again afterwards) and returns how it ended; the key
+// hook's step code and closing key are in session.screen.
+ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& session, ScreenKind kind);
 
 // "[%2.2d]  " with `number`, overwritten from its sixth character on by
 // `text`, blank-padded (or cut) to `width`.

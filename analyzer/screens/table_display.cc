@@ -131,7 +131,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   const int count = s.cache.stock_count();
   const int per_page = s.core.run.stocks_per_page;
   while (true) {
-    enter_screen(kit, s, kScreenTableDisplay);
+    enter_screen(kit, s, ScreenNumber::kTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     s.cache.get_stock(s.core, s.cache.current_stock);
     CacheStockRecords stocks(s.core, s.cache);
@@ -147,7 +147,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
 
     s.screen.step_code = kStepClosed;
     s.screen.closing_key = 0;
-    run_window(kit, *w, s, kKindTable);
+    run_window(kit, *w, s, ScreenKind::kTable);
     w.reset();
 
     const int step = s.screen.step_code;

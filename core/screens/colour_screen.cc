@@ -69,8 +69,8 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
     print_swatch(*window, i);
   }
   window->focus(list);
-  kit.set_key_hook(make_key_hook(screen, [&core] { core.memory.measure(); }));
-  kit.run(*window);
+  // It runs with the screen kind of the screen it was opened from.
+  run_screen(kit, *window, screen, screen.screen_kind, [&core] { core.memory.measure(); });
 }
 
 void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen) {
@@ -78,10 +78,10 @@ void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& sc
   screen.colour_screen_open = true;
   // The colour screen runs over the screen that was shown, with its screen
   // kind, and gives it back its screen number and palette.
-  const int map = screen.screen_number;
-  run_colour_screen(kit, core, screen, map);
-  screen.screen_number = map;
-  load_palette(kit, core, map);
+  const ScreenNumber shown = screen.screen_number;
+  run_colour_screen(kit, core, screen, colour_map_of(shown));
+  screen.screen_number = shown;
+  load_palette(kit, core, shown);
   screen.colour_screen_open = false;
 }
 

@@ -23,7 +23,16 @@ enum class Match {
   kAnyButF5,     // any key but F5
 };
 
-enum class When { kAlways, kKind6, kKindNot4, kNumber3, kKind1, kKind3or5, kEnterAccepts };
+// The conditions on the screen state, by the screens they pick out.
+enum class When {
+  kAlways,
+  kForm,            // option lists, data forms, selection windows (kind 6)
+  kNotNameEntry,    // anything but the save dialog and the editor's name entries (kind 4)
+  kTableDisplay,    // the table display (screen number 3)
+  kScrolling,       // the table display and the editor's value windows (kind 1)
+  kFocusGroups,     // button screens and the editor's main window (kinds 3 and 5)
+  kEnterAccepts,    // the Enter-accepts flag is 1
+};
 
 enum class Do {
   kClose,                // close the screen
@@ -52,27 +61,27 @@ constexpr std::array<Rule, 26> kRules = {{
     {Match::kRightMouse, 0, When::kAlways, Do::kClose, 0, kNone},
     {Match::kNotKey, 0, When::kAlways, Do::kEnterAcceptsCloses, 0, kNone},
     {Match::kEsc, 0, When::kAlways, Do::kStepClose, kStepClosed, kNone},
-    {Match::kAnyKey, 0, When::kKind6, Do::kEnterAcceptsCloses, 0, kNone},
-    {Match::kEnterOrPlus, 0, When::kKindNot4, Do::kStepThenEnter, kStepNext, kNone},
-    {Match::kKey, '-', When::kKindNot4, Do::kStepThenEnter, kStepPrevious, kNone},
-    {Match::kKey, ui::kKeyF1, When::kNumber3, Do::kClosingKeyClose, ui::kKeyF1, kNone},
-    {Match::kKey, ui::kKeyPgUp, When::kNumber3, Do::kPost, 0, WindowMessage::kPageUp},
-    {Match::kKey, ui::kKeyPgUp, When::kKind1, Do::kPost, 0, WindowMessage::kPageDown},
-    {Match::kKey, ui::kKeyPgDn, When::kNumber3, Do::kPost, 0, WindowMessage::kPageDown},
-    {Match::kKey, ui::kKeyPgDn, When::kKind1, Do::kPost, 0, WindowMessage::kPageUp},
-    {Match::kKey, ui::kKeyUp, When::kNumber3, Do::kPost, 0, WindowMessage::kLineUp},
-    {Match::kKey, ui::kKeyUp, When::kKind1, Do::kPost, 0, WindowMessage::kLineDown},
-    {Match::kKey, ui::kKeyDown, When::kNumber3, Do::kPost, 0, WindowMessage::kLineDown},
-    {Match::kKey, ui::kKeyDown, When::kKind1, Do::kPost, 0, WindowMessage::kLineUp},
-    {Match::kKey, ui::kKeyLeft, When::kKind1, Do::kPost, 0, WindowMessage::kColumnLeft},
-    {Match::kKey, ui::kKeyLeft, When::kKind3or5, Do::kRewrite, ui::kKeyShiftTab, kNone},
+    {Match::kAnyKey, 0, When::kForm, Do::kEnterAcceptsCloses, 0, kNone},
+    {Match::kEnterOrPlus, 0, When::kNotNameEntry, Do::kStepThenEnter, kStepNext, kNone},
+    {Match::kKey, '-', When::kNotNameEntry, Do::kStepThenEnter, kStepPrevious, kNone},
+    {Match::kKey, ui::kKeyF1, When::kTableDisplay, Do::kClosingKeyClose, ui::kKeyF1, kNone},
+    {Match::kKey, ui::kKeyPgUp, When::kTableDisplay, Do::kPost, 0, WindowMessage::kPageUp},
+    {Match::kKey, ui::kKeyPgUp, When::kScrolling, Do::kPost, 0, WindowMessage::kPageDown},
+    {Match::kKey, ui::kKeyPgDn, When::kTableDisplay, Do::kPost, 0, WindowMessage::kPageDown},
+    {Match::kKey, ui::kKeyPgDn, When::kScrolling, Do::kPost, 0, WindowMessage::kPageUp},
+    {Match::kKey, ui::kKeyUp, When::kTableDisplay, Do::kPost, 0, WindowMessage::kLineUp},
+    {Match::kKey, ui::kKeyUp, When::kScrolling, Do::kPost, 0, WindowMessage::kLineDown},
+    {Match::kKey, ui::kKeyDown, When::kTableDisplay, Do::kPost, 0, WindowMessage::kLineDown},
+    {Match::kKey, ui::kKeyDown, When::kScrolling, Do::kPost, 0, WindowMessage::kLineUp},
+    {Match::kKey, ui::kKeyLeft, When::kScrolling, Do::kPost, 0, WindowMessage::kColumnLeft},
+    {Match::kKey, ui::kKeyLeft, When::kFocusGroups, Do::kRewrite, ui::kKeyShiftTab, kNone},
     {Match::kKey, ui::kKeyLeft, When::kAlways, Do::kRewrite, ui::kKeyUp, kNone},
-    {Match::kKey, ui::kKeyRight, When::kKind1, Do::kPost, 0, WindowMessage::kColumnRight},
-    {Match::kKey, ui::kKeyRight, When::kKind3or5, Do::kRewrite, ui::kKeyTab, kNone},
+    {Match::kKey, ui::kKeyRight, When::kScrolling, Do::kPost, 0, WindowMessage::kColumnRight},
+    {Match::kKey, ui::kKeyRight, When::kFocusGroups, Do::kRewrite, ui::kKeyTab, kNone},
     {Match::kKey, ui::kKeyRight, When::kAlways, Do::kRewrite, ui::kKeyDown, kNone},
-    {Match::kKey, ui::kKeyTab, When::kNumber3, Do::kStepClose, kStepTab, kNone},
-    {Match::kKey, ui::kKeyShiftTab, When::kNumber3, Do::kStepClose, kStepShiftTab, kNone},
-    {Match::kAnyButF5, 0, When::kNumber3, Do::kPost, 0, WindowMessage::kLineUp},
+    {Match::kKey, ui::kKeyTab, When::kTableDisplay, Do::kStepClose, kStepTab, kNone},
+    {Match::kKey, ui::kKeyShiftTab, When::kTableDisplay, Do::kStepClose, kStepShiftTab, kNone},
+    {Match::kAnyButF5, 0, When::kTableDisplay, Do::kPost, 0, WindowMessage::kLineUp},
     {Match::kKey, ui::kKeyEnter, When::kEnterAccepts, Do::kClose, 0, kNone},
     {Match::kAnyKey, 0, When::kAlways, Do::kHandOn, 0, kNone},
 }};
@@ -95,11 +104,12 @@ bool matches(Match m, int key, const Event& e) {
 bool holds(When w, const ScreenState& s) {
   switch (w) {
     case When::kAlways: return true;
-    case When::kKind6: return s.screen_kind == kKindForm;
-    case When::kKindNot4: return s.screen_kind != kKindNameEntry;
-    case When::kNumber3: return s.screen_number == kScreenTableDisplay;
-    case When::kKind1: return s.screen_kind == kKindTable;
-    case When::kKind3or5: return s.screen_kind == kKindEditorMain || s.screen_kind == kKindButtons;
+    case When::kForm: return s.screen_kind == ScreenKind::kForm;
+    case When::kNotNameEntry: return s.screen_kind != ScreenKind::kNameEntry;
+    case When::kTableDisplay: return s.screen_number == ScreenNumber::kTableDisplay;
+    case When::kScrolling: return s.screen_kind == ScreenKind::kTable;
+    case When::kFocusGroups:
+      return s.screen_kind == ScreenKind::kEditorMain || s.screen_kind == ScreenKind::kButtons;
     case When::kEnterAccepts: return s.enter_accepts == 1;
   }
   return false;
@@ -129,12 +139,13 @@ class WindowActions : public HookActions {
 }  // namespace
 
 void close_screen(ScreenState& state, HookActions& actions) {
-  state.screen_number = kScreenStartup;
+  state.screen_number = ScreenNumber::kStartup;
   actions.measure_memory();
-  if (state.screen_kind == kKindSelectionList || state.screen_kind == kKindEditorMain) {
+  if (state.screen_kind == ScreenKind::kSelectionList ||
+      state.screen_kind == ScreenKind::kEditorMain) {
     actions.commit_list();
   }
-  if (state.screen_kind > kKindNone) actions.post(WindowMessage::kAccept);
+  if (state.screen_kind != ScreenKind::kNone) actions.post(WindowMessage::kAccept);
   actions.post(WindowMessage::kEnd);
 }
 
@@ -183,13 +194,15 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
   };
 }
 
-void run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, int screen_kind,
-                std::function<void()> measure_memory) {
-  state.screen_kind = screen_kind;
+ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
+                      std::function<void()> measure_memory) {
+  const ScreenKind before = state.screen_kind;
+  state.screen_kind = kind;
   if (!window.focused()) window.focus_first();
   kit.set_key_hook(make_key_hook(state, std::move(measure_memory)));
-  kit.run(window);
-  state.screen_kind = kKindNone;
+  const ui::Ending ending = kit.run(window);
+  state.screen_kind = before;
+  return ending;
 }
 
 }  // namespace zeb

@@ -29,14 +29,17 @@ ui::HookResult apply_key_hook(ScreenState& state, ui::Event& event, HookActions&
 // committed (kinds 2 and 3), accept posted (kinds above 0), end posted.
 void close_screen(ScreenState& state, HookActions& actions);
 
-// The hook for Kit::set_key_hook over `state`; `measure_memory` may be empty.
+// The hook for Kit::set_key_hook over `state`; closing a screen calls
+// `measure_memory` (the memory low-water mark's measure) when given.
 ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memory = {});
 
 // What every text screen does around its event loop: set the screen kind,
 // focus the first control (unless one has the focus), install the hook over
-// `state`, run the loop, and set screen kind 0 again. The caller sets the
-// screen number before and destroys the window after.
-void run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, int screen_kind,
-                std::function<void()> measure_memory = {});
+// `state`, run the loop, give the screen kind back (none, unless the screen
+// runs inside another one) and return how the window ended. The caller sets
+// the screen number before and destroys the window after. The colour
+// settings screen runs with the kind of the screen it was opened from.
+ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
+                      std::function<void()> measure_memory = {});
 
 }  // namespace zeb

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/files/run_state.h"
+#include "core/screens/screen_state.h"
 
 namespace zeb::ui {
 class Kit;
@@ -23,5 +24,9 @@ std::array<uint8_t, 17> palette_registers(const ColourTable& colours, int map);
 // only with palette programming on; the terminal's own colours come back
 // when the kit stops.
 void load_palette(ui::Kit& kit, const CoreState& core, int map);
+// Loads the colour map of `screen`.
+inline void load_palette(ui::Kit& kit, const CoreState& core, ScreenNumber screen) {
+  load_palette(kit, core, colour_map_of(screen));
+}
 
 }  // namespace zeb

@@ -138,7 +138,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (StartupFailure f = run_step(steps.read_program_files); f.failed()) return f;
 
   s.last_graph_day = core.calendar.current_day;
-  s.screen.screen_number = kScreenStartup;
+  s.screen.screen_number = ScreenNumber::kStartup;
   if (steps.load_palette) steps.load_palette(0);
 
   screen.set_attributes(monochrome);

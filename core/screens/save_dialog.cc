@@ -15,7 +15,7 @@ std::string_view save_note_text(SaveNote note) {
 
 bool confirm_save(const CoreState& state, SaveNote note, const SaveDialogScreen& screen) {
   if (!state.run.interactive || !screen) return true;
-  return screen(save_note_text(note)) != kDoNotSaveAnswer;
+  return screen(save_note_text(note)) != SaveAnswer::kDoNotSave;
 }
 
 Status save_colour_file(CoreState& state, const SaveDialogScreen& screen) {
@@ -27,30 +27,21 @@ Status save_colour_file(CoreState& state, const SaveDialogScreen& screen) {
 
 namespace zeb {
 
-int run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note, MemoryMark* memory) {
-  int answer = kSaveAnswer;
+SaveAnswer run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note,
+                           MemoryMark* memory) {
   std::unique_ptr<ui::Window> w = kit.create_window(
       {.top = 5, .left = 12, .bottom = 13, .right = 67, .title = "  SAVE DATA FILE  "});
   if (!w) kit.fatal("OUT OF MEMORY");
   w->print(1, 6, note, screen.attributes.label);
-  ui::Window* window = w.get();
-  auto press = [&answer, window](ui::Button& b) {
-    answer = b.command();
-    window->post(ui::WindowMessage::kEnd);
-  };
-  w->add_button({.row = 4, .col = 3, .label = "    SAVE CHANGES     ", .command = kSaveAnswer,
-                 .help_key = "O01", .group_start = true, .on_press = press});
+  w->add_button({.row = 4, .col = 3, .label = "    SAVE CHANGES     ",
+                 .command = SaveAnswer::kSave, .help_key = "O01", .group_start = true,
+                 .ends = true});
   w->add_button({.row = 4, .col = 29, .label = " DO NOT SAVE CHANGES ",
-                 .command = kDoNotSaveAnswer, .help_key = "O02", .on_press = press});
-  screen.screen_kind = kKindNameEntry;
+                 .command = SaveAnswer::kDoNotSave, .help_key = "O02", .ends = true});
   std::function<void()> measure;
   if (memory) measure = [memory] { memory->measure(); };
-  kit.set_key_hook(make_key_hook(screen, measure));
-  w->focus_first();
-  kit.run(*w);
-  w.reset();
-  screen.screen_kind = kKindNone;
-  return answer;
+  const ui::Ending ending = run_screen(kit, *w, screen, ScreenKind::kNameEntry, measure);
+  return ending.is(SaveAnswer::kDoNotSave) ? SaveAnswer::kDoNotSave : SaveAnswer::kSave;
 }
 
 SaveDialogScreen save_dialog_on(ui::Kit& kit, ScreenState& screen, MemoryMark* memory) {

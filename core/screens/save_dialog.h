@@ -16,16 +16,14 @@ enum class SaveNote { kColourFile, kTableFile };
 // The note the dialog shows for each kind of file.
 std::string_view save_note_text(SaveNote note);
 
-// The answer of the dialog window: the command number of the button that
-// ended it (1 save, 2 do not save), or anything else when it was closed
-// otherwise.
-inline constexpr int kSaveAnswer = 1;
-inline constexpr int kDoNotSaveAnswer = 2;
+// The answer of the dialog window: the command of the button that ended
+// it. Closing it otherwise (Esc, the right mouse button) saves.
+enum class SaveAnswer { kSave = 1, kDoNotSave = 2 };
 
 // Shows the dialog for `note` and returns its answer. The text-window
-// screen provides one (see run_save_dialog in core/save_dialog_window.h);
-// tests and runs without a terminal provide their own.
-using SaveDialogScreen = std::function<int(std::string_view note)>;
+// screen provides one (run_save_dialog below); tests and runs without a
+// terminal provide their own.
+using SaveDialogScreen = std::function<SaveAnswer(std::string_view note)>;
 
 // True unless the dialog was answered with "DO NOT SAVE CHANGES".
 bool confirm_save(const CoreState& state, SaveNote note, const SaveDialogScreen& screen);
@@ -48,7 +46,7 @@ struct MemoryMark;
 // The dialog window "  SAVE DATA FILE  " on the kit: the note and the two
 // buttons, run under the program-wide key hook. A window that cannot be
 // created ends the program ("OUT OF MEMORY"). Returns the answer.
-int run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note,
+SaveAnswer run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note,
                     MemoryMark* memory = nullptr);
 
 // The dialog as a SaveDialogScreen over `kit`.

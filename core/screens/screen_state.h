@@ -8,27 +8,34 @@
 
 namespace zeb {
 
-// Screen numbers: they also select the colour map of the screen.
-inline constexpr int kScreenStartup = 0;
-inline constexpr int kScreenMain = 1;
-inline constexpr int kScreenGraph = 2;
-inline constexpr int kScreenTableDisplay = 3;
-inline constexpr int kScreenSystemDate = 4;
-inline constexpr int kScreenEarnings = 5;
-inline constexpr int kScreenHistorical = 6;
-inline constexpr int kScreenDailyData = 7;
-inline constexpr int kScreenFunctionEditor = 8;
-inline constexpr int kScreenRunWindow = 9;
+// The screen shown; the number also selects the colour map the screen
+// loads into the palette (colour_map_of).
+enum class ScreenNumber : int {
+  kStartup = 0,  // start-up; also what the key hook leaves when it closes a screen
+  kMain = 1,
+  kGraph = 2,
+  kTableDisplay = 3,
+  kSystemDate = 4,
+  kEarnings = 5,
+  kHistorical = 6,
+  kDailyData = 7,
+  kFunctionEditor = 8,
+  kRunWindow = 9,  // the updater's run window and selection windows
+};
 
-// Screen kinds, for the key hook.
-inline constexpr int kKindNone = 0;
-inline constexpr int kKindTable = 1;          // table display, editor value windows
-inline constexpr int kKindSelectionList = 2;  // editor selection lists
-inline constexpr int kKindEditorMain = 3;     // editor main window
-inline constexpr int kKindNameEntry = 4;      // save dialog, editor name entries
-inline constexpr int kKindButtons = 5;        // screens of push buttons
-inline constexpr int kKindForm = 6;           // option lists, data forms, selection windows
-inline constexpr int kKindRunWindow = 7;      // system date, updater run window
+constexpr int colour_map_of(ScreenNumber screen) { return static_cast<int>(screen); }
+
+// What kind of window runs, for the key hook.
+enum class ScreenKind : int {
+  kNone = 0,
+  kTable = 1,          // table display, function editor value windows
+  kSelectionList = 2,  // function editor selection lists
+  kEditorMain = 3,     // function editor main window
+  kNameEntry = 4,      // save dialog, function editor name entries
+  kButtons = 5,        // screens of push buttons (main, earnings, historical, daily data)
+  kForm = 6,           // option lists, data forms, the updater's selection windows
+  kRunWindow = 7,      // system date screen, updater run window
+};
 
 // Step codes.
 inline constexpr int kStepNext = 1;
@@ -45,8 +52,8 @@ struct TextAttributes {
 };
 
 struct ScreenState {
-  int screen_number = kScreenStartup;
-  int screen_kind = kKindNone;
+  ScreenNumber screen_number = ScreenNumber::kStartup;
+  ScreenKind screen_kind = ScreenKind::kNone;
   int step_code = 0;
   int closing_key = 0;
   int enter_accepts = 0;

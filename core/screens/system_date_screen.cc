@@ -67,7 +67,7 @@ void set_last_graph_day(SystemDateContext& c) {
   if (c.last_graph_day) *c.last_graph_day = c.core.calendar.current_day;
 }
 
-enum DateCommand { kIncrease = 1, kDecrease = 2, kContinue = 3 };
+enum class DateCommand { kIncrease = 1, kDecrease = 2, kContinue = 3 };
 
 }  // namespace
 
@@ -84,8 +84,8 @@ int step_system_date(CalendarState& calendar, Parameters& params, int delta) {
 
 SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   CoreState& core = c.core;
-  c.screen.screen_number = kScreenSystemDate;
-  if (c.kit) load_palette(*c.kit, core, kScreenSystemDate);
+  c.screen.screen_number = ScreenNumber::kSystemDate;
+  if (c.kit) load_palette(*c.kit, core, ScreenNumber::kSystemDate);
 
   if (core.calendar.week_shift > 0) {
     if (c.stocks) shift_all_stocks_week(core, *c.stocks);
@@ -104,32 +104,27 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   auto show_date = [&](const CalendarDate& date) {
     window->print(3, 11, date_text(date, core.calendar.current_day), 47);
   };
-  auto on_press = [&](ui::Button& b) {
-    if (b.command() == kContinue) {
-      c.screen.screen_number = kScreenSystemDate;
-      b.window().post(ui::WindowMessage::kEnd);
-      return;
-    }
+  auto step_day = [&](ui::Button& b) {
     core.params.changed = true;
-    show_date(roll_current_day(core.calendar, b.command() == kIncrease ? +1 : -1));
+    const int delta = b.command() == DateCommand::kIncrease ? +1 : -1;
+    show_date(roll_current_day(core.calendar, delta));
     set_last_graph_day(c);
   };
-  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ", .command = kContinue,
-                      .help_key = "P01", .on_press = on_press});
-  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ", .command = kIncrease,
-                      .help_key = "P02", .on_press = on_press});
-  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ", .command = kDecrease,
-                      .help_key = "P03", .on_press = on_press});
+  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ",
+                      .command = DateCommand::kContinue, .help_key = "P01", .ends = true,
+                      .on_press = [&](ui::Button&) {
+                        c.screen.screen_number = ScreenNumber::kSystemDate;
+                      }});
+  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ",
+                      .command = DateCommand::kIncrease, .help_key = "P02", .on_press = step_day});
+  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ",
+                      .command = DateCommand::kDecrease, .help_key = "P03", .on_press = step_day});
   CalendarDate date = roll_current_day(core.calendar, 0);
   window->draw_box(2, 10, 4, 53, 1, 47);
   show_date(date);
   set_last_graph_day(c);
-  c.screen.screen_kind = kKindRunWindow;
-  window->focus_first();
-  kit.set_key_hook(make_key_hook(c.screen, [&core] { core.memory.measure(); }));
-  kit.run(*window);
+  run_screen(kit, *window, c.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   window.reset();
-  c.screen.screen_kind = kKindNone;
   return SystemDateOutcome::kShown;
 }
 

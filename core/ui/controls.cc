@@ -14,6 +14,7 @@ Button::Button(Window& window, ButtonSpec spec)
 
 void Button::press() {
   if (spec_.on_press) spec_.on_press(*this);
+  if (spec_.ends) window().end(Ending::with_command(spec_.command));
 }
 
 void Button::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
@@ -83,7 +84,9 @@ void ListBox::page_up() {
 }
 
 void ListBox::pick() {
+  if (spec_.ends) commit();
   if (spec_.on_pick) spec_.on_pick(*this);
+  if (spec_.ends) window().end(Ending::with_command(spec_.command));
 }
 
 void ListBox::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {

@@ -1,7 +1,9 @@
 // The controls a window holds: push buttons, list boxes, entry fields and
 // horizontal sliders. Each draws itself into the window's grid and handles
 // the keys and mouse clicks that reach it; positions count from 0 inside
-// the window's frame (inside its scroll area when it has one).
+// the window's frame (inside its scroll area when it has one). A screen
+// may add a control of its own: derive from Control and add it with
+// Window::add<T>(...).
 #pragma once
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/ui/cell_grid.h"
+#include "core/ui/ending.h"
 #include "core/ui/event.h"
 #include "core/ui/theme.h"
 
@@ -37,6 +40,8 @@ class Control {
   bool group_start() const { return group_start_; }
   Window& window() const { return *window_; }
 
+  // False for a control that only shows something: the focus passes it by.
+  virtual bool focusable() const { return true; }
   virtual void draw(CellGrid& grid, const ColourSet& colours, bool focused) const = 0;
   // A key that reached the control; true when it used it.
   virtual bool handle_key(const Event& event) = 0;
@@ -67,19 +72,21 @@ struct ButtonSpec {
   int row = 0;
   int col = 0;
   std::string label;                        // its width is the button's width
-  int command = 0;                          // read by the callback
+  Command command;                          // a command of the screen's enum
   std::string help_key;
   bool group_start = false;
-  std::function<void(Button&)> on_press;
+  bool ends = false;                        // pressing ends the window with the command
+  std::function<void(Button&)> on_press;    // called first on every press
 };
 
 class Button : public Control {
  public:
   Button(Window& window, ButtonSpec spec);
-  int command() const { return spec_.command; }
+  Command command() const { return spec_.command; }
   const std::string& label() const { return spec_.label; }
   void set_label(std::string label) { spec_.label = std::move(label); }
-  // What Enter, Space or a click on the button does.
+  // What Enter, Space or a click on the button does: the callback, then
+  // (for a button that ends) the window's end with the button's command.
   void press();
 
   void draw(CellGrid& grid, const ColourSet& colours, bool focused) const override;
@@ -106,6 +113,9 @@ struct ListSpec {
   // 199 and 182 so that the list continues a box above it.
   uint8_t top_left = 0;
   uint8_t top_right = 0;
+  Command command;      // the command a list that ends ends the window with
+  // Picking an item commits the list, calls on_pick and ends the window.
+  bool ends = false;
   std::function<void(ListBox&)> on_pick;  // Enter on an item, or a click
 };
 

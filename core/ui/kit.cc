@@ -128,8 +128,7 @@ void Kit::show_help(std::string_view key) {
                    .group_start = true, .on_press = [&list](Button&) { list.page_down(); }});
     w->add_button({.row = 21, .col = 34, .label = " Page UP  ", .command = 2,
                    .on_press = [&list](Button&) { list.page_up(); }});
-    w->add_button({.row = 21, .col = 59, .label = "   EXIT   ", .command = 3,
-                   .on_press = [](Button& b) { b.window().post(WindowMessage::kEnd); }});
+    w->add_button({.row = 21, .col = 59, .label = "   EXIT   ", .command = 3, .ends = true});
     w->focus_first();
     int help_key = help_key_;
     KeyHook close_keys = [help_key](Event& e, Window& win) {
@@ -146,11 +145,11 @@ void Kit::show_help(std::string_view key) {
   changed();
 }
 
-void Kit::run(Window& window) { loop(window, hook_ ? &hook_ : nullptr); }
+Ending Kit::run(Window& window) { return loop(window, hook_ ? &hook_ : nullptr); }
 
-void Kit::run_with_hook(Window& window, const KeyHook& hook) { loop(window, &hook); }
+Ending Kit::run_with_hook(Window& window, const KeyHook& hook) { return loop(window, &hook); }
 
-void Kit::loop(Window& window, const KeyHook* hook) {
+Ending Kit::loop(Window& window, const KeyHook* hook) {
   if (!window.focused() && !window.focus_first()) {
     bool scrolls = window.spec().scroll_rows > 0 || window.spec().scroll_cols > 0;
     if (!scrolls) fatal("No valid object to focus on in form");
@@ -175,6 +174,7 @@ void Kit::loop(Window& window, const KeyHook* hook) {
     handle_event(window, *ev, hook);
   }
   changed();
+  return window.ending();
 }
 
 void Kit::handle_event(Window& window, Event event) {
@@ -182,17 +182,14 @@ void Kit::handle_event(Window& window, Event event) {
 }
 
 void Kit::handle_event(Window& window, Event event, const KeyHook* hook) {
+  window.note_event(event);
   if (hook && *hook && (*hook)(event, window) == HookResult::kConsumed) return;
   default_handling(window, event);
 }
 
 void Kit::default_handling(Window& window, const Event& event) {
   if (event.kind == EventKind::kMouseLeft) {
-    Control* c = window.control_at(event.row, event.col);
-    if (!c) return;
-    window.focus(*c);
-    c->handle_click(event.row - window.origin_row() + window.scroll_row(),
-                    event.col - window.origin_col() + window.scroll_col());
+    window.handle_event(event);
     return;
   }
   if (event.kind != EventKind::kKey) return;
@@ -204,28 +201,7 @@ void Kit::default_handling(Window& window, const Event& event) {
     hot_action_();
     return;
   }
-  if (Control* c = window.focused(); c && c->handle_key(event)) return;
-  if (event.modifiers != 0) return;
-  // A lone entry field has nowhere to move the focus: the key hook may have
-  // turned Left and Right into Up and Down there, so they move the cursor.
-  if (auto* field = dynamic_cast<EntryField*>(window.focused());
-      field && (event.key == kKeyUp || event.key == kKeyDown) && window.alone_in_group(*field)) {
-    field->handle_key(Event::key_press(event.key == kKeyUp ? kKeyLeft : kKeyRight));
-    return;
-  }
-  switch (event.key) {
-    case kKeyTab: window.focus_next_group(); break;
-    case kKeyShiftTab: window.focus_previous_group(); break;
-    case kKeyDown:
-    case kKeyRight: window.focus_next_in_group(); break;
-    case kKeyUp:
-    case kKeyLeft: window.focus_previous_in_group(); break;
-    case kKeyEnter:
-      // Enter on an entry field goes on to the next field.
-      if (dynamic_cast<EntryField*>(window.focused())) window.focus_next_in_group();
-      break;
-    default: break;
-  }
+  window.handle_event(event);
 }
 
 void Kit::note_no_input(const Window& window) {

@@ -8,10 +8,11 @@
 //                                .title = "  SAVE DATA FILE  "});
 //   if (!w) kit->fatal("OUT OF MEMORY");
 //   w->print(1, 6, "NOTE", 31);
-//   w->add_button({.row = 4, .col = 3, .label = " SAVE ", .command = 1,
-//                  .help_key = "O01", .on_press = [&](zeb::ui::Button& b) { ... }});
-//   w->focus_first();
-//   kit->run(*w);
+//   enum class Answer { kSave = 1, kDoNotSave = 2 };
+//   w->add_button({.row = 4, .col = 3, .label = " SAVE ", .command = Answer::kSave,
+//                  .help_key = "O01", .ends = true});
+//   zeb::ui::Ending how = kit->run(*w);
+//   if (how.is(Answer::kSave)) ...   // else how.closed(): Esc, how.key() ...
 #pragma once
 
 #include <array>
@@ -24,6 +25,7 @@
 
 #include "core/ui/backend.h"
 #include "core/ui/cell_grid.h"
+#include "core/ui/ending.h"
 #include "core/ui/event.h"
 #include "core/ui/theme.h"
 #include "core/ui/window.h"
@@ -86,15 +88,15 @@ class Kit {
   // Shows the help text filed under `key` in the help window.
   void show_help(std::string_view key);
 
-  // Runs the event loop of `window` until an end event is posted to it. The
-  // window gets the focus on its first control when nothing has it; a
-  // window without controls and without a scroll area is fatal. Without
-  // input (no terminal) the loop ends as if Esc was pressed, with a note on
-  // standard error.
-  void run(Window& window);
+  // Runs the event loop of `window` until an end event is posted to it and
+  // returns how it ended. The window gets the focus on its first control
+  // when nothing has it; a window without a focusable control and without
+  // a scroll area is fatal. Without input (no terminal) the loop ends as if
+  // Esc was pressed, with a note on standard error.
+  Ending run(Window& window);
   // Runs with another hook in place of the program-wide one (the help
   // window runs with its own).
-  void run_with_hook(Window& window, const KeyHook& hook);
+  Ending run_with_hook(Window& window, const KeyHook& hook);
   // Handles one event as the loop would: hook, then default handling.
   void handle_event(Window& window, Event event);
 
@@ -129,7 +131,7 @@ class Kit {
   void changed();
 
  private:
-  void loop(Window& window, const KeyHook* hook);
+  Ending loop(Window& window, const KeyHook* hook);
   void handle_event(Window& window, Event event, const KeyHook* hook);
   void default_handling(Window& window, const Event& event);
   void note_no_input(const Window& window);

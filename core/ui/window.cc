@@ -70,24 +70,14 @@ void Window::clear() {
   kit_->changed();
 }
 
-template <class T, class Spec>
-T& Window::add(Spec spec) {
-  auto control = std::make_unique<T>(*this, std::move(spec));
-  T& ref = *control;
-  controls_.push_back(std::move(control));
-  kit_->changed();
-  return ref;
-}
-
-Button& Window::add_button(ButtonSpec spec) { return add<Button>(std::move(spec)); }
-ListBox& Window::add_list(ListSpec spec) { return add<ListBox>(std::move(spec)); }
-EntryField& Window::add_entry(EntrySpec spec) { return add<EntryField>(std::move(spec)); }
-Slider& Window::add_slider(SliderSpec spec) { return add<Slider>(std::move(spec)); }
-
 bool Window::focus_first() {
-  if (controls_.empty()) return false;
-  focus(*controls_.front());
-  return true;
+  for (auto& c : controls_) {
+    if (c->focusable()) {
+      focus(*c);
+      return true;
+    }
+  }
+  return false;
 }
 
 void Window::focus(Control& control) {
@@ -118,80 +108,114 @@ int index_of(const std::vector<std::unique_ptr<Control>>& controls, const Contro
 
 }  // namespace
 
-void Window::focus_next_group() {
+// The first focusable control of the group `step` groups on from the
+// focused one (a window of one group moves by controls instead).
+void Window::focus_group(int step) {
   if (controls_.empty()) return;
   auto groups = groups_of(controls_);
   int n = static_cast<int>(controls_.size());
   int i = std::max(index_of(controls_, focused_), 0);
   if (groups.back() == 0) {
-    focus(*controls_[(i + 1) % n]);
-    return;
-  }
-  int next = (groups[i] + 1) % (groups.back() + 1);
-  for (int k = 0; k < n; ++k) {
-    if (groups[k] == next) {
-      focus(*controls_[k]);
-      return;
-    }
-  }
-}
-
-void Window::focus_previous_group() {
-  if (controls_.empty()) return;
-  auto groups = groups_of(controls_);
-  int n = static_cast<int>(controls_.size());
-  int i = std::max(index_of(controls_, focused_), 0);
-  if (groups.back() == 0) {
-    focus(*controls_[(i + n - 1) % n]);
+    focus_in_group(step);
     return;
   }
   int count = groups.back() + 1;
-  int prev = (groups[i] + count - 1) % count;
-  for (int k = 0; k < n; ++k) {
-    if (groups[k] == prev) {
+  for (int g = 1; g <= count; ++g) {
+    int target = ((groups[i] + g * step) % count + count) % count;
+    for (int k = 0; k < n; ++k) {
+      if (groups[k] == target && controls_[k]->focusable()) {
+        focus(*controls_[k]);
+        return;
+      }
+    }
+  }
+}
+
+// The next (+1) or previous (-1) focusable control of the focused one's group.
+void Window::focus_in_group(int step) {
+  if (controls_.empty()) return;
+  auto groups = groups_of(controls_);
+  int n = static_cast<int>(controls_.size());
+  int i = std::max(index_of(controls_, focused_), 0);
+  for (int s = 1; s <= n; ++s) {
+    int k = ((i + s * step) % n + n) % n;
+    if (groups[k] == groups[i] && controls_[k]->focusable()) {
       focus(*controls_[k]);
       return;
     }
   }
 }
 
-void Window::focus_next_in_group() {
-  if (controls_.empty()) return;
-  auto groups = groups_of(controls_);
-  int n = static_cast<int>(controls_.size());
-  int i = std::max(index_of(controls_, focused_), 0);
-  for (int step = 1; step <= n; ++step) {
-    int k = (i + step) % n;
-    if (groups[k] == groups[i]) {
-      focus(*controls_[k]);
-      return;
-    }
-  }
-}
-
-void Window::focus_previous_in_group() {
-  if (controls_.empty()) return;
-  auto groups = groups_of(controls_);
-  int n = static_cast<int>(controls_.size());
-  int i = std::max(index_of(controls_, focused_), 0);
-  for (int step = 1; step <= n; ++step) {
-    int k = (i + n - step) % n;
-    if (groups[k] == groups[i]) {
-      focus(*controls_[k]);
-      return;
-    }
-  }
-}
+void Window::focus_next_group() { focus_group(+1); }
+void Window::focus_previous_group() { focus_group(-1); }
+void Window::focus_next_in_group() { focus_in_group(+1); }
+void Window::focus_previous_in_group() { focus_in_group(-1); }
 
 bool Window::alone_in_group(const Control& control) const {
   auto groups = groups_of(controls_);
   int i = index_of(controls_, &control);
   if (i < 0) return false;
-  return std::count(groups.begin(), groups.end(), groups[i]) == 1;
+  int others = 0;
+  for (size_t k = 0; k < controls_.size(); ++k) {
+    if (groups[k] == groups[i] && controls_[k]->focusable()) ++others;
+  }
+  return others == 1;
+}
+
+bool Window::handle_event(const Event& event) {
+  if (event.kind == EventKind::kMouseLeft) {
+    Control* c = control_at(event.row, event.col);
+    if (!c) return false;
+    if (c->focusable()) focus(*c);
+    return c->handle_click(event.row - origin_row() + scroll_row_,
+                           event.col - origin_col() + scroll_col_);
+  }
+  if (event.kind != EventKind::kKey) return false;
+  if (focused_ && focused_->handle_key(event)) return true;
+  if (event.modifiers != 0) return false;
+  return move_focus(event);
+}
+
+bool Window::move_focus(const Event& event) {
+  // A lone entry field has nowhere to move the focus: the key hook may have
+  // turned Left and Right into Up and Down there, so they move the cursor.
+  if (auto* field = dynamic_cast<EntryField*>(focused_);
+      field && (event.key == kKeyUp || event.key == kKeyDown) && alone_in_group(*field)) {
+    return field->handle_key(Event::key_press(event.key == kKeyUp ? kKeyLeft : kKeyRight));
+  }
+  switch (event.key) {
+    case kKeyTab: focus_next_group(); return true;
+    case kKeyShiftTab: focus_previous_group(); return true;
+    case kKeyDown:
+    case kKeyRight: focus_next_in_group(); return true;
+    case kKeyUp:
+    case kKeyLeft: focus_previous_in_group(); return true;
+    case kKeyEnter:
+      // Enter on an entry field goes on to the next field.
+      if (!dynamic_cast<EntryField*>(focused_)) return false;
+      focus_next_in_group();
+      return true;
+    default: return false;
+  }
 }
 
 const std::string& Window::help_key() const {
   return focused_ ? focused_->help_key() : spec_.help_key;
+}
+
+void Window::post(WindowMessage message) {
+  if (message == WindowMessage::kEnd && !ending_) ending_ = event_ending_;
+  messages_.push_back(message);
+}
+
+void Window::end(Ending how) {
+  if (!ending_) ending_ = how;
+  post(WindowMessage::kEnd);
+}
+
+void Window::reset_end() {
+  ended_ = false;
+  ending_.reset();
 }
 
 void Window::dispatch() {

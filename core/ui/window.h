@@ -3,16 +3,26 @@
 // text, boxes and controls are drawn into. The area may be larger than the
 // window (a scroll area); the window then shows the part at its scroll
 // position and the movement messages scroll it.
+//
+// The window handles what its focused control leaves of a key: Tab and
+// Shift-Tab move between focus groups, the arrows within a group, Enter on
+// an entry field goes on to the next one; a left click focuses the control
+// under it. It ends when a control calls end() (a button or list that ends
+// carries its command) or the key hook posts the end event (the ending is
+// then the key or mouse button being handled).
 #pragma once
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/ui/cell_grid.h"
 #include "core/ui/controls.h"
+#include "core/ui/ending.h"
 #include "core/ui/event.h"
 #include "core/ui/theme.h"
 
@@ -61,14 +71,29 @@ class Window {
   // The area as drawn so far, without the controls.
   const CellGrid& area() const { return area_; }
 
-  Button& add_button(ButtonSpec spec);
-  ListBox& add_list(ListSpec spec);
-  EntryField& add_entry(EntrySpec spec);
-  Slider& add_slider(SliderSpec spec);
+  Button& add_button(ButtonSpec spec) { return add<Button>(std::move(spec)); }
+  ListBox& add_list(ListSpec spec) { return add<ListBox>(std::move(spec)); }
+  EntryField& add_entry(EntrySpec spec) { return add<EntryField>(std::move(spec)); }
+  Slider& add_slider(SliderSpec spec) { return add<Slider>(std::move(spec)); }
+  // Any control, the screen's own included: constructs T(*this, args...),
+  // puts it after the controls so far (in focus order) and returns it.
+  template <class T, class... Args>
+  T& add(Args&&... args) {
+    auto control = std::make_unique<T>(*this, std::forward<Args>(args)...);
+    T& ref = *control;
+    controls_.push_back(std::move(control));
+    kit_changed();
+    return ref;
+  }
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
 
-  // Focus. focus_first() gives it to the first control and is false when the
-  // window has none (a window with a scroll area then keeps it itself).
+  // A key or click that the key hook handed on and no hot key took: the
+  // focused control first, then the focus movement. True when it was used.
+  bool handle_event(const Event& event);
+
+  // Focus. focus_first() gives it to the first focusable control and is
+  // false when the window has none (a window with a scroll area then keeps
+  // it itself). Controls that are not focusable are passed by.
   bool focus_first();
   void focus(Control& control);
   Control* focused() const { return focused_; }
@@ -85,12 +110,20 @@ class Window {
   const std::string& help_key() const;
 
   // Posts a message; the window's event loop (or dispatch()) handles it.
-  void post(WindowMessage message) { messages_.push_back(message); }
+  // An end event posted without end() ends as the event being handled.
+  void post(WindowMessage message);
+  // Ends the window's event loop with `how` (the first ending given counts).
+  void end(Ending how);
   // Handles every posted message now: scrolling, accept, end.
   void dispatch();
   bool ended() const { return ended_; }
+  // How the window ended (meaningful once ended()).
+  Ending ending() const { return ending_.value_or(event_ending_); }
   // Makes the window's event loop runnable again after an end event.
-  void reset_end() { ended_ = false; }
+  void reset_end();
+  // The event being handled (the kit tells the window before the key hook
+  // sees it): a bare end event posted meanwhile ends as this event.
+  void note_event(const Event& event) { event_ending_ = Ending::of(event); }
   // Every control stores its value in its bound variable.
   void commit();
 
@@ -114,8 +147,9 @@ class Window {
 
  private:
   void handle(WindowMessage message);
-  template <class T, class Spec>
-  T& add(Spec spec);
+  bool move_focus(const Event& event);
+  void focus_group(int step);
+  void focus_in_group(int step);
 
   Kit* kit_;
   WindowSpec spec_;
@@ -124,6 +158,8 @@ class Window {
   Control* focused_ = nullptr;
   std::deque<WindowMessage> messages_;
   bool ended_ = false;
+  std::optional<Ending> ending_;
+  Ending event_ending_;
   bool visible_ = true;
   int scroll_row_ = 0;
   int scroll_col_ = 0;

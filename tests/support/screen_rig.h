@@ -28,11 +28,12 @@ struct ScreenRig {
     files->add_numbered(stocks);
     s.core.calendar.current_day = 259;
     s.cache = make_loaded_cache(s.core, files, 52, false);
-    s.current_stock = 1;
+    s.cache.current_stock = 1;
+    s.cache.index_record().set_symbol("INDEX");
     s.tables = AnalysisTables(tables, columns);
     s.results = ResultTable(s.tables.max_columns);
     s.core.log.open_in_memory();
-    s.screen.screen_number = 1;
+    s.screen.screen_number = ScreenNumber::kMain;
   }
 
   void keys(std::initializer_list<int> codes) {
