@@ -277,7 +277,8 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // moved on to is not kept, so that the next run updates that day.
   const bool keep_date = !(s.startup_failed() && !core.run.interactive);
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
-  if (core.colours.changed) (void)save_colour_file(core, env.save_dialog);
+  // A failed write is logged by the writer; the run is over.
+  if (core.colours.changed) save_colour_file(core, env.save_dialog);
   s.cache.release();
   if (core.log.on()) {
     if (core.run.interactive)

@@ -43,8 +43,9 @@ void show_failure(FrameScreen& screen, const StartupFailure& f) {
   screen.pause(kFailurePauseMs);
 }
 
-// One line of loading progress, as the start-up window shows it.
-void show_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event) {
+}  // namespace
+
+void show_startup_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event) {
   char text[80];
   switch (event.kind) {
     case ProgressEvent::Kind::kStockFile:
@@ -69,6 +70,8 @@ void show_progress(FrameScreen& screen, const CoreState& core, const ProgressEve
       break;
   }
 }
+
+namespace {
 
 // The graphics drivers are registered and the display's mode tried once, so
 // that a missing driver shows at start-up rather than at the first graph; a
@@ -103,7 +106,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
   // Loading shows its progress in the start-up window until start-up ends.
-  core.progress = [&screen, &core](const ProgressEvent& event) { show_progress(screen, core, event); };
+  core.progress = [&screen, &core](const ProgressEvent& event) { show_startup_progress(screen, core, event); };
 
   // Before the start list is read the palette is the identity (loading it
   // only hides the cursor); then the colours get their start-up contents.

@@ -48,6 +48,9 @@ struct StartupSteps {
   bool enter_graphics_mode = true;
 };
 
+// Shows one loading event in the start-up window, as start-up does.
+void show_startup_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event);
+
 // Runs start-up on `state`, showing it on `screen`; returns the failure that
 // ended it (none when the program goes on). The finishing steps (the window
 // destroyed, start-up marked finished, progress lines off) run either way.
