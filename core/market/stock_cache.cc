@@ -226,9 +226,17 @@ Status StockCache::get_stock(CoreState& core, int n) {
     if (!moved) return moved;
     if (!in_window(n)) return not_in_cache(n);
   }
-  Status status = fetch_requested(core);
-  if (!status) return status;
-  symbol_buffer_ = std::string(record_symbol(current_->bytes().data()));
+  stock_in_buffer = kNoStockInBuffer;
+  if (expanded_ && n != 0) {
+    current_ = &slots_[1];
+    if (!transfer(n, Transfer::kFromBlock)) return ems_failure(core, n);
+    stock_in_buffer = n;
+  } else {
+    // A slot in conventional memory (or the index average's) only needs selecting.
+    current_ = &slots_[static_cast<size_t>(slot_of(n))];
+    stock_in_buffer = n;
+  }
+  symbol_buffer_.assign(record_symbol(current_->bytes().data()));
   return Status::ok();
 }
 
