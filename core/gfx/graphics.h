@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ega_colours.h"
+
 namespace zeb::gfx {
 
 // Driver numbers as the display-type table of the start list names them.
@@ -46,7 +48,7 @@ const ModeInfo* mode_info(Driver driver, int mode);
 DriverFamily family_of(Driver driver);
 
 // The 64 colours of the EGA palette as 0xRRGGBB (colour bits rgbRGB).
-uint32_t ega_colour_rgb(int ega_colour);
+using zeb::ega_colour_rgb;
 
 // Pixels as colour indexes 0..15, and the palette that maps each index to
 // one of the 64 EGA colours.

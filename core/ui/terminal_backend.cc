@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/ega_colours.h"
 #include "core/ui/cp437.h"
 
 // The panel library keeps a panel of its own for stdscr on each screen and
@@ -35,6 +36,19 @@ namespace zeb::ui {
 int curses_colour_of_pc(int pc_colour) {
   static constexpr int kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kMap[pc_colour & 7] + (pc_colour & 8);
+}
+
+int xterm_colour_of_register(int reg) {
+  reg &= 63;
+  for (int pc = 0; pc < 16; ++pc) {
+    if (kDefaultEgaPalette[static_cast<size_t>(pc)] == reg) return curses_colour_of_pc(pc);
+  }
+  // The cube's six levels are 0, 95, 135, 175, 215, 255: the EGA levels 0,
+  // 85, 170, 255 come nearest to steps 0, 1, 3, 5.
+  static constexpr int kStep[4] = {0, 1, 3, 5};
+  const uint32_t rgb = ega_colour_rgb(reg);
+  auto step = [rgb](int shift) { return kStep[((rgb >> shift) & 0xFF) / 0x55]; };
+  return 16 + 36 * step(16) + 6 * step(8) + step(0);
 }
 
 TerminalLook terminal_look(uint8_t a, TerminalColours colours, bool monochrome) {
@@ -145,15 +159,8 @@ class TerminalBackend : public Backend {
       colours16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
       colour_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 65);
     }
-    if (colour_) {
-      int fgs = colours16_ ? 16 : 8;
-      for (int fg = 0; fg < fgs; ++fg) {
-        for (int bg = 0; bg < 8; ++bg) {
-          init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(curses_colour_of_pc(fg)),
-                    static_cast<short>(curses_colour_of_pc(bg)));
-        }
-      }
-    }
+    for (int pc = 0; pc < 16; ++pc) shown_[static_cast<size_t>(pc)] = curses_colour_of_pc(pc);
+    init_pairs();
     // Cursor and function keys come in either keypad mode: keys typed
     // before the program switched the terminal over, and terminals that
     // ignore the switch, send the other form.
@@ -247,15 +254,27 @@ class TerminalBackend : public Backend {
     repaint_all();
   }
 
+  // With 256 colours each PC colour is drawn in the terminal colour nearest
+  // its register, and the terminal's own palette stays as it is; with fewer
+  // the terminal's colours are redefined where it allows (and restored at
+  // the end). Other terminals show the standard colours.
   void load_palette(const std::array<int, 16>& registers) override {
-    if (!colours16_ || !can_change_color()) return;
+    if (stopped_ || !colour_) return;
+    if (colours16_ && COLORS >= 256) {
+      for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = xterm_colour_of_register(registers[i]);
+      init_pairs();
+      repaint_all();
+      return;
+    }
+    if (!can_change_color()) return;
+    const int count = colours16_ ? 16 : 8;
     if (!saved_palette_) {
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < count; ++i) {
         color_content(static_cast<short>(i), &saved_[i][0], &saved_[i][1], &saved_[i][2]);
       }
       saved_palette_ = true;
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
       int reg = registers[static_cast<size_t>(i)] & 63;
       auto level = [reg](int primary_bit, int secondary_bit) {
         int v = ((reg >> primary_bit) & 1) * 2 + ((reg >> secondary_bit) & 1);
@@ -289,7 +308,7 @@ class TerminalBackend : public Backend {
     layers_.clear();
     drop_small_message();
     if (saved_palette_) {
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < (colours16_ ? 16 : 8); ++i) {
         init_color(static_cast<short>(i), saved_[i][0], saved_[i][1], saved_[i][2]);
       }
     }
@@ -300,6 +319,20 @@ class TerminalBackend : public Backend {
 
  private:
   bool too_small() const { return LINES < kRows || COLS < kCols; }
+
+  // A colour pair for each PC foreground and background, in the terminal
+  // colours that show them now.
+  void init_pairs() {
+    if (!colour_) return;
+    const int fgs = colours16_ ? 16 : 8;
+    for (int fg = 0; fg < fgs; ++fg) {
+      for (int bg = 0; bg < 8; ++bg) {
+        init_pair(static_cast<short>(1 + fg * 8 + bg),
+                  static_cast<short>(shown_[static_cast<size_t>(fg)]),
+                  static_cast<short>(shown_[static_cast<size_t>(bg)]));
+      }
+    }
+  }
 
   Layer* find(WindowId id) {
     for (Layer& layer : layers_) {
@@ -498,6 +531,7 @@ class TerminalBackend : public Backend {
   bool stopped_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
+  std::array<int, 16> shown_{};  // the terminal colour of each PC colour
   std::vector<Layer> layers_;  // bottom to top, as the kit's windows
   WINDOW* small_win_ = nullptr;
   PANEL* small_panel_ = nullptr;

@@ -38,4 +38,9 @@ TerminalLook terminal_look(uint8_t attr, TerminalColours colours, bool monochrom
 // blue before red, curses red before blue.
 int curses_colour_of_pc(int pc_colour);
 
+// The terminal colour of a 256-colour terminal that shows an EGA palette
+// register value: the terminal's own colour for one of the sixteen the
+// adapter starts with, else the nearest colour of the 6 x 6 x 6 cube.
+int xterm_colour_of_register(int reg);
+
 }  // namespace zeb::ui
