@@ -112,6 +112,31 @@ TEST_F(ExportSample, BadArgumentsAndStartUpFailures) {
   }
 }
 
+// Directional movement and both directional indexes lie in 0.00..100.00 on
+// every day of every sample stock; MSFT's +DI 14 of 01/04/00 and 01/05/00,
+// worked out from its closes, is 90.46 and 90.70 (a product past 32 bits
+// once showed it as -84.62 and -88.34).
+TEST_F(ExportSample, DirectionalIndexesStayWithinHundredOnEveryStock) {
+  for (int stock = 0; stock <= 30; ++stock) {
+    const Outcome r = run("--export 7 --stock " + std::to_string(stock));
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (size_t i = 1; i + 3 < r.lines.size(); ++i) {
+      std::stringstream line(r.lines[i]);
+      std::vector<std::string> fields;
+      for (std::string f; std::getline(line, f, ',');) fields.push_back(f);
+      for (size_t c = 3; c < fields.size(); ++c) {
+        if (fields[c].empty()) continue;  // no data
+        const double v = std::stod(fields[c]);
+        EXPECT_TRUE(v >= 0 && v <= 100) << "stock " << stock << ": " << r.lines[i];
+      }
+    }
+  }
+  const Outcome msft = run("--export 7 --stock MSFT");
+  ASSERT_GT(msft.lines.size(), 82u);
+  EXPECT_EQ(msft.lines[81], "002,01/04/00,112.62,100.00,90.46,0.00");
+  EXPECT_EQ(msft.lines[82], "003,01/05/00,113.81,100.00,90.70,0.00");
+}
+
 TEST_F(ExportSample, NothingIsWrittenButTheIndexAverage) {
   const Outcome r = run("--export 3 --stock 5");
   ASSERT_EQ(r.status, 0);

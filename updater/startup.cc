@@ -14,26 +14,9 @@
 #include "core/screens/system_date_screen.h"
 #include "core/screens/text_frame_screen.h"
 #include "core/ui/kit.h"
+#include "updater/set_date.h"
 
 namespace zeb {
-
-std::string updater_usage() {
-  return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "\n"
-         "Brings the stock files up to date from the capture log of a communications\n"
-         "program, marks market holidays and writes the quote-fetching script.\n"
-         "\n"
-         "  START-LIST   the start list, a DOS path inside the drive root\n"
-         "               (default \\ZEB2\\START.ZEB, at most 30 characters) or a host\n"
-         "               path, taken whole as typed. A leading '*' runs a daily update\n"
-         "               with the data source chosen last, without asking anything\n"
-         "               (for batch files and cron); '*' alone does so with the\n"
-         "               default start list.\n"
-         "  --root DIR   the directory that stands for the root of the drive\n"
-         "               (default: $ZEB_ROOT, else the current directory)\n"
-         "  --help       show this text\n"
-         "  --version    show the version\n";
-}
 
 bool needs_data_source(TimeFrameItem item) {
   return item == TimeFrameItem::kDaily || item == TimeFrameItem::kHistorical;
@@ -189,6 +172,7 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
   steps.size_cache = updater_cache_size;
   steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
   steps.before_loading = [&s, &kit] {
+    if (s.set_date) return move_to_set_date(s, *s.set_date);
     // The system date screen in every run; without the user it moves the
     // date one trading day on by itself.
     SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};
@@ -255,7 +239,12 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   TextFrameScreen screen(kit, s);
   s.startup_failure = run_program_startup(s, screen, updater_steps(s, kit, env));
   if (s.startup_failure.failed()) {
-    s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
+    if (s.startup_failure.reason.empty())
+      s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
+    return;
+  }
+  if (s.set_date) {
+    s.week_shift_status = shift_after_set_date(s);
     return;
   }
 

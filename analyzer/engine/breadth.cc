@@ -16,26 +16,25 @@ void add_to_breadth(const DaySeries& d, BreadthCounts& c) {
     const int32_t p = d.price[k], q = d.price[prev];
     const bool counted = p > 0 && q > 0;
     const int32_t up = counted && p > q, down = counted && p < q;
-    c[kAdvanceCount][k] = wrap_add(c[kAdvanceCount][k], up);
-    c[kDeclineCount][k] = wrap_add(c[kDeclineCount][k], down);
-    c[kAdvancingVolume][k] = wrap_add(c[kAdvancingVolume][k], up ? d.volume[k] : 0);
-    c[kDecliningVolume][k] = wrap_add(c[kDecliningVolume][k], down ? d.volume[prev] : 0);
+    c[kAdvanceCount][k] += up;
+    c[kDeclineCount][k] += down;
+    c[kAdvancingVolume][k] += up ? d.volume[k] : 0;
+    c[kDecliningVolume][k] += down ? d.volume[prev] : 0;
   }
 }
 
 void breadth_rows(const BreadthCounts& c, BreadthLine line, DayRows out) {
   for (int k = 0; k < kDays; ++k) {
-    const int32_t a = c[kAdvanceCount][k], d = c[kDeclineCount][k];
-    const int32_t av = c[kAdvancingVolume][k], dv = c[kDecliningVolume][k];
+    const int64_t a = c[kAdvanceCount][k], d = c[kDeclineCount][k];
+    const int64_t av = c[kAdvancingVolume][k], dv = c[kDecliningVolume][k];
     switch (line) {
-      case BreadthLine::kAdvances: out[k] = wrap_mul(a, 100); break;
-      case BreadthLine::kDeclines: out[k] = wrap_mul(d, 100); break;
-      case BreadthLine::kAdvancingVolume: out[k] = av; break;
-      case BreadthLine::kDecliningVolume: out[k] = dv; break;
+      case BreadthLine::kAdvances: out[k] = to_value(a * 100); break;
+      case BreadthLine::kDeclines: out[k] = to_value(d * 100); break;
+      case BreadthLine::kAdvancingVolume: out[k] = to_value(av); break;
+      case BreadthLine::kDecliningVolume: out[k] = to_value(dv); break;
       case BreadthLine::kArmsIndex:
-        out[k] = (a == 0 || d == 0 || av == 0 || dv == 0)
-                     ? kNoData
-                     : wrap_div(wrap_mul(wrap_div(wrap_mul(a, 100), d), dv), av);
+        out[k] = (a == 0 || d == 0 || av == 0 || dv == 0) ? kNoData
+                                                          : to_value(a * 100 / d * dv / av);
         break;
     }
   }

@@ -47,11 +47,11 @@ int magnitude_class(int32_t v) {
 
 }  // namespace
 
-int32_t bisect_sqrt(int32_t variance) {
-  int32_t low = 0, high = variance;
+int32_t bisect_sqrt(int64_t variance) {
+  int64_t low = 0, high = variance;
   for (;;) {
-    int32_t mid = static_cast<int32_t>((int64_t(low) + high) / 2);
-    if (int64_t(high) - low < 3 || mid == 0) return mid;
+    const int64_t mid = low + (high - low) / 2;
+    if (high - low < 3 || mid == 0) return to_value(mid);
     if (variance / mid >= mid)
       low = mid;
     else
@@ -111,10 +111,10 @@ void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
       continue;
     }
     switch (op) {
-      case 0: out[k] = wrap_add(x, y); break;
-      case 1: out[k] = wrap_sub(x, y); break;
-      case 2: out[k] = wrap_mul(y / div_b, x / div_a) / 100; break;
-      default: out[k] = y == 0 ? kNoData : wrap_div(wrap_mul(factor, x), y); break;
+      case 0: out[k] = to_value(int64_t{x} + y); break;
+      case 1: out[k] = to_value(int64_t{x} - y); break;
+      case 2: out[k] = to_value(int64_t{y / div_b} * (x / div_a) / 100); break;
+      default: out[k] = y == 0 ? kNoData : to_value(int64_t{factor} * x / y); break;
     }
   }
   put(ctx, slot, out);
@@ -144,9 +144,11 @@ void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
     }
     int32_t r = 0;
     switch (change_kind) {
-      case ColumnChange::kDifference: r = wrap_sub(v, previous); break;
-      case ColumnChange::kPercent: r = previous == 0 ? kNoData : wrap_div(wrap_mul(wrap_sub(v, previous), 10000), previous); break;
-      case ColumnChange::kVersusAverage: r = wrap_div(wrap_mul(v, 10000), avg); break;
+      case ColumnChange::kDifference: r = to_value(int64_t{v} - previous); break;
+      case ColumnChange::kPercent:
+        r = previous == 0 ? kNoData : to_value((int64_t{v} - previous) * 10000 / previous);
+        break;
+      case ColumnChange::kVersusAverage: r = to_value(int64_t{v} * 10000 / avg); break;
       case ColumnChange::kLogic: r = v > previous ? 1 : v < previous ? -1 : 0; break;
     }
     previous = v;
@@ -159,7 +161,7 @@ void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
         case 4: r = r <= 0 ? 100 : 0; break;
         default: r = r == 0 ? 0 : r > 0 ? 100 : -100; break;
       }
-      if (absolute) r = wrap_abs(r);
+      if (absolute && r < 0) r = -r;  // to_value keeps -r in range
     }
     out[k] = r;
   }
@@ -178,14 +180,14 @@ void evaluate_summation(EvalContext& ctx, const Column& column, int slot) {
       out[k] = kNoData;
       continue;
     }
-    int32_t sum = src[k];
+    int64_t sum = src[k];
     int taken = 0;
     for (int j = k - 1; j >= 0 && taken < period; --j) {
       if (src[j] == kNoData) continue;
-      sum = wrap_add(sum, src[j]);
+      sum += src[j];
       ++taken;
     }
-    out[k] = sum;
+    out[k] = to_value(sum);
   }
   put(ctx, slot, out);
 }
@@ -202,21 +204,21 @@ void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
     }
     int32_t taken[kDays];
     int count = 0;
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (int j = k; j >= 1 && count < n; --j) {
       if (src[j] == kNoData) continue;
       taken[count++] = src[j];
-      sum = wrap_add(sum, src[j]);
+      sum += src[j];
     }
     if (count == 0) {  // row 0 alone: nothing to measure
       out[k] = kNoData;
       continue;
     }
-    const int32_t mean = sum / count;
-    int32_t variance = 0;
+    const int64_t mean = sum / count;
+    int64_t variance = 0;
     for (int i = 0; i < count; ++i) {
-      const int32_t d = wrap_sub(taken[i], mean);
-      variance = wrap_add(variance, wrap_mul(d, d) / (n - 1));
+      const int64_t d = taken[i] - mean;
+      variance += d * d / (n - 1);
     }
     out[k] = bisect_sqrt(variance);
   }
@@ -234,13 +236,13 @@ void evaluate_momentum(EvalContext& ctx, const Column& column, int slot) {
     if (v == kNoData || ref == kNoData) {
       out[k] = kNoData;
     } else if (!rate) {
-      out[k] = wrap_sub(v, ref);
+      out[k] = to_value(int64_t{v} - ref);
     } else if (ref == 0) {
       out[k] = kNoData;
     } else if (v > 9999) {
-      out[k] = wrap_mul(wrap_div(wrap_mul(v, 100), ref), 100);
+      out[k] = to_value(int64_t{v} * 100 / ref * 100);
     } else {
-      out[k] = wrap_div(wrap_mul(v, 10000), ref);
+      out[k] = to_value(int64_t{v} * 10000 / ref);
     }
   }
   put(ctx, slot, out);
@@ -257,7 +259,8 @@ void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot) {
   if (column.word(kWord7) > 1) simple_average(second, column.word(kWord7));
   Rows out;
   for (int k = 0; k < kDays; ++k)
-    out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData : wrap_sub(first[k], second[k]);
+    out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData
+                                                         : to_value(int64_t{first[k]} - second[k]);
   put(ctx, slot, out);
 }
 

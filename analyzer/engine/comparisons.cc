@@ -33,7 +33,8 @@ int32_t comparison_statistic(const StockRecord& rec, const CalendarState& cal, C
                              const ComparisonValue& value) {
   const int a = back_offset(value.start), b = back_offset(value.end);
   const int older = std::max(a, b), newer = std::min(a, b);
-  int32_t minimum = kNoData, maximum = 0, sum = 0;
+  int32_t minimum = kNoData, maximum = 0;
+  int64_t sum = 0;
   int count = 0;
   for (int offset = older; offset >= newer; --offset) {
     const int slot = (cal.current_day - offset + kDays) % kDays;
@@ -46,7 +47,7 @@ int32_t comparison_statistic(const StockRecord& rec, const CalendarState& cal, C
       case ComparisonKind::kEarnings: v = earnings_at(rec, year_of_slot(slot, cal), slot); break;
       case ComparisonKind::kPriceEarnings: {
         const int32_t e = earnings_at(rec, year_of_slot(slot, cal), slot);
-        if (dollars > 0 && e > 0) v = wrap_div(wrap_mul(rec.price_cents(slot), 100), e);
+        if (dollars > 0 && e > 0) v = to_value(int64_t{rec.price_cents(slot)} * 100 / e);
         if (v > 9999) v = kNoData;
         break;
       }
@@ -56,29 +57,29 @@ int32_t comparison_statistic(const StockRecord& rec, const CalendarState& cal, C
     // (negative earnings) reports its smallest loss rather than 0.
     if (count == 0 || v > maximum) maximum = v;
     if (v < minimum) minimum = v;
-    sum = wrap_add(sum, v);
+    sum += v;
     ++count;
   }
   if (count == 0) return kNoData;
   if (value.type == 0) return minimum;
   if (value.type == 1) return maximum;
-  return wrap_div(sum, count);
+  return to_value(sum / count);
 }
 
 int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1,
                        const ComparisonValue& value2, int32_t v1, int32_t v2) {
   if (v1 == kNoData || v2 == kNoData) return kNoData;
-  int32_t row;
+  int64_t row;
   if (value1 == value2) {
     row = v1;
   } else {
     if (v1 == 0) return kNoData;
-    const int32_t ratio = (kind != ComparisonKind::kEarnings && v2 > 99999)
-                              ? wrap_mul(wrap_div(wrap_mul(v2, 100), v1), 100)
-                              : wrap_div(wrap_mul(v2, 10000), v1);
-    row = wrap_sub(ratio, 10000);
+    const int64_t ratio = (kind != ComparisonKind::kEarnings && v2 > 99999)
+                              ? int64_t{v2} * 100 / v1 * 100
+                              : int64_t{v2} * 10000 / v1;
+    row = ratio - 10000;
   }
-  return row > kLargestRow ? kNoData : row;
+  return row > kLargestRow ? kNoData : to_value(row);
 }
 
 namespace {

@@ -27,9 +27,9 @@ DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
     const int32_t q = w2.first_price;  // the latest price before window 1
     const int32_t tr = std::max({wrap_abs(wrap_sub(w1.high, w1.low)), wrap_abs(wrap_sub(w1.high, q)),
                                  wrap_abs(wrap_sub(w1.low, q))});
-    s[kTrueRange][r] = wrap_mul(tr, 100);
-    s[kPlusMovement][r] = wrap_mul(plus, 100);
-    s[kMinusMovement][r] = wrap_mul(minus, 100);
+    s[kTrueRange][r] = to_value(int64_t{tr} * 100);
+    s[kPlusMovement][r] = to_value(int64_t{plus} * 100);
+    s[kMinusMovement][r] = to_value(int64_t{minus} * 100);
   }
   if (n > 1) {
     simple_average(std::span<int32_t>(s[kTrueRange]), n);
@@ -44,15 +44,18 @@ void directional_line(const DirectionalSeries& s, DirectionalLine line, DayRows 
     out[r] = kNoData;
     const int32_t tr = s[kTrueRange][r];
     if (tr == kNoData || s[kPlusMovement][r] == kNoData || s[kMinusMovement][r] == kNoData || tr == 0) continue;
-    const int32_t plus_di = wrap_div(wrap_mul(s[kPlusMovement][r], 10000), tr);
-    const int32_t minus_di = wrap_div(wrap_mul(s[kMinusMovement][r], 10000), tr);
+    // The movements x 100 times 10000 leave 32 bits from a true range of
+    // $21.48 on; the indexes themselves lie in 0..10000 for real prices.
+    const int64_t plus_di = int64_t{s[kPlusMovement][r]} * 10000 / tr;
+    const int64_t minus_di = int64_t{s[kMinusMovement][r]} * 10000 / tr;
     switch (line) {
-      case DirectionalLine::kPositive: out[r] = plus_di; break;
-      case DirectionalLine::kNegative: out[r] = minus_di; break;
+      case DirectionalLine::kPositive: out[r] = to_value(plus_di); break;
+      case DirectionalLine::kNegative: out[r] = to_value(minus_di); break;
       case DirectionalLine::kMovement: {
-        const int32_t sum = wrap_add(plus_di, minus_di);
+        const int64_t sum = plus_di + minus_di;
         if (sum == 0) break;
-        out[r] = wrap_abs(wrap_div(wrap_mul(wrap_sub(plus_di, minus_di), 10000), sum));
+        const int64_t dx = (plus_di - minus_di) * 10000 / sum;
+        out[r] = to_value(dx < 0 ? -dx : dx);
         break;
       }
     }

@@ -27,17 +27,17 @@ int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
 
 ColumnStats column_stats(std::span<const int32_t> rows) {
   ColumnStats st;
-  int32_t sum = 0;
+  int64_t sum = 0;
   int32_t count = 0;
   for (int32_t v : rows) {
     if (v == kNoData) continue;
-    sum = wrap_add(sum, v);
+    sum += v;
     if (count == 0 || v < st.minimum) st.minimum = v;
     if (count == 0 || v > st.maximum) st.maximum = v;
     ++count;
   }
   if (count == 0) return ColumnStats{};
-  st.average = sum / count;
+  st.average = static_cast<int32_t>(sum / count);
   return st;
 }
 
@@ -48,7 +48,7 @@ void fill(std::span<int32_t> rows, int32_t v) { std::fill(rows.begin(), rows.end
 // Cuts the valid rows of a truncated volume column at 4 x its average.
 void truncate_volume(std::span<int32_t> rows, ColumnStats& st) {
   if (st.average == kNoData) return;
-  int32_t cut = wrap_mul(4, st.average);
+  const int32_t cut = to_value(int64_t{4} * st.average);
   for (int32_t& v : rows)
     if (v != kNoData && v > cut) v = cut;
   st.maximum = std::min(st.maximum, cut);

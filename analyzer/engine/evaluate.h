@@ -39,6 +39,16 @@ inline int32_t wrap_div(int32_t a, int32_t b) {
 }
 inline int32_t wrap_abs(int32_t a) { return a < 0 ? wrap_sub(0, a) : a; }
 
+// Real prices and volumes carry some intermediates past 32 bits: products
+// with volumes, prices scaled by 100 or 10000, sums over many days or many
+// stocks. Those are computed in 64 bits, and only the result is brought into
+// the value range: a result beyond it becomes the largest value of its sign,
+// which the table display shows as stars, never a wrapped sign.
+inline constexpr int32_t kLargestValue = 2147483647;
+inline constexpr int32_t to_value(int64_t v) {
+  return v > kLargestValue ? kLargestValue : v < -kLargestValue ? -kLargestValue : static_cast<int32_t>(v);
+}
+
 // Two arrays of (max columns + 3) slots of 263 values: the values (per-day
 // rows, and what functions read from other columns) and the stock-row values
 // of comparison tables. Slots max_columns .. max_columns + 2 are work space.
@@ -111,7 +121,7 @@ struct DirectionalWork {
 // that the stock list is walked once.
 struct BreadthWork {
   bool valid = false;  // reset at the start of every evaluation
-  std::array<std::array<int32_t, kDays>, 4> counts{};
+  std::array<std::array<int64_t, kDays>, 4> counts{};  // volumes of many stocks: wide
 };
 // Rows of every comparison column of the table for the page evaluated,
 // computed in one walk over the page's stocks by the first comparison

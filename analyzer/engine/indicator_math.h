@@ -1,6 +1,6 @@
 // Price look-backs shared by the stock indicators and the breadth functions:
 // the walk back over the last m days with a price, and the day a change is
-// measured against. Arithmetic is the wrapping 32-bit kind of evaluate.h.
+// measured against. Sums of volumes are wide (evaluate.h).
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct LookBack {
   int priced = 0;          // priced days seen (at most m)
   int32_t high = 0;        // highest and lowest price of them
   int32_t low = 0;
-  int32_t volume_sum = 0;  // sum of their volumes
-  int32_t field_sum = 0;   // sum of their whole volume fields
+  int64_t volume_sum = 0;  // sum of their volumes
+  int64_t field_sum = 0;   // sum of their whole volume fields
   int32_t first_price = 0; // price of the newest priced day met
   int32_t oldest_price = 0; // price of the oldest priced day met
   int last = -1;           // the last day examined (the m-th priced day, or 0), -1 when none
@@ -38,8 +38,8 @@ inline LookBack look_back(const DaySeries& d, int from, int m) {
       if (p < w.low) w.low = p;
     }
     w.oldest_price = p;
-    w.volume_sum = wrap_add(w.volume_sum, d.volume[j]);
-    w.field_sum = wrap_add(w.field_sum, d.field[j]);
+    w.volume_sum += d.volume[j];
+    w.field_sum += d.field[j];
     if (++w.priced == m) break;
   }
   return w;

@@ -9,19 +9,19 @@ namespace zeb {
 void simple_average(std::span<int32_t> rows, int n) {
   if (n < 2) return;
   const int last = static_cast<int>(rows.size()) - 1;
-  int32_t sum = 0;
+  int64_t sum = 0;
   int count = 0;
   int w = last;
   for (int k = last; k >= 0; --k) {
     if (rows[k] == kNoData) continue;
-    sum = wrap_add(sum, rows[k]);
+    sum += rows[k];
     if (count < n) ++count;
     if (count < n) continue;
     while (w > 0 && rows[w] == kNoData) --w;
     int32_t leaving = rows[w];
-    rows[w] = sum / n;
+    rows[w] = static_cast<int32_t>(sum / n);
     --w;
-    sum = wrap_sub(sum, leaving);
+    sum -= leaving;
   }
   // The oldest rows, whose windows are incomplete: the average of what is
   // left, above day index 49; no data below.
@@ -29,8 +29,8 @@ void simple_average(std::span<int32_t> rows, int n) {
   for (; w >= 0; --w) {
     if (w > 49 && rows[w] != kNoData && left > 0) {
       int32_t v = rows[w];
-      rows[w] = sum / left;
-      sum = wrap_sub(sum, v);
+      rows[w] = static_cast<int32_t>(sum / left);
+      sum -= v;
       --left;
     } else {
       rows[w] = kNoData;
@@ -47,15 +47,15 @@ void weighted_average(std::span<int32_t> rows, int n) {
       rows[k] = kNoData;
       continue;
     }
-    int32_t sum = 0, weights = 0;
+    int64_t sum = 0, weights = 0;
     int w = n;
     for (int j = k; j >= 1 && w > 0; --j) {
       if (rows[j] == kNoData) continue;
-      sum = wrap_add(sum, wrap_mul(rows[j], w));
+      sum += int64_t{rows[j]} * w;
       weights += w;
       --w;
     }
-    rows[k] = weights == 0 ? kNoData : wrap_div(sum, weights);
+    rows[k] = weights == 0 ? kNoData : to_value(sum / weights);
   }
 }
 
@@ -70,7 +70,7 @@ void exponential_average(std::span<int32_t> rows, int n) {
     else if (k >= 2 && rows[k - 2] != kNoData)
       p = rows[k - 2];
     if (p == kNoData) continue;  // the series restarts
-    rows[k] = wrap_add(p, wrap_div(wrap_mul(2, wrap_sub(rows[k], p)), n + 1));
+    rows[k] = to_value(p + 2 * (int64_t{rows[k]} - p) / (n + 1));
   }
   int cut = std::min(std::min(n - 1, 50), size);
   for (int k = 0; k < cut; ++k) rows[k] = kNoData;

@@ -14,22 +14,22 @@ void wilder_rsi(const DaySeries& d, int n, DayRows out) {
   for (int k = kDays - 1; k >= 1; --k) {
     const int prev = previous_day(d, k);
     const bool priced = d.price[k] != 0 && prev >= 0 && d.price[prev] != 0;
-    change[k] = priced ? wrap_sub(d.price[k], d.price[prev]) : kNoData;
+    change[k] = priced ? to_value(int64_t{d.price[k]} - d.price[prev]) : kNoData;
   }
   out[0] = kNoData;
   for (int r = kDays - 1; r >= 1; --r) {
     out[r] = kNoData;
     if (r < n || change[r] == kNoData) continue;
-    int32_t gains = 0, total = 0;
+    int64_t gains = 0, total = 0;
     int taken = 0;
     for (int j = r; j >= 1 && taken < n; --j) {
       if (change[j] == kNoData) continue;
-      if (change[j] > 0) gains = wrap_add(gains, change[j]);
-      total = wrap_add(total, wrap_abs(change[j]));
+      if (change[j] > 0) gains += change[j];
+      total += change[j] < 0 ? -int64_t{change[j]} : change[j];
       ++taken;
     }
     if (taken < n || total == 0) continue;
-    out[r] = wrap_div(wrap_mul(gains, 10000), total);
+    out[r] = to_value(gains * 10000 / total);
   }
 }
 
@@ -38,14 +38,14 @@ namespace {
 // Average of the last n valid rows of `rows` from r down to 1 (row 0 is
 // never read), taking absolute values when asked; no-data when none is found.
 int32_t average_back(const std::array<int32_t, kDays>& rows, int r, int n, bool absolute) {
-  int32_t sum = 0;
+  int64_t sum = 0;
   int taken = 0;
   for (int j = r; j >= 1 && taken < n; --j) {
     if (rows[j] == kNoData) continue;
-    sum = wrap_add(sum, absolute ? wrap_abs(rows[j]) : rows[j]);
+    sum += absolute && rows[j] < 0 ? -int64_t{rows[j]} : rows[j];
     ++taken;
   }
-  return taken == 0 ? kNoData : wrap_div(sum, taken);
+  return taken == 0 ? kNoData : to_value(sum / taken);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
     if (d.price[r] == 0) continue;
     const LookBack w = look_back(d, r, p);
     if (w.priced == 0) continue;  // a period below 1 has no window
-    typical[r] = wrap_div(wrap_mul(wrap_add(wrap_add(d.price[r], w.high), w.low), 10), 3);
+    typical[r] = to_value((int64_t{d.price[r]} + w.high + w.low) * 10 / 3);
   }
   if (n < 2) {
     for (int r = 0; r < kDays; ++r) out[r] = typical[r];
@@ -66,16 +66,16 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
   std::array<int32_t, kDays> deviation;
   for (int r = kDays - 1; r >= 0; --r) {
     const int32_t avg = typical[r] == kNoData ? kNoData : average_back(typical, r, n, false);
-    deviation[r] = avg == kNoData ? kNoData : wrap_sub(typical[r], avg);
+    deviation[r] = avg == kNoData ? kNoData : to_value(int64_t{typical[r]} - avg);
   }
   for (int r = kDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     if (deviation[r] == kNoData || !(r >= p + n || r >= 50)) continue;
     const int32_t mean_dev = average_back(deviation, r, n, true);
     if (mean_dev == kNoData || mean_dev <= 0) continue;
-    const int32_t scale = wrap_div(wrap_mul(mean_dev, 15), 10);
+    const int64_t scale = int64_t{mean_dev} * 15 / 10;
     if (scale <= 0) continue;
-    out[r] = wrap_div(wrap_mul(deviation[r], 10000), scale);
+    out[r] = to_value(int64_t{deviation[r]} * 10000 / scale);
   }
 }
 
@@ -85,7 +85,7 @@ void lane_stochastic(const DaySeries& d, int n, DayRows out) {
     if (d.price[r] == 0) continue;
     const LookBack w = look_back(d, r, n);
     if (w.priced == 0 || w.priced < n || w.high <= w.low) continue;
-    out[r] = wrap_div(wrap_mul(wrap_sub(d.price[r], w.low), 10000), wrap_sub(w.high, w.low));
+    out[r] = to_value((int64_t{d.price[r]} - w.low) * 10000 / (int64_t{w.high} - w.low));
   }
 }
 

@@ -16,19 +16,20 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
   for (int k = 0; k < size && k < kDays; ++k) {
     if (raw[k] == kNoData) continue;
     int from = std::max(k + a, 0), to = std::min(k + b, kDays - 1);
-    int32_t lo = 0, hi = 0, sum = 0, count = 0;
+    int32_t lo = 0, hi = 0, count = 0;
+    int64_t sum = 0;
     for (int j = from; j <= to; ++j) {
       int32_t v = raw[j];
       if (v == kNoData) continue;
       if (count == 0 || v < lo) lo = v;
       if (count == 0 || v > hi) hi = v;
-      sum = wrap_add(sum, v);
+      sum += v;
       ++count;
     }
     if (count == 0)
       rows[k] = kNoData;
     else
-      rows[k] = value_type == 0 ? lo : value_type == 1 ? hi : sum / count;
+      rows[k] = value_type == 0 ? lo : value_type == 1 ? hi : static_cast<int32_t>(sum / count);
   }
 }
 
@@ -127,15 +128,19 @@ void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
   for (int k = 0; k < kDays; ++k) {
     const int s = slot_of_day(k, ctx.calendar.current_day);
     const int year = year_of_slot(s, ctx.calendar);
-    int32_t lo = 0, hi = 0, sum = 0, count = 0;
+    int32_t lo = 0, hi = 0, count = 0;
+    int64_t sum = 0;
     for (int d = s + a; d <= s + b; ++d) {
       int32_t e = earnings_at(rec, year, d);
       if (count == 0 || e < lo) lo = e;
       if (count == 0 || e > hi) hi = e;
-      sum = wrap_add(sum, e);
+      sum += e;
       ++count;
     }
-    rows[k] = count == 0 ? kNoData : type == 0 ? lo : type == 1 ? hi : sum / count;
+    rows[k] = count == 0 ? kNoData
+              : type == 0 ? lo
+              : type == 1 ? hi
+                          : static_cast<int32_t>(sum / count);
   }
 }
 
@@ -151,7 +156,7 @@ void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
     }
     const int s = slot_of_day(k, ctx.calendar.current_day);
     const int32_t e = earnings_at(rec, year_of_slot(s, ctx.calendar), s);
-    rows[k] = e > 0 ? std::min<int32_t>(wrap_mul(price, 100) / e, 9900) : kNoData;
+    rows[k] = e > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{price} * 100 / e, 9900)) : kNoData;
   }
   apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));

@@ -14,10 +14,10 @@ constexpr int kWeekDayOffset = 4;  // day index of week 0's price
 constexpr int kMaxRelativeStocks = 259;
 
 // Rise from the reference week in hundredths of a percent (10000 = flat);
-// large prices are divided first so that the product stays in range.
+// large prices are divided first, as the ratios have always been rounded.
 int32_t week_ratio(int32_t now, int32_t then) {
-  if (now >= 10000) return wrap_mul(wrap_div(wrap_mul(now, 100), then), 100);
-  return wrap_div(wrap_mul(now, 10000), then);
+  if (now >= 10000) return to_value(int64_t{now} * 100 / then * 100);
+  return to_value(int64_t{now} * 10000 / then);
 }
 
 }  // namespace
@@ -71,7 +71,7 @@ void relative_strength_rows(const WeekPrices& current, const RelativeStrengthWee
       ++counted;
       if (mine >= week_ratio(w[i], w[ref])) ++wins;
     }
-    if (counted > 0) out[kWeekDayOffset + 5 * i] = wrap_div(wrap_mul(wins, 10000), counted);
+    if (counted > 0) out[kWeekDayOffset + 5 * i] = wins * 10000 / counted;  // at most 259 x 10000
   }
 }
 

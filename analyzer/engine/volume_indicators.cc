@@ -10,7 +10,7 @@ using namespace indic;
 
 void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
   out[0] = kNoData;
-  int32_t total = 0;
+  int64_t total = 0;
   for (int j = 1; j < kDays; ++j) {
     const int32_t p = d.price[j];
     const int prev = previous_day(d, j);
@@ -18,42 +18,42 @@ void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
       out[j] = kNoData;
       continue;
     }
-    const int32_t q = d.price[prev];
-    const int32_t v = d.volume[j];
-    const int32_t v_prev = d.volume[prev];
+    const int64_t q = d.price[prev];
+    const int64_t v = d.volume[j];
+    const int64_t v_prev = d.volume[prev];
     switch (kind) {
       case VolumeTrend::kOnBalance:
-        if (p > q) total = wrap_add(total, v);
-        if (p < q) total = wrap_sub(total, v);
+        if (p > q) total += v;
+        if (p < q) total -= v;
         break;
-      case VolumeTrend::kPriceVolume:
-        total = wrap_add(total, wrap_div(wrap_mul(wrap_mul(v, wrap_sub(p, q)), 100), q));
-        break;
+      case VolumeTrend::kPriceVolume: total += v * (p - q) * 100 / q; break;
       case VolumeTrend::kNegativeIndex:
-        if (v < v_prev) total = wrap_add(total, wrap_div(wrap_mul(wrap_sub(p, q), 10000), q));
+        if (v < v_prev) total += (p - q) * 10000 / q;
         break;
       case VolumeTrend::kPositiveIndex:
-        if (v > v_prev) total = wrap_add(total, wrap_div(wrap_mul(wrap_sub(p, q), 10000), q));
+        if (v > v_prev) total += (p - q) * 10000 / q;
         break;
     }
-    out[j] = total;
+    out[j] = to_value(total);
   }
 }
 
 void volume_accumulator(const DaySeries& d, int n, DayRows out) {
+  std::array<int64_t, kDays> raw{};
   for (int r = 0; r < kDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w = look_back(d, r, n);
     if (w.priced == 0) continue;  // a period below 1 has no window
-    const int32_t mid = wrap_div(wrap_add(w.high, w.low), 2);
-    out[r] = wrap_div(wrap_mul(wrap_sub(d.price[r], mid), w.volume_sum), 100);
+    out[r] = 0;  // has a value: the running sum below fills it
+    const int64_t mid = (int64_t{w.high} + w.low) / 2;
+    raw[r] = (d.price[r] - mid) * w.volume_sum / 100;
   }
-  int32_t sum = 0;
+  int64_t sum = 0;
   for (int r = 0; r < kDays; ++r) {
     if (out[r] == kNoData) continue;
-    sum = wrap_add(sum, out[r]);
-    out[r] = sum;
+    sum += raw[r];
+    out[r] = to_value(sum);
   }
 }
 
@@ -65,13 +65,13 @@ void ease_of_movement(const DaySeries& d, int n, DayRows out) {
     if (w1.priced == 0) continue;
     const LookBack w2 = look_back(d, w1.last - 1, n);
     if (w2.priced == 0 || w1.field_sum <= 0) continue;
-    const int32_t move = wrap_sub(wrap_div(wrap_add(w1.high, w1.low), 2), wrap_div(wrap_add(w2.high, w2.low), 2));
-    out[r] = wrap_div(wrap_mul(wrap_mul(move, wrap_sub(w1.high, w1.low)), 10000), w1.field_sum);
+    const int64_t move = (int64_t{w1.high} + w1.low) / 2 - (int64_t{w2.high} + w2.low) / 2;
+    out[r] = to_value(move * (int64_t{w1.high} - w1.low) * 10000 / w1.field_sum);
   }
 }
 
 void wvad(const DaySeries& d, int n, int p, DayRows out) {
-  std::array<int32_t, kDays> raw;
+  std::array<int32_t, kDays> raw;  // in the value range: the moving sum adds them wide
   for (int r = 0; r < kDays; ++r) {
     raw[r] = kNoData;
     if (d.price[r] == 0) continue;
@@ -80,7 +80,7 @@ void wvad(const DaySeries& d, int n, int p, DayRows out) {
     // The close the window starts from: its oldest priced day, also when the
     // walk ran out at a day without a price.
     const int32_t g = w.oldest_price;
-    raw[r] = wrap_div(wrap_mul(wrap_sub(d.price[r], g), w.volume_sum), wrap_sub(w.high, w.low));
+    raw[r] = to_value((int64_t{d.price[r]} - g) * w.volume_sum / (int64_t{w.high} - w.low));
   }
   if (n < 2) {
     for (int r = 0; r < kDays; ++r) out[r] = raw[r];
@@ -93,14 +93,14 @@ void wvad(const DaySeries& d, int n, int p, DayRows out) {
     out[r] = kNoData;
     if (raw[r] == kNoData || first < 0) continue;
     if (!(r >= first + n + p || r >= first + 50)) continue;
-    int32_t sum = 0;
+    int64_t sum = 0;
     int taken = 0;
     for (int j = r; j >= 1 && taken < n; --j) {
       if (raw[j] == kNoData) continue;
-      sum = wrap_add(sum, raw[j]);
+      sum += raw[j];
       ++taken;
     }
-    out[r] = sum;
+    out[r] = to_value(sum);
   }
 }
 
