@@ -109,7 +109,8 @@ struct AnalyzerRun {
     return run_system_date_screen(date);
   }
   const StockRecord& stock(int s) {
-    EXPECT_EQ(session.cache.get_stock(session.core, s), s);
+    EXPECT_TRUE(session.cache.get_stock(session.core, s));
+    EXPECT_EQ(session.cache.current_stock, s);
     return session.cache.current();
   }
   Session session;
