@@ -136,7 +136,7 @@ TEST(DailyDataScreen, CancelChangesLeavesTheRecords) {
   d.option(kCancel);
   d.run();
   EXPECT_TRUE(d.t.files->saved.empty());
-  ASSERT_EQ(d.t.s.cache.get_stock(d.t.s.core, 1), 1);
+  ASSERT_TRUE(d.t.s.cache.get_stock(d.t.s.core, 1));
   EXPECT_EQ(d.t.s.cache.current().volume(d.day()), 1100);
   EXPECT_FALSE(d.t.s.cache.data_changed);
 }
@@ -166,7 +166,7 @@ TEST(DailyDataScreen, FailedWritesAreReportedAndKeepTheRecords) {
   EXPECT_EQ(d.t.s.core.log.memory(),
             "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT\nWrite failed for file \\ZEB2\\DATA\\S3.DAT");
   for (int n : {1, 3}) {
-    ASSERT_EQ(d.t.s.cache.get_stock(d.t.s.core, n), n);
+    ASSERT_TRUE(d.t.s.cache.get_stock(d.t.s.core, n));
     EXPECT_EQ(d.t.s.cache.current().volume(d.day()), 1100) << n;
   }
 }

@@ -23,7 +23,7 @@ constexpr int kNextRow = kRow + 7, kPreviousRow = kRow + 11, kButtonCol = kCol +
 
 // Gives stock n the quarters (cents, from quarter 0) and the start code.
 void set_quarters(DataScreenRig& t, int n, std::initializer_list<int> cents, int start_code) {
-  ASSERT_EQ(t.s.cache.get_stock(t.s.core, n), n);
+  ASSERT_TRUE(t.s.cache.get_stock(t.s.core, n));
   StockRecord& r = t.s.cache.current();
   for (int q = 0; q < 16; ++q) r.set_earnings(q, 0);
   int q = 0;
