@@ -14,25 +14,19 @@ using testing::DataScreenRig;
 using ui::kKeyEnter;
 using ui::kKeyEsc;
 
-// Screen positions: the window's inside starts at row 2, column 6.
-constexpr int kButtonRow[5] = {0, 9, 13, 17, 21};  // by command
-constexpr int kButtonCol = 9;
-constexpr int kListRow = 6, kListCol = 29;
-constexpr int kOptionRow = 16, kOptionCol = 11;     // option k at kOptionRow + k
+constexpr int kListRow = DataScreenRig::kListRow, kListCol = DataScreenRig::kListCol;
+constexpr int kOptionListTop = 15;
 
 enum { kNextGroup = 1, kPreviousGroup = 2, kModify = 3, kOther = 4 };
 enum { kLog = 1, kCancel = 2, kExit = 3 };
 
 struct Driver {
   explicit Driver(int stocks = 3) : t(stocks) {}
-  void press(int command) { t.click(kButtonRow[command], kButtonCol); }
-  void option(int k) {
-    press(kOther);
-    t.click(kOptionRow + k, kOptionCol);
-  }
+  void press(int command) { t.press(command); }
+  void option(int k) { t.option(kOptionListTop, k); }
   // MODIFY VALUE on visible line `line`, typing a new volume.
   void modify_volume(int line, const char* volume) {
-    t.click(kListRow + line, kListCol);
+    t.select_line(line);
     press(kModify);
     t.key(ui::kKeyDown);
     t.mem->push_text(volume);
@@ -52,10 +46,7 @@ TEST(DailyDataScreen, GroupOfAHundredStocks) {
   ASSERT_EQ(d.t.shown(), 2);
   for (int shot : {0, 1}) {
     EXPECT_NE(d.t.shot(shot).row_text(1).find("  DAILY STOCK DATA  "), std::string::npos);
-    const struct {
-      int row, col;
-      const char* text;
-    } expected[] = {
+    d.t.expect_texts(shot, {
         {4, 9, " SYMBOL : 0001 "},
         {5, 9, "     TO : 0100 "},
         {4, 29, "SYMBOL     VOLUME     CLOSE COMPANY NAME  "},
@@ -65,9 +56,7 @@ TEST(DailyDataScreen, GroupOfAHundredStocks) {
         {21, 9, "    OTHER     "},
         {6, 29, "S1           1100     11.00 COMPANY 1    "},
         {7, 29, "S2           1100     12.00 COMPANY 2    "},
-    };
-    for (const auto& e : expected)
-      EXPECT_EQ(d.t.seen(shot, e.row, e.col, static_cast<int>(std::string(e.text).size())), e.text) << e.text;
+    });
   }
   EXPECT_EQ(d.t.s.page_start, 0);
 }
