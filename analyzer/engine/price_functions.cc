@@ -5,31 +5,54 @@
 
 namespace zeb {
 
+// The windows of consecutive rows move up together (both bounds are
+// non-decreasing in k), so one pass serves every row: prefix sums for the
+// average, a queue of candidates for the minimum or the maximum.
 void apply_day_window(std::span<int32_t> rows, int value_type, int start, int end) {
   if (start == 260 && end == 260) return;
   int a = start - 260, b = end - 260;
   if (a > b) std::swap(a, b);
   value_type = std::clamp(value_type, 0, 2);
-  const int size = static_cast<int>(rows.size());
-  std::array<int32_t, kDays> raw{};
-  std::copy(rows.begin(), rows.begin() + std::min(size, kDays), raw.begin());
-  for (int k = 0; k < size && k < kDays; ++k) {
-    if (raw[k] == kNoData) continue;
-    int from = std::max(k + a, 0), to = std::min(k + b, kDays - 1);
-    int32_t lo = 0, hi = 0, count = 0;
-    int64_t sum = 0;
-    for (int j = from; j <= to; ++j) {
-      int32_t v = raw[j];
-      if (v == kNoData) continue;
-      if (count == 0 || v < lo) lo = v;
-      if (count == 0 || v > hi) hi = v;
-      sum += v;
-      ++count;
+  const int size = std::min(static_cast<int>(rows.size()), kDays);
+  std::array<int32_t, kDays> raw{};  // rows past the span read as 0
+  std::copy(rows.begin(), rows.begin() + size, raw.begin());
+  auto window = [&](int k) {
+    return std::pair<int, int>(std::max(k + a, 0), std::min(k + b, kDays - 1));
+  };
+  if (value_type == 2) {
+    std::array<int64_t, kDays + 1> sum;
+    std::array<int32_t, kDays + 1> count;
+    sum[0] = 0;
+    count[0] = 0;
+    for (int j = 0; j < kDays; ++j) {
+      const bool valid = raw[j] != kNoData;
+      sum[j + 1] = sum[j] + (valid ? raw[j] : 0);
+      count[j + 1] = count[j] + valid;
     }
-    if (count == 0)
-      rows[k] = kNoData;
-    else
-      rows[k] = value_type == 0 ? lo : value_type == 1 ? hi : static_cast<int32_t>(sum / count);
+    for (int k = 0; k < size; ++k) {
+      if (raw[k] == kNoData) continue;
+      const auto [from, to] = window(k);
+      const int n = from <= to ? count[to + 1] - count[from] : 0;
+      rows[k] = n == 0 ? kNoData : static_cast<int32_t>((sum[to + 1] - sum[from]) / n);
+    }
+    return;
+  }
+  // Candidates in window order, each one beating every later one it is kept
+  // beside: the front is the window's minimum (or maximum).
+  const bool low = value_type == 0;
+  std::array<int, kDays> queue;
+  int head = 0, tail = 0, next = 0;
+  for (int k = 0; k < size; ++k) {
+    if (raw[k] == kNoData) continue;
+    const auto [from, to] = window(k);
+    for (; next <= to; ++next) {
+      const int32_t v = raw[next];
+      if (v == kNoData) continue;
+      while (tail > head && (low ? raw[queue[tail - 1]] >= v : raw[queue[tail - 1]] <= v)) --tail;
+      queue[tail++] = next;
+    }
+    while (head < tail && queue[head] < from) ++head;
+    rows[k] = head < tail && from <= to ? raw[queue[head]] : kNoData;
   }
 }
 
