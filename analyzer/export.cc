@@ -144,8 +144,7 @@ int export_table_csv(ExportInput& in, std::string_view table_argument,
   return kExportOk;
 }
 
-int run_export(Session& session, std::string_view table_argument, std::string_view stock_argument,
-               std::FILE* out, std::FILE* err) {
+bool run_headless_startup(Session& session, std::FILE* err) {
   session.headless = true;
   session.core.run.interactive = false;
   StartupHooks hooks = analyzer_startup_hooks();
@@ -156,9 +155,14 @@ int run_export(Session& session, std::string_view table_argument, std::string_vi
   run_startup(session, screen, hooks);
   if (session.startup_status != 0) {
     std::fprintf(err, "analyzer: %s\n", session.startup_failure.describe().c_str());
-    return kExportStartupFailed;
+    return false;
   }
+  return true;
+}
 
+int run_export(Session& session, std::string_view table_argument, std::string_view stock_argument,
+               std::FILE* out, std::FILE* err) {
+  if (!run_headless_startup(session, err)) return kExportStartupFailed;
   CacheStockRecords stocks(session.core, session.cache);
   const CalendarState& cal = session.core.calendar;
   ExportInput input{session.tables, stocks, cal, session.core.run, session.engine,

@@ -44,6 +44,10 @@ int resolve_export_stock(std::string_view argument, StockRecords& stocks);
 int export_table_csv(ExportInput& input, std::string_view table_argument,
                      std::string_view stock_argument, std::string& csv, std::string& error);
 
+// Start-up of a run without a terminal: no screens, dialogs or log. False,
+// with the message on `err`, when it failed.
+bool run_headless_startup(Session& session, std::FILE* err);
+
 // The whole run of `analyzer --export TABLE [--stock STOCK] [START_LIST]`:
 // start-up without screens, dialogs or the log, the evaluation, the CSV on
 // `out`; messages on `err`. Returns the exit status.

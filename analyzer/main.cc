@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyzer/export.h"
+#include "analyzer/graph_export.h"
 #include "analyzer/options.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/session.h"
@@ -19,10 +20,15 @@
 
 namespace {
 
-std::unique_ptr<zeb::gfx::Presenter> make_presenter(const zeb::AnalyzerOptions& o) {
+// Where graphs go. "auto" takes a window when a display is available, else
+// the terminal the text screens run on, else nothing.
+std::unique_ptr<zeb::gfx::Presenter> make_presenter(const zeb::AnalyzerOptions& o, bool terminal) {
   if (o.graphics == "png") return zeb::gfx::make_png_presenter(o.graphics_dir);
-  if (o.graphics == "window" || o.graphics == "auto") {
+  if (o.graphics == "window" || (o.graphics == "auto" && zeb::gfx::window_available())) {
     if (auto p = zeb::gfx::make_window_presenter()) return p;
+  }
+  if ((o.graphics == "terminal" || o.graphics == "auto") && terminal) {
+    if (auto p = zeb::gfx::make_terminal_presenter()) return p;
   }
   return zeb::gfx::make_headless_presenter();
 }
@@ -54,9 +60,15 @@ int main(int argc, char** argv) {
     session.graphics.presenter = zeb::gfx::make_headless_presenter();
     return zeb::run_export(session, options.export_table, options.export_stock, stdout, stderr);
   }
-  session.graphics.presenter = make_presenter(options);
+  if (options.has_graph) {
+    session.graphics.presenter = zeb::gfx::make_headless_presenter();
+    zeb::GraphExportRequest request{options.graph_table, options.export_stock, options.graph_png,
+                                    options.time_scale, options.display_type};
+    return zeb::run_graph_export(session, request, stderr);
+  }
 
   std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
+  session.graphics.presenter = make_presenter(options, kit->is_terminal());
   zeb::TextFrameScreen screen(*kit, session);
   const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks(kit.get());
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();

@@ -4,7 +4,7 @@ namespace zeb {
 namespace {
 
 bool set_graphics(const std::string& value, AnalyzerOptions& options, std::string& error) {
-  if (value == "auto" || value == "window" || value == "none") {
+  if (value == "auto" || value == "window" || value == "terminal" || value == "none") {
     options.graphics = value;
     return true;
   }
@@ -34,13 +34,42 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
          options.export_stock = v;
          return true;
        }},
+      {"--graph",
+       [&](const std::string& v, std::string&) {
+         options.has_graph = true;
+         options.graph_table = v;
+         return true;
+       }},
+      {"--png", [&](const std::string& v, std::string&) { options.graph_png = v; return true; }},
+      {"--time-scale",
+       [&](const std::string& v, std::string&) {
+         options.time_scale = v;
+         return true;
+       }},
+      {"--display-type",
+       [&](const std::string& v, std::string&) {
+         options.display_type = v;
+         return true;
+       }},
   };
-  return parse_command_line(args, options, own, error);
+  if (!parse_command_line(args, options, own, error)) return false;
+  if (options.has_graph && options.graph_png.empty()) {
+    error = "option --graph needs --png FILE";
+    return false;
+  }
+  if (options.has_graph && options.has_export) {
+    error = "options --graph and --export do not go together";
+    return false;
+  }
+  return true;
 }
 
 std::string analyzer_usage() {
-  return "usage: analyzer [--root DIR] [--graphics auto|window|png:DIR|none] [[*]START-LIST]\n"
-         "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]";
+  return "usage: analyzer [--root DIR] [--graphics auto|window|terminal|png:DIR|none] "
+         "[[*]START-LIST]\n"
+         "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]\n"
+         "       analyzer [--root DIR] --graph TABLE [--stock STOCK] --png FILE\n"
+         "                [--time-scale N] [--display-type T] [START-LIST]";
 }
 
 std::string analyzer_help() {
@@ -54,13 +83,20 @@ std::string analyzer_help() {
          "                    '*' runs without asking anything (for batch files).\n"
          "  --root DIR        the directory that stands for the root of the drive\n"
          "                    (default: $ZEB_ROOT, else the current directory)\n"
-         "  --graphics KIND   where graphs go: window (SDL2), png:DIR (one PNG file\n"
-         "                    per graph), none, or auto (window when a display is\n"
-         "                    available, else none)\n"
+         "  --graphics KIND   where graphs go: window (SDL2), terminal (sixel, kitty\n"
+         "                    or Unicode symbols through libchafa), png:DIR (one PNG\n"
+         "                    file per graph), none, or auto (window when a display\n"
+         "                    is available, else the terminal, else none)\n"
          "  --export TABLE    evaluate table TABLE (from 1) without a terminal and\n"
          "                    write it to standard output as CSV\n"
-         "  --stock STOCK     the stock of the export: a stock number, 0 for the\n"
-         "                    index average, or a symbol (default 1)\n"
+         "  --stock STOCK     the stock of the export or graph: a stock number, 0 for\n"
+         "                    the index average, or a symbol (default 1)\n"
+         "  --graph TABLE     draw the graph screen of table TABLE (from 1) without a\n"
+         "                    terminal and write it to the PNG file of --png FILE\n"
+         "  --time-scale N    the graph's time scale, 0 to 15 (default: the\n"
+         "                    parameter file's)\n"
+         "  --display-type T  the graph's display type, 1, 6, 8, 9, 10 or 11\n"
+         "                    (default: the start list's)\n"
          "  --help            show this text\n"
          "  --version         show the version\n";
 }

@@ -23,6 +23,11 @@ struct Session : ProgramState {
   int graph_width_class = 1;
   int graph_height_unit = 37;
 
+  // Stock-list positions before the first stock of a page of stocks: the
+  // table display's comparison pages and the daily stock data screen's
+  // groups start there. It lasts from screen to screen.
+  int page_start = 0;
+
   // The main screen's table list selection (1-based; current table =
   // selection - 1) and the function editor's column (1-based), kept
   // between screens.

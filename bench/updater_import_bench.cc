@@ -23,6 +23,7 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/dos_text.h"
+#include "core/market/calendar.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_cache.h"
 #include "core/market/cache_stock_records.h"
@@ -242,7 +243,7 @@ void import(benchmark::State& st, std::shared_ptr<StockFiles> files, UpdateMode 
     ImportState state;
     ImportContext ctx{settings, run.core.calendar, store, sink, nullptr, log};
     run_import(state, ctx);
-    benchmark::DoNotOptimize(state.counters.stocks_updated);
+    benchmark::DoNotOptimize(state.table.counters.stocks_updated);
   }
 }
 

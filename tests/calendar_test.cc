@@ -151,5 +151,44 @@ TEST(CalendarTest, DailyRollsWalkEveryWeekdayForTwentyYears) {
   EXPECT_EQ(s.year, 8);
 }
 
+struct DateCase {
+  int month, day, year;
+  bool taken;
+  int trading_day;
+  bool previous_year;
+};
+
+TEST(TradingDateMapping, MapsDatesToTradingDaysAroundTheYearEnd) {
+  // Trading year 1992 begins Monday, January 6; the current trading day is 7.
+  const DateCase cases[] = {
+      {1, 6, 92, true, 0, false},     {1, 15, 92, true, 7, false},  {1, 3, 92, true, 259, true},
+      {12, 31, 91, true, 256, true},  {3, 2, 92, true, 40, false},  {1, 1, 93, true, 259, false},
+      {1, 5, 93, false, 0, false},    {2, 1, 93, false, 0, false},  {1, 10, 91, false, 0, false},
+      {6, 1, 90, false, 0, false},
+  };
+  for (const auto& c : cases) {
+    TradingDate td;
+    bool taken = map_trading_date(c.month, c.day, c.year, testing_support::calendar_1992(), td);
+    EXPECT_EQ(taken, c.taken) << c.month << "/" << c.day << "/" << c.year;
+    if (taken && c.taken) {
+      EXPECT_EQ(td.trading_day, c.trading_day) << c.month << "/" << c.day;
+      EXPECT_EQ(td.previous_year, c.previous_year) << c.month << "/" << c.day;
+    }
+  }
+}
+
+TEST(TradingDateMapping, OnlyStockFilesCountTheCenturyOn) {
+  CalendarState c = testing_support::calendar_1992();
+  TradingDate td;
+  c.year = 99;
+  EXPECT_FALSE(map_trading_date(1, 2, 0, c, td));
+  EXPECT_FALSE(map_trading_date(1, 1, 0, c, td));
+  ASSERT_TRUE(map_trading_date(1, 1, 0, c, td, AdjacentYears::kWrapCentury));
+  EXPECT_EQ(td.trading_day, 259);
+  c.year = 0;
+  c.current_day = 0;
+  EXPECT_FALSE(map_trading_date(12, 30, 99, c, td));
+}
+
 }  // namespace
 }  // namespace zeb

@@ -16,142 +16,6 @@ using testing_support::Cols;
 using testing_support::ImportRig;
 using testing_support::stock_list;
 
-struct PriceCase {
-  const char* field;
-  int32_t cents;
-  int error;
-};
-
-TEST(CapturePrice, ReadsDecimalsFractionsAndRejectsMalformedFields) {
-  const PriceCase cases[] = {
-      {"12 1/2", 1250, kFieldOk},     {"12.50", 1250, kFieldOk},    {"12.5", 1250, kFieldOk},
-      {"12.505", 1250, kFieldOk},     {"1/2", 50, kFieldOk},        {".5", 50, kFieldOk},
-      {"12", 1200, kFieldOk},         {"12.", 1200, kFieldOk},      {"3/4", 75, kFieldOk},
-      {"12 1/16", 1206, kFieldOk},    {"12 11/16", 1268, kFieldOk}, {"7 3/2", 850, kFieldOk},
-      {"9999 3/2", 1000050, kFieldOk},
-      {"12 345", 0, kFieldNonNumeric}, {"12x", 0, kFieldNonNumeric}, {"12.x5", 0, kFieldNonNumeric},
-      {"12 1/0", 0, kFieldNonNumeric}, {"1/0", 0, kFieldNonNumeric}, {"12 1/2x", 0, kFieldNonNumeric},
-      {"12 a/2", 0, kFieldNonNumeric}, {"10000", 0, kFieldPriceTooHigh},
-      {"99999999999999999999", 0, kFieldPriceTooHigh}, {"", 0, kFieldBlank},
-  };
-  for (const auto& c : cases) {
-    CaptureLine line = capture_line(Cols().at(0, "X").at(5, c.field));
-    PriceField p = read_price(line, 3);
-    EXPECT_EQ(p.error, c.error) << c.field;
-    EXPECT_EQ(p.cents, c.cents) << c.field;
-  }
-}
-
-TEST(CapturePrice, BlankFieldLooksElevenColumnsFar) {
-  EXPECT_EQ(read_price(capture_line(Cols().at(0, "X").at(15, "5")), 5).error, kFieldOk);
-  EXPECT_EQ(read_price(capture_line(Cols().at(0, "X").at(16, "5")), 5).error, kFieldBlank);
-  bool held = false;
-  PriceField h = read_price(capture_line(Cols().at(48, "H 12")), 48, true, &held);
-  EXPECT_TRUE(held);
-  EXPECT_EQ(h.cents, 0);
-  EXPECT_EQ(read_price(capture_line(Cols().at(48, "H 12")), 48, false, &held).error,
-            kFieldNonNumeric);
-}
-
-struct VolumeCase {
-  const char* field;
-  int32_t volume;
-  int error;
-};
-
-TEST(CaptureVolume, ReadsDigitsWithCommasAndCaps) {
-  const VolumeCase cases[] = {
-      {"12,345", 12345, kFieldOk}, {"500", 500, kFieldOk},     {"1/2", 0, kFieldOk},
-      {"12/", 0, kFieldOk},        {"99999999999", 9999999, kFieldOk},
-      {"12a", -1, kFieldNonNumeric}, {"-5", -1, kFieldNonNumeric}, {"", -1, kFieldBlank},
-  };
-  for (const auto& c : cases) {
-    VolumeField v = read_volume(capture_line(Cols().at(0, "X").at(5, c.field)), 2);
-    EXPECT_EQ(v.error, c.error) << c.field;
-    EXPECT_EQ(v.volume, c.volume) << c.field;
-  }
-}
-
-struct DateCase {
-  int month, day, year;
-  bool taken;
-  int trading_day;
-  bool previous_year;
-};
-
-TEST(CaptureDate, MapsDatesToTradingDaysAroundTheYearEnd) {
-  // Trading year 1992 begins Monday, January 6; the current trading day is 7.
-  const DateCase cases[] = {
-      {1, 6, 92, true, 0, false},     {1, 15, 92, true, 7, false},  {1, 3, 92, true, 259, true},
-      {12, 31, 91, true, 256, true},  {3, 2, 92, true, 40, false},  {1, 1, 93, true, 259, false},
-      {1, 5, 93, false, 0, false},    {2, 1, 93, false, 0, false},  {1, 10, 91, false, 0, false},
-      {6, 1, 90, false, 0, false},
-  };
-  for (const auto& c : cases) {
-    TradingDate td;
-    bool taken = map_trading_date(c.month, c.day, c.year, calendar_1992(), td);
-    EXPECT_EQ(taken, c.taken) << c.month << "/" << c.day << "/" << c.year;
-    if (taken && c.taken) {
-      EXPECT_EQ(td.trading_day, c.trading_day) << c.month << "/" << c.day;
-      EXPECT_EQ(td.previous_year, c.previous_year) << c.month << "/" << c.day;
-    }
-  }
-}
-
-TEST(CaptureDate, CenturyDoesNotWrap) {
-  CalendarState c = calendar_1992();
-  TradingDate td;
-  c.year = 99;
-  EXPECT_FALSE(map_trading_date(1, 2, 0, c, td));
-  c.year = 0;
-  c.current_day = 0;
-  EXPECT_FALSE(map_trading_date(12, 30, 99, c, td));
-}
-
-// Report and panel lines built in place give numbers exactly as printf does.
-TEST(ReportText, NumbersMatchPrintf) {
-  struct Case {
-    long value;
-    int digits;
-  };
-  const Case cases[] = {{0, 1},   {0, 2},  {7, 2},  {45, 2},      {5, 3},       {260, 3},
-                        {1000, 3}, {-7, 1}, {-5, 3}, {9999999, 1}, {LONG_MAX, 1}, {LONG_MIN, 2}};
-  for (const Case& c : cases) {
-    char want[64];
-    std::snprintf(want, sizeof want, "x=%.*ld.", c.digits, c.value);
-    ReportText t;
-    t.text("x=").number(c.value, c.digits).text(".");
-    EXPECT_EQ(t.view(), want) << c.value << " " << c.digits;
-  }
-  EXPECT_EQ(panel_text("Total Errors     = ", 12).view(), "Total Errors     = 12   ");
-  EXPECT_EQ(panel_text("Total Errors     = ", 12, false).view(), "Total Errors     = 12");
-}
-
-TEST(CaptureLineReader, LineEndsLengthsAndDroppedCharacters) {
-  std::string text = "AB\nX";
-  size_t pos = 0;
-  CaptureLine line;
-  ASSERT_TRUE(read_capture_line(text, pos, line));
-  EXPECT_EQ(line.text.substr(0, 2), "AB");
-  EXPECT_FALSE(read_capture_line(text, pos, line)) << "one character before the end is not read";
-
-  text = "AB\nXY";
-  pos = 0;
-  ASSERT_TRUE(read_capture_line(text, pos, line));
-  ASSERT_TRUE(read_capture_line(text, pos, line));
-  EXPECT_EQ(line.length, 2);
-
-  // Tabs, braces and high codes are dropped but count towards the 90.
-  text = std::string("A\t{|}~\xC8Z") + std::string(90, 'q') + "\n";
-  pos = 0;
-  ASSERT_TRUE(read_capture_line(text, pos, line));
-  EXPECT_EQ(line.length, 90 - 6);
-  EXPECT_EQ(line.text.substr(0, 2), "AZ");
-  EXPECT_EQ(line.text.substr(84), "  ");
-  ASSERT_TRUE(read_capture_line(text, pos, line));
-  EXPECT_EQ(line.length, 8);
-}
-
 // Dow Jones daily: symbol in column 0, price 48 (18, then 8 without
 // volume), volume 58.
 std::string dj(const char* sym, const char* p48, const char* p18, const char* p8,
@@ -239,7 +103,7 @@ TEST(DowJonesDaily, HeaderLineWithBadFieldIsNeverAnError) {
   ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"DOW"}));
   rig.write_log({dj("DOW JONES", "x", "", "", "1")});
   rig.run_to_end();
-  EXPECT_EQ(rig.state.counters.total_errors, 0);
+  EXPECT_EQ(rig.state.table.counters.total_errors, 0);
   for (const auto& l : rig.sink.lines) EXPECT_NE(l.rfind("***", 0), 0u) << l;
 }
 
@@ -253,7 +117,7 @@ TEST(DowJonesDaily, StepModePausesAtErrorsAndResumesAtTheNextLine) {
   EXPECT_EQ(rig.run(), ImportResult::kDone);
   EXPECT_EQ(rig.price(2, 7), 3000);
   EXPECT_TRUE(rig.sink.saw(">>> CLOSE=30.00 VOLUME=10 SYMBOL=GM      "));
-  EXPECT_EQ(rig.state.counters.total_errors, 1);
+  EXPECT_EQ(rig.state.table.counters.total_errors, 1);
 }
 
 TEST(DailyWindows, EveryWindowReadsTheLogAndTheLastStockGetsItsOwnWindow) {
@@ -432,7 +296,7 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
   EXPECT_EQ(rig.price(3, 2), 1100);
   EXPECT_EQ(rig.price(3, 5), 1200);
   EXPECT_EQ(rig.price(3, 6), 1000);
-  EXPECT_EQ(rig.state.counters.total_days, 7);
+  EXPECT_EQ(rig.state.table.counters.total_days, 7);
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 2/3   "));
   EXPECT_TRUE(rig.sink.saw(">>> DAY=003  VOLUME=0  CLOSE=0.00 "));
   EXPECT_EQ(rig.settings.run_mode, RunMode::kFinished);

@@ -2,6 +2,12 @@
 // cycle on the memory backend.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "analyzer/engine/function_table.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
@@ -225,6 +231,44 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   EXPECT_EQ(saved.earnings(kTargetCents), 3400);
   EXPECT_EQ(rig.s.core.params.graph_pause, 1);
   EXPECT_TRUE(rig.s.core.params.changed);
+}
+
+}  // namespace
+}  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// F4 on any control of these screens finds a text in the sample's help
+// source: the main screen, the option list, MODIFY SYMBOL and every window
+// of the function editor.
+TEST(HelpTexts, EveryHelpKeyOfTheScreensHasItsText) {
+  std::ifstream in(std::string(ZEB_SOURCE_DIR) + "/sample/help.txt");
+  std::set<std::string> filed;
+  std::map<std::string, int> lines;
+  std::string key;
+  for (std::string line; std::getline(in, line);) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.size() == 4 && line[0] == '@') {
+      key = line.substr(1);
+      filed.insert(key);
+    } else if (!key.empty()) {
+      ++lines[key];
+    }
+  }
+  std::vector<std::string> wanted;
+  char buf[8];
+  for (int i = 0; i <= 25; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "H%2.2d", i), buf));
+  for (int i = 0; i <= 13; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "I%2.2d", i), buf));
+  for (int i = 0; i <= 13; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "K%2.2d", i), buf));
+  wanted.insert(wanted.end(), {"J00", "J01"});
+  for (int w = 0; w <= static_cast<int>(ParamWindow::kColour); ++w)
+    wanted.push_back(param_window_info(static_cast<ParamWindow>(w)).help_key);
+  for (int l = 0; l <= 8; ++l) wanted.push_back(selection_list(l).help_key);
+  for (const std::string& k : wanted) {
+    EXPECT_TRUE(filed.count(k)) << k;
+    EXPECT_GE(lines[k], 2) << k << " has a title and a text";
+  }
 }
 
 }  // namespace

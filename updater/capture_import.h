@@ -1,8 +1,12 @@
 // Quote capture import: reads the capture log a communications program wrote
-// while fetching quotes, finds dates, symbols, prices and volumes at the
-// columns of each online service's layout, and collects one quote per stock
+// while fetching quotes, line by line, and collects one quote per stock
 // (daily updates, one cache window at a time) or one quote per trading day
-// (historical updates, one stock after the other) for the quote writer.
+// (historical updates, one stock after the other) for the quote writer. The
+// pieces it is built from: the field readers (capture_fields), the service
+// layouts (capture_layouts), the line filters and date search
+// (capture_lines), the storing into the quote table (quote_storage), the
+// writing (quote_writer) and the report texts (import_report). This file is
+// the resumable walk over the log that ties them together.
 //
 // How the run window drives it:
 //   - Build an UpdateSettings from the start-up choices, a StockRecords over the
@@ -26,91 +30,14 @@
 
 #include "core/base/log.h"
 #include "core/files/run_state.h"
-#include "core/base/status.h"
-#include "core/market/stock_record.h"
 #include "core/market/stock_records.h"
+#include "updater/capture_fields.h"
+#include "updater/capture_lines.h"
+#include "updater/import_report.h"
+#include "updater/quote_storage.h"
+#include "updater/update_settings.h"
 
 namespace zeb {
-
-// What the run window does and how the capture log is read. The values are
-// those the run window and the data-source choice map to.
-enum class UpdateMode : int {
-  kDowJonesDaily = 0,         // also data source OTHER, daily
-  kHistorical = 2,            // Dow Jones layout; also GENIE, PRODIGY, OTHER
-  kGenieDaily = 3,
-  kCompuServeDaily = 4,
-  kCompuServeHistorical = 5,
-  kProdigyDaily = 6,
-  kHoliday = 9,
-  kScript = 10,
-};
-
-inline bool is_historical(UpdateMode m) {
-  return m == UpdateMode::kHistorical || m == UpdateMode::kCompuServeHistorical;
-}
-inline bool is_daily(UpdateMode m) {
-  return m == UpdateMode::kDowJonesDaily || m == UpdateMode::kGenieDaily ||
-         m == UpdateMode::kCompuServeDaily || m == UpdateMode::kProdigyDaily;
-}
-
-enum class RunMode { kStep, kNonStop, kFinished };
-
-// Fixed by the start-up; next_stock and run_mode change as the work goes on.
-struct UpdateSettings {
-  UpdateMode mode = UpdateMode::kDowJonesDaily;
-  int first_day = 0;          // update range; daily: both the current trading day
-  int last_day = 0;           // historical: current + 1 .. current (brought into 0..259)
-  bool share_volume = false;  // captured volumes count single shares
-  RunMode run_mode = RunMode::kStep;
-  int next_stock = 1;         // first stock of the cache window handled next
-  bool interactive = true;    // false for a "*" run: never pauses, no CLOSE lines
-};
-
-// The run window's side: report lines, progress overprints and the status
-// panel. The sink pads, prints and logs report lines as the run window does
-// (lines beginning ">" or "**" are logged; a capture line beginning "NEWS A"
-// is logged while the current cache window is the last one, i.e.
-// settings.next_stock + store.cache_size() > store.count()).
-class ReportSink {
- public:
-  virtual ~ReportSink() = default;
-  // Outputs a report line at the report row and advances the row.
-  virtual void report(std::string_view line) = 0;
-  // Prints over the previous report row without advancing or logging.
-  virtual void overprint(std::string_view line) = 0;
-  // Status panel text at `row` (19..22), column 54.
-  virtual void status(int row, std::string_view text) = 0;
-};
-
-// Status panel rows.
-inline constexpr int kStatusUpdatedRow = 19;
-inline constexpr int kStatusProcessedRow = 20;   // stocks processed / days updated
-inline constexpr int kStatusTotalRow = 21;
-inline constexpr int kStatusErrorsRow = 22;
-
-// A status panel text: the label, the number and three blanks (none with
-// `trailing` false).
-std::string panel_line(std::string_view label, int value, bool trailing = true);
-
-// A short report or panel text built in place, for the lines the import and
-// the quote writer put out once per stock or per day: no allocation, and
-// numbers as printf's "%d" and "%.<digits>d" give them.
-class ReportText {
- public:
-  static constexpr size_t kCapacity = 120;
-  ReportText& text(std::string_view s);
-  // `value` with at least `digits` digits (zeros in front), a "-" before a
-  // negative one.
-  ReportText& number(long value, int digits = 1);
-  std::string_view view() const { return {buf_, size_}; }
-
- private:
-  char buf_[kCapacity];
-  size_t size_ = 0;
-};
-
-// panel_line without the allocation.
-ReportText panel_text(std::string_view label, int value, bool trailing = true);
 
 // Everything the import reads or reports through, for one call.
 struct ImportContext {
@@ -122,48 +49,6 @@ struct ImportContext {
   std::filesystem::path capture_path;
 };
 
-// Field error codes of a capture line.
-enum FieldError : int {
-  kFieldOk = 0,
-  kFieldBlank = 1,
-  kFieldNonNumeric = 2,
-  kFieldPriceTooHigh = 3,
-  kFieldNotTraded = 9,
-};
-
-// One quote table entry; price -1 marks it empty.
-struct Quote {
-  int32_t volume = -1;
-  int32_t price = -1;
-  bool empty() const { return price == -1; }
-};
-
-inline constexpr int kNotTradedMark = 1;   // price of a day reported as not traded
-inline constexpr int kMaxVolume = 9999999;
-inline constexpr int kMaxPrice = 999999;   // cents a stock file can hold
-
-// A capture line as the import keeps it: at most 90 characters of blank..'z',
-// two blanks after them; columns past those read as the end of the line.
-struct CaptureLine {
-  static constexpr int kMaxLength = 90;
-  std::string text;                // the L characters kept, then two blanks
-  int length = 0;                  // L
-  char at(int column) const {
-    return column >= 0 && column < static_cast<int>(text.size()) ? text[column] : '\0';
-  }
-};
-
-enum class DateMatch { kNo, kYes, kLater };
-
-struct ImportCounters {
-  int lines_read = 0;
-  int stocks_updated = 0;
-  int days_updated = 0;            // of the current historical stock
-  int total_days = 0;
-  int stock_errors = 0;            // of the current historical stock
-  int total_errors = 0;
-};
-
 // Where the next call goes on.
 enum class ImportPhase {
   kStart,           // nothing read yet
@@ -173,11 +58,26 @@ enum class ImportPhase {
   kDone,
 };
 
+// What a daily line asks for once its filters and date are known; the same
+// on every pass over the log, so it is worked out once per line.
+struct DailyLineNote {
+  enum class Action : uint8_t {
+    kUnknown = 0,      // not worked out yet
+    kSkip,
+    kIssue,            // issue line: clears the mark, symbol at `column`
+    kSymbol,           // symbol at column 0, then the layout's quote step
+    kDatedSymbol,      // GEnie symbol step
+    kIssueQuote,       // CompuServe quote step
+  };
+  Action action = Action::kUnknown;
+  int8_t column = 0;               // kIssue: where the symbol begins; -1: none on the line
+  DateMatch match = DateMatch::kNo;
+};
+
 // The import's state from call to call.
 struct ImportState {
   ImportPhase phase = ImportPhase::kStart;
-  ImportCounters counters;
-  std::vector<Quote> quotes;       // daily: by slot (1-based); historical: by day
+  QuoteTable table;                // the quotes and counters collected
   int current_stock = 0;           // stock number of the last symbol found
   int stock_being_filled = 0;      // historical
   int symbol_line_mark = 0;        // line number of the last accepted symbol line
@@ -196,7 +96,7 @@ struct ImportState {
   size_t next_line = 0;            // index of the next line to read; the one before is in hand
   // Daily passes: what each line's layout work found that does not depend on
   // the cache window (filled on the first pass).
-  std::vector<uint32_t> line_notes;
+  std::vector<DailyLineNote> line_notes;
   struct LineStock {
     int first = 0;       // first stock with the line's symbol, 0 for none
     int count = 0;       // stocks with that symbol
@@ -213,37 +113,5 @@ ImportResult run_import(ImportState& state, ImportContext& context);
 // Gives the import the capture log's text (as DOS text mode delivers it)
 // instead of reading context.capture_path at the first open.
 void load_capture_text(ImportState& state, std::string_view text);
-
-// Pieces of the import other code and tests use directly.
-
-// Reads one capture line from `text` at `pos` (advanced). Returns false at
-// the end of the log (a last line of fewer than two characters is not read).
-bool read_capture_line(std::string_view text, size_t& pos, CaptureLine& line);
-
-struct PriceField {
-  int32_t cents = 0;
-  int error = kFieldOk;
-};
-// Reads a price beginning at or after column `start` (blanks skipped for at
-// most 11 columns). In CompuServe historical mode a leading "H" is reported
-// through `held` (price and volume 0).
-PriceField read_price(const CaptureLine& line, int start, bool compuserve_historical = false,
-                      bool* held = nullptr);
-
-struct VolumeField {
-  int32_t volume = -1;
-  int error = kFieldOk;
-};
-VolumeField read_volume(const CaptureLine& line, int start);
-
-// A date found on a line, mapped to a trading day of the calendar.
-struct TradingDate {
-  int trading_day = 0;
-  bool previous_year = false;      // belongs to the previous trading year
-};
-// Maps month, day and two-digit year to a trading day; false when the date
-// lies outside the trading year the calendar covers.
-bool map_trading_date(int month, int day, int year, const CalendarState& calendar,
-                      TradingDate& out);
 
 }  // namespace zeb

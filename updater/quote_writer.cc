@@ -1,10 +1,6 @@
 #include "updater/quote_writer.h"
 
 #include <algorithm>
-#include <cstdarg>
-#include <cstdio>
-
-#include "core/base/text_format.h"
 
 namespace zeb {
 
@@ -16,58 +12,51 @@ int previous_day(int day) { return day == 0 ? kTradingDays - 1 : day - 1; }
 
 // A stock file that cannot be written leaves the old file; the run goes on
 // with the next stock.
-void write_stock(StockRecords& store, int stock) {
-  store.store(stock);
-  (void)store.write_file(stock);
+void write_stock(StockRecords& stocks, int stock) {
+  stocks.store(stock);
+  stocks.write_file(stock);
 }
 
 }  // namespace
 
-void holiday_update(ImportState&, ImportContext& context) {
-  StockRecords& store = context.store;
-  const int day = context.settings.first_day;
-  context.sink.report(">>> Holiday Stock File Update In Progress");
-  for (int s = 1; s <= store.count(); ++s) {
-    ReportText line;
-    line.text("... Setting Price and Volume To Zero For Symbol ").number(s).text("    ");
-    if (s == 1)
-      context.sink.report(line.view());
-    else
-      context.sink.overprint(line.view());
-    StockRecord& rec = store.fetch(s);
+void holiday_update(QuoteStorage& storage) {
+  StockRecords& stocks = storage.stocks;
+  const int day = storage.settings.first_day;
+  storage.report.holiday_started();
+  for (int s = 1; s <= stocks.count(); ++s) {
+    storage.report.holiday_stock(s);
+    StockRecord& rec = stocks.fetch(s);
     rec.set_day(day, 0, 0);
-    write_stock(store, s);
+    write_stock(stocks, s);
   }
-  context.settings.next_stock = store.count() + 1;
+  storage.settings.next_stock = stocks.count() + 1;
 }
 
-void write_daily_window(ImportState& state, ImportContext& context) {
-  StockRecords& store = context.store;
-  UpdateSettings& settings = context.settings;
+void write_daily_window(QuoteStorage& storage) {
+  StockRecords& stocks = storage.stocks;
+  UpdateSettings& settings = storage.settings;
+  std::vector<Quote>& quotes = storage.table.quotes;
   const int day = settings.first_day;
-  const int stocks = store.count();
-  const int cache = store.cache_size();
-  const int last = std::min(settings.next_stock + cache - 1, stocks);
-  ImportCounters& n = state.counters;
+  const int count = stocks.count();
+  const int cache = stocks.cache_size();
+  ImportCounters& n = storage.table.counters;
 
-  context.sink.report(format_text(">>> End Of File:  Updates = %d/%d,  Errors = %d ",
-                             n.stocks_updated, last, n.total_errors));
+  storage.report.end_of_file(n.stocks_updated, storage.window_last(), n.total_errors);
   if (settings.share_volume) {
-    for (int d = 1; d <= cache && d < static_cast<int>(state.quotes.size()); ++d) {
-      Quote& q = state.quotes[static_cast<size_t>(d)];
+    for (int d = 1; d <= cache && d < static_cast<int>(quotes.size()); ++d) {
+      Quote& q = quotes[static_cast<size_t>(d)];
       q.volume = q.volume < 0 ? 0 : q.volume / 100;
     }
   }
-  context.sink.report("... Writing Updated Stock Files To Disk");
+  storage.report.writing_stock_files();
   for (int d = 1; d <= cache; ++d) {
     const int s = settings.next_stock + d - 1;
-    if (s > stocks) break;
-    context.sink.status(kStatusProcessedRow, panel_text("Stocks Processed = ", s).view());
-    StockRecord& rec = store.fetch(s);
+    if (s > count) break;
+    storage.report.stocks_processed(s);
+    StockRecord& rec = stocks.fetch(s);
     rec.set_day(day, 0, 0);
-    Quote q = d < static_cast<int>(state.quotes.size()) ? state.quotes[static_cast<size_t>(d)] : Quote{};
-    if (q.empty() && n.stocks_updated > 0)
-      context.sink.report(format_text(">** Symbol=%s Not Updated ", rec.symbol().c_str()));
+    Quote q = d < static_cast<int>(quotes.size()) ? quotes[static_cast<size_t>(d)] : Quote{};
+    if (q.empty() && n.stocks_updated > 0) storage.report.not_updated(rec.symbol());
     int32_t price = q.price, volume = q.volume;
     if (price == 0) {
       // No trade on the update day: carry the last close forward.
@@ -81,20 +70,21 @@ void write_daily_window(ImportState& state, ImportContext& context) {
       }
     }
     rec.set_day(day, clamp_price(price), clamp_volume(volume));
-    write_stock(store, s);
+    write_stock(stocks, s);
   }
   settings.next_stock += cache;
-  if (settings.next_stock <= stocks) (void)store.load_window(settings.next_stock);
+  // A window that cannot be loaded leaves its stocks empty; they are
+  // written as stocks without a quote.
+  if (settings.next_stock <= count) stocks.load_window(settings.next_stock);
 }
 
-void write_historical_stock(ImportState& state, ImportContext& context) {
-  const int stock = state.stock_being_filled;
-  ImportCounters& n = state.counters;
+void write_historical_stock(QuoteStorage& storage, int stock) {
+  ImportCounters& n = storage.table.counters;
   if (stock == 0 || n.days_updated == 0) return;
-  StockRecords& store = context.store;
-  const int first_day = context.settings.first_day;
+  StockRecords& stocks = storage.stocks;
+  const int first_day = storage.settings.first_day;
   auto day_at = [&](int pos) { return (first_day + pos) % kTradingDays; };
-  auto entry = [&](int day) -> Quote& { return state.quotes[static_cast<size_t>(day)]; };
+  auto entry = [&](int day) -> Quote& { return storage.table.quotes[static_cast<size_t>(day)]; };
 
   int first = -1, last = -1;
   for (int pos = 0; pos < kTradingDays; ++pos) {
@@ -102,9 +92,9 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
     if (q.empty()) continue;
     if (first < 0) first = pos;
     last = pos;
-    if (context.settings.share_volume) q.volume = q.volume < 0 ? 0 : q.volume / 100;
+    if (storage.settings.share_volume) q.volume = q.volume < 0 ? 0 : q.volume / 100;
   }
-  StockRecord& rec = store.fetch(stock);
+  StockRecord& rec = stocks.fetch(stock);
   if (first >= 0) {
     for (int pos = first; pos <= last; ++pos) {
       const int day = day_at(pos);
@@ -122,23 +112,18 @@ void write_historical_stock(ImportState& state, ImportContext& context) {
       }
     }
   }
-  write_stock(store, stock);
+  write_stock(stocks, stock);
   n.total_days += n.days_updated;
   ++n.stocks_updated;
-  context.sink.status(kStatusProcessedRow, panel_text("Days Updated     = ", n.days_updated).view());
-  context.sink.status(kStatusUpdatedRow, panel_text("Stocks Updated   = ", n.stocks_updated).view());
-  context.sink.status(kStatusErrorsRow, panel_text("Total Errors     = ", n.total_errors).view());
-  context.sink.report(">>> End Of Data For Symbol ");
-  context.sink.report(ReportText().text(">>> Days Updated = ").number(n.days_updated).text("   ").view());
-  context.sink.report(ReportText().text(">>> Errors       = ").number(n.stock_errors).text("   ").view());
+  storage.report.days_updated(n.days_updated);
+  storage.report.stocks_updated(n.stocks_updated);
+  storage.report.total_errors(n.total_errors);
+  storage.report.end_of_stock(n.days_updated, n.stock_errors);
 }
 
-void report_totals(ImportState& state, ImportContext& context) {
-  const ImportCounters& n = state.counters;
-  context.sink.report(format_text(">>> Total Days Updated = %d   ", n.total_days));
-  context.sink.report(format_text(">>> Total Errors       = %d   ", n.total_errors));
-  context.sink.report(format_text(">>> Stocks Updated     = %d/%d   ", n.stocks_updated,
-                             context.store.count()));
+void report_totals(QuoteStorage& storage) {
+  const ImportCounters& n = storage.table.counters;
+  storage.report.totals(n.total_days, n.total_errors, n.stocks_updated, storage.stocks.count());
 }
 
 }  // namespace zeb

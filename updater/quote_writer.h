@@ -1,26 +1,26 @@
-// Writing imported quotes: puts the quotes the capture import collected into
-// the stock records and stock files (at the end of each daily cache window
-// and of each historical stock), performs the holiday update and reports the
-// totals of a run.
+// Writing imported quotes: puts the quotes an import collected in its quote
+// table into the stock records and stock files (at the end of each daily
+// cache window and of each historical stock), performs the holiday update
+// and reports the totals of a run. Every input format's import ends here.
 #pragma once
 
-#include "updater/capture_import.h"
+#include "updater/quote_storage.h"
 
 namespace zeb {
 
 // Sets the update day of every stock to price 0 and volume 0 and writes
 // every stock file; afterwards next_stock is above the number of stocks.
-void holiday_update(ImportState& state, ImportContext& context);
+void holiday_update(QuoteStorage& storage);
 
-// End of the capture log in a daily update: writes the window's quotes into
-// the update day of each of its stocks, then moves on to the next window.
-void write_daily_window(ImportState& state, ImportContext& context);
+// End of the input in a daily update: writes the window's quotes into the
+// update day of each of its stocks, then moves on to the next window.
+void write_daily_window(QuoteStorage& storage);
 
-// End of a historical stock: writes the days collected for the stock being
-// filled (nothing when no day was collected).
-void write_historical_stock(ImportState& state, ImportContext& context);
+// End of a historical stock: writes the days collected for `stock`
+// (nothing when no day was collected, or no stock is being filled).
+void write_historical_stock(QuoteStorage& storage, int stock);
 
 // Summary lines at the end of a historical update.
-void report_totals(ImportState& state, ImportContext& context);
+void report_totals(QuoteStorage& storage);
 
 }  // namespace zeb

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "updater/capture_import.h"
+#include "core/files/run_state.h"
+#include "updater/import_report.h"
+#include "updater/update_settings.h"
 
 namespace zeb {
 

@@ -36,6 +36,7 @@ void AnalysisTables::clear() {
   for (ColumnName& n : names) n.set("");
   for (Column& c : columns) c = Column{};
   current = 0;
+  last_read = -1;
 }
 
 bool AnalysisTables::is_comparison(int t) const {

@@ -69,6 +69,7 @@ struct AnalysisTables {
   std::vector<ColumnName> names;      // max_tables x max_columns
   int current = 0;                    // 0-based current table
   bool modified = false;              // set by the editor, cleared when the file is written
+  int last_read = -1;                 // the last table the table file filled (-1: none)
 
   // Allocates (max_tables and max_columns are brought into their ranges)
   // and clears every table.

@@ -58,6 +58,7 @@ void parse_table_file(std::string_view text, AnalysisTables& tables) {
     }
   }
   tables.current = 0;
+  tables.last_read = table;
 }
 
 std::string format_table_file(const AnalysisTables& tables) {

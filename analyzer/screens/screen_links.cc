@@ -1,23 +1,18 @@
 #include "analyzer/screens/screen_links.h"
 
+#include "analyzer/screens/daily_data_screen.h"
+#include "analyzer/screens/earnings_screen.h"
+#include "analyzer/screens/graph_display.h"
+#include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
 
-// Until the data screens are built their entries return at once.
-void enter_historical_data(ui::Kit&, Session&) {}
-void enter_daily_data(ui::Kit&, Session&) {}
-void enter_earnings(ui::Kit&, Session&) {}
+void enter_historical_data(ui::Kit& kit, Session& s) { run_historical_data_screen(kit, s); }
+void enter_daily_data(ui::Kit& kit, Session& s) { run_daily_data_screen(kit, s); }
+void enter_earnings(ui::Kit& kit, Session& s) { run_earnings_screen(kit, s); }
 
-int enter_graph_display(ui::Kit& kit, Session& s) {
-  // Without a graph display the screen goes back to text mode at once, as a
-  // display type without a graphics driver does, and ends as Esc would.
-  enter_screen(kit, s, ScreenNumber::kGraph);
-  kit.pause(300);
-  s.screen.closing_key = ui::kKeyEsc;
-  s.screen.step_code = kStepClosed;
-  return ui::kKeyEsc;
-}
+int enter_graph_display(ui::Kit& kit, Session& s) { return run_graph_display(s, kit); }
 
 }  // namespace zeb

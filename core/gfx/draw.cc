@@ -8,9 +8,6 @@
 namespace zeb::gfx {
 namespace {
 
-// The colours of the 16 palette entries as a fresh EGA palette holds them.
-constexpr uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
 void plot(Graphics& g, int x, int y) {
   if (g.in_graphics) g.frame.set(x, y, static_cast<uint8_t>(g.pen.colour));
 }
@@ -41,7 +38,7 @@ void clear_device(Graphics& g) {
   g.pen.x = g.pen.y = 0;
 }
 
-void set_background(Graphics& g, int c) { g.frame.palette[0] = kDefaultPalette[c & 15]; }
+void set_background(Graphics& g, int c) { g.frame.palette[0] = kDefaultPalette[static_cast<size_t>(c & 15)]; }
 void set_colour(Graphics& g, int c) { g.pen.colour = c & 15; }
 int colour(const Graphics& g) { return g.pen.colour; }
 

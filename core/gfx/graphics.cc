@@ -61,7 +61,10 @@ std::vector<uint32_t> Framebuffer::to_rgb() const {
 }
 
 namespace {
-class HeadlessPresenter : public Presenter {};
+class HeadlessPresenter : public Presenter {
+ public:
+  bool shows() const override { return false; }
+};
 }  // namespace
 
 std::unique_ptr<Presenter> make_headless_presenter() {

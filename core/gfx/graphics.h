@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,13 +50,17 @@ DriverFamily family_of(Driver driver);
 // The 64 colours of the EGA palette as 0xRRGGBB (colour bits rgbRGB).
 uint32_t ega_colour_rgb(int ega_colour);
 
+// The colours of the 16 palette entries as a fresh EGA palette holds them.
+inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                            56, 57, 58, 59, 60, 61, 62, 63};
+
 // Pixels as colour indexes 0..15, and the palette that maps each index to
 // one of the 64 EGA colours.
 struct Framebuffer {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> pixels;
-  std::array<uint8_t, 16> palette = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  std::array<uint8_t, 16> palette = kDefaultPalette;
 
   void resize(int w, int h);
   void clear(uint8_t colour = 0);
@@ -67,6 +73,26 @@ struct Framebuffer {
   std::vector<uint32_t> to_rgb() const;
 };
 
+// Input from a presenter that has its own (a window): key codes as the
+// text-window kit reports them (characters, 256 + scan code for extended
+// keys, Alt-F1..Alt-F10 as 360..369), and the mouse buttons.
+struct InputEvent {
+  enum class Kind {
+    kKey,
+    kLeft,
+    kDoubleLeft,
+    kRight,
+    kMiddle,
+    kMoveOrRelease,  // mouse movement or a button let go
+    kClose,          // the window was closed
+  };
+  Kind kind = Kind::kKey;
+  int key = 0;
+  int modifiers = 0;  // 0x01 Shift, 0x04 Ctrl, 0x08 Alt, where the code does not carry them
+  static InputEvent key_press(int code, int mods = 0) { return {Kind::kKey, code, mods}; }
+  static InputEvent of(Kind kind) { return {kind, 0, 0}; }
+};
+
 // Shows the framebuffer. Graphics mode begins with enter_graphics() and ends
 // with leave_graphics(); present() shows what has been drawn.
 class Presenter {
@@ -75,6 +101,17 @@ class Presenter {
   virtual void enter_graphics(const Framebuffer&) {}
   virtual void present(const Framebuffer&) {}
   virtual void leave_graphics() {}
+  // Whether anything the user can see (or keep) comes out; a presenter that
+  // shows nothing makes the graph display return at once.
+  virtual bool shows() const { return true; }
+  // Whether input comes from the presenter (a window) rather than from the
+  // text screens' keyboard.
+  virtual bool has_input() const { return false; }
+  // The next input event; `timeout_ms` < 0 waits. Nothing when none came.
+  virtual std::optional<InputEvent> next_event(int /*timeout_ms*/) { return std::nullopt; }
+  // Whether the frames are drawn on the terminal the text screens use, which
+  // must then be drawn again afterwards.
+  virtual bool uses_terminal() const { return false; }
 };
 
 // Shows nothing: runs without a display, and tests.
@@ -83,6 +120,36 @@ std::unique_ptr<Presenter> make_headless_presenter();
 std::unique_ptr<Presenter> make_png_presenter(std::string directory);
 // Shows frames in a window (SDL2); nullptr when no window can be had.
 std::unique_ptr<Presenter> make_window_presenter();
+// Whether a window could be opened: a display is named (or SDL was told
+// which video driver to use) and the program was built with SDL2.
+bool window_available();
+// The pixels a window presenter shows now (0xRRGGBB, the window's size);
+// false for other presenters and before the first frame.
+bool read_window_pixels(Presenter& presenter, std::vector<uint32_t>& out, int& w, int& h);
+
+// How the terminal presenter draws: full resolution by sixel or kitty
+// graphics, or Unicode symbols in 16 colours; kAuto asks the terminal
+// database (and the ZEB_TERMINAL_GRAPHICS variable: sixel, kitty, symbols).
+enum class TerminalGraphics { kAuto, kSymbols, kSixel, kKitty };
+inline constexpr const char* kTerminalGraphicsVariable = "ZEB_TERMINAL_GRAPHICS";
+
+struct TerminalOptions {
+  TerminalGraphics mode = TerminalGraphics::kAuto;
+  int columns = 0;      // character cells; 0 asks the terminal
+  int rows = 0;
+  int cell_width = 0;   // pixels of a cell, for sixel and kitty; 0 asks the terminal
+  int cell_height = 0;
+  // Where the output goes; empty writes to standard output.
+  std::function<void(std::string_view)> write;
+};
+// Shows frames on the terminal through libchafa; nullptr when the program
+// was built without it.
+std::unique_ptr<Presenter> make_terminal_presenter(TerminalOptions options = {});
+// The mode kAuto comes to on this terminal.
+TerminalGraphics detect_terminal_graphics();
+// The terminal output of one frame, from the top left cell (no cursor
+// homing), in the options' mode (kAuto as detected) and size.
+std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& options);
 
 // The drawing state: colour, line style and the current position.
 struct Pen {

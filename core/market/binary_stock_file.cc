@@ -5,13 +5,13 @@
 #include <optional>
 
 #include "core/base/numbers.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_list.h"
 
 namespace zeb {
 
 namespace {
 
-constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 // A multiple of 100, so that a volume cut here still counts as a whole number.
 constexpr int32_t kMaxVolumeHundredths = kMaxVolume * 100;
 
@@ -119,37 +119,12 @@ bool date_from_mbf(const uint8_t* bytes, BinaryDate& date) {
 }
 
 int slot_of_date(const CalendarState& c, const BinaryDate& date) {
-  if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > 31) return -1;
-  const int q = kDaysBefore[date.month - 1] + date.day;
-  const bool after_february = date.month > 2;
-  const int next_year = (c.year + 1) % 100;
-  const int previous_year = (c.year + 99) % 100;
-  int offset;
-  bool previous = false;
-  if (date.year == c.year) {
-    if (q < c.start_cur) {
-      offset = q + c.leap_prev + 365 - c.start_prev;
-      previous = true;
-    } else {
-      offset = q + (after_february ? c.leap_cur : 0) - c.start_cur;
-    }
-  } else if (date.year == next_year) {
-    if (date.month != 1 || q >= c.start_next) return -1;
-    offset = q + c.leap_cur + 365 - c.start_cur;
-  } else if (date.year == previous_year) {
-    offset = q + (after_february ? c.leap_prev : 0) - c.start_prev;
-    if (offset <= c.current_day) return -1;
-    previous = true;
-  } else {
-    return -1;
-  }
-  if (offset < 0) return -1;
-  const int slot = (offset / 7) * 5 + offset % 7;
-  if (slot > kTradingDays - 1) return -1;
+  TradingDate td;
+  if (!map_trading_date(date.month, date.day, date.year, c, td, AdjacentYears::kWrapCentury)) return -1;
   // The ring convention: the current year up to the current trading day,
   // the previous year above it.
-  if (previous ? slot <= c.current_day : slot > c.current_day) return -1;
-  return slot;
+  if (td.previous_year ? td.trading_day <= c.current_day : td.trading_day > c.current_day) return -1;
+  return td.trading_day;
 }
 
 Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, int field_count,

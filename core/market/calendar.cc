@@ -146,4 +146,41 @@ CalendarDate slot_date(const CalendarState& calendar, int slot) {
   return trading_day_to_date(calendar, slot, slot_year(calendar, slot));
 }
 
+bool map_trading_date(int month, int day, int year, const CalendarState& cal, TradingDate& out,
+                      AdjacentYears adjacent) {
+  if (month < 1 || month > 12 || day < 1 || day > 31) return false;
+  const int y = cal.year;
+  const bool wrap = adjacent == AdjacentYears::kWrapCentury;
+  const int next_year = wrap ? (y + 1) % 100 : y + 1;
+  const int previous_year = wrap ? (y + 99) % 100 : y - 1;
+  const int n = kMonthStart[month - 1] + day;   // day of the year without 29 February
+  const bool after_february = month > 2;
+  int c;
+  bool previous = false;
+  if (year == y) {
+    if (n < cal.start_cur) {
+      c = n + cal.leap_prev + 365 - cal.start_prev;
+      previous = true;
+    } else {
+      c = n + (after_february ? cal.leap_cur : 0) - cal.start_cur;
+    }
+  } else if (year == next_year) {
+    if (month != 1 || n >= cal.start_next) return false;
+    c = n + cal.leap_cur + 365 - cal.start_cur;
+  } else if (year == previous_year) {
+    c = n + (after_february ? cal.leap_prev : 0) - cal.start_prev;
+    if (c <= cal.current_day) return false;
+    previous = true;
+  } else {
+    return false;
+  }
+  if (c < 0) return false;
+  const int t = (c / 7) * 5 + c % 7;
+  // Dates past the 260 trading days of a year have no slot.
+  if (t >= kTradingDays) return false;
+  out.trading_day = t;
+  out.previous_year = previous;
+  return true;
+}
+
 }  // namespace zeb

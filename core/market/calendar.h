@@ -47,6 +47,28 @@ CalendarDate trading_day_to_date(const CalendarState& calendar, int day, int yea
 // mark. The system date screen rolls the current trading day with it.
 CalendarDate roll_trading_day(CalendarState& calendar, int& day, int& year);
 
+// A calendar date placed in the trading calendar: its trading day and
+// whether it belongs to the previous trading year.
+struct TradingDate {
+  int trading_day = 0;
+  bool previous_year = false;
+};
+
+// How the year before and after the current one are recognised: stock
+// files count 99 before 0; capture logs take the two digits as they stand,
+// so that no date of another century is taken.
+enum class AdjacentYears { kWrapCentury, kSameCentury };
+
+// Maps month, day and two-digit year to a trading day: a current-year date
+// before the current year's start falls into the previous trading year, a
+// January date of the next year before the next year's start ends the
+// current one, a previous-year date counts only above the current trading
+// day, and a weekend date falls on the following Monday's or Tuesday's day.
+// False for any other year, an impossible month or day, and a date with no
+// trading day of its year. The ring convention is the caller's to apply.
+bool map_trading_date(int month, int day, int year, const CalendarState& calendar,
+                      TradingDate& out, AdjacentYears adjacent = AdjacentYears::kSameCentury);
+
 // Ring convention of stock records: a slot at or below the current trading
 // day holds the current year's day, a later slot the previous year's.
 int slot_year(const CalendarState& calendar, int slot);

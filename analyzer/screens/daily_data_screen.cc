@@ -1,0 +1,190 @@
+#include "analyzer/screens/daily_data_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "analyzer/engine/price_history.h"
+#include "analyzer/screens/data_screen_parts.h"
+#include "core/base/text_format.h"
+#include "core/market/cache_stock_records.h"
+#include "core/market/calendar.h"
+#include "analyzer/screens/screen_parts.h"
+#include "core/screens/screen_state.h"
+
+namespace zeb {
+namespace {
+
+enum class DailyCommand { kNextGroup = 1, kPreviousGroup = 2, kModifyValue = 3, kOther = 4 };
+enum DailyOption { kLogData = 1, kCancelChanges = 2, kExit = 3 };
+
+constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT GROUP  ", "D01"},
+                                                 {"PREVIOUS GROUP", "D02"},
+                                                 {" MODIFY VALUE ", "D03"},
+                                                 {"    OTHER     ", "D04"}}};
+const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " CANCEL CHANGES   ", " EXIT             "};
+constexpr int kOptionListTop = 15;
+constexpr const char* kHeading = "SYMBOL     VOLUME     CLOSE COMPANY NAME  ";
+
+// How one event loop of the screen ended, besides Esc.
+enum class Ending { kCancel = 1, kMoved, kExit };
+
+// One stock of the group as the window shows it.
+struct GroupEntry {
+  bool present = false;  // a stock of the stock list that could be loaded
+  std::string symbol;
+  DayValue value;
+  bool changed = false;
+};
+
+class DailyScreen {
+ public:
+  DailyScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  void run();
+
+ private:
+  int current_day() const { return s_.core.calendar.current_day; }
+  bool& data_changed() { return s_.cache.data_changed; }
+  std::vector<std::string> load_group();
+  Ending show_group_window();
+  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
+  void on_press(const ui::Button& button);
+  void modify_value();
+  void other();
+  void write_back_group();
+
+  ui::Kit& kit_;
+  Session& s_;
+  CacheStockRecords stocks_;
+  int group_ = 0;  // the group start the entries were loaded for
+  int last_ = 0;   // the group's last stock number
+  std::array<GroupEntry, kGroupSize> entries_;
+  int selection_ = 1;
+  int option_ = 1;
+  ui::Window* window_ = nullptr;
+  ui::ListBox* list_ = nullptr;
+};
+
+void DailyScreen::run() {
+  // Loading a group makes its stocks current one after another; the
+  // current stock is the same again afterwards.
+  const int current = s_.cache.current_stock;
+  while (true) {
+    enter_screen(kit_, s_, ScreenNumber::kDailyData);
+    selection_ = 1;
+    option_ = 1;
+    // CANCEL CHANGES undoes this group's changes, the flag's included.
+    const bool changed_before = data_changed();
+    const Ending e = show_group_window();
+    if (e == Ending::kCancel) {
+      data_changed() = changed_before;
+      break;
+    }
+    if (data_changed()) write_back_group();
+    if (e == Ending::kExit) break;
+  }
+  s_.cache.current_stock = current;
+  stocks_.get(current);
+}
+
+std::vector<std::string> DailyScreen::load_group() {
+  std::vector<std::string> lines(kGroupSize, std::string(kListLineLength, ' '));
+  for (int k = 1; k <= kGroupSize; ++k) {
+    GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
+    entry = GroupEntry{};
+    const int n = group_ + k;
+    const StockRecord* record = n <= last_ ? stocks_.get(n) : nullptr;
+    if (!record) continue;
+    entry.present = true;
+    entry.symbol = record->symbol();
+    entry.value = day_value(*record, current_day());
+    lines[static_cast<size_t>(k - 1)] = daily_data_line(*record, entry.value);
+  }
+  return lines;
+}
+
+Ending DailyScreen::show_group_window() {
+  group_ = std::max(s_.page_start, 0);
+  last_ = std::min(group_ + kGroupSize, s_.cache.stock_count());
+  auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
+  const TextAttributes& a = s_.screen.attributes;
+  w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
+  w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
+  add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
+  list_ = &add_data_list(*w, s_, kHeading, load_group(), &selection_, "D00");
+  window_ = w.get();
+  s_.screen.screen_number = ScreenNumber::kDailyData;
+  const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kButtons);
+  window_ = nullptr;
+  list_ = nullptr;
+  // Esc and the right mouse button count as EXIT.
+  if (ending.closed()) return Ending::kExit;
+  return ending.command().as<Ending>();
+}
+
+void DailyScreen::on_press(const ui::Button& button) {
+  list_->commit();
+  switch (button.command().as<DailyCommand>()) {
+    case DailyCommand::kNextGroup:
+      if (group_ + kGroupSize >= s_.cache.stock_count()) break;
+      s_.page_start = group_ + kGroupSize;
+      end(Ending::kMoved);
+      break;
+    case DailyCommand::kPreviousGroup:
+      if (group_ < 1) break;
+      s_.page_start = std::max(group_ - kGroupSize, 0);
+      end(Ending::kMoved);
+      break;
+    case DailyCommand::kModifyValue: modify_value(); break;
+    case DailyCommand::kOther: other(); break;
+  }
+}
+
+void DailyScreen::modify_value() {
+  const int k = std::clamp(selection_, 1, kGroupSize);
+  GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
+  if (group_ + k > last_ || !entry.present) return;
+  const CalendarDate date = slot_date(s_.core.calendar, current_day());
+  entry.value = run_modify_values_form(kit_, s_, entry.symbol, date, entry.value, "D05", "D06");
+  entry.changed = true;
+  list_->set_item(k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
+  data_changed() = true;
+}
+
+void DailyScreen::other() {
+  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "D07")) {
+    case kLogData:
+      if (s_.core.log.on()) s_.core.log.write(daily_data_log_text(list_->items()));
+      break;
+    case kCancelChanges: end(Ending::kCancel); break;
+    case kExit: end(Ending::kExit); break;
+    default: break;  // closed: the screen goes on
+  }
+}
+
+void DailyScreen::write_back_group() {
+  std::vector<std::string> failed;
+  for (int k = 1; k <= kGroupSize; ++k) {
+    GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
+    if (!entry.changed) continue;
+    entry.changed = false;
+    std::string file;
+    const DayValue value = entry.value;
+    const int day = current_day();
+    if (!change_and_write(s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
+      failed.push_back(file);
+  }
+  // Every change of the group is in the records and files now.
+  data_changed() = false;
+  report_write_failures(kit_, s_, failed);
+}
+
+}  // namespace
+
+void run_daily_data_screen(ui::Kit& kit, Session& session) {
+  DailyScreen screen(kit, session);
+  screen.run();
+}
+
+}  // namespace zeb

@@ -1,0 +1,79 @@
+// What the historical data and daily stock data screens share: their
+// window with its header box, the four push buttons down the left, the
+// list under a title box, the "Modify Data Values" form, the option list,
+// a message window, and the write of one stock's changed record with its
+// failure report.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analyzer/engine/price_history.h"
+#include "analyzer/session.h"
+#include "core/market/stock_records.h"
+#include "core/market/calendar.h"
+#include "core/ui/kit.h"
+
+namespace zeb {
+
+// The data screens' window: rows 1 to 24, columns 5 to 74, with the header
+// box at rows 1 to 4, columns 2 to 18. Fatal "OUT OF MEMORY" when it cannot
+// be created.
+std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, const std::string& title);
+
+struct DataButton {
+  const char* label;
+  const char* help_key;
+};
+// The four buttons at column 3, rows 7, 11, 15 and 19 (commands 1 to 4),
+// the first one starting the focus group; none of them ends the window by
+// itself.
+void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& buttons,
+                      const std::function<void(ui::Button&)>& on_press);
+
+// The title box (rows 1 to 3, columns 22 to 65) with `heading` at row 2,
+// column 23 in the title attribute, and the list of `lines` at row 3,
+// column 22, 42 wide and 16 rows, its frame continuing the box. Picking a
+// line only commits it.
+ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
+                           std::vector<std::string> lines, int* selection, const std::string& help_key);
+
+// Runs a window above a screen whose loop goes on afterwards: the screen
+// number, screen kind and Enter-accepts flag of the screen below come back
+// when it is done. True when it was closed by Esc, the right mouse button or
+// (with `enter_accepts`) Enter, rather than by one of its own callbacks.
+bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
+
+// The "  Modify Data Values  " form (rows 16 to 23, columns 6 to 34) for
+// one day of `symbol`; the values are read back however it was closed.
+DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
+                                DayValue value, const std::string& price_help, const std::string& volume_help);
+
+// The option list "  ZEB OPTIONS  " (rows `top` to 23, columns 6 to 36),
+// its list at row 1, column 4, 19 wide, one row per item, bound to
+// `option`. Returns the option picked, or 0 when it was closed.
+int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
+                         const std::string& help_key);
+
+// A message window with `lines` and a CONTINUE button.
+void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
+
+// Changes stock `number`'s record by `change`, stores it and writes its
+// stock file. A write that fails puts the record back as it was (the file
+// is left as it was too), logs the file name and returns false;
+// `failed_file` then names the file. A stock that cannot be fetched is
+// left alone.
+bool change_and_write(Session& s, StockRecords& stocks, int number,
+                      const std::function<void(StockRecord&)>& change, std::string& failed_file);
+
+// Tells the user about stock files that could not be written.
+void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::string>& files);
+
+// The DOS name of stock `number`'s own stock file.
+std::string stock_file_name(const Session& s, int number, const StockRecord& record);
+
+}  // namespace zeb

@@ -1,0 +1,86 @@
+// The graph display: the evaluated columns of the current table for the
+// current stock drawn in the bands of the graphics screen, and the keys that
+// step through stocks and tables, zoom on a band, show the earnings chart or
+// the notes, change the time scale, run the slide show, print the screen and
+// reach the colour settings. It returns with the key that closed it: Esc,
+// the right mouse button (16) or F2 (316, which asks for the table display;
+// also the way out of a table that holds a comparison function).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
+#include "core/market/stock_records.h"
+#include "analyzer/screens/graph_print.h"
+#include "core/files/run_state.h"
+#include "core/gfx/graphics.h"
+
+namespace zeb {
+
+struct Session;
+struct ScreenState;
+namespace ui {
+class Kit;
+}
+
+inline constexpr int kGraphClosedByEsc = 27;
+inline constexpr int kGraphClosedByRightButton = 16;
+inline constexpr int kGraphClosedByF2 = 316;
+
+// Where the display's input comes from: the window, or the text screens'
+// keyboard and mouse.
+class GraphInput {
+ public:
+  virtual ~GraphInput() = default;
+  // The next event; `timeout_ms` < 0 waits for one. Nothing when the time
+  // ran out.
+  virtual std::optional<gfx::InputEvent> next(int timeout_ms) = 0;
+  // An event already waiting, if any (asked between printed strips).
+  virtual std::optional<gfx::InputEvent> poll() { return next(0); }
+};
+
+// What a display run reads and changes.
+struct GraphRun {
+  AnalysisTables& tables;
+  ResultTable& results;
+  EngineState& engine;
+  StockRecords& stocks;
+  CoreState& core;        // calendar, run settings, parameters, colours, files, log
+  gfx::Graphics& graphics;
+  int& current_stock;
+  int& last_graph_day;
+  int width_class = 1;
+  int height_unit = 37;
+  ScreenState* screen = nullptr;  // gets screen number 2 while the display runs
+};
+
+// What the display asks of the program around it.
+struct GraphServices {
+  // The colour settings screen on colour map 2, run in text mode.
+  std::function<void()> colour_settings;
+  // Waits while the screen shows (nothing in tests).
+  std::function<void(int ms)> pause;
+  // Opens printer port 0 or 1; empty opens the port's device or file.
+  std::function<std::unique_ptr<graph::PrinterPort>(int port)> printer;
+  // Keeps the printed screen as a picture as well; empty writes it as a
+  // PNG beside the printer file (graph::print_png_path).
+  std::function<void(const gfx::Framebuffer&)> print_picture;
+};
+
+// Runs the display until a closing key; returns that key.
+int run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& services);
+
+// Draws one graph screen of the current table for the current stock as the
+// display first shows it (graphics mode must be set). Returns false when
+// the table holds a comparison function and is to be shown as a table.
+bool draw_graph_screen(GraphRun& run);
+
+// The display as the main screen's graph cycle enters it: input from the
+// window when graphs show in one, else from the kit; the text screens are
+// drawn again afterwards. Sets the closing key of the screen state.
+int run_graph_display(Session& session, ui::Kit& kit);
+
+}  // namespace zeb

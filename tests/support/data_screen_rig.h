@@ -1,0 +1,54 @@
+// The screen rig for the data screens: stocks whose every day has a price
+// and a volume, the 1992 calendar with the current trading day at slot
+// 100, clicks, and searches of the screens shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tests/support/calendars.h"
+#include "tests/support/screen_rig.h"
+
+namespace zeb::testing {
+
+struct DataScreenRig : ScreenRig {
+  // Stocks "S1" .. "Sn" (priced_record), a conventional cache of `cache_size`.
+  explicit DataScreenRig(int stocks = 3, int cache_size = 52) : ScreenRig(0) {
+    for (int n = 1; n <= stocks; ++n) files->add("S" + std::to_string(n), priced_record(n));
+    s.core.calendar = testing_support::calendar_1992(kCurrentDay);
+    s.cache = make_loaded_cache(s.core, files, cache_size, false);
+    s.cache.current_stock = 1;
+  }
+  static constexpr int kCurrentDay = 100;
+
+  // Stock n: every slot d priced (10 + n) dollars and d % 100 cents, with
+  // volume 1000 + d; named "COMPANY n".
+  static StockRecord priced_record(int n) {
+    StockRecord r;
+    for (int d = 0; d < kTradingDays; ++d) r.set_day(d, (10 + n) * 100 + d % 100, 1000 + d);
+    r.set_name("COMPANY " + std::to_string(n));
+    return r;
+  }
+
+  void key(int code, int times = 1) {
+    for (int i = 0; i < times; ++i) mem->push_key(code);
+  }
+  // A left click at a screen position (buttons, list lines, options).
+  void click(int row, int col) { mem->push_mouse(ui::EventKind::kMouseLeft, row, col); }
+
+  // Text of the screen shown before event `i`, at a screen row and column.
+  std::string seen(int i, int row, int col, int width) const { return shot(i).text_at(row, col, width); }
+  // Whether that screen shows `text` anywhere.
+  bool shows(int i, std::string_view text) const {
+    const ui::CellGrid& g = shot(i);
+    for (int r = 0; r < g.rows(); ++r)
+      if (g.row_text(r).find(text) != std::string::npos) return true;
+    return false;
+  }
+  int shown() const { return static_cast<int>(shots.size()); }
+
+  // The fake file of stock n as last saved (or as it was at the start).
+  const StockRecord& file(int n) const { return files->files.at("S" + std::to_string(n)); }
+};
+
+}  // namespace zeb::testing
