@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "core/base/atomic_file.h"
 #include "core/base/dos_path.h"
 #include "core/base/dos_text.h"
@@ -53,6 +55,49 @@ TEST_F(DosPathTest, NameMatchingTwoEntriesIsAnErrorNamingBoth) {
   ASSERT_FALSE(s);
   EXPECT_NE(s.message().find("Parms.zeb"), std::string::npos);
   EXPECT_NE(s.message().find("PARMS.ZEB"), std::string::npos);
+}
+
+// Directories are listed once and again after they change: names that
+// come and go between two resolutions, by another program or by the
+// system's own writes, are seen. The pauses let the directory's time move
+// past a clock tick, as between any two steps of a real run.
+TEST_F(DosPathTest, NamesAddedBetweenResolutionsAreSeen) {
+  DosFileSystem dos(root_);
+  const fs::path data = root_ / "zeb2" / "Data";
+  auto resolve = [&](const char* path) {
+    fs::path out;
+    Status s = dos.resolve(path, out);
+    return s ? out.filename().string() : "error: " + s.message();
+  };
+  auto pause = [] { ::usleep(30'000); };
+  pause();
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "IBM.DAT");  // not there: new name
+  std::ofstream(data / "ibm.dat") << "x";
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
+  pause();
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
+  std::ofstream(data / "Ibm.Dat") << "x";
+  EXPECT_NE(resolve("\\ZEB2\\DATA\\ibm.DAT").find("ambiguous name"), std::string::npos);
+  fs::remove(data / "Ibm.Dat");
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
+
+  // The system's own writes: a replaced file and a new one, then another
+  // program's twin of the new one.
+  pause();
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\GE.DAT"), "GE.DAT");
+  ASSERT_TRUE(write_file_atomic(data / "ibm.dat", "y"));
+  ASSERT_TRUE(write_file_atomic(data / "mixed.Dat", "z"));
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\MIXED.DAT"), "mixed.Dat");
+  pause();
+  std::ofstream(data / "MIXED.DAT") << "x";
+  EXPECT_NE(resolve("\\ZEB2\\DATA\\MIXED.DAT").find("ambiguous name"), std::string::npos);
+  // A directory removed and made again is listed again.
+  fs::remove_all(data);
+  fs::create_directories(data);
+  std::ofstream(data / "t.dat") << "x";
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "IBM.DAT");
+  EXPECT_EQ(resolve("\\ZEB2\\DATA\\T.DAT"), "t.dat");
 }
 
 TEST(DosTextTest, CrLfIsOneLineEndAndCtrlZEndsTheFile) {

@@ -292,7 +292,7 @@ TEST_F(HistoricalScreenTest, FailedWriteIsReportedAndKeepsTheRecord) {
   EXPECT_TRUE(t_.shows(t_.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:"));
   EXPECT_TRUE(t_.shows(t_.shown() - 1, "\\ZEB2\\DATA\\S1.DAT"));
   EXPECT_EQ(t_.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT");
-  ASSERT_EQ(t_.s.cache.get_stock(t_.s.core, 1), 1);
+  ASSERT_TRUE(t_.s.cache.get_stock(t_.s.core, 1));
   EXPECT_TRUE(same_data(t_.s.cache.current(), t_.file(1))) << "the record is as it was";
   EXPECT_EQ(t_.s.cache.current().price_cents(current_day()), 1100);
 }

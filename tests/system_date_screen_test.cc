@@ -151,3 +151,112 @@ TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+TEST(FullDate, ReadsRealDaysOfTheCalendarsYears) {
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"2011-12-30", true},  {"1940-01-01", true},  {"2039-12-31", true},
+               {"2000-02-29", true},  {"1999-02-29", false}, {"2011-04-31", false},
+               {"2040-01-01", false}, {"1939-12-31", false}, {"2011-13-01", false},
+               {"2011-00-10", false}, {"2011-1-30", false},  {"2011/12/30", false},
+               {"20111230", false},   {"2011-12-3x", false}, {"", false}};
+  for (const Case& c : cases) {
+    FullDate d;
+    EXPECT_EQ(parse_full_date(c.text, d), c.ok) << c.text;
+  }
+  FullDate d;
+  ASSERT_TRUE(parse_full_date("2011-12-30", d));
+  EXPECT_EQ(d, (FullDate{2011, 12, 30}));
+}
+
+// Moving the system date to a day in one go against the same number of
+// single steps through the screen: one entry per press of INCREASE DAY or
+// DECREASE DAY, each followed by the week-shift entry when its roll asked
+// for one, as a run per day would do.
+TEST_F(DateScreenTest, MovingToADayEqualsThatManySingleStepsWithTheirWeekShifts) {
+  struct Case {
+    const char* name;
+    CalendarState from;
+    FullDate target;
+    FullDate reached;
+    int week_shifts;
+  } cases[] = {
+      // 1995's start moves at its end (Part of the calendar's examples);
+      // 1996 to 1997 does not move.
+      {"two year ends forward, the first moving", testing_support::calendar_state(95, 3, 2, 1, 250),
+       {1997, 1, 15}, {1997, 1, 15}, 1},
+      // The sample's calendar: 2000 moves at its end, 2001 does not.
+      {"the sample into 2002", testing_support::calendar_state(0, 4, 3, 1, 180), {2002, 1, 19},
+       {2002, 1, 18}, 1},
+      {"back over two year ends", testing_support::calendar_state(97, 8, 6, 5, 10),
+       {1995, 6, 4}, {1995, 6, 2}, 0},
+      {"a Sunday to the Friday before", testing_support::calendar_1992(7), {1992, 2, 2},
+       {1992, 1, 31}, 0},
+      {"the day itself", testing_support::calendar_1992(7), {1992, 1, 15}, {1992, 1, 15}, 0},
+  };
+  for (const Case& c : cases) {
+    CalendarState jumped = c.from;
+    Parameters params;
+    const DateJump jump = move_system_date_to(jumped, params, c.target);
+    ASSERT_TRUE(jump.reached) << c.name;
+    EXPECT_EQ(current_full_date(jumped), c.reached) << c.name;
+    EXPECT_EQ(jump.week_shifts, c.week_shifts) << c.name;
+    EXPECT_EQ(jumped.week_shift, 0) << c.name;
+    EXPECT_TRUE(params.changed) << c.name;
+
+    core.calendar = c.from;
+    MemoryStockRecords stepped({StockRecord(), numbered_record(100), numbered_record(700)});
+    const int presses = jump.steps < 0 ? -jump.steps : jump.steps;
+    for (int i = 0; i < presses; ++i) {
+      input().push_key(ui::kKeyTab);
+      if (jump.steps < 0) input().push_key(ui::kKeyTab);
+      input().push_key(ui::kKeyEnter);
+      input().push_key(ui::kKeyEsc);
+      ASSERT_EQ(run(&stepped), SystemDateOutcome::kShown) << c.name;
+      if (core.calendar.week_shift > 0) {
+        ASSERT_EQ(run(&stepped), SystemDateOutcome::kWeekShifted);
+      }
+    }
+    EXPECT_EQ(core.calendar.year, jumped.year) << c.name;
+    EXPECT_EQ(core.calendar.current_day, jumped.current_day) << c.name;
+    EXPECT_EQ(core.calendar.start_prev, jumped.start_prev) << c.name;
+    EXPECT_EQ(core.calendar.start_cur, jumped.start_cur) << c.name;
+    EXPECT_EQ(core.calendar.start_next, jumped.start_next) << c.name;
+    EXPECT_EQ(core.calendar.leap_cur, jumped.leap_cur) << c.name;
+    EXPECT_EQ(core.calendar.week_shift, 0) << c.name;
+
+    // The stock data moved by all the week shifts at once, as the steps moved it.
+    for (int s = 1; s <= 2; ++s) {
+      StockRecord once = numbered_record(s == 1 ? 100 : 700);
+      shift_record_days(once, kWeekShiftDays * jump.week_shifts);
+      for (int d = 0; d < kTradingDays; ++d) {
+        ASSERT_EQ(stepped.record(s).dollars(d), once.dollars(d)) << c.name << d;
+        ASSERT_EQ(stepped.record(s).volume_field(d), once.volume_field(d));
+      }
+    }
+  }
+}
+
+TEST(MoveSystemDate, DaysOutsideTheTwoDigitYearsAreNotReached) {
+  // 1940's trading year starts on 9 January in this calendar: the days
+  // before it belong to 2039 in two-digit years, which a step back from
+  // 1940 does not reach. Forward, the last trading day of 2039 is as far
+  // as the calendar goes.
+  CalendarState c = testing_support::calendar_state(0, 4, 3, 1, 180);
+  Parameters params;
+  const CalendarState before = c;
+  EXPECT_FALSE(move_system_date_to(c, params, {1940, 1, 8}).reached);
+  EXPECT_EQ(c.current_day, before.current_day);
+  EXPECT_EQ(c.year, before.year);
+  EXPECT_FALSE(params.changed);
+  ASSERT_TRUE(move_system_date_to(c, params, {2039, 12, 31}).reached);
+  EXPECT_EQ(c.year, 39);
+  EXPECT_EQ(current_full_date(c), (FullDate{2039, 12, 30}));
+}
+
+}  // namespace
+}  // namespace zeb

@@ -16,7 +16,11 @@
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
 #include "core/market/stock_cache_files.h"
+#include "core/market/cache_stock_records.h"
+#include "core/screens/screen_state.h"
+#include "core/screens/system_date_screen.h"
 #include "updater/script_generator.h"
+#include "updater/startup.h"
 
 namespace zeb {
 namespace {
@@ -139,6 +143,82 @@ TEST_F(UpdaterBatchTest, SampleTemplatesMakeTheQuoteScript) {
   // The last block names the last three stocks; the tail follows it.
   EXPECT_NE(script.find("   transmit \"UTX WMT DIS^M\"\n   waitfor \"ENTER QUERY\"\n   transmit \"DISC^M\""),
             std::string::npos);
+}
+
+// "updater --set-date" from the sample's 11 September 2000 to a Saturday
+// in January 2002, over two year ends of which the first moves 2000's start
+// one week later, against the same number of single steps on a second copy:
+// each step the date screen's advance, followed by its week shift (every
+// stock shifted, stored and written through the updater's stock files) when
+// the step called for one. Parameter file and stock files come out the same.
+TEST_F(UpdaterBatchTest, SetDateEqualsThatManySingleStepsWithTheirWeekShifts) {
+  const fs::path jumped = root;
+  root = root.string() + "_steps";
+  fs::remove_all(root);
+  fs::copy(jumped, root, fs::copy_options::recursive);
+  const fs::path stepped = root;
+  root = jumped;
+
+  ASSERT_EQ(run_updater("--set-date=2002-01-19"), 0) << file(root / "stderr");
+  const std::string report = file(root / "stdout");
+  EXPECT_EQ(file(root / "stderr"), "");
+  const std::string prefix = "System date = 01/18/2002 = DAY 010 of trading year 2002 (";
+  ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
+  const int steps = std::atoi(report.c_str() + prefix.size());
+  EXPECT_EQ(report.substr(report.find(')')),
+            ")\nWeek shift: every stock's data moved 5 slots towards slot 0\n");
+  EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("\r\n>>> " + prefix), std::string::npos);
+
+  CoreState core;
+  core.run.interactive = false;
+  StockCache cache;
+  core.dos = DosFileSystem(stepped);
+  ASSERT_TRUE(read_start_list(core));
+  ASSERT_TRUE(read_parameter_file(core));
+  set_up_calendar(core.calendar);
+  cache.use_conventional(65, 260);
+  cache.set_files(updater_stock_files(make_installation_stock_files()));
+  cache.current_stock = cache.requested_stock = 1;
+  ASSERT_TRUE(cache.reload(core));
+  ScreenState screen;
+  CacheStockRecords stocks(core, cache);
+  int shifts = 0;
+  for (int i = 0; i < steps; ++i) {
+    SystemDateContext date{core, screen, nullptr, &stocks, nullptr};
+    ASSERT_EQ(run_system_date_screen(date), SystemDateOutcome::kAdvanced);
+    if (core.calendar.week_shift > 0) {
+      ASSERT_EQ(run_system_date_screen(date), SystemDateOutcome::kWeekShifted);
+      ++shifts;
+    }
+  }
+  EXPECT_EQ(shifts, 1);
+  ASSERT_TRUE(write_parameter_file(core));
+
+  EXPECT_EQ(file(jumped / "ZEB2" / "PARMS.ZEB"), file(stepped / "ZEB2" / "PARMS.ZEB"));
+  int compared = 0;
+  for (const auto& entry : fs::directory_iterator(stepped / "ZEB2" / "DATA")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(file(jumped / "ZEB2" / "DATA" / name), file(entry.path())) << name;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 30);
+  fs::remove_all(stepped);
+
+  // The new date is what the tables and the data screens now show.
+  CoreState later;
+  StockCache reread;
+  read_installation(later, reread);
+  EXPECT_EQ(later.calendar.year, 2);
+  EXPECT_EQ(later.calendar.current_day, 9);
+}
+
+TEST_F(UpdaterBatchTest, SetDateRefusesABadDateAndChangesNothing) {
+  const std::string parameters = file(root / "ZEB2" / "PARMS.ZEB");
+  for (const char* bad : {"--set-date=2011-02-30", "--set-date=2040-01-01", "--set-date"}) {
+    EXPECT_EQ(run_updater(bad), 2) << bad;
+    EXPECT_NE(file(root / "stderr").find("usage: updater"), std::string::npos) << bad;
+  }
+  EXPECT_EQ(file(root / "ZEB2" / "PARMS.ZEB"), parameters);
 }
 
 }  // namespace

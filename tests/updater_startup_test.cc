@@ -47,6 +47,39 @@ TEST(UpdaterCommandLine, StartListArgument) {
   EXPECT_FALSE(parse({"A", "B"}, other));
 }
 
+TEST(UpdaterCommandLine, SetDateTakesADayAndTheStartList) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool ok;
+    FullDate date;
+    std::string start_list;
+  } cases[] = {
+      {{"--set-date", "2011-12-30"}, true, {2011, 12, 30}, ""},
+      {{"--set-date=2011-12-30", "\\ZEB2\\MS.ZEB"}, true, {2011, 12, 30}, "\\ZEB2\\MS.ZEB"},
+      {{"\\ZEB2\\MS.ZEB", "--set-date", "1999-02-28"}, true, {1999, 2, 28}, "\\ZEB2\\MS.ZEB"},
+      {{"--set-date", "2011-02-29"}, false, {}, ""},
+      {{"--set-date", "30.12.2011"}, false, {}, ""},
+      {{"--set-date"}, false, {}, ""},
+  };
+  for (const Case& c : cases) {
+    UpdaterOptions options;
+    std::string error;
+    const bool ok = parse_updater_options(c.args, options, error);
+    EXPECT_EQ(ok, c.ok) << error;
+    if (!ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_TRUE(options.set_date.has_value());
+    EXPECT_EQ(*options.set_date, c.date);
+    EXPECT_EQ(options.start_list, c.start_list);
+  }
+  UpdaterOptions plain;
+  std::string error;
+  ASSERT_TRUE(parse_updater_options({"*"}, plain, error));
+  EXPECT_FALSE(plain.set_date.has_value());
+}
+
 TEST(UpdateSettings, ModeAndShareVolumeFollowTimeFrameAndDataSource) {
   struct Case {
     TimeFrameItem item;

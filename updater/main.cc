@@ -13,14 +13,16 @@
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 #include "core/base/version.h"
+#include "updater/options.h"
 #include "updater/run_window.h"
+#include "updater/set_date.h"
 #include "updater/startup.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  zeb::CommandLine cl;
+  zeb::UpdaterOptions cl;
   std::string error;
-  if (!zeb::parse_command_line(args, cl, {}, error)) {
+  if (!zeb::parse_updater_options(args, cl, error)) {
     std::fprintf(stderr, "updater: %s\n%s", error.c_str(), zeb::updater_usage().c_str());
     return 2;
   }
@@ -36,6 +38,10 @@ int main(int argc, char** argv) {
   zeb::UpdaterSession session;
   session.core.dos = zeb::DosFileSystem::from_option(cl.root);
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
+  if (cl.set_date) {
+    session.set_date = cl.set_date;
+    session.core.run.interactive = false;  // moves the date and ends, asking nothing
+  }
 
   auto kit = zeb::ui::Kit::start({});
   zeb::UpdaterEnvironment env;
@@ -43,8 +49,19 @@ int main(int argc, char** argv) {
   if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
-  if (!session.startup_failure.failed()) zeb::run_update_window(session, *kit);
+  std::vector<std::string> report;
+  if (session.set_date && !session.startup_failure.failed()) {
+    report = zeb::set_date_report(session);
+    for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
+  } else if (!session.startup_failure.failed()) {
+    zeb::run_update_window(session, *kit);
+  }
   zeb::run_updater_shutdown(session, *kit, env);
+  for (const std::string& line : report) std::printf("%s\n", line.c_str());
+  if (!session.week_shift_status) {
+    std::fprintf(stderr, "updater: %s\n", session.week_shift_status.to_string().c_str());
+    return 1;
+  }
   if (session.startup_failed()) {
     std::fprintf(stderr, "updater: %s\n", session.startup_failure.describe().c_str());
     if (!session.core.dos.last_error().empty())

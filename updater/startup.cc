@@ -14,26 +14,9 @@
 #include "core/screens/system_date_screen.h"
 #include "core/screens/text_frame_screen.h"
 #include "core/ui/kit.h"
+#include "updater/set_date.h"
 
 namespace zeb {
-
-std::string updater_usage() {
-  return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "\n"
-         "Brings the stock files up to date from the capture log of a communications\n"
-         "program, marks market holidays and writes the quote-fetching script.\n"
-         "\n"
-         "  START-LIST   the start list, a DOS path inside the drive root\n"
-         "               (default \\ZEB2\\START.ZEB, at most 30 characters) or a host\n"
-         "               path, taken whole as typed. A leading '*' runs a daily update\n"
-         "               with the data source chosen last, without asking anything\n"
-         "               (for batch files and cron); '*' alone does so with the\n"
-         "               default start list.\n"
-         "  --root DIR   the directory that stands for the root of the drive\n"
-         "               (default: $ZEB_ROOT, else the current directory)\n"
-         "  --help       show this text\n"
-         "  --version    show the version\n";
-}
 
 bool needs_data_source(TimeFrameItem item) {
   return item == TimeFrameItem::kDaily || item == TimeFrameItem::kHistorical;
@@ -171,12 +154,15 @@ StartupFailure load_first_window(UpdaterSession& s, const UpdaterEnvironment& en
   StockRecord& index = s.cache.index_record();
   prepare_record(index, "", core.calendar.year, true);
   name_index_record(index);
-  (void)s.cache.read_index(core);
+  // The updater never computes the index average: an index file that is
+  // missing or broken leaves the record prepared, named again here.
+  if (!s.cache.read_index(core)) name_index_record(index);
   s.settings.next_stock = 1;
   s.cache.set_window_first(1);
   s.cache.current_stock = s.cache.requested_stock = 1;
-  if (!s.cache.reload(core).is_ok() || core.open_failed)
-    return StartupFailure::open(core, SystemFile::kStockList);
+  bool list_read = false;
+  Status loaded = s.cache.reload(core, list_read);
+  if (!list_read) return StartupFailure::open(core, SystemFile::kStockList, std::move(loaded));
   return StartupFailure::none();
 }
 
@@ -189,6 +175,7 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
   steps.size_cache = updater_cache_size;
   steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
   steps.before_loading = [&s, &kit] {
+    if (s.set_date) return move_to_set_date(s, *s.set_date);
     // The system date screen in every run; without the user it moves the
     // date one trading day on by itself.
     SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};
@@ -196,8 +183,8 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
     return choose_update(s, kit) ? StartupFailure::none() : StartupFailure::cancelled();
   };
   steps.allocate_cache = [&s] {
-    return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
-                                                   ExpandedMemory::from_environment()));
+    return allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
+                                ExpandedMemory::from_environment());
   };
   steps.load_stocks = [&s, &env] { return load_first_window(s, env); };
   steps.enter_graphics_mode = false;  // the updater draws nothing
@@ -255,7 +242,12 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
   TextFrameScreen screen(kit, s);
   s.startup_failure = run_program_startup(s, screen, updater_steps(s, kit, env));
   if (s.startup_failure.failed()) {
-    s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
+    if (s.startup_failure.reason.empty())
+      s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
+    return;
+  }
+  if (s.set_date) {
+    s.week_shift_status = shift_after_set_date(s);
     return;
   }
 
@@ -274,7 +266,8 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // moved on to is not kept, so that the next run updates that day.
   const bool keep_date = !(s.startup_failed() && !core.run.interactive);
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
-  if (core.colours.changed) (void)save_colour_file(core, env.save_dialog);
+  // A failed write is logged by the writer; the run is over.
+  if (core.colours.changed) save_colour_file(core, env.save_dialog);
   s.cache.release();
   if (core.log.on()) {
     if (core.run.interactive)

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
+#include "core/screens/system_date_screen.h"
+#include "updater/options.h"
 #include "updater/capture_import.h"
 
 namespace zeb::ui {
@@ -19,8 +22,6 @@ class Kit;
 
 namespace zeb {
 
-// The --help text.
-std::string updater_usage();
 
 // Items of the " SELECT TIME FRAME " window.
 enum class TimeFrameItem : int { kDaily = 1, kHoliday = 2, kHistorical = 3, kScript = 4 };
@@ -65,6 +66,9 @@ inline constexpr std::string_view kUpdaterLogBanner = "\nZEB : Start Version 1.2
 struct UpdaterSession : ProgramState {
   UpdateSettings settings;
   StartupFailure startup_failure;  // what ended the start-up
+  std::optional<FullDate> set_date;  // a run that only moves the system date there
+  DateJump date_jump;              // what that move did
+  Status week_shift_status;        // how writing the shifted stock files went
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.
   bool cancelled() const { return startup_failure.cancelled_by_user(); }

@@ -48,7 +48,7 @@ constexpr ButtonPlace kButtons[] = {
 // header boxes' lines.
 void print_headers(ui::Window& w, Session& s) {
   step_current_stock(s, 0);
-  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock) >= 0;
+  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock).is_ok();
   char number[32];
   std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.cache.current_stock);
   const std::string symbol = padded(found ? s.cache.symbol_buffer() : std::string(), 7);

@@ -1,5 +1,7 @@
 #include "core/base/atomic_file.h"
 
+#include "core/base/dos_path.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,7 @@ std::string errno_text(const std::filesystem::path& p) {
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
   std::filesystem::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
+  const DirectoryTime before = directory_time_before_write(dir);
   std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return Status::io_error(errno_text(target));
@@ -49,8 +52,10 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   if (::rename(tmpl.c_str(), target.c_str()) != 0) {
     Status s = Status::io_error(errno_text(target));
     ::unlink(tmpl.c_str());
+    note_file_replaced(target, DirectoryTime{});
     return s;
   }
+  note_file_replaced(target, before);
   return Status::ok();
 }
 

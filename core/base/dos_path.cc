@@ -1,8 +1,14 @@
 #include "core/base/dos_path.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <cctype>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace zeb {
@@ -11,20 +17,75 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool same_name_ignoring_case(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 std::string upper(std::string_view s) {
   std::string r(s);
   for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return r;
+}
+
+// The entries of the directories resolved so far, by upper-case name, each
+// kept with the directory's identity and modification time when it was
+// listed: a directory that has not changed since is not listed again, so
+// that opening each of a thousand stock files in one data directory reads
+// that directory once, not a thousand times. A listing made within a clock
+// tick of the directory's last change is not trusted (a change in the same
+// tick would keep the time); the system's own replacements of files
+// (write_file_atomic) keep a listing current without listing again.
+struct Listing {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  struct timespec mtime {};
+  bool trusted = false;
+  std::unordered_map<std::string, std::vector<std::string>> by_upper;
+};
+
+// Longer than the coarsest tick of file times.
+constexpr long long kTimeTickNs = 20'000'000;
+
+std::map<std::string, Listing>& listings() {
+  static std::map<std::string, Listing> cache;
+  return cache;
+}
+
+bool directory_stat(const fs::path& dir, struct stat& st) {
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool unchanged(const Listing& l, const struct stat& st) {
+  return l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
+         l.mtime.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+void set_identity(Listing& l, const struct stat& st) {
+  l.dev = st.st_dev;
+  l.ino = st.st_ino;
+  l.mtime = st.st_mtim;
+}
+
+bool older_than_a_tick(const struct timespec& t) {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const long long ns = (static_cast<long long>(now.tv_sec) - t.tv_sec) * 1'000'000'000LL +
+                       (now.tv_nsec - t.tv_nsec);
+  return ns > kTimeTickNs;
+}
+
+// The listing of an existing directory, listed again when it changed; none
+// when `dir` is not a directory.
+const Listing* listing_of(const fs::path& dir) {
+  struct stat st;
+  if (!directory_stat(dir, st)) return nullptr;
+  Listing& l = listings()[dir.string()];
+  if (l.trusted && unchanged(l, st)) return &l;
+  l.by_upper.clear();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    l.by_upper[upper(name)].push_back(std::move(name));
+  }
+  set_identity(l, st);
+  l.trusted = older_than_a_tick(st.st_mtim);
+  return &l;
 }
 
 std::vector<std::string_view> split_components(std::string_view p) {
@@ -64,21 +125,19 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
       continue;
     }
     if (exists_so_far) {
-      std::error_code ec;
-      std::string found;
-      if (fs::is_directory(cur, ec)) {
-        for (const auto& entry : fs::directory_iterator(cur, ec)) {
-          std::string name = entry.path().filename().string();
-          if (!same_name_ignoring_case(name, comp)) continue;
-          if (!found.empty() && found != name)
-            return Status::invalid_argument("ambiguous name " + std::string(comp) + ": " +
-                                            (cur / found).string() + " and " +
-                                            (cur / name).string());
-          if (found.empty() || name == comp) found = name;
-        }
+      const Listing* listing = listing_of(cur);
+      const std::vector<std::string>* matches = nullptr;
+      if (listing) {
+        const auto it = listing->by_upper.find(upper(comp));
+        if (it != listing->by_upper.end() && !it->second.empty()) matches = &it->second;
       }
-      if (!found.empty()) {
-        cur /= found;
+      if (matches) {
+        const std::vector<std::string>& names = *matches;
+        if (names.size() > 1)
+          return Status::invalid_argument("ambiguous name " + std::string(comp) + ": " +
+                                          (cur / names[0]).string() + " and " +
+                                          (cur / names[1]).string());
+        cur /= names[0];
         continue;
       }
       exists_so_far = false;
@@ -116,6 +175,34 @@ fs::path DosFileSystem::host_path(std::string_view dos_path) const {
 std::string_view path_field(std::string_view padded) {
   size_t end = padded.find_first_of(std::string_view(" \0", 2));
   return end == std::string_view::npos ? padded : padded.substr(0, end);
+}
+
+DirectoryTime directory_time_before_write(const fs::path& dir) {
+  DirectoryTime t;
+  const auto it = listings().find(dir.string());
+  struct stat st;
+  t.listed_and_current = it != listings().end() && it->second.trusted && directory_stat(dir, st) &&
+                         unchanged(it->second, st);
+  return t;
+}
+
+void note_file_replaced(const fs::path& target, const DirectoryTime& before) {
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const auto it = listings().find(dir.string());
+  if (it == listings().end()) return;
+  Listing& l = it->second;
+  struct stat st;
+  if (!before.listed_and_current || !directory_stat(dir, st)) {
+    l.trusted = false;  // list it again when next needed
+    return;
+  }
+  const std::string name = target.filename().string();
+  std::vector<std::string>& names = l.by_upper[upper(name)];
+  bool known = false;
+  for (const std::string& n : names) known = known || n == name;
+  if (!known) names.push_back(name);
+  set_identity(l, st);
 }
 
 }  // namespace zeb

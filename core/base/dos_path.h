@@ -48,6 +48,16 @@ class DosFileSystem {
   mutable std::string last_error_;
 };
 
+// Resolving lists each directory once and again only after it changed.
+// The atomic writer tells it about its own replacements so that they do not
+// count as changes: the directory's state just before the write, and the
+// file written (a name that is there afterwards).
+struct DirectoryTime {
+  bool listed_and_current = false;
+};
+DirectoryTime directory_time_before_write(const std::filesystem::path& dir);
+void note_file_replaced(const std::filesystem::path& target, const DirectoryTime& before);
+
 // Whether a path given on a command line is in the host's own form: it holds
 // a forward slash, or it names something that exists as typed.
 bool is_host_form(std::string_view arg);

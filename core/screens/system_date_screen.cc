@@ -11,12 +11,14 @@
 
 namespace zeb {
 
-void shift_record_week(StockRecord& record) {
+void shift_record_days(StockRecord& record, int days) {
+  days = ((days % kTradingDays) + kTradingDays) % kTradingDays;
+  if (days == 0) return;
   std::array<int16_t, kTradingDays> dollars;
   std::array<int32_t, kTradingDays> volumes;
   for (int d = 0; d < kTradingDays; ++d) {
-    dollars[static_cast<size_t>(d)] = record.dollars((d + 5) % kTradingDays);
-    volumes[static_cast<size_t>(d)] = record.volume_field((d + 5) % kTradingDays);
+    dollars[static_cast<size_t>(d)] = record.dollars((d + days) % kTradingDays);
+    volumes[static_cast<size_t>(d)] = record.volume_field((d + days) % kTradingDays);
   }
   for (int d = 0; d < kTradingDays; ++d) {
     record.set_dollars(d, dollars[static_cast<size_t>(d)]);
@@ -24,7 +26,9 @@ void shift_record_week(StockRecord& record) {
   }
 }
 
-Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
+void shift_record_week(StockRecord& record) { shift_record_days(record, kWeekShiftDays); }
+
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
   Status result;
   const int count = stocks.count();
   for (int n = 1; n <= count; ++n) {
@@ -33,7 +37,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks) {
       if (result.is_ok()) result = Status::io_error("stock " + std::to_string(n) + " could not be fetched");
       continue;
     }
-    shift_record_week(*record);
+    shift_record_days(*record, days);
     stocks.store(n);
     if (core.run.format == StockFileFormat::kOwn) {
       Status s = stocks.write_file(n);
@@ -80,6 +84,65 @@ int step_system_date(CalendarState& calendar, Parameters& params, int delta) {
   params.changed = true;
   roll_current_day(calendar, delta);
   return calendar.current_day;
+}
+
+bool parse_full_date(std::string_view text, FullDate& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  auto number = [&](size_t at, size_t width, int& out) {
+    out = 0;
+    for (size_t i = at; i < at + width; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+      out = out * 10 + (text[i] - '0');
+    }
+    return true;
+  };
+  FullDate d;
+  if (!number(0, 4, d.year) || !number(5, 2, d.month) || !number(8, 2, d.day)) return false;
+  if (d.year < 1940 || d.year > 2039 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+  static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.day > kMonthDays[d.month - 1]) return false;
+  if (d.month == 2 && d.day == 29 && !is_leap_year(d.year)) return false;
+  date = d;
+  return true;
+}
+
+FullDate current_full_date(const CalendarState& calendar) {
+  const CalendarDate d = trading_day_to_date(calendar, calendar.current_day, calendar.year);
+  return FullDate{full_year(d.year), d.month, d.day};
+}
+
+DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const FullDate& target) {
+  // A century of trading days: every day the two-digit years can show.
+  constexpr int kMostSteps = 100 * (kTradingDays + 5);
+  DateJump jump;
+  CalendarState at = calendar;
+  at.week_shift = 0;
+  FullDate date = current_full_date(at);
+  const int direction = target < date ? -1 : +1;
+  for (int i = 0; i < kMostSteps; ++i) {
+    if (direction < 0 && !(target < date)) break;
+    CalendarState next = at;
+    roll_current_day(next, direction);
+    const FullDate next_date = current_full_date(next);
+    // The two-digit years wrap from 2039 to 1940 (and back): the day is
+    // not there.
+    const int year_step = full_year(next.year) - full_year(at.year);
+    const bool wrapped = (direction > 0) != (date < next_date) || year_step * direction < 0;
+    if (direction > 0 && (wrapped || target < next_date)) break;
+    if (wrapped) return DateJump{};
+    if (next.week_shift > 0) {
+      ++jump.week_shifts;
+      next.week_shift = 0;
+    }
+    at = next;
+    date = next_date;
+    jump.steps += direction;
+  }
+  if (target < date) return DateJump{};
+  jump.reached = true;
+  calendar = at;
+  params.changed = true;
+  return jump;
 }
 
 SystemDateOutcome run_system_date_screen(SystemDateContext& c) {

@@ -4,7 +4,9 @@
 // year's start one week later it shifts every stock's data by one week.
 #pragma once
 
+#include <compare>
 #include <string>
+#include <string_view>
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -43,12 +45,49 @@ std::string system_date_text(const CalendarState& calendar);
 // marks the parameter file changed and returns the new current day.
 int step_system_date(CalendarState& calendar, Parameters& params, int delta);
 
-// Moves a record's 260 prices and volume fields five slots towards slot 0
+// A calendar date with its full year, as a user types it (YYYY-MM-DD).
+struct FullDate {
+  int year = 0;    // 1940..2039: the years the two-digit calendar can show
+  int month = 1;
+  int day = 1;
+  friend auto operator<=>(const FullDate&, const FullDate&) = default;
+};
+
+// Reads YYYY-MM-DD (a real day of a year 1940..2039); false otherwise.
+bool parse_full_date(std::string_view text, FullDate& date);
+
+// The current trading day's calendar date with its full year.
+FullDate current_full_date(const CalendarState& calendar);
+
+// What moving the system date to a given day did.
+struct DateJump {
+  bool reached = false;  // false: no trading day on or before the target in
+                         // the calendar's years; nothing changed
+  int steps = 0;         // trading days moved, negative backwards
+  int week_shifts = 0;   // steps after which a week shift of the stock data
+                         // was due (a roll that moved a year's start)
+};
+
+// Moves the current trading day to the last trading day on or before
+// `target` (a weekend to the Friday before), one step at a time exactly as
+// INCREASE DAY or DECREASE DAY pressed that many times, each step followed
+// by the week shift it calls for. The calendar ends with its week-shift
+// mark cleared; the shifts are counted for the caller, which moves the
+// stock data once by all of them together (shift_record_days). Marks the
+// parameter file changed when reached.
+DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const FullDate& target);
+
+// Moves a record's 260 prices and volume fields `days` slots towards slot 0
+// (slot d takes slot (d + days) mod 260).
+void shift_record_days(StockRecord& record, int days);
+
+// Moves a record's 260 prices and volume fields five slots towards slot 0// Moves a record's 260 prices and volume fields five slots towards slot 0
 // (slot d takes slot (d + 5) mod 260).
 void shift_record_week(StockRecord& record);
 
 // The week shift over every stock: shifts, stores and (format R) writes
-// each one, marks the data changed and clears the week-shift mark.
-Status shift_all_stocks_week(CoreState& core, StockRecords& stocks);
+// each one, marks the data changed and clears the week-shift mark. `days`
+// is five for one week shift, a multiple of five for several at once.
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
 
 }  // namespace zeb

@@ -1,0 +1,26 @@
+// The updater's command line: the options both programs take, the start
+// list, and the updater's own options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/files/command_line.h"
+#include "core/screens/system_date_screen.h"
+
+namespace zeb {
+
+struct UpdaterOptions : CommandLine {
+  std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
+};
+
+// Parses argv[1..]. On a bad command line returns false with `error` set.
+bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,
+                           std::string& error);
+
+// The --help text (its first line is the usage).
+std::string updater_usage();
+
+}  // namespace zeb
