@@ -41,6 +41,14 @@ class PageWriter {
 
 bool used(const Column& c) { return c.code() != 0; }
 bool volume(const Column& c) { return function_info(c.code()).volume; }
+// Whether a column of a comparison table has a value for each stock row:
+// the comparison functions do (empty and notes columns hold zeros there);
+// a per-day function in such a table has none, and its stock rows would
+// show what an earlier evaluation left.
+bool per_stock(const Column& c) {
+  const FunctionKind k = function_info(c.code()).kind;
+  return k == FunctionKind::kComparison || k == FunctionKind::kEmpty || k == FunctionKind::kNotes;
+}
 
 }  // namespace
 
@@ -105,7 +113,9 @@ TablePage build_table_page(const TablePageInput& in) {
       page.last_stock = number;
       out.put(r + 4, 0, stock_row_label(r, symbol));
       out.log(stock_row_log_start(r, symbol));
-      values(r, [&](int c) { return in.result.stock_slot(c)[entry - in.page_start]; });
+      values(r, [&](int c) {
+        return per_stock(t.column(table, c)) ? in.result.stock_slot(c)[entry - in.page_start] : kNoData;
+      });
     } else {
       const int slot = slot_of_day(r, in.calendar.current_day);
       out.put(r + 4, 0, day_row_label(in.calendar, slot));
@@ -118,7 +128,9 @@ TablePage build_table_page(const TablePageInput& in) {
     out.log(std::string(comparison ? "\n       " : "\n           ") + kStatLabels[i] +
             (comparison ? "       " : "  "));
     if (comparison) {
-      values(rows + i, [&](int c) { return in.result.stock_slot(c)[rows + i]; });
+      values(rows + i, [&](int c) {
+        return per_stock(t.column(table, c)) ? in.result.stock_slot(c)[rows + i] : kNoData;
+      });
     } else {
       values(rows + i, [&](int c) { return in.result.value(c, kDays + i); });
     }
