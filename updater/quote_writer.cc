@@ -23,12 +23,14 @@ void holiday_update(QuoteStorage& storage) {
   StockRecords& stocks = storage.stocks;
   const int day = storage.settings.first_day;
   storage.report.holiday_started();
+  stocks.begin_file_batch();
   for (int s = 1; s <= stocks.count(); ++s) {
     storage.report.holiday_stock(s);
     StockRecord& rec = stocks.fetch(s);
     rec.set_day(day, 0, 0);
     write_stock(stocks, s);
   }
+  (void)stocks.commit_files();
   storage.settings.next_stock = stocks.count() + 1;
 }
 
@@ -49,6 +51,8 @@ void write_daily_window(QuoteStorage& storage) {
     }
   }
   storage.report.writing_stock_files();
+  // The window's files are written together; each stays whole on its own.
+  stocks.begin_file_batch();
   for (int d = 1; d <= cache; ++d) {
     const int s = settings.next_stock + d - 1;
     if (s > count) break;
@@ -72,6 +76,7 @@ void write_daily_window(QuoteStorage& storage) {
     rec.set_day(day, clamp_price(price), clamp_volume(volume));
     write_stock(stocks, s);
   }
+  (void)stocks.commit_files();
   settings.next_stock += cache;
   // A window that cannot be loaded leaves its stocks empty; they are
   // written as stocks without a quote.

@@ -206,17 +206,31 @@ class UpdaterStockFiles final : public StockFiles {
   void start_window() override { base_->start_window(); }
   bool last_load_realigned() const override { return base_->last_load_realigned(); }
   Status save(CoreState& core, int number, const StockRecord& record) override {
-    StockListEntry entry;
-    entry.symbol = number == 0 ? std::string("INDEX") : record.symbol_trimmed();
-    std::string name = base_->file_name(core, number, entry);
-    if (name.empty()) return Status::invalid_argument("refused symbol " + entry.symbol);
     std::filesystem::path path;
-    Status s = core.dos.resolve(name, path);
-    if (s) s = write_dos_text(path, without_year_line(format_own_stock_file(record, core.calendar)));
+    Status s = save_path(core, number, record, path);
+    if (s) s = write_dos_text(path, file_text(core, record));
+    return s;
+  }
+  Status queue_save(CoreState& core, int number, const StockRecord& record,
+                    AtomicWriteBatch& batch) override {
+    std::filesystem::path path;
+    Status s = save_path(core, number, record, path);
+    if (s) batch.add(std::move(path), dos_bytes_from_text(file_text(core, record)));
     return s;
   }
 
  private:
+  Status save_path(CoreState& core, int number, const StockRecord& record, std::filesystem::path& path) {
+    StockListEntry entry;
+    entry.symbol = number == 0 ? std::string("INDEX") : record.symbol_trimmed();
+    std::string name = base_->file_name(core, number, entry);
+    if (name.empty()) return Status::invalid_argument("refused symbol " + entry.symbol);
+    return core.dos.resolve(name, path);
+  }
+  static std::string file_text(const CoreState& core, const StockRecord& record) {
+    return without_year_line(format_own_stock_file(record, core.calendar));
+  }
+
   std::shared_ptr<StockFiles> base_;
 };
 

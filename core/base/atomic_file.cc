@@ -6,27 +6,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace zeb {
 
 namespace {
 
+// Worker threads of a batch: enough to keep the disk's queue full, few
+// enough not to crowd a small machine.
+constexpr size_t kBatchThreads = 16;
+
 std::string errno_text(const std::filesystem::path& p) {
   return p.string() + ": " + std::strerror(errno);
 }
 
-}  // namespace
-
-Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
+std::filesystem::path directory_of(const std::filesystem::path& target) {
   std::filesystem::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  const DirectoryTime before = directory_time_before_write(dir);
-  std::string tmpl = (dir / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+// The replacement itself: temporary beside the target, written, synced,
+// renamed over it. Touches no shared state, so batches run it on threads.
+Status replace_file(const std::filesystem::path& target, std::string_view bytes) {
+  std::string tmpl = (directory_of(target) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) return Status::io_error(errno_text(target));
   ::fchmod(fd, 0644);
@@ -52,20 +60,91 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   if (::rename(tmpl.c_str(), target.c_str()) != 0) {
     Status s = Status::io_error(errno_text(target));
     ::unlink(tmpl.c_str());
-    note_file_replaced(target, DirectoryTime{});
     return s;
   }
-  note_file_replaced(target, before);
   return Status::ok();
 }
 
+void sync_directory(const std::filesystem::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
+  const DirectoryTime before = directory_time_before_write(directory_of(target));
+  Status s = replace_file(target, bytes);
+  note_file_replaced(target, s ? before : DirectoryTime{});
+  return s;
+}
+
+void AtomicWriteBatch::add(std::filesystem::path target, std::string bytes) {
+  items_.push_back({std::move(target), std::move(bytes)});
+}
+
+std::vector<Status> AtomicWriteBatch::commit() {
+  std::vector<Item> items = std::move(items_);
+  items_.clear();
+  std::vector<Status> results(items.size());
+  if (items.empty()) return results;
+  // What each directory looked like before the batch changed it: the
+  // replacements then keep its listing current (see dos_path.h).
+  std::map<std::filesystem::path, DirectoryTime> before;
+  for (const Item& item : items) {
+    const std::filesystem::path dir = directory_of(item.target);
+    if (!before.count(dir)) before.emplace(dir, directory_time_before_write(dir));
+  }
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < items.size(); i = next++) results[i] = replace_file(items[i].target, items[i].bytes);
+  };
+  const size_t threads = std::min(kBatchThreads, items.size());
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
+  // The renames are on the disk before anything written after the batch.
+  for (const auto& [dir, time] : before) sync_directory(dir);
+  for (size_t i = 0; i < items.size(); ++i)
+    note_file_replaced(items[i].target, results[i] ? before[directory_of(items[i].target)] : DirectoryTime{});
+  return results;
+}
+
 Status read_file(const std::filesystem::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::not_found(path.string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return Status::io_error(path.string());
-  bytes = std::move(ss).str();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Status::not_found(path.string());
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return Status::io_error(path.string());
+  }
+  if (S_ISDIR(st.st_mode)) {
+    // A directory opens but holds no bytes.
+    ::close(fd);
+    bytes.clear();
+    return Status::ok();
+  }
+  // One read for a file of the size fstat gave; a file that grows meanwhile
+  // is read on to its end.
+  std::string out(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
+  size_t used = 0;
+  while (true) {
+    if (used == out.size()) out.resize(out.size() * 2 + 4096);
+    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return Status::io_error(path.string());
+    }
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  out.resize(used);
+  bytes = std::move(out);
   return Status::ok();
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/status.h"
 
@@ -14,6 +16,30 @@ namespace zeb {
 // renames it over `target`. On failure the temporary is removed and `target`
 // is left as it was.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+
+// Many files replaced as write_file_atomic replaces one, with their waits
+// for the disk overlapped: add() only queues a file; commit() writes every
+// queued file through its own temporary, fsync and rename on a few worker
+// threads, then syncs each directory written into once, so that the
+// replacements are on the disk when commit returns. Each file on its own is
+// replaced atomically; a crash during commit leaves each one old or new.
+// What the caller sees does not depend on the threads: commit returns one
+// status per file in the order they were added.
+class AtomicWriteBatch {
+ public:
+  void add(std::filesystem::path target, std::string bytes);
+  size_t size() const { return items_.size(); }
+  bool empty() const { return items_.empty(); }
+  // Writes everything queued and empties the batch.
+  std::vector<Status> commit();
+
+ private:
+  struct Item {
+    std::filesystem::path target;
+    std::string bytes;
+  };
+  std::vector<Item> items_;
+};
 
 // Reads a whole file as bytes.
 Status read_file(const std::filesystem::path& path, std::string& bytes);

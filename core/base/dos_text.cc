@@ -2,17 +2,34 @@
 
 #include "core/base/atomic_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zeb {
 
 std::string dos_text_from_bytes(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\x1a') break;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-    out.push_back(c);
+  // Up to the first Ctrl-Z; each CR LF loses its CR.
+  const size_t end = std::min(bytes.size(), bytes.find('\x1a'));
+  std::string out(end, '\0');
+  char* to = out.data();
+  const char* from = bytes.data();
+  size_t i = 0;
+  while (i < end) {
+    const void* cr = std::memchr(from + i, '\r', end - i);
+    const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - from) : end;
+    std::memcpy(to, from + i, stop - i);
+    to += stop - i;
+    i = stop;
+    if (i == end) break;
+    // A CR before LF goes; any other CR stays.
+    if (i + 1 < bytes.size() && from[i + 1] == '\n') {
+      ++i;
+      continue;
+    }
+    *to++ = '\r';
+    ++i;
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
@@ -39,17 +56,31 @@ Status write_dos_text(const std::filesystem::path& path, std::string_view text) 
 }
 
 bool LineReader::next(TextLine& line) {
-  line.chars.fill(' ');
-  line.values.fill(0);
+  // Only the columns the last line used need clearing again.
+  std::fill(line.chars.begin(), line.chars.begin() + line.dirty, ' ');
+  std::fill(line.values.begin(), line.values.begin() + line.dirty, 0);
   line.length = 0;
-  while (true) {
-    if (pos_ >= text_.size()) return false;
-    char c = text_[pos_++];
-    if (c == '\0' || c == '\r' || c == '\n') return true;
-    line.chars[line.length] = c;
-    line.values[line.length] = decode_value_char(c);
-    if (++line.length == TextLine::kColumns) return true;
+  line.dirty = 0;
+  const size_t left = text_.size() - std::min(pos_, text_.size());
+  const char* start = text_.data() + (text_.size() - left);
+  const size_t window = std::min<size_t>(left, TextLine::kColumns);
+  size_t n = 0;
+  while (n < window && start[n] != '\0' && start[n] != '\r' && start[n] != '\n') ++n;
+  std::memcpy(line.chars.data(), start, n);
+  for (size_t i = 0; i < n; ++i) line.values[i] = decode_value_char(start[i]);
+  line.length = static_cast<int>(n);
+  line.dirty = line.length;
+  if (n == TextLine::kColumns) {
+    pos_ += n;
+    return true;
   }
+  if (n == left) {
+    // The input ended inside the line: it is not delivered.
+    pos_ += n;
+    return false;
+  }
+  pos_ += n + 1;  // the line end
+  return true;
 }
 
 }  // namespace zeb

@@ -33,6 +33,7 @@ struct TextLine {
   std::array<char, kColumns> chars;
   std::array<int, kColumns> values;  // value character of each column (0 past the end)
   int length = 0;                    // characters actually read
+  int dirty = kColumns;              // columns the reader must clear before the next line
 
   char at(int column) const { return column >= 0 && column < kColumns ? chars[column] : ' '; }
   int value(int column) const { return column >= 0 && column < kColumns ? values[column] : 0; }

@@ -40,7 +40,10 @@ void prepare_record(StockRecord& record, std::string_view symbol, int year, bool
 StockCache::StockCache() : slots_(2), current_(&slots_[0]), symbols_(260) {}
 StockCache::StockCache(StockCache&&) noexcept = default;
 StockCache& StockCache::operator=(StockCache&&) noexcept = default;
-StockCache::~StockCache() = default;
+StockCache::~StockCache() {
+  // Queued writes still reach their files.
+  if (!pending_.empty()) batch_.commit();
+}
 
 void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   StockRecord index = slots_[0];
@@ -109,6 +112,7 @@ bool StockCache::transfer(int n, Transfer direction) {
   int block = block_of(size_, n);
   if (block >= static_cast<int>(handles_.size())) return false;
   uint8_t* record = current_->bytes().data();
+  if (direction == Transfer::kFromBlock) note_buffer_changed();
   return direction == Transfer::kFromBlock
              ? ems_.read(handles_[block], offset_of(size_, n), record, StockRecord::kSize)
              : ems_.write(handles_[block], offset_of(size_, n), record, StockRecord::kSize);
@@ -168,6 +172,7 @@ Status StockCache::prepare(CoreState& core, int n) {
       in_window(n) ? window_entry(n) : symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
   symbol_buffer_ = std::string(trimmed_symbol(entry.symbol.substr(0, 7)));
   current_ = expanded_ ? &slots_[1] : &slots_[static_cast<size_t>(slot_of(n))];
+  if (expanded_) note_buffer_changed();
   prepare_record(*current_, entry.symbol, core.calendar.year);
   return expanded_ ? store(core, n) : Status::ok();
 }
@@ -206,6 +211,8 @@ Status StockCache::search(CoreState& core, std::string_view symbol, int& positio
 }
 
 int StockCache::release() {
+  if (!pending_.empty()) batch_.commit();
+  pending_.clear();
   int freed = 0;
   for (int handle : handles_)
     if (ems_.free(handle)) ++freed;
@@ -295,6 +302,7 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
 Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
   files_->start_window();
+  if (expanded_) note_buffer_changed();
   for (int n = window_first_; n <= last; ++n) {
     const StockListEntry& entry = window_entry(n);
     StockRecord& record = expanded_ ? slots_[1] : slots_[static_cast<size_t>(slot_of(n))];
@@ -349,6 +357,7 @@ Status StockCache::reload(CoreState& core) {
 }
 
 Status StockCache::reload(CoreState& core, bool& list_read) {
+  (void)flush_writes(core);
   Status status = read_symbol_window(core, requested_stock);
   list_read = status.is_ok();
   if (!status) return status;
@@ -372,6 +381,7 @@ Status StockCache::move(CoreState& core) {
 }
 
 Status StockCache::read_index(CoreState& core) {
+  (void)flush_writes(core);
   stock_in_buffer = kNoStockInBuffer;
   StockRecord& record = slots_[0];
   prepare_record(record, "", core.calendar.year, true);
@@ -393,12 +403,49 @@ Status StockCache::write_current(CoreState& core) {
   if (!files_) return Status::invalid_argument("no stock files");
   StockRecord written = *current_;
   written.set_earnings(kWriteCounter, 0);
-  Status status = files_->save(core, index ? 0 : current_stock, written);
+  const size_t queued = batch_.size();
+  Status status = batching_ ? files_->queue_save(core, index ? 0 : current_stock, written, batch_)
+                            : files_->save(core, index ? 0 : current_stock, written);
   if (!status) return status;
+  if (batch_.size() > queued) {
+    // Taken as written; commit_writes undoes it if the write fails.
+    if (pending_.empty()) counter_before_batch_ = core.params.stock_file_counter;
+    pending_.push_back({current_, buffer_generation_, current_->earnings(kWriteCounter), current_->flag()});
+  }
   core.params.stock_file_counter = 0;
   written.set_flag(' ');
   *current_ = written;
   return Status::ok();
+}
+
+Status StockCache::commit_writes(CoreState& core) {
+  batching_ = false;
+  return flush_writes(core);
+}
+
+Status StockCache::flush_writes(CoreState& core) {
+  if (pending_.empty()) return Status::ok();
+  const std::vector<Status> results = batch_.commit();
+  std::vector<PendingWrite> pending = std::move(pending_);
+  pending_.clear();
+  Status first = Status::ok();
+  bool any_written = false;
+  for (size_t i = 0; i < pending.size() && i < results.size(); ++i) {
+    if (results[i]) {
+      any_written = true;
+      continue;
+    }
+    if (first) first = results[i];
+    PendingWrite& p = pending[i];
+    // A record still where it was written from gets back what the write changed.
+    const bool in_buffer = expanded_ && p.record == &slots_[1];
+    if (!in_buffer || p.buffer_generation == buffer_generation_) {
+      p.record->set_earnings(kWriteCounter, p.write_counter);
+      p.record->set_flag(p.flag);
+    }
+  }
+  if (!any_written) core.params.stock_file_counter = counter_before_batch_;
+  return first;
 }
 
 Status for_each_stock(CoreState& core, StockCache& cache, int first, int last,

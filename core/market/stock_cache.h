@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/atomic_file.h"
 #include "core/market/calendar.h"
 #include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
@@ -51,6 +52,12 @@ class StockFiles {
   virtual Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) = 0;
   // Writes `record` as stock `number`'s own stock file, replacing it atomically.
   virtual Status save(CoreState& core, int number, const StockRecord& record) = 0;
+  // The same write queued into `batch`, which replaces the file when it is
+  // committed; a status that is not ok is a write refused before queuing.
+  // Files that cannot queue write at once (what save does) and queue nothing.
+  virtual Status queue_save(CoreState& core, int number, const StockRecord& record, AtomicWriteBatch&) {
+    return save(core, number, record);
+  }
   // Called before the files of a window are loaded, one after another: what
   // was learnt about the directories while loading the last one is forgotten.
   virtual void start_window() {}
@@ -133,6 +140,17 @@ class StockCache {
   // for the index average). A failed write leaves the file and the record
   // unchanged.
   Status write_current(CoreState& core);
+  // Between these two, write_current queues the files it writes and reports
+  // only refusals; commit_writes writes them all at once, overlapping their
+  // waits for the disk, and then leaves the records, the stock-file counter
+  // and the files as the same writes done one after another would have
+  // (a failed write undone in its record). Every file is on the disk when it
+  // returns, before anything written later (the parameter file). Loading,
+  // moving the window and releasing write what is queued first (the batch
+  // going on); so does destruction.
+  void begin_write_batch() { batching_ = true; }
+  // The first failure among the queued writes, or ok.
+  Status commit_writes(CoreState& core);
 
   // ---- State ----
   StockRecord& current() { return *current_; }
@@ -199,7 +217,23 @@ class StockCache {
   Status load_window(CoreState& core);
   void note_read(const CoreState& core, int n, const Status& status);
 
+  // A write queued in the batch, with what undoes it in its record.
+  struct PendingWrite {
+    StockRecord* record;
+    uint64_t buffer_generation;  // of the transfer buffer when it was written from it
+    int16_t write_counter;
+    char flag;
+  };
+  void note_buffer_changed() { ++buffer_generation_; }
+  // Writes what is queued; the batch goes on.
+  Status flush_writes(CoreState& core);
+
   std::shared_ptr<StockFiles> files_;
+  bool batching_ = false;
+  AtomicWriteBatch batch_;
+  std::vector<PendingWrite> pending_;
+  int counter_before_batch_ = 0;
+  uint64_t buffer_generation_ = 0;
   std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
   StockRecord* current_;
   bool expanded_ = false;

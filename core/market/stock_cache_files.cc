@@ -77,16 +77,17 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   Status save(CoreState& core, int number, const StockRecord& record) override {
-    std::string name = number == 0 ? std::string("INDEX.DAT")
-                                   : own_stock_file_name(core.files[SystemFile::kDataDirectory],
-                                                         record.symbol_trimmed());
-    if (name.empty()) {
-      core.log.printf("\nRefused stock symbol %s", record.symbol_trimmed().c_str());
-      return Status::invalid_argument("refused symbol " + record.symbol_trimmed());
-    }
     std::filesystem::path path;
-    Status s = core.dos.resolve(name, path);
+    Status s = save_path(core, number, record, path);
     if (s) s = write_dos_text(path, format_own_stock_file(record, core.calendar));
+    return s;
+  }
+
+  Status queue_save(CoreState& core, int number, const StockRecord& record,
+                    AtomicWriteBatch& batch) override {
+    std::filesystem::path path;
+    Status s = save_path(core, number, record, path);
+    if (s) batch.add(std::move(path), dos_bytes_from_text(format_own_stock_file(record, core.calendar)));
     return s;
   }
 
@@ -118,6 +119,18 @@ class InstallationStockFiles final : public StockFiles {
       return Status::ok();
     }
     return core.dos.resolve(name, out);
+  }
+
+  // Where stock `number`'s own stock file is written; a refused symbol is logged.
+  Status save_path(CoreState& core, int number, const StockRecord& record, std::filesystem::path& path) {
+    std::string name = number == 0 ? std::string("INDEX.DAT")
+                                   : own_stock_file_name(core.files[SystemFile::kDataDirectory],
+                                                         record.symbol_trimmed());
+    if (name.empty()) {
+      core.log.printf("\nRefused stock symbol %s", record.symbol_trimmed().c_str());
+      return Status::invalid_argument("refused symbol " + record.symbol_trimmed());
+    }
+    return core.dos.resolve(name, path);
   }
 
   std::map<std::string, DirectoryListing> listings_;

@@ -47,6 +47,12 @@ class StockRecords {
   // Writes stock n's own stock file, atomically (format R and the index
   // average only; nothing for the read-only formats).
   virtual Status write_file(int n) = 0;
+  // Writes of files between these two may be queued and done together,
+  // their waits for the disk overlapped, at the commit (see
+  // StockCache::begin_write_batch); the outcome is that of writing each at
+  // once. Views without files write at once.
+  virtual void begin_file_batch() {}
+  virtual Status commit_files() { return Status::ok(); }
   // Tells the data screens that the stock data changed under them.
   virtual void mark_data_changed() = 0;
   // How stock n's record, as its read left it, stands to the calendar's
