@@ -127,13 +127,16 @@ Status read_file(const std::filesystem::path& path, std::string& bytes) {
     bytes.clear();
     return Status::ok();
   }
-  // One read for a file of the size fstat gave; a file that grows meanwhile
-  // is read on to its end.
+  // One read for a file of the size fstat gave: a regular file that gives
+  // less than was asked for is at its end. One that grew meanwhile, and
+  // anything else, is read on until a read gives nothing.
+  const bool regular = S_ISREG(st.st_mode);
   std::string out(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
   size_t used = 0;
   while (true) {
     if (used == out.size()) out.resize(out.size() * 2 + 4096);
-    ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+    const size_t asked = out.size() - used;
+    ssize_t n = ::read(fd, out.data() + used, asked);
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
@@ -141,6 +144,7 @@ Status read_file(const std::filesystem::path& path, std::string& bytes) {
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
+    if (regular && static_cast<size_t>(n) < asked) break;
   }
   ::close(fd);
   out.resize(used);

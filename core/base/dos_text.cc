@@ -59,17 +59,22 @@ bool LineReader::next(TextLine& line) {
   // Only the columns the last line used need clearing again.
   std::fill(line.chars.begin(), line.chars.begin() + line.dirty, ' ');
   std::fill(line.values.begin(), line.values.begin() + line.dirty, 0);
-  line.length = 0;
-  line.dirty = 0;
+  std::string_view chars;
+  const bool whole = next(chars);
+  std::memcpy(line.chars.data(), chars.data(), chars.size());
+  for (size_t i = 0; i < chars.size(); ++i) line.values[i] = decode_value_char(chars[i]);
+  line.length = static_cast<int>(chars.size());
+  line.dirty = line.length;
+  return whole;
+}
+
+bool LineReader::next(std::string_view& chars) {
   const size_t left = text_.size() - std::min(pos_, text_.size());
   const char* start = text_.data() + (text_.size() - left);
   const size_t window = std::min<size_t>(left, TextLine::kColumns);
   size_t n = 0;
   while (n < window && start[n] != '\0' && start[n] != '\r' && start[n] != '\n') ++n;
-  std::memcpy(line.chars.data(), start, n);
-  for (size_t i = 0; i < n; ++i) line.values[i] = decode_value_char(start[i]);
-  line.length = static_cast<int>(n);
-  line.dirty = line.length;
+  chars = std::string_view(start, n);
   if (n == TextLine::kColumns) {
     pos_ += n;
     return true;

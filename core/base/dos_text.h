@@ -49,6 +49,9 @@ class LineReader {
  public:
   explicit LineReader(std::string_view text) : text_(text) {}
   bool next(TextLine& line);
+  // The same line as its characters only (up to 400, without the blank
+  // fill), for readers that decode columns themselves.
+  bool next(std::string_view& chars);
   // Position of the next unread character (for readers that resume).
   size_t position() const { return pos_; }
 

@@ -25,8 +25,18 @@ void append_pair(std::string& out, int v) {
   out.append(pair, 2);
 }
 
-// Moves every slot's data five slots toward slot 0 (slot d takes d + 5).
-void read_slots(const TextLine& line, int k, StockRecord& record) {
+// A line as the line reader gives it: blank past its end, each column's
+// value character beside it.
+struct Line {
+  std::string_view chars;
+  char at(int column) const {
+    return column >= 0 && static_cast<size_t>(column) < chars.size() ? chars[static_cast<size_t>(column)] : ' ';
+  }
+  int value(int column) const { return decode_value_char(at(column)); }
+};
+
+// Slots 52 k .. 52 k + 51 from a "G" to "K" line.
+void read_slots(const Line& line, int k, StockRecord& record) {
   for (int j = 0; j < kSlotsPerLine; ++j) {
     const int col = 1 + kGroupWidth * j;
     int c[kGroupWidth];
@@ -52,10 +62,10 @@ Status read_own_stock_file(std::string_view text, const CalendarState& calendar,
                            int& stock_file_counter, bool* realigned) {
   if (realigned) *realigned = false;
   LineReader reader(text);
-  TextLine line;
+  Line line;
   int file_year = calendar.year;
   int file_start = calendar.start_cur;
-  while (reader.next(line)) {
+  while (reader.next(line.chars)) {
     switch (line.at(0)) {
       case 'A': {
         file_year = calendar.year;
