@@ -103,6 +103,18 @@ TEST_F(DosPathTest, NamesAddedBetweenResolutionsAreSeen) {
 TEST(DosTextTest, CrLfIsOneLineEndAndCtrlZEndsTheFile) {
   EXPECT_EQ(dos_text_from_bytes("a\r\nb\rc\n\x1azzz"), "a\nb\rc\n");
   EXPECT_EQ(dos_bytes_from_text("x\ny\n"), "x\r\ny\r\n");
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"", ""},
+      {"plain\n", "plain\n"},
+      {"\r\n\r\n", "\n\n"},
+      {"a\r\r\nb", "a\r\nb"},      // only the CR just before LF goes
+      {"end\r", "end\r"},             // a CR at the very end stays
+      {"x\r\x1a\ny", "x\r"},        // Ctrl-Z ends the text before the LF
+      {std::string("z\0\r\n", 4), std::string("z\0\n", 3)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dos_text_from_bytes(c.bytes), c.text) << c.bytes;
 }
 
 TEST(LineReaderTest, LinesEndAtZeroCrOrLfAndTheLastUnendedLineIsDropped) {
@@ -129,6 +141,23 @@ TEST(LineReaderTest, FourHundredthCharacterEndsTheLineAndDecodesValues) {
   EXPECT_EQ(line.length, 5);
   EXPECT_EQ(line.at(5), ' ');
   EXPECT_EQ(line.value(5), 0);
+  // Nothing of the longer line before stays in the columns past this one.
+  EXPECT_EQ(line.at(399), ' ');
+  EXPECT_EQ(line.value(399), 0);
+  EXPECT_FALSE(reader.next(line));
+}
+
+TEST(LineReaderTest, CharacterLinesMatchTheBlankFilledLines) {
+  std::string text = "A$ IBM" + std::string(420, '#') + "\r\nB\n\nshort";
+  LineReader lines(text), chars(text);
+  TextLine line;
+  std::string_view view;
+  bool more = true;
+  while (more) {
+    more = lines.next(line);
+    ASSERT_EQ(chars.next(view), more);
+    EXPECT_EQ(view, line.text());
+  }
 }
 
 TEST(ValueCharTest, CodesAbove159ReadAsNegative) {
@@ -150,6 +179,61 @@ TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(got, "new contents");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_FALSE(write_file_atomic(dir / "missing" / "F.TXT", "x"));
+  fs::remove_all(dir);
+}
+
+TEST(AtomicFileTest, ReadsWholeFilesAndDirectoriesAsEmpty) {
+  fs::path dir = testing::fresh_temp_dir("read-file");
+  std::string big(200000, 'x');
+  for (size_t i = 0; i < big.size(); i += 97) big[i] = static_cast<char>(i % 251);
+  ASSERT_TRUE(write_file_atomic(dir / "BIG", big));
+  ASSERT_TRUE(write_file_atomic(dir / "EMPTY", ""));
+  std::string got = "stale";
+  ASSERT_TRUE(read_file(dir / "BIG", got));
+  EXPECT_EQ(got, big);
+  ASSERT_TRUE(read_file(dir / "EMPTY", got));
+  EXPECT_EQ(got, "");
+  got = "stale";
+  ASSERT_TRUE(read_file(dir, got));
+  EXPECT_EQ(got, "");
+  EXPECT_TRUE(read_file(dir / "NONE", got).is_not_found());
+  fs::remove_all(dir);
+}
+
+TEST(AtomicFileTest, ABatchReplacesEveryFileAndReportsEachInOrder) {
+  fs::path dir = testing::fresh_temp_dir("atomic-batch");
+  fs::create_directories(dir / "Data");
+  DosFileSystem dos(dir);
+  fs::path resolved;
+  ASSERT_TRUE(dos.resolve("\\DATA\\F0.DAT", resolved));  // the directory is listed before the batch
+  AtomicWriteBatch batch;
+  constexpr int kFiles = 40;
+  for (int i = 0; i < kFiles; ++i) {
+    ASSERT_TRUE(write_file_atomic(dir / "Data" / ("F" + std::to_string(i) + ".DAT"), "old"));
+    // File 17 cannot be written: its directory does not exist.
+    fs::path target = i == 17 ? dir / "missing" / "F17.DAT" : dir / "Data" / ("F" + std::to_string(i) + ".DAT");
+    batch.add(target, "new " + std::to_string(i));
+  }
+  EXPECT_EQ(batch.size(), static_cast<size_t>(kFiles));
+  const std::vector<Status> results = batch.commit();
+  EXPECT_TRUE(batch.empty());
+  ASSERT_EQ(results.size(), static_cast<size_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
+    std::string got;
+    ASSERT_TRUE(read_file(dir / "Data" / ("F" + std::to_string(i) + ".DAT"), got));
+    if (i == 17) {
+      EXPECT_FALSE(results[i]);
+      EXPECT_EQ(got, "old");
+    } else {
+      EXPECT_TRUE(results[i]) << i;
+      EXPECT_EQ(got, "new " + std::to_string(i));
+    }
+  }
+  // No temporaries are left, and names written are found without listing again.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "Data"), fs::directory_iterator()), kFiles);
+  ASSERT_TRUE(dos.resolve("\\DATA\\F39.DAT", resolved));
+  EXPECT_EQ(resolved.filename(), "F39.DAT");
+  EXPECT_TRUE(AtomicWriteBatch().commit().empty());
   fs::remove_all(dir);
 }
 

@@ -6,9 +6,13 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/base/atomic_file.h"
 #include "core/base/dos_text.h"
+#include "core/market/own_stock_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {
@@ -105,6 +109,118 @@ TEST_F(InstallationFilesTest, AFailedWriteKeepsTheOldFileAndTheRecord) {
   EXPECT_NE(written.message().find("IBM.DAT"), std::string::npos) << written.message();
   EXPECT_EQ(cache.current().flag(), '*');
   EXPECT_TRUE(fs::exists(root / "ZEB2" / "DATA" / "IBM.DAT" / "keep"));
+}
+
+// What writing every stock of a window leaves: the files, the records in
+// the cache and the current one, the stock-file counter.
+struct WriteOutcome {
+  std::vector<std::string> files;
+  std::vector<std::pair<char, int>> records;  // flag and write counter of each stock
+  std::pair<char, int> current;
+  int stock_file_counter = 0;
+  bool all_written = true;
+  bool operator==(const WriteOutcome&) const = default;
+};
+
+class BatchedWritesTest : public InstallationFilesTest,
+                          public ::testing::WithParamInterface<std::tuple<bool, std::vector<int>>> {
+ protected:
+  static constexpr int kStocks = 3;
+  const char* kSymbols[kStocks] = {"IBM", "GE", "AA"};
+
+  // Writes each stock as the daily update does (fetch, change, store,
+  // write), in a batch or one file after another; `blocked` stocks cannot be
+  // written (a directory stands where their file goes).
+  WriteOutcome write_all(bool batched) {
+    const bool expanded = std::get<0>(GetParam());
+    const std::vector<int>& blocked = std::get<1>(GetParam());
+    std::error_code ec;
+    fs::remove_all(root / "ZEB2" / "DATA", ec);
+    fs::create_directories(root / "ZEB2" / "DATA");
+    std::string stock_list;
+    for (int n = 0; n < kStocks; ++n) {
+      StockRecord r;
+      prepare_record(r, kSymbols[n], core.calendar.year);
+      r.set_earnings(kWriteCounter, 5);  // reading raises the counter to 6
+      EXPECT_TRUE(write_dos_text(root / "ZEB2" / "DATA" / (std::string(kSymbols[n]) + ".DAT"),
+                                 format_own_stock_file(r, core.calendar)));
+      stock_list += std::string(kSymbols[n]) + "      DAT      1918  9-11-00\n";
+    }
+    list(stock_list);
+    cache = StockCache();
+    cache.set_files(make_installation_stock_files());
+    if (expanded) {
+      EXPECT_TRUE(cache.use_expanded(kStocks, 260, ExpandedMemory()));
+      EXPECT_TRUE(cache.allocate_blocks());
+    } else {
+      cache.use_conventional(kStocks, 260);
+    }
+    cache.current_stock = cache.requested_stock = 1;
+    core.params.stock_file_counter = 0;
+    EXPECT_TRUE(cache.reload(core));
+    EXPECT_EQ(core.params.stock_file_counter, 6);
+    for (int n : blocked) {
+      const fs::path file = root / "ZEB2" / "DATA" / (std::string(kSymbols[n - 1]) + ".DAT");
+      fs::remove(file);
+      fs::create_directories(file / "keep");
+    }
+
+    WriteOutcome out;
+    if (batched) cache.begin_write_batch();
+    for (int n = 1; n <= kStocks; ++n) {
+      EXPECT_TRUE(cache.get_stock(core, n));
+      cache.current().set_flag('*');
+      cache.current().set_day(100, 1000 + n, 7);
+      EXPECT_TRUE(cache.store(core, n));
+      if (!cache.write_current(core)) out.all_written = false;
+    }
+    if (batched && !cache.commit_writes(core)) out.all_written = false;
+    out.current = {cache.current().flag(), cache.current().earnings(kWriteCounter)};
+    out.stock_file_counter = core.params.stock_file_counter;
+    for (int n = 1; n <= kStocks; ++n) {
+      EXPECT_TRUE(cache.get_stock(core, n));
+      out.records.emplace_back(cache.current().flag(), cache.current().earnings(kWriteCounter));
+      std::string bytes;
+      (void)read_file(root / "ZEB2" / "DATA" / (std::string(kSymbols[n - 1]) + ".DAT"), bytes);
+      out.files.push_back(bytes);
+    }
+    return out;
+  }
+};
+
+TEST_P(BatchedWritesTest, EndAsWritingEachFileAtOnce) {
+  const WriteOutcome one_by_one = write_all(false);
+  const WriteOutcome batched = write_all(true);
+  EXPECT_EQ(batched, one_by_one);
+  EXPECT_EQ(batched.all_written, std::get<1>(GetParam()).empty());
+  // A counter is reset only by a write that happened.
+  EXPECT_EQ(batched.stock_file_counter, std::get<1>(GetParam()).size() == kStocks ? 6 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MemoryAndFailures, BatchedWritesTest,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(std::vector<int>{}, std::vector<int>{2}, std::vector<int>{3},
+                                         std::vector<int>{1, 2, 3})));
+
+TEST_F(InstallationFilesTest, ReloadingWritesTheQueuedFilesFirst) {
+  list("IBM      DAT      1918  9-11-00\n");
+  start();
+  cache.begin_write_batch();
+  ASSERT_TRUE(cache.get_stock(core, 1));
+  cache.current().set_day(100, 4321, 9);
+  ASSERT_TRUE(cache.write_current(core));
+  EXPECT_FALSE(fs::exists(root / "ZEB2" / "DATA" / "IBM.DAT"));  // queued only
+  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.get_stock(core, 1));
+  EXPECT_EQ(cache.current().price_cents(100), 4321);
+  // The batch goes on until it is committed.
+  cache.current().set_day(100, 5555, 9);
+  ASSERT_TRUE(cache.write_current(core));
+  ASSERT_TRUE(cache.commit_writes(core));
+  StockRecord read;
+  ASSERT_TRUE(read_own_stock_file_at(core, (root / "ZEB2" / "DATA" / "IBM.DAT").string(), read));
+  EXPECT_EQ(read.price_cents(100), 5555);
 }
 
 TEST_F(InstallationFilesTest, MissingBinaryFilesAreLoggedAndLeaveEmptyRecords) {
