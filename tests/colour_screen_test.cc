@@ -98,19 +98,38 @@ TEST_F(ColourScreenTest, WithoutPaletteProgrammingTheRangeIs15AndThePaletteStays
   EXPECT_EQ(input().palette(), (std::array<int, 16>{}));
 }
 
-TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
-  core.colours.maps[2][5] = 12;
-  input().push_key(ui::kKeyEsc);
-  run_colour_screen(kit, core, screen, 2);
-  ui::CellGrid grid = input().screen();
-  // The window (rows 2..21, columns 29..50) has gone; the last drawn screen
-  // still shows it.
-  EXPECT_EQ(grid.text_at(3 + 5, 30, 11), "COLOR 05=12");
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(grid.at(4 + i, 44).ch, 178) << i;
-    EXPECT_EQ(grid.at(4 + i, 44).attr, i) << i;
+// Each entry's swatch stands on its item's row and shows the entry's value:
+// under palette programming as text colour i, whose palette register holds
+// the value; without it the value is a colour number and drawn as such.
+TEST_F(ColourScreenTest, EachSwatchStandsBesideItsEntryAndShowsItsValue) {
+  for (bool palette : {true, false}) {
+    core.run.palette_programming = palette;
+    const int largest = largest_colour_value(palette);
+    for (int i = 0; i < 16; ++i)
+      core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>((i * 7 + 3) % (largest + 1));
+    // Step entry 4 up twice and entry 5 down once; the swatches follow.
+    for (int k : {int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown),
+                  int('+'), int('+'), int(ui::kKeyDown), int('-'), int(ui::kKeyEsc)})
+      input().push_key(k);
+    run_colour_screen(kit, core, screen, 2);
+    const ui::CellGrid grid = input().screen();
+    // Window rows 2..21, columns 29..50: the list's frame, then its items
+    // from screen row 4 and column 31; the swatches at column 44.
+    for (int i = 0; i < 16; ++i) {
+      const int value = core.colours.maps[2][static_cast<size_t>(i)];
+      const int row = 4 + i;
+      EXPECT_EQ(grid.text_at(row, 31, 11), colour_item_text(i, value)) << palette << " " << i;
+      for (int c = 44; c < 49; ++c) EXPECT_EQ(grid.at(row, c).ch, 178) << i;
+      const int attr = grid.at(row, 44).attr;
+      const int shown = palette ? input().palette()[static_cast<size_t>(attr & 15)] : attr & 15;
+      EXPECT_EQ(shown, value) << "palette " << palette << ", entry " << i;
+    }
+    EXPECT_EQ(core.colours.maps[2][4], (4 * 7 + 3 + 2) % (largest + 1));
+    EXPECT_EQ(core.colours.maps[2][5], (5 * 7 + 3 - 1) % (largest + 1));
+    // Nothing of the list or the swatches lies beyond the last entry's row.
+    EXPECT_EQ(grid.text_at(20, 31, 11), std::string(11, '\xCD')) << palette;
+    EXPECT_NE(grid.at(20, 44).ch, 178);
   }
-  EXPECT_EQ(grid.text_at(3, 30, 11), "COLOR 00=00");
 }
 
 }  // namespace

@@ -20,24 +20,17 @@ using testing::DataScreenRig;
 using ui::kKeyEnter;
 using ui::kKeyEsc;
 
-// Screen positions: the window's inside starts at row 2, column 6.
-constexpr int kButtonRow[5] = {0, 9, 13, 17, 21};  // by command
-constexpr int kButtonCol = 9;
-constexpr int kListRow = 6, kListCol = 29;           // first visible line
-constexpr int kOptionRow = 13, kOptionCol = 11;      // option k at kOptionRow + k
+constexpr int kListRow = DataScreenRig::kListRow, kListCol = DataScreenRig::kListCol;
+constexpr int kOptionListTop = 12;
 
 enum { kNext = 1, kPrevious = 2, kModify = 3, kOther = 4 };
 enum { kLog = 1, kWeekly = 2, kSplit = 3, kDistribution = 4, kCancel = 5, kExit = 6 };
 
 // One run of the screen over three stocks, its clicks and keys pushed first.
 struct Driver {
-  void press(int command) { t_.click(kButtonRow[command], kButtonCol); }
-  void option(int k) {
-    press(kOther);
-    t_.click(kOptionRow + k, kOptionCol);
-  }
-  // Selects visible list line `line` (0 = the top one).
-  void select_line(int line) { t_.click(kListRow + line, kListCol); }
+  void press(int command) { t_.press(command); }
+  void option(int k) { t_.option(kOptionListTop, k); }
+  void select_line(int line) { t_.select_line(line); }
   void run() { run_historical_data_screen(*t_.kit, t_.s); }
   int current_day() const { return t_.s.core.calendar.current_day; }
   int slot_of_entry(int entry) const { return entry_slot(current_day(), entry); }
@@ -59,10 +52,7 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
   run();
   ASSERT_EQ(t_.shown(), 1);
   EXPECT_NE(t_.shots[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
-  const struct {
-    int row, col;
-    const char* text;
-  } expected[] = {
+  t_.expect_texts(0, {
       {4, 9, " SYMBOL : 0001 "},
       {5, 9, " NAME : S1     "},
       {4, 29, "  DAY    DATE         PRICE     VOLUME    "},
@@ -73,8 +63,7 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
       // The last line is the current trading day, slot 100 (day 101).
       {21, 29, "  101  05/25/92       11.00       1100   "},
       {20, 29, "  100  05/22/92       11.99       1099   "},
-  };
-  for (const auto& e : expected) EXPECT_EQ(t_.seen(0, e.row, e.col, static_cast<int>(std::string(e.text).size())), e.text) << e.text;
+  });
   // The title box joins the list's frame.
   EXPECT_EQ(t_.shots[0].at(5, 28).ch, 199);
   EXPECT_EQ(t_.shots[0].at(5, 71).ch, 182);

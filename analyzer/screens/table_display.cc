@@ -126,6 +126,10 @@ TablePage build_table_page(const TablePageInput& in) {
   return page;
 }
 
+void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr) {
+  for (size_t r = 0; r < page.rows.size(); ++r) window.print(static_cast<int>(r), 0, page.rows[r], attr);
+}
+
 TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   int page_start = 0;
   const int count = s.cache.stock_count();
@@ -142,8 +146,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     const TablePage page = build_table_page(input);
     if (page.last_stock >= 0) s.cache.current_stock = page.last_stock;
     if (input.with_log) s.core.log.write(page.log);
-    const uint8_t label = s.screen.attributes.label;
-    for (size_t r = 0; r < page.rows.size(); ++r) w->print(static_cast<int>(r), 0, page.rows[r], label);
+    draw_table_page(*w, page, s.screen.attributes.label);
 
     s.screen.step_code = kStepClosed;
     s.screen.closing_key = 0;

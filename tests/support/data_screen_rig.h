@@ -3,6 +3,9 @@
 // 100, clicks, and searches of the screens shown.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,6 +33,25 @@ struct DataScreenRig : ScreenRig {
     return r;
   }
 
+  // Screen positions on the historical and daily data screens (the
+  // window's inside starts at row 2, column 6): the buttons by command, the
+  // first visible list line, and the option lists' first item.
+  static constexpr int kButtonRow[5] = {0, 9, 13, 17, 21};
+  static constexpr int kButtonCol = 9;
+  static constexpr int kListRow = 6, kListCol = 29;
+  static constexpr int kOptionCol = 11;
+
+  // Clicks button `command` (1 to 4).
+  void press(int command) { click(kButtonRow[command], kButtonCol); }
+  // Clicks OTHER (4), then option `k` of the list whose window's top row
+  // is `list_top`.
+  void option(int list_top, int k) {
+    press(4);
+    click(list_top + 1 + k, kOptionCol);
+  }
+  // Clicks visible list line `line` (0 = the top one).
+  void select_line(int line) { click(kListRow + line, kListCol); }
+
   void key(int code, int times = 1) {
     for (int i = 0; i < times; ++i) mem->push_key(code);
   }
@@ -46,6 +68,19 @@ struct DataScreenRig : ScreenRig {
     return false;
   }
   int shown() const { return static_cast<int>(shots.size()); }
+
+  // A text expected at a screen row and column.
+  struct Placed {
+    int row, col;
+    const char* text;
+  };
+  // Checks that the screen shown before event `i` holds each text in place.
+  void expect_texts(int i, std::initializer_list<Placed> texts) const {
+    for (const Placed& p : texts) {
+      const std::string want = p.text;
+      EXPECT_EQ(seen(i, p.row, p.col, static_cast<int>(want.size())), want) << "at " << p.row << "," << p.col;
+    }
+  }
 
   // The fake file of stock n as last saved (or as it was at the start).
   const StockRecord& file(int n) const { return files->files.at("S" + std::to_string(n)); }
