@@ -130,6 +130,9 @@ TEST(TableDisplay, ComparisonPagesAndLog) {
   EXPECT_EQ(shown(rig.shot(1), 6, 0, 9), "     AVG ");
   // The last stock row labelled is the current stock now: the index.
   EXPECT_EQ(rig.s.cache.current_stock, 0);
+  // The page start outlasts the display: the daily stock data screen's
+  // groups start there.
+  EXPECT_EQ(rig.s.page_start, 2);
 }
 
 // A per-day function in a comparison table has no value for a stock row:

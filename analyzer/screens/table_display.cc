@@ -143,7 +143,10 @@ void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr) {
 }
 
 TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
-  int page_start = 0;
+  // The program-wide page start: the daily stock data screen's groups
+  // start where the pages were left.
+  int& page_start = s.page_start;
+  page_start = 0;
   const int count = s.cache.stock_count();
   const int per_page = s.core.run.stocks_per_page;
   while (true) {
