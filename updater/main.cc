@@ -13,6 +13,7 @@
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 #include "core/base/version.h"
+#include "updater/csv_run.h"
 #include "updater/options.h"
 #include "updater/run_window.h"
 #include "updater/set_date.h"
@@ -38,19 +39,28 @@ int main(int argc, char** argv) {
   zeb::UpdaterSession session;
   session.core.dos = zeb::DosFileSystem::from_option(cl.root);
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
+  if (!cl.import_csv.empty()) {
+    session.csv_import = true;
+    session.core.run.interactive = false;
+  }
   if (cl.set_date) {
     session.set_date = cl.set_date;
     session.core.run.interactive = false;  // moves the date and ends, asking nothing
   }
 
-  auto kit = zeb::ui::Kit::start({});
+  // Moving the date and importing CSV files show no screen: their lines go
+  // to standard output and standard error as they come.
+  auto kit = zeb::ui::Kit::start({.force_memory = session.set_date || session.csv_import});
   zeb::UpdaterEnvironment env;
   env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
   if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
   std::vector<std::string> report;
-  if (session.set_date && !session.startup_failure.failed()) {
+  int csv_status = 0;
+  if (session.csv_import && !session.startup_failure.failed()) {
+    csv_status = zeb::run_csv_import(session, cl.import_csv, cl.adjusted, stdout, stderr);
+  } else if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
   } else if (!session.startup_failure.failed()) {
@@ -68,5 +78,5 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "updater: %s\n", session.core.dos.last_error().c_str());
     return 1;
   }
-  return 0;
+  return csv_status;
 }
