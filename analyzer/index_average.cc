@@ -10,22 +10,18 @@ namespace {
 
 constexpr int kMinimumPricedDays = 10;
 
-CacheStartup open_failure(SystemFile file) {
-  CacheStartup r;
-  r.outcome = CacheStartup::Outcome::kOpenFailed;
-  r.file = file;
-  return r;
-}
-
 // Loads the first cache window with stock 1 current; the stock list has
 // then been read for the run.
-CacheStartup load_first_window(CoreState& core, StockCache& cache) {
+StartupFailure load_first_window(CoreState& core, StockCache& cache) {
   cache.set_window_first(1);
   cache.current_stock = cache.requested_stock = 1;
-  Status status = cache.reload(core);
-  if (!status && core.open_failed) return open_failure(SystemFile::kStockList);
+  bool list_read = false;
+  Status status = cache.reload(core, list_read);
+  // Only a stock list that could not be read ends the start-up; an
+  // expanded-memory failure while loading is logged where it arose.
+  if (!list_read) return StartupFailure::open(core, SystemFile::kStockList, status);
   cache.list_read_once = true;
-  return CacheStartup();
+  return StartupFailure::none();
 }
 
 }  // namespace
@@ -39,13 +35,13 @@ int64_t index_price_ratio(int32_t price, int32_t reference) {
   return int64_t{price} * 10000 / reference;
 }
 
-CacheStartup recompute_index_average(CoreState& core, StockCache& cache) {
+StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
   StockRecord& index = cache.index_record();
   prepare_record(index, "", core.calendar.year, true);
   index.set_earnings(kLastUpdateDay, static_cast<int16_t>(core.calendar.current_day));
 
-  CacheStartup loaded = load_first_window(core, cache);
-  if (!loaded.ok()) return loaded;
+  StartupFailure loaded = load_first_window(core, cache);
+  if (loaded.failed()) return loaded;
   if (cache.stock_count() == 0) return loaded;
 
   // Per day: price-ratio sum, volume-ratio sum, contributing stocks.
@@ -54,15 +50,14 @@ CacheStartup recompute_index_average(CoreState& core, StockCache& cache) {
   const int today = std::clamp(core.calendar.current_day, 0, kTradingDays - 1);
   const int last = std::min(cache.stock_count(), core.run.index_stock_count);
   for (int i = 1; i <= last; ++i) {
-    if (cache.get_stock(core, i) < 0) continue;
+    // A stock that cannot be fetched (its expanded-memory failure is
+    // logged) does not contribute.
+    if (!cache.get_stock(core, i)) continue;
     const StockRecord& stock = cache.current();
-    core.show_progress(1, 7, "STOCK INDEX CALCULATION  : ", ProgressStyle::kLabel);
-    char text[64];
     // The symbol field as the record holds it: seven characters, blank-padded.
     std::string symbol = stock.symbol();
     symbol.resize(std::min(symbol.find('\0'), symbol.size()));
-    std::snprintf(text, sizeof text, "%4.4d %s                     ", i, symbol.c_str());
-    core.show_progress(1, 34, text, ProgressStyle::kLabel);
+    core.show_progress({ProgressEvent::Kind::kIndexStock, i, symbol});
 
     int32_t reference = 0;
     for (int back = 0; back < 3 && reference <= 0; ++back)
@@ -98,18 +93,20 @@ CacheStartup recompute_index_average(CoreState& core, StockCache& cache) {
     index.set_volume_field(d, static_cast<int32_t>(volume * 100 + ratio % 100));
   }
 
-  cache.get_stock(core, 0);
-  if (!cache.write_current(core)) core.log.printf("\nWrite failed for file INDEX.DAT");
-  return CacheStartup();
+  Status written = cache.get_stock(core, 0);
+  if (written) written = cache.write_current(core);
+  if (!written) core.log.printf("\nWrite failed for file INDEX.DAT");
+  return StartupFailure::none();
 }
 
-CacheStartup bring_index_average_up_to_date(CoreState& core, StockCache& cache) {
+StartupFailure bring_index_average_up_to_date(CoreState& core, StockCache& cache) {
   StockRecord& index = cache.index_record();
   name_index_record(index);
-  (void)cache.read_index(core);
-  core.open_failed = false;
-  if (index.earnings(kLastUpdateDay) != core.calendar.current_day && core.run.index_stock_count != 0)
-    return recompute_index_average(core, cache);
+  // An index file that is missing or broken leaves the record prepared,
+  // and the index average is computed afresh.
+  const bool index_read = cache.read_index(core).is_ok();
+  const bool outdated = !index_read || index.earnings(kLastUpdateDay) != core.calendar.current_day;
+  if (outdated && core.run.index_stock_count != 0) return recompute_index_average(core, cache);
   return load_first_window(core, cache);
 }
 

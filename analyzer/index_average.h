@@ -13,13 +13,13 @@ namespace zeb {
 
 // Prepares the index record, reads its stock file, then either recomputes
 // the index average (its last-update day is not the current trading day) or
-// loads the first cache window. Afterwards the stock list has been read and
-// the cache loaded.
-CacheStartup bring_index_average_up_to_date(CoreState& core, StockCache& cache);
+// loads the first cache window (a missing or broken index file is
+// recomputed). Afterwards the stock list has been read and the cache loaded.
+StartupFailure bring_index_average_up_to_date(CoreState& core, StockCache& cache);
 
 // Recomputes the index record from stocks 1 .. min(N, index stock count) and
 // writes its stock file.
-CacheStartup recompute_index_average(CoreState& core, StockCache& cache);
+StartupFailure recompute_index_average(CoreState& core, StockCache& cache);
 
 // The index average's price ratio of one day's price against the stock's
 // reference price, in hundredths of a percent (10000 = at the reference).

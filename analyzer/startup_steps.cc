@@ -28,19 +28,16 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   hooks.read_tables = [](Session& s) {
     s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
     s.results = ResultTable(s.tables.max_columns);
-    if (!read_table_file(s.core.host_path(SystemFile::kTables), s.tables)) {
-      s.core.open_failed = true;
-      return StartupFailure::open(s.core, SystemFile::kTables);
-    }
-    return StartupFailure::none();
+    Status read = read_table_file(s.core.host_path(SystemFile::kTables), s.tables);
+    return read ? StartupFailure::none() : StartupFailure::open(s.core, SystemFile::kTables, std::move(read));
   };
   hooks.load_stock_cache = [](Session& s, FrameScreen&) {
     s.cache.set_files(make_installation_stock_files());
-    return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
-                                                   ExpandedMemory::from_environment()));
+    return allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
+                                ExpandedMemory::from_environment());
   };
   hooks.load_index_average = [](Session& s, FrameScreen&) {
-    return failure_of(s.core, bring_index_average_up_to_date(s.core, s.cache));
+    return bring_index_average_up_to_date(s.core, s.cache);
   };
   return hooks;
 }
@@ -52,7 +49,6 @@ ShutdownHooks analyzer_shutdown_hooks() {
     std::filesystem::path path;
     Status st = s.core.dos.resolve(s.core.files[SystemFile::kTables], path);
     if (st) st = write_table_file(path, s.tables);
-    s.core.open_failed = !st;
     if (!st) s.core.log.printf("\nTable File write failed: %s", st.to_string().c_str());
     return st;
   };

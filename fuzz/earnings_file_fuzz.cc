@@ -23,8 +23,9 @@ class Window final : public zeb::EarningsTarget {
       if (r.symbol_trimmed() == symbol.substr(0, symbol.find(' '))) current_ = &r;
     return current_;
   }
-  void store() override {
+  zeb::Status store() override {
     if (!current_) __builtin_trap();  // a store without a found record
+    return zeb::Status::ok();
   }
 
  private:
@@ -37,7 +38,7 @@ class Window final : public zeb::EarningsTarget {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Window window;
-  zeb::apply_earnings_text(zeb::dos_text_from_bytes(bytes), window);
+  if (!zeb::apply_earnings_text(zeb::dos_text_from_bytes(bytes), window)) __builtin_trap();
   int cents = 0;
   for (size_t column = 0; column < 16 && column <= size; ++column)
     zeb::parse_earnings_field(bytes, column, cents);

@@ -12,6 +12,7 @@
 #include "analyzer/startup.h"
 #include "core/files/start_list_argument.h"
 #include "core/base/atomic_file.h"
+#include "tests/support/recording_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb {
@@ -25,39 +26,7 @@ std::string pad(std::string path) {
   return path;
 }
 
-class RecordingScreen : public FrameScreen {
- public:
-  std::vector<std::string> events;
-  std::vector<int> pauses;
-  bool window_open = false;
-  bool monochrome = false;
-  bool hot_key = false;
-
-  bool open_startup_window() override {
-    window_open = true;
-    events.push_back("open");
-    return true;
-  }
-  void destroy_startup_window() override {
-    window_open = false;
-    events.push_back("destroy");
-  }
-  void hide_startup_window() override { events.push_back("hide"); }
-  void show_startup_window() override { events.push_back("show"); }
-  void print(int row, int column, std::string_view text, ProgressStyle) override {
-    events.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
-  }
-  void clear_startup_window() override { events.push_back("clear"); }
-  void pause(int ms) override { pauses.push_back(ms); }
-  void set_attributes(bool mono) override { monochrome = mono; }
-  void set_hot_key(std::function<void()>) override { hot_key = true; }
-
-  bool shows(const std::string& event) const {
-    for (const std::string& e : events)
-      if (e == event) return true;
-    return false;
-  }
-};
+using testing::RecordingScreen;
 
 class StartupTest : public ::testing::Test {
  protected:
@@ -146,7 +115,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   };
   hooks.load_index_average = [&](Session& s, FrameScreen&) {
     index_done = true;
-    s.core.show_progress(1, 7, "STOCK INDEX CALCULATION  : ", ProgressStyle::kLabel);
+    s.core.show_progress({ProgressEvent::Kind::kIndexStock, 1, "IBM"});
     return StartupFailure::none();
   };
   session_->core.memory.note(250000);

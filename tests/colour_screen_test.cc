@@ -98,19 +98,38 @@ TEST_F(ColourScreenTest, WithoutPaletteProgrammingTheRangeIs15AndThePaletteStays
   EXPECT_EQ(input().palette(), (std::array<int, 16>{}));
 }
 
-TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
-  core.colours.maps[2][5] = 12;
-  input().push_key(ui::kKeyEsc);
-  run_colour_screen(kit, core, screen, 2);
-  ui::CellGrid grid = input().screen();
-  // The window (rows 2..21, columns 29..50) has gone; the last drawn screen
-  // still shows it.
-  EXPECT_EQ(grid.text_at(3 + 5, 30, 11), "COLOR 05=12");
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(grid.at(4 + i, 44).ch, 178) << i;
-    EXPECT_EQ(grid.at(4 + i, 44).attr, i) << i;
+// Each entry's swatch stands on its item's row and shows the entry's value:
+// under palette programming as text colour i, whose palette register holds
+// the value; without it the value is a colour number and drawn as such.
+TEST_F(ColourScreenTest, EachSwatchStandsBesideItsEntryAndShowsItsValue) {
+  for (bool palette : {true, false}) {
+    core.run.palette_programming = palette;
+    const int largest = largest_colour_value(palette);
+    for (int i = 0; i < 16; ++i)
+      core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>((i * 7 + 3) % (largest + 1));
+    // Step entry 4 up twice and entry 5 down once; the swatches follow.
+    for (int k : {int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown),
+                  int('+'), int('+'), int(ui::kKeyDown), int('-'), int(ui::kKeyEsc)})
+      input().push_key(k);
+    run_colour_screen(kit, core, screen, 2);
+    const ui::CellGrid grid = input().screen();
+    // Window rows 2..21, columns 29..50: the list's frame, then its items
+    // from screen row 4 and column 31; the swatches at column 44.
+    for (int i = 0; i < 16; ++i) {
+      const int value = core.colours.maps[2][static_cast<size_t>(i)];
+      const int row = 4 + i;
+      EXPECT_EQ(grid.text_at(row, 31, 11), colour_item_text(i, value)) << palette << " " << i;
+      for (int c = 44; c < 49; ++c) EXPECT_EQ(grid.at(row, c).ch, 178) << i;
+      const int attr = grid.at(row, 44).attr;
+      const int shown = palette ? input().palette()[static_cast<size_t>(attr & 15)] : attr & 15;
+      EXPECT_EQ(shown, value) << "palette " << palette << ", entry " << i;
+    }
+    EXPECT_EQ(core.colours.maps[2][4], (4 * 7 + 3 + 2) % (largest + 1));
+    EXPECT_EQ(core.colours.maps[2][5], (5 * 7 + 3 - 1) % (largest + 1));
+    // Nothing of the list or the swatches lies beyond the last entry's row.
+    EXPECT_EQ(grid.text_at(20, 31, 11), std::string(11, '\xCD')) << palette;
+    EXPECT_NE(grid.at(20, 44).ch, 178);
   }
-  EXPECT_EQ(grid.text_at(3, 30, 11), "COLOR 00=00");
 }
 
 }  // namespace
@@ -118,6 +137,41 @@ TEST_F(ColourScreenTest, ItemsAndSwatchesOnScreen) {
 
 namespace zeb {
 namespace {
+
+// Any keys and clicks: the screen ends and every entry stays in its range.
+TEST_F(ColourScreenTest, SurvivesAnyKeys) {
+  const int keys[] = {'+', '-', ui::kKeyEnter, ui::kKeyUp, ui::kKeyDown, ui::kKeyPgUp,
+                      ui::kKeyPgDn, ui::kKeyHome, ui::kKeyEnd, ui::kKeyTab, ui::kKeyShiftTab,
+                      ui::kKeyLeft, ui::kKeyRight, ui::kKeyF4, ui::kKeyF5, 'x', ui::kKeyAltF2};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (bool palette : {true, false}) {
+    core.run.palette_programming = palette;
+    for (int i = 0; i < 16; ++i) core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    install_colour_hot_key(kit, core, screen);
+    for (int i = 0; i < 600; ++i) {
+      if (next() % 9 == 0) {
+        input().push_mouse(next() % 2 ? ui::EventKind::kMouseLeft : ui::EventKind::kMouseOther,
+                           static_cast<int>(next() % 25), static_cast<int>(next() % 80));
+      } else {
+        input().push_key(keys[next() % (sizeof keys / sizeof keys[0])]);
+      }
+    }
+    input().push_key(ui::kKeyEsc);
+    // An Esc closes the screen early, or the help window that F4 opened:
+    // the screen runs again until the keys are used up (the last run may
+    // find none left and close as without a terminal, which it notes).
+    ::testing::internal::CaptureStderr();
+    while (!input().script_empty()) run_colour_screen(kit, core, screen, 2);
+    ::testing::internal::GetCapturedStderr();
+    const int largest = largest_colour_value(palette);
+    for (int i = 0; i < 16; ++i) {
+      const int value = core.colours.maps[2][static_cast<size_t>(i)];
+      EXPECT_GE(value, 0);
+      EXPECT_LE(value, largest);
+    }
+  }
+}
 
 TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
   core.run.palette_programming = true;

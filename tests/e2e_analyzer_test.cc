@@ -151,6 +151,68 @@ TEST_F(AnalyzerTerminalTest, ColourHotKeyAndTheSaveDialog) {
   }
 }
 
+// A new user's session: page through a table, log it, change a column's
+// function and name in the editor, leave with EXIT and save the table file;
+// the export then shows the change.
+TEST_F(AnalyzerTerminalTest, TableDisplayLogAndEditorChangeSaved) {
+  start("--graphics=none --root " + quoted(root_.string()));
+  ASSERT_TRUE(wait_for_all({"TECHNICAL ANALYSIS FUNCTIONS", "[01] PRICE AND VOLUME", "     EXIT      "}, 30))
+      << last_;
+  // DISPLAY TABLE (the left-hand buttons are the third focus group).
+  keys("Tab Tab Down Down Enter");
+  ASSERT_TRUE(wait_for_all({"Table Function Values", "DAY   DATE", "CLOSING"})) << last_;
+  const std::string first_page = last_;
+  keys("PgDn");
+  ASSERT_TRUE(wait_for([&](const std::string& s) { return s != first_page; })) << last_;
+  EXPECT_EQ(last_.find("DAY   DATE"), std::string::npos) << "the headings scrolled away";
+  keys("Escape");
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS")) << last_;
+  // OTHER, LOG TABLE TO DISK (the eighth option).
+  keys("Tab Tab Down Down Down Enter");
+  ASSERT_TRUE(wait_for_text("ZEB OPTIONS")) << last_;
+  keys("Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(wait_for_text("Table Function Values")) << last_;
+  keys("Escape");
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS")) << last_;
+  // MODIFY FUNCTION, then COLUMN TYPE on column 1: STOCK VOLUME.
+  keys("Tab Enter");
+  ASSERT_TRUE(wait_for_text("ANALYSIS FUNCTION COLUMNS")) << last_;
+  keys("Tab Tab Down Enter");
+  ASSERT_TRUE(wait_for_all({"SELECT ANALYSIS FUNCTION", "[03] STOCK VOLUME"})) << last_;
+  keys("Down Enter");
+  ASSERT_TRUE(wait_for_all({"MODIFY COLUMN NAME", "ENTER TABLE COLUMN NAME"})) << last_;
+  keys("-l " + quoted("MY VOLUME                  "));
+  ASSERT_TRUE(wait_for_text("MY VOLUME")) << last_;
+  keys("Enter");
+  // The rest of the sequence: every window closes with Enter.
+  for (int i = 0; i < 20 && !wait_for_text("ANALYSIS FUNCTION COLUMNS", 1); ++i) {
+    const std::string before = screen();
+    keys("Enter");
+    wait_for([&](const std::string& s) { return s != before; }, 5);
+  }
+  ASSERT_TRUE(wait_for_text("[01] MY VOLUME")) << last_;
+  // EXIT of the editor (the right-hand buttons, last), then EXIT.
+  keys("Tab Down Down Down Down Enter");
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS")) << last_;
+  keys("Tab Down Down Down Enter");
+  ASSERT_TRUE(wait_for_text("NOTE - TABLE FILE HAS BEEN MODIFIED")) << last_;
+  keys("Enter");
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+  EXPECT_NE(last_.find("EXIT=0"), std::string::npos) << last_;
+
+  const std::string log = log_text();
+  EXPECT_NE(log.find("\r\n\r\n TORVELANIC STOCK ANALYSIS\r\n\r\n TABLE  0001 : PRICE AND VOLUME"),
+            std::string::npos)
+      << log.substr(0, 400);
+  std::string table;
+  ASSERT_TRUE(read_file(root_ / "ZEB2" / "TABLE.ZEB", table));
+  EXPECT_NE(table.find("MY VOLUME"), std::string::npos);
+  std::string csv;
+  ASSERT_EQ(run(quoted(kAnalyzer) + " --root " + quoted(root_.string()) + " --export 1 2>&1", &csv), 0)
+      << csv;
+  EXPECT_EQ(csv.rfind("DAY,DATE,MY VOLUME,", 0), 0u) << csv.substr(0, 200);
+}
+
 TEST(AnalyzerCommandLineTest, HelpVersionAndBadOptions) {
   struct Case {
     const char* args;

@@ -57,7 +57,7 @@ class EarningsFileTest : public ::testing::Test {
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "EPS.ZEB", text));
   }
   StockRecord stock(int n) {
-    EXPECT_EQ(cache.get_stock(core, n), n);
+    EXPECT_TRUE(cache.get_stock(core, n));
     return cache.current();
   }
   std::vector<int> quarters(int n) {
@@ -156,8 +156,7 @@ TEST_F(EarningsFileTest, LongLinesAreCutAndTheRestReadAsALine) {
 }
 
 TEST_F(EarningsFileTest, MissingFileIsLoggedAndCountsAsRead) {
-  ASSERT_FALSE(read_earnings_file(core, cache));
-  EXPECT_TRUE(core.open_failed);
+  EXPECT_TRUE(read_earnings_file(core, cache).is_not_found());
   EXPECT_NE(core.log.memory().find("\nOpen Failed For EPS File : \\ZEB2\\EPS.ZEB"), std::string::npos);
   write(block("IBM"));
   EXPECT_TRUE(read_earnings_file(core, cache));

@@ -20,29 +20,23 @@ using testing::DataScreenRig;
 using ui::kKeyEnter;
 using ui::kKeyEsc;
 
-// Screen positions: the window's inside starts at row 2, column 6.
-constexpr int kButtonRow[5] = {0, 9, 13, 17, 21};  // by command
-constexpr int kButtonCol = 9;
-constexpr int kListRow = 6, kListCol = 29;           // first visible line
-constexpr int kOptionRow = 13, kOptionCol = 11;      // option k at kOptionRow + k
+constexpr int kListRow = DataScreenRig::kListRow, kListCol = DataScreenRig::kListCol;
+constexpr int kOptionListTop = 12;
 
 enum { kNext = 1, kPrevious = 2, kModify = 3, kOther = 4 };
 enum { kLog = 1, kWeekly = 2, kSplit = 3, kDistribution = 4, kCancel = 5, kExit = 6 };
 
 // One run of the screen over three stocks, its clicks and keys pushed first.
 struct Driver {
-  void press(int command) { t_.click(kButtonRow[command], kButtonCol); }
-  void option(int k) {
-    press(kOther);
-    t_.click(kOptionRow + k, kOptionCol);
-  }
-  // Selects visible list line `line` (0 = the top one).
-  void select_line(int line) { t_.click(kListRow + line, kListCol); }
+  explicit Driver(bool expanded = false) : t_(3, expanded ? 130 : 52, expanded) {}
+  void press(int command) { t_.press(command); }
+  void option(int k) { t_.option(kOptionListTop, k); }
+  void select_line(int line) { t_.select_line(line); }
   void run() { run_historical_data_screen(*t_.kit, t_.s); }
   int current_day() const { return t_.s.core.calendar.current_day; }
   int slot_of_entry(int entry) const { return entry_slot(current_day(), entry); }
 
-  DataScreenRig t_{3};
+  DataScreenRig t_;
 };
 
 // Bytes from the company name on: what the file holds of a record (the
@@ -59,10 +53,7 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
   run();
   ASSERT_EQ(t_.shown(), 1);
   EXPECT_NE(t_.shots[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
-  const struct {
-    int row, col;
-    const char* text;
-  } expected[] = {
+  t_.expect_texts(0, {
       {4, 9, " SYMBOL : 0001 "},
       {5, 9, " NAME : S1     "},
       {4, 29, "  DAY    DATE         PRICE     VOLUME    "},
@@ -73,8 +64,7 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
       // The last line is the current trading day, slot 100 (day 101).
       {21, 29, "  101  05/25/92       11.00       1100   "},
       {20, 29, "  100  05/22/92       11.99       1099   "},
-  };
-  for (const auto& e : expected) EXPECT_EQ(t_.seen(0, e.row, e.col, static_cast<int>(std::string(e.text).size())), e.text) << e.text;
+  });
   // The title box joins the list's frame.
   EXPECT_EQ(t_.shots[0].at(5, 28).ch, 199);
   EXPECT_EQ(t_.shots[0].at(5, 71).ch, 182);
@@ -284,17 +274,21 @@ TEST_F(HistoricalScreenTest, ViewAndSelectionStayWhenSteppingAndTheChangeIsWritt
   EXPECT_EQ(t_.shots[on_s2].at(kListRow + 15, kListCol).attr, t_.kit->colour_set(1).list_selected);
 }
 
-TEST_F(HistoricalScreenTest, FailedWriteIsReportedAndKeepsTheRecord) {
-  t_.files->save_fails = true;
-    option(kSplit);
-  t_.keys({kKeyEnter, kKeyEsc, kKeyEnter});  // Esc: EXIT; Enter: CONTINUE
-  run();
-  EXPECT_TRUE(t_.shows(t_.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:"));
-  EXPECT_TRUE(t_.shows(t_.shown() - 1, "\\ZEB2\\DATA\\S1.DAT"));
-  EXPECT_EQ(t_.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT");
-  ASSERT_EQ(t_.s.cache.get_stock(t_.s.core, 1), 1);
-  EXPECT_TRUE(same_data(t_.s.cache.current(), t_.file(1))) << "the record is as it was";
-  EXPECT_EQ(t_.s.cache.current().price_cents(current_day()), 1100);
+TEST(HistoricalDataScreen, FailedWriteIsReportedAndKeepsTheRecord) {
+  for (bool expanded : {false, true}) {
+    Driver d(expanded);
+    DataScreenRig& t = d.t_;
+    t.files->save_fails = true;
+    d.option(kSplit);
+    t.keys({kKeyEnter, kKeyEsc, kKeyEnter});  // Esc: EXIT; Enter: CONTINUE
+    d.run();
+    EXPECT_TRUE(t.shows(t.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:")) << expanded;
+    EXPECT_TRUE(t.shows(t.shown() - 1, "\\ZEB2\\DATA\\S1.DAT")) << expanded;
+    EXPECT_EQ(t.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT") << expanded;
+    ASSERT_TRUE(t.s.cache.get_stock(t.s.core, 1));
+    EXPECT_TRUE(same_data(t.s.cache.current(), t.file(1))) << "the record is as it was, " << expanded;
+    EXPECT_EQ(t.s.cache.current().price_cents(d.current_day()), 1100) << expanded;
+  }
 }
 
 // The log text of both views, byte for byte.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/fake_stock_files.h"
+#include "tests/support/recording_screen.h"
 
 namespace zeb {
 namespace {
@@ -27,10 +28,10 @@ class IndexAverageTest : public ::testing::Test {
     core.calendar.year = 0;
     core.run.cache_size = 5;
   }
-  CacheStartup start() {
+  StartupFailure start() {
     cache.set_files(files);
-    CacheStartup r = allocate_stock_cache(core, cache, MemoryLimits(), ExpandedMemory());
-    EXPECT_TRUE(r.ok());
+    StartupFailure r = allocate_stock_cache(core, cache, MemoryLimits(), ExpandedMemory());
+    EXPECT_FALSE(r.failed());
     return bring_index_average_up_to_date(core, cache);
   }
   const StockRecord& index() { return cache.index_record(); }
@@ -48,7 +49,7 @@ TEST_F(IndexAverageTest, AveragesPriceAndVolumeRatiosAgainstEachStocksReference)
   StockRecord b = priced(0, 19, 5000, 300);
   files->add("A", a);
   files->add("B", b);
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   // Day 0: A at half its reference (5000), B at its reference (10000): 75.00.
   // Volumes: A 100 against an average of 2200/21 = 104 -> 96; B 100.
   EXPECT_EQ(index().price_cents(0), 7500);
@@ -71,7 +72,7 @@ TEST_F(IndexAverageTest, StocksWithoutAReferenceEnoughDaysOrVolumeAreSkipped) {
   files->add("FEW", priced(12, 20, 4000, 100));   // 9 priced days
   files->add("NOVOL", priced(0, 20, 7000, 0));    // average volume 0
   files->add("TEN", priced(11, 20, 500, 100));    // exactly 10 days: counts
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(0), 10000);
   EXPECT_EQ(index().price_cents(11), 10000);
   EXPECT_EQ(index().volume(11), 100);
@@ -83,7 +84,7 @@ TEST_F(IndexAverageTest, ReferenceLooksBackAcrossTheStartOfTheRing) {
   StockRecord r = priced(200, 259, 2000, 100);
   r.set_day(100, 1000, 100);
   files->add("WRAP", r);
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(259), 10000);
   EXPECT_EQ(index().price_cents(100), 5000);
 }
@@ -107,7 +108,7 @@ TEST_F(IndexAverageTest, HugeRatiosAreHeldAtTheRecordsLimits) {
   StockRecord r = priced(0, 20, 1, 100);
   r.set_day(5, 3276799, 100);
   files->add("PENNY", r);
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(5), 3276799);
   EXPECT_EQ(index().price_cents(4), 10000);
 }
@@ -118,7 +119,7 @@ TEST_F(IndexAverageTest, UpToDateIndexOrZeroCountLoadsTheWindowWithoutRecomputin
   stored.set_day(3, 12345, 1);
   files->files["INDEX"] = stored;
   files->add("A", priced(0, 20, 1000, 100));
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(3), 12345);
   EXPECT_TRUE(files->saved.empty());
   EXPECT_EQ(cache.window_first(), 1);
@@ -128,7 +129,7 @@ TEST_F(IndexAverageTest, UpToDateIndexOrZeroCountLoadsTheWindowWithoutRecomputin
   core.run.index_stock_count = 0;
   core.calendar.current_day = 30;
   files->saved.clear();
-  ASSERT_TRUE(bring_index_average_up_to_date(core, cache).ok());
+  ASSERT_FALSE(bring_index_average_up_to_date(core, cache).failed());
   EXPECT_TRUE(files->saved.empty());
 }
 
@@ -139,25 +140,24 @@ TEST_F(IndexAverageTest, IndexStockCountLimitsTheStocksTaken) {
   b2.set_day(0, 500, 100);
   files->files["B"] = b2;
   core.run.index_stock_count = 1;
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(0), 10000);
 }
 
 TEST_F(IndexAverageTest, MissingStockListNamesIt) {
   files->list_missing = true;
-  CacheStartup r = start();
-  EXPECT_EQ(r.outcome, CacheStartup::Outcome::kOpenFailed);
+  StartupFailure r = start();
+  EXPECT_EQ(r.kind, StartupFailure::Kind::kOpen);
   EXPECT_EQ(r.file, SystemFile::kStockList);
 }
 
 TEST_F(IndexAverageTest, RecomputationShowsEachStock) {
-  std::vector<std::string> shown;
-  core.progress = [&](int row, int column, std::string_view text, ProgressStyle) {
-    shown.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
-  };
+  testing::RecordingScreen screen;
+  core.progress = testing::record_progress(screen, core);
   files->add("IBM", priced(0, 20, 1000, 100));
   files->add("GE", priced(0, 20, 1000, 100));
-  ASSERT_TRUE(start().ok());
+  ASSERT_FALSE(start().failed());
+  const std::vector<std::string>& shown = screen.events;
   const std::vector<std::string> expected = {
       "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0000 INDEX.DAT      ",
       "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0001 \\DATA\\IBM.DAT      ",
@@ -176,7 +176,7 @@ struct AllocationCase {
   int cache_size;
   int record_slots;  // -1: unlimited
   int ems_pages;     // -1: no driver
-  CacheStartup::Outcome outcome;
+  StartupFailure::Kind outcome;
   int final_size;
   std::string message;
 };
@@ -186,31 +186,32 @@ class CacheAllocationTest : public ::testing::TestWithParam<AllocationCase> {};
 TEST_P(CacheAllocationTest, CutsOrFails) {
   const AllocationCase& c = GetParam();
   CoreState core;
-  std::vector<std::string> shown;
-  core.progress = [&](int row, int column, std::string_view text, ProgressStyle) {
-    shown.push_back(std::to_string(row) + "," + std::to_string(column) + ":" + std::string(text));
-  };
+  testing::RecordingScreen screen;
+  core.progress = testing::record_progress(screen, core);
+  const std::vector<std::string>& shown = screen.events;
   core.run.expanded_memory = c.expanded;
   core.run.cache_size = c.cache_size;
   core.run.symbol_capacity = std::max(260, c.cache_size);
   StockCache cache;
   MemoryLimits limits;
   limits.record_slots = c.record_slots;
-  CacheStartup r = allocate_stock_cache(core, cache, limits, ExpandedMemory(c.ems_pages));
-  EXPECT_EQ(r.outcome, c.outcome);
-  if (c.outcome == CacheStartup::Outcome::kOk) {
+  StartupFailure r = allocate_stock_cache(core, cache, limits, ExpandedMemory(c.ems_pages));
+  EXPECT_EQ(r.kind, c.outcome);
+  if (c.outcome == StartupFailure::Kind::kNone) {
     EXPECT_EQ(core.run.cache_size, c.final_size);
     EXPECT_EQ(cache.size(), c.final_size);
   }
-  if (c.outcome == CacheStartup::Outcome::kMemory) {
-    EXPECT_EQ(r.message, c.message);
-  }
-  if (c.expanded && c.ems_pages >= 0 && c.message.find("CODE") != std::string::npos) {
+  if (c.outcome != StartupFailure::Kind::kNone) {
+    // The failure's message, shown by the start-up window.
+    EXPECT_EQ(r.text, c.message);
+    EXPECT_TRUE(shown.empty());
+  } else if (c.expanded && c.ems_pages >= 0 && c.message.find("CODE") != std::string::npos) {
+    // A cut cache: the message stays while start-up goes on.
     EXPECT_EQ(shown, std::vector<std::string>{"2,2:" + c.message});
   } else {
     EXPECT_TRUE(shown.empty());
   }
-  if (c.outcome == CacheStartup::Outcome::kOk && c.expanded) {
+  if (c.outcome == StartupFailure::Kind::kNone && c.expanded) {
     // Every stock of the cut cache has a block to live in.
     EXPECT_GE(cache.block_count(), (c.final_size - 1) / 9 + 1);
   }
@@ -221,22 +222,22 @@ const char* kNoPages = "**** EMS ALLOCATION FAILED, CODE = 136";
 INSTANTIATE_TEST_SUITE_P(
     Startup, CacheAllocationTest,
     ::testing::Values(
-        AllocationCase{"Conventional", false, 52, -1, 0, CacheStartup::Outcome::kOk, 52, ""},
-        AllocationCase{"ThirtySlots", false, 52, 30, 0, CacheStartup::Outcome::kOk, 26, ""},
-        AllocationCase{"TwentySevenSlots", false, 65, 27, 0, CacheStartup::Outcome::kOk, 26, ""},
-        AllocationCase{"TwentySixSlots", false, 52, 26, 0, CacheStartup::Outcome::kMemory, 0,
+        AllocationCase{"Conventional", false, 52, -1, 0, StartupFailure::Kind::kNone, 52, ""},
+        AllocationCase{"ThirtySlots", false, 52, 30, 0, StartupFailure::Kind::kNone, 26, ""},
+        AllocationCase{"TwentySevenSlots", false, 65, 27, 0, StartupFailure::Kind::kNone, 26, ""},
+        AllocationCase{"TwentySixSlots", false, 52, 26, 0, StartupFailure::Kind::kMemory, 0,
                        "**** MEMORY ALLOCATION FAILED"},
         AllocationCase{"ExpandedFull", true, 1040, -1, kEmsDefaultPages,
-                       CacheStartup::Outcome::kOk, 1040, ""},
-        AllocationCase{"TwentyBlocks", true, 1040, -1, 20, CacheStartup::Outcome::kOk, 130, kNoPages},
-        AllocationCase{"FortyBlocks", true, 1040, -1, 40, CacheStartup::Outcome::kOk, 260, kNoPages},
-        AllocationCase{"SixtyBlocks", true, 1040, -1, 60, CacheStartup::Outcome::kOk, 520, kNoPages},
-        AllocationCase{"FifteenBlocks", true, 260, -1, 15, CacheStartup::Outcome::kOk, 130, kNoPages},
-        AllocationCase{"TenBlocks", true, 1040, -1, 10, CacheStartup::Outcome::kExpandedBlocks, 0,
+                       StartupFailure::Kind::kNone, 1040, ""},
+        AllocationCase{"TwentyBlocks", true, 1040, -1, 20, StartupFailure::Kind::kNone, 130, kNoPages},
+        AllocationCase{"FortyBlocks", true, 1040, -1, 40, StartupFailure::Kind::kNone, 260, kNoPages},
+        AllocationCase{"SixtyBlocks", true, 1040, -1, 60, StartupFailure::Kind::kNone, 520, kNoPages},
+        AllocationCase{"FifteenBlocks", true, 260, -1, 15, StartupFailure::Kind::kNone, 130, kNoPages},
+        AllocationCase{"TenBlocks", true, 1040, -1, 10, StartupFailure::Kind::kMessage, 0,
                        kNoPages},
-        AllocationCase{"NoDriver", true, 130, -1, -1, CacheStartup::Outcome::kMemory, 0,
+        AllocationCase{"NoDriver", true, 130, -1, -1, StartupFailure::Kind::kMemory, 0,
                        "**** EMS INITIALIZATION FAILED"},
-        AllocationCase{"NoTransferBuffer", true, 130, 1, 100, CacheStartup::Outcome::kMemory, 0,
+        AllocationCase{"NoTransferBuffer", true, 130, 1, 100, StartupFailure::Kind::kMemory, 0,
                        "**** MEMORY ALLOCATION FAILED"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -240,8 +240,8 @@ namespace zeb {
 namespace {
 
 // F4 on any control of these screens finds a text in the sample's help
-// source: the main screen, the option list, MODIFY SYMBOL and every window
-// of the function editor.
+// source: the main screen, the option list, MODIFY SYMBOL, every window
+// of the function editor and the data screens.
 TEST(HelpTexts, EveryHelpKeyOfTheScreensHasItsText) {
   std::ifstream in(std::string(ZEB_SOURCE_DIR) + "/sample/help.txt");
   std::set<std::string> filed;
@@ -261,6 +261,9 @@ TEST(HelpTexts, EveryHelpKeyOfTheScreensHasItsText) {
   for (int i = 0; i <= 25; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "H%2.2d", i), buf));
   for (int i = 0; i <= 13; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "I%2.2d", i), buf));
   for (int i = 0; i <= 13; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "K%2.2d", i), buf));
+  // The data screens: historical data and earnings (Y), daily stock data (D).
+  for (int i = 0; i <= 9; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "Y%2.2d", i), buf));
+  for (int i = 0; i <= 7; ++i) wanted.push_back((std::snprintf(buf, sizeof buf, "D%2.2d", i), buf));
   wanted.insert(wanted.end(), {"J00", "J01"});
   for (int w = 0; w <= static_cast<int>(ParamWindow::kColour); ++w)
     wanted.push_back(param_window_info(static_cast<ParamWindow>(w)).help_key);

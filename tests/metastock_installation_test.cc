@@ -113,7 +113,7 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
   ASSERT_EQ(cache.stock_count(), list.records_read);
 
   std::vector<int> compared;  // files with dumped rows, as met in the walk
-  ASSERT_EQ(for_each_stock(core, cache, 1, cache.stock_count(), [&](int n, const StockRecord& r) {
+  ASSERT_TRUE(for_each_stock(core, cache, 1, cache.stock_count(), [&](int n, const StockRecord& r) {
               int file = r.earnings(0);
               SCOPED_TRACE("stock " + std::to_string(n) + " file " + std::to_string(file));
               static const std::map<int, Day> kNone;
@@ -130,8 +130,7 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
               }
               if (!days.empty()) compared.push_back(file);
               return true;
-            }),
-            0);
+            }));
   // Every dumped file was reached through the stock list.
   std::sort(compared.begin(), compared.end());
   std::vector<int> dumped;

@@ -48,9 +48,9 @@ class SampleInstallationTest : public ::testing::Test {
     limit_cache_size(core.run);
     ASSERT_TRUE(read_parameter_file(core));
     set_up_calendar(core.calendar);
-    ASSERT_TRUE(allocate_stock_cache(core, cache, MemoryLimits(), ExpandedMemory()).ok());
+    ASSERT_FALSE(allocate_stock_cache(core, cache, MemoryLimits(), ExpandedMemory()).failed());
     cache.set_files(make_installation_stock_files());
-    ASSERT_TRUE(bring_index_average_up_to_date(core, cache).ok());
+    ASSERT_FALSE(bring_index_average_up_to_date(core, cache).failed());
   }
 
   static fs::path* root_;
@@ -78,9 +78,9 @@ TEST_F(SampleInstallationTest, StocksHoldTheClosesOfTheirSlots) {
     EXPECT_EQ(slot_date(core.calendar, slot), date);
     int found = -1;
     for (int n = 1; n <= cache.stock_count() && found < 0; ++n)
-      if (cache.get_symbol(core, n) == n && cache.symbol_buffer() == symbol) found = n;
+      if (cache.get_symbol(core, n) && cache.symbol_buffer() == symbol) found = n;
     ASSERT_GT(found, 0);
-    ASSERT_EQ(cache.get_stock(core, found), found);
+    ASSERT_TRUE(cache.get_stock(core, found));
     EXPECT_EQ(cache.current().price_cents(slot), cents);
     EXPECT_GT(cache.current().volume(slot), 0);
   }
@@ -93,13 +93,13 @@ TEST_F(SampleInstallationTest, IndexAverageStandsAtOneHundredOnTheCurrentDay) {
 }
 
 TEST_F(SampleInstallationTest, EarningsFileAgreesWithTheStockFiles) {
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   StockRecord before = cache.current();
   cache.current().set_earnings(5, 0);
   cache.current().set_earnings(kEarningsStartCode, 0);
   cache.store(core, 1);
   ASSERT_TRUE(read_earnings_file(core, cache));
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   EXPECT_EQ(cache.current(), before);
 }
 

@@ -175,14 +175,14 @@ TEST(StartListTest, ReadsTheFileNamedByItsEntryOrFailsWithoutChange) {
   CoreState state;
   state.dos = DosFileSystem(root);
   ASSERT_TRUE(read_start_list(state));
-  EXPECT_FALSE(state.open_failed);
   EXPECT_EQ(state.run.max_tables, 20);
 
   CoreState missing;
   missing.dos = DosFileSystem(root);
   missing.files[SystemFile::kStartList] = "\\ZEB2\\NONE.ZEB";
-  EXPECT_FALSE(read_start_list(missing));
-  EXPECT_TRUE(missing.open_failed);
+  const Status read = read_start_list(missing);
+  EXPECT_TRUE(read.is_not_found());
+  EXPECT_NE(read.message().find("NONE.ZEB"), std::string::npos) << read.message();
   EXPECT_EQ(missing.run.max_tables, 60);
   fs::remove_all(root);
 }

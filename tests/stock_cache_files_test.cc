@@ -50,7 +50,7 @@ class InstallationFilesTest : public ::testing::Test {
 TEST_F(InstallationFilesTest, WrittenRecordsReadBackAfterAReload) {
   list("IBM      DAT      1918  9-11-00\nGE       DAT      1918  9-11-00\n");
   start();
-  ASSERT_EQ(cache.get_stock(core, 2), 2);
+  ASSERT_TRUE(cache.get_stock(core, 2));
   cache.current().set_name("GENERAL ELECTRIC");
   cache.current().set_day(100, 12345, 678);
   cache.current().set_earnings(3, -5);
@@ -59,7 +59,7 @@ TEST_F(InstallationFilesTest, WrittenRecordsReadBackAfterAReload) {
   StockRecord written = cache.current();
 
   ASSERT_TRUE(cache.reload(core));
-  ASSERT_EQ(cache.get_stock(core, 2), 2);
+  ASSERT_TRUE(cache.get_stock(core, 2));
   EXPECT_EQ(cache.current(), written);
 }
 
@@ -67,7 +67,7 @@ TEST_F(InstallationFilesTest, TheIndexAverageLivesInTheDriveRoot) {
   list("IBM      DAT      1918  9-11-00\n");
   core.files[SystemFile::kDataDirectory] = "\\ELSEWHERE\\";
   start();
-  ASSERT_EQ(cache.get_stock(core, 0), 0);
+  ASSERT_TRUE(cache.get_stock(core, 0));
   cache.current().set_day(3, 10000, 100);
   ASSERT_TRUE(cache.write_current(core));
   EXPECT_TRUE(fs::exists(root / "INDEX.DAT"));
@@ -81,15 +81,14 @@ TEST_F(InstallationFilesTest, SymbolsThatWouldLeaveTheDataDirectoryAreRefused) {
   core.run.format = StockFileFormat::kT;
   list("SYMBOLS\n..\\X\nIBM\n");
   start();
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   EXPECT_EQ(cache.current().price_cents(0), 0);
   EXPECT_NE(core.log.memory().find("\nRefused stock symbol ..\\X"), std::string::npos);
 
   core.run.format = StockFileFormat::kOwn;
-  ASSERT_EQ(cache.get_stock(core, 2), 2);
+  ASSERT_TRUE(cache.get_stock(core, 2));
   cache.current().set_symbol("..\\X");
   EXPECT_FALSE(cache.write_current(core));
-  EXPECT_TRUE(core.open_failed);
   EXPECT_FALSE(fs::exists(root / "ZEB2" / "X.DAT"));
   EXPECT_NE(core.log.memory().find("\nRefused stock symbol ..\\X"), std::string::npos);
 }
@@ -99,10 +98,11 @@ TEST_F(InstallationFilesTest, AFailedWriteKeepsTheOldFileAndTheRecord) {
   start();
   // A directory where the file would go: the replacement cannot be renamed into place.
   fs::create_directories(root / "ZEB2" / "DATA" / "IBM.DAT" / "keep");
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   cache.current().set_flag('*');
-  EXPECT_FALSE(cache.write_current(core));
-  EXPECT_TRUE(core.open_failed);
+  const Status written = cache.write_current(core);
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.message().find("IBM.DAT"), std::string::npos) << written.message();
   EXPECT_EQ(cache.current().flag(), '*');
   EXPECT_TRUE(fs::exists(root / "ZEB2" / "DATA" / "IBM.DAT" / "keep"));
 }
@@ -111,7 +111,7 @@ TEST_F(InstallationFilesTest, MissingBinaryFilesAreLoggedAndLeaveEmptyRecords) {
   core.run.format = StockFileFormat::kP;
   list("IBM      PRO      1918  9-11-00\n");
   start();
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   EXPECT_EQ(cache.current().symbol_trimmed(), "IBM");
   EXPECT_EQ(cache.current().price_cents(0), 0);
   EXPECT_NE(core.log.memory().find("\nOpen failed for file \\ZEB2\\DATA\\IBM.PRO"), std::string::npos);
@@ -120,8 +120,9 @@ TEST_F(InstallationFilesTest, MissingBinaryFilesAreLoggedAndLeaveEmptyRecords) {
 TEST_F(InstallationFilesTest, MissingStockListFailsTheReload) {
   cache.set_files(make_installation_stock_files());
   cache.use_conventional(5, 260);
-  EXPECT_FALSE(cache.reload(core));
-  EXPECT_TRUE(core.open_failed);
+  const Status reloaded = cache.reload(core);
+  EXPECT_TRUE(reloaded.is_not_found());
+  EXPECT_NE(reloaded.message().find("STOCKS.LST"), std::string::npos) << reloaded.message();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/support/fake_stock_files.h"
+#include "tests/support/recording_screen.h"
 
 namespace zeb {
 namespace {
@@ -32,7 +33,7 @@ class StockCacheWindowTest : public ::testing::TestWithParam<bool> {
 
 TEST_P(StockCacheWindowTest, FetchingOutsideTheWindowMovesItInWholeSteps) {
   StockCache cache = cache_with(120, 52);
-  ASSERT_EQ(cache.get_stock(core, 53), 53);
+  ASSERT_TRUE(cache.get_stock(core, 53));
   EXPECT_EQ(cache.window_first(), 53);
   EXPECT_EQ(files->loads, range(53, 104));
   EXPECT_EQ(cache.current().symbol_trimmed(), "S53");
@@ -40,19 +41,19 @@ TEST_P(StockCacheWindowTest, FetchingOutsideTheWindowMovesItInWholeSteps) {
   EXPECT_EQ(cache.symbol_buffer(), "S53");
 
   files->loads.clear();
-  ASSERT_EQ(cache.get_stock(core, 1), 1);
+  ASSERT_TRUE(cache.get_stock(core, 1));
   EXPECT_EQ(cache.window_first(), 1);
   EXPECT_EQ(files->loads, range(1, 52));
   EXPECT_EQ(cache.current().price_cents(0), 100);
 
   // Jumping two windows ahead lands on the window that holds the stock.
-  ASSERT_EQ(cache.get_stock(core, 110), 110);
+  ASSERT_TRUE(cache.get_stock(core, 110));
   EXPECT_EQ(cache.window_first(), 105);
 }
 
 TEST_P(StockCacheWindowTest, LastWindowLoadsOnlyExistingStocks) {
   StockCache cache = cache_with(60, 52);
-  ASSERT_EQ(cache.get_stock(core, 60), 60);
+  ASSERT_TRUE(cache.get_stock(core, 60));
   EXPECT_EQ(cache.window_first(), 53);
   EXPECT_EQ(files->loads, range(53, 60));
 }
@@ -63,7 +64,7 @@ TEST_P(StockCacheWindowTest, StockNumbersWrapAroundToTheIndexAndTheLastStock) {
   const std::vector<std::tuple<int, int>> cases = {{61, 0}, {-1, 60}, {0, 0}, {1000, 0}};
   for (auto [asked, got] : cases) {
     SCOPED_TRACE(asked);
-    EXPECT_EQ(cache.get_stock(core, asked), got);
+    EXPECT_TRUE(cache.get_stock(core, asked));
     EXPECT_EQ(cache.current_stock, got);
     EXPECT_EQ(cache.current().symbol_trimmed(), got == 0 ? "INDEX" : "S" + std::to_string(got));
   }
@@ -73,11 +74,11 @@ TEST_P(StockCacheWindowTest, StockNumbersWrapAroundToTheIndexAndTheLastStock) {
 
 TEST_P(StockCacheWindowTest, StoredChangesSurviveOtherFetches) {
   StockCache cache = cache_with(20, 13);
-  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  ASSERT_TRUE(cache.get_stock(core, 3));
   cache.current().set_day(7, 4242, 17);
-  ASSERT_GT(cache.store(core, 3), 0);
-  ASSERT_EQ(cache.get_stock(core, 4), 4);
-  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  ASSERT_TRUE(cache.store(core, 3));
+  ASSERT_TRUE(cache.get_stock(core, 4));
+  ASSERT_TRUE(cache.get_stock(core, 3));
   EXPECT_EQ(cache.current().price_cents(7), 4242);
   EXPECT_EQ(cache.current().volume(7), 17);
 }
@@ -86,11 +87,10 @@ TEST_P(StockCacheWindowTest, MissingStockListKeepsTheWindowAndItsRecords) {
   // Stock 270 lies outside the symbol window too, so the list is read again.
   StockCache cache = cache_with(300, 52);
   files->list_missing = true;
-  EXPECT_LT(cache.get_stock(core, 270), 0);
-  EXPECT_TRUE(core.open_failed);
+  EXPECT_TRUE(cache.get_stock(core, 270).is_not_found());
   EXPECT_EQ(cache.window_first(), 1);
   // The records still belong to the window that was loaded.
-  ASSERT_GE(cache.fetch(core, 2), 0);
+  ASSERT_TRUE(cache.fetch(core, 2));
   EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
 }
 
@@ -101,7 +101,7 @@ TEST_P(StockCacheWindowTest, FilesThatAreMissingOrBrokenOffGiveEmptyRecords) {
   StockCache cache = make_loaded_cache(core, files, 5, GetParam());
   for (int n : {2, 4}) {
     SCOPED_TRACE(n);
-    ASSERT_EQ(cache.get_stock(core, n), n);
+    ASSERT_TRUE(cache.get_stock(core, n));
     EXPECT_EQ(cache.current().symbol_trimmed(), "S" + std::to_string(n));
     for (int d : {0, 5}) EXPECT_EQ(cache.current().price_cents(d), 0);
   }
@@ -114,7 +114,7 @@ TEST_P(StockCacheWindowTest, SearchMatchesWholeSymbolsOnly) {
   files->add("XON", flagged);
   StockCache cache = make_loaded_cache(core, files, 13, GetParam());
   // The loaded record keeps the prepared flag; mark the stock as passed over.
-  ASSERT_GE(cache.get_stock(core, 5), 0);
+  ASSERT_TRUE(cache.get_stock(core, 5));
   cache.current().set_flag('$');
   cache.store(core, 5);
 
@@ -123,7 +123,10 @@ TEST_P(StockCacheWindowTest, SearchMatchesWholeSymbolsOnly) {
   };
   for (auto [symbol, position] : cases) {
     SCOPED_TRACE(symbol);
-    EXPECT_EQ(cache.search(core, symbol), position);
+    int found = -1;
+    const Status searched = cache.search(core, symbol, found);
+    EXPECT_EQ(searched.is_ok(), position > 0);
+    EXPECT_EQ(found, position);
     if (position > 0) {
       EXPECT_EQ(cache.current().symbol_trimmed(), std::string(symbol).substr(0, 3));
     }
@@ -132,16 +135,15 @@ TEST_P(StockCacheWindowTest, SearchMatchesWholeSymbolsOnly) {
 
 TEST_P(StockCacheWindowTest, ForEachStockWalksInOrderLoadingEachWindowOnce) {
   StockCache cache = cache_with(30, 13);
-  ASSERT_EQ(cache.get_stock(core, 20), 20);  // start in the middle window
+  ASSERT_TRUE(cache.get_stock(core, 20));  // start in the middle window
   files->loads.clear();
   std::vector<int> seen;
   std::vector<int> closes;
-  EXPECT_EQ(for_each_stock(core, cache, 1, 40, [&](int n, const StockRecord& r) {
+  EXPECT_TRUE(for_each_stock(core, cache, 1, 40, [&](int n, const StockRecord& r) {
               seen.push_back(n);
               closes.push_back(r.price_cents(0) / 100);
               return true;
-            }),
-            0);
+            }));
   EXPECT_EQ(seen, range(1, 30));
   EXPECT_EQ(closes, range(1, 30));
   EXPECT_EQ(files->loads, range(1, 30));
@@ -150,9 +152,9 @@ TEST_P(StockCacheWindowTest, ForEachStockWalksInOrderLoadingEachWindowOnce) {
 TEST_P(StockCacheWindowTest, PreparedRecordsAreEmptyWithTheYearsStartCode) {
   StockCache cache = cache_with(5, 5);
   core.calendar.year = 0;
-  ASSERT_EQ(cache.prepare(core, 3), 3);
+  ASSERT_TRUE(cache.prepare(core, 3));
   EXPECT_EQ(cache.symbol_buffer(), "S3");
-  ASSERT_EQ(cache.get_stock(core, 3), 3);
+  ASSERT_TRUE(cache.get_stock(core, 3));
   const StockRecord& r = cache.current();
   EXPECT_EQ(r.symbol(), "S3     ");
   EXPECT_EQ(r.bytes()[7], 0);
@@ -189,19 +191,19 @@ TEST(StockCacheExpandedTest, WindowAcrossTwoSymbolWindowsLoadsEachStocksOwnFile)
   ASSERT_EQ(cache.symbol_capacity(), 260);
   for (int n : {261, 201, 260, 300, 1, 201}) {
     SCOPED_TRACE(n);
-    ASSERT_EQ(cache.get_stock(core, n), n);
+    ASSERT_TRUE(cache.get_stock(core, n));
     EXPECT_EQ(cache.current().symbol_trimmed(), "S" + std::to_string(n));
     EXPECT_EQ(cache.current().price_cents(0), 100 * n);
   }
   for (int n = 201; n <= 300; ++n) {
-    ASSERT_EQ(cache.get_stock(core, n), n);
+    ASSERT_TRUE(cache.get_stock(core, n));
     EXPECT_EQ(cache.current().price_cents(0), 100 * n) << n;
-    ASSERT_EQ(cache.get_symbol(core, n), n);
+    ASSERT_TRUE(cache.get_symbol(core, n));
     EXPECT_EQ(cache.symbol_buffer(), "S" + std::to_string(n));
   }
   // Preparing a stock of the window takes its own symbol too.
-  ASSERT_EQ(cache.get_stock(core, 261), 261);
-  ASSERT_GE(cache.prepare(core, 201), 0);
+  ASSERT_TRUE(cache.get_stock(core, 261));
+  ASSERT_TRUE(cache.prepare(core, 201));
   EXPECT_EQ(cache.symbol_buffer(), "S201");
   EXPECT_EQ(cache.current().symbol_trimmed(), "S201");
 }
@@ -224,8 +226,8 @@ TEST(StockCacheExpandedTest, FailuresAreLoggedAndReturnedAsNegativeCodes) {
   files->add_numbered(10);
   StockCache cache = make_loaded_cache(core, files, 13, true);
   cache.release();
-  EXPECT_EQ(cache.fetch(core, 2), -kEmsBadHandle);
-  EXPECT_EQ(cache.store(core, 2), -kEmsBadHandle);
+  EXPECT_EQ(cache.fetch(core, 2).kind(), Status::Kind::kIOError);
+  EXPECT_EQ(cache.store(core, 2).kind(), Status::Kind::kIOError);
   EXPECT_EQ(cache.max_ems_error(), kEmsBadHandle);
   EXPECT_NE(core.log.memory().find("\nEMS Error, Code = 131"), std::string::npos);
 }
@@ -235,20 +237,17 @@ TEST(StockCacheExpandedTest, AChangedRecordNotStoredBackIsLost) {
   auto files = std::make_shared<FakeStockFiles>();
   files->add_numbered(5);
   StockCache cache = make_loaded_cache(core, files, 5, true);
-  ASSERT_EQ(cache.fetch(core, 2), 2);
+  ASSERT_TRUE(cache.fetch(core, 2));
   cache.current().set_day(1, 777, 1);
-  ASSERT_EQ(cache.fetch(core, 3), 3);
-  ASSERT_EQ(cache.fetch(core, 2), 2);
+  ASSERT_TRUE(cache.fetch(core, 3));
+  ASSERT_TRUE(cache.fetch(core, 2));
   EXPECT_EQ(cache.current().price_cents(1), 0);
 }
 
 TEST(StockCacheFilesTest, LoadingShowsItsProgressLines) {
   CoreState core;
-  std::vector<std::tuple<int, int, std::string>> shown;
-  core.progress = [&](int row, int column, std::string_view text, ProgressStyle style) {
-    EXPECT_EQ(style, ProgressStyle::kLabel);
-    shown.emplace_back(row, column, std::string(text));
-  };
+  testing::RecordingScreen screen;
+  core.progress = testing::record_progress(screen, core);
   auto files = std::make_shared<FakeStockFiles>();
   files->add("IBM");
   StockCache cache;
@@ -261,15 +260,16 @@ TEST(StockCacheFilesTest, LoadingShowsItsProgressLines) {
   ASSERT_TRUE(cache.reload(core));
   core.startup_finished = true;
   ASSERT_TRUE(cache.reload(core));
-  const std::vector<std::tuple<int, int, std::string>> expected = {
-      {1, 7, "LOADING STOCK FILE CACHE : "},
-      {1, 34, "0001 \\DATA\\IBM.DAT      "},
-      {1, 7, "LOADING STOCK FILE CACHE : "},
-      {1, 34, "0000 INDEX.DAT      "},
-      {1, 7, "LOADING STOCK FILE CACHE :                             "},
-      {1, 34, "\\DATA\\IBM.DAT"},
+  const std::vector<std::string> expected = {
+      "1,7:LOADING STOCK FILE CACHE : ",
+      "1,34:0001 \\DATA\\IBM.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE : ",
+      "1,34:0000 INDEX.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE :                             ",
+      "1,34:\\DATA\\IBM.DAT",
   };
-  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(screen.events, expected);
+  EXPECT_EQ(screen.styles, std::vector<ProgressStyle>(expected.size(), ProgressStyle::kLabel));
 }
 
 TEST(StockCacheFilesTest, WritingTheCurrentRecord) {
@@ -277,20 +277,18 @@ TEST(StockCacheFilesTest, WritingTheCurrentRecord) {
   auto files = std::make_shared<FakeStockFiles>();
   files->add_numbered(3);
   StockCache cache = make_loaded_cache(core, files, 5, false);
-  ASSERT_EQ(cache.get_stock(core, 2), 2);
+  ASSERT_TRUE(cache.get_stock(core, 2));
   cache.current().set_flag('*');
   cache.current().set_earnings(kWriteCounter, 9);
   core.params.stock_file_counter = 9;
 
   files->save_fails = true;
   EXPECT_FALSE(cache.write_current(core));
-  EXPECT_TRUE(core.open_failed);
   EXPECT_EQ(cache.current().flag(), '*');
   EXPECT_EQ(core.params.stock_file_counter, 9);
 
   files->save_fails = false;
   ASSERT_TRUE(cache.write_current(core));
-  EXPECT_FALSE(core.open_failed);
   EXPECT_EQ(cache.current().flag(), ' ');
   EXPECT_EQ(files->files["S2"].earnings(kWriteCounter), 0);
   EXPECT_EQ(files->files["S2"].flag(), '*');  // written with the flag it had
@@ -300,7 +298,7 @@ TEST(StockCacheFilesTest, WritingTheCurrentRecord) {
   files->saved.clear();
   core.run.format = StockFileFormat::kP;
   ASSERT_TRUE(cache.write_current(core));
-  ASSERT_EQ(cache.get_stock(core, 0), 0);
+  ASSERT_TRUE(cache.get_stock(core, 0));
   ASSERT_TRUE(cache.write_current(core));
   EXPECT_EQ(files->saved, std::vector<std::string>{"INDEX"});
 }
@@ -310,10 +308,10 @@ TEST(StockCacheFilesTest, SymbolWindowMovesWhenASymbolOutsideItIsAsked) {
   auto files = std::make_shared<FakeStockFiles>();
   files->add_numbered(300);
   StockCache cache = make_loaded_cache(core, files, 52, false);
-  EXPECT_EQ(cache.get_symbol(core, 270), 270);
+  EXPECT_TRUE(cache.get_symbol(core, 270));
   EXPECT_EQ(cache.symbol_buffer(), "S270");
   EXPECT_EQ(cache.symbol_window_first(), 261);
-  EXPECT_EQ(cache.get_symbol(core, 5), 5);
+  EXPECT_TRUE(cache.get_symbol(core, 5));
   EXPECT_EQ(cache.symbol_buffer(), "S5");
   EXPECT_EQ(cache.symbol_window_first(), 1);
 }

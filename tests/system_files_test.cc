@@ -140,8 +140,9 @@ TEST_F(InstallationTest, FailedWritesAreLoggedAndLeaveTheOldFile) {
   // A directory where the file should be: the write cannot replace it.
   fs::create_directories(root_ / "ZEB2" / "PARMS.ZEB");
   state_.log.open_in_memory();
-  EXPECT_FALSE(write_parameter_file(state_));
-  EXPECT_TRUE(state_.open_failed);
+  const Status written = write_parameter_file(state_);
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.message().find("PARMS.ZEB"), std::string::npos) << written.message();
   EXPECT_NE(state_.log.memory().find("Parms File write failed"), std::string::npos);
   EXPECT_TRUE(fs::is_directory(root_ / "ZEB2" / "PARMS.ZEB"));
 }
@@ -185,13 +186,15 @@ TEST_F(InstallationTest, ConfigurationLinesInteractiveAndNot) {
 
 TEST_F(InstallationTest, MissingFilesChangeNothing) {
   state_.calendar.year = 77;
-  EXPECT_FALSE(read_parameter_file(state_));
-  EXPECT_TRUE(state_.open_failed);
+  const Status parameters = read_parameter_file(state_);
+  EXPECT_TRUE(parameters.is_not_found());
+  EXPECT_NE(parameters.message().find("PARMS.ZEB"), std::string::npos) << parameters.message();
   EXPECT_EQ(state_.calendar.year, 77);
   reset_colour_table(state_.colours);
   ColourTable before = state_.colours;
-  EXPECT_FALSE(read_colour_file(state_));
-  EXPECT_TRUE(state_.open_failed);
+  const Status colours = read_colour_file(state_);
+  EXPECT_TRUE(colours.is_not_found());
+  EXPECT_NE(colours.message().find("C01.ZEB"), std::string::npos) << colours.message();
   EXPECT_EQ(state_.colours.maps, before.maps);
 }
 

@@ -68,6 +68,10 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
       {"MouseTurnedOff", {"-l '\x1b[M\"!!'", "Tab", "-l z", "Escape"},
        "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n",
        "ZEB_NO_MOUSE=1"},
+      // Alt-x reaches the terminal as Esc and "x", and closes nothing; a
+      // lone Esc still does.
+      {"AltLetterIsNotEsc", {"M-x", "Tab", "-l z", "M-F2", "Escape"},
+       "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n"},
       // Enter picks the list item.
       {"EnterPicksListItem", {"Down Down Enter"},
        "screen=1 step=0 command=9 item=4 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
@@ -148,7 +152,9 @@ TEST(TerminalBackend, WindowsBelowShowAgainWhenTheOnesAboveGo) {
       {"LaterWindowOpensOnTop", "3 2 1 m", "3 1", "TOP 1", "TOP 2"},
       {"HiddenWindowUncovers", "1 2 h", "1", "TOP 1", "TOP 2"},
       {"HiddenWindowShowsAgain", "1 2 h h", "1 2", "TOP 2", "TOP 3"},
-      {"HelpWindowCloses", "1 2 F4 Escape", "1 2", "TOP 1", "HELP"},
+      // F4 closes the help (Esc would too, but typed ahead of the "q" that
+      // ends the run it arrives with it, as Alt-q does).
+      {"HelpWindowCloses", "1 2 F4 F4", "1 2", "TOP 1", "HELP"},
       {"ReopenedWindowIsOnTop", "1 2 m 1", "2 1", "TOP 1", "TOP 3"},
   };
   for (const auto& c : cases) {

@@ -733,6 +733,23 @@ TEST(TerminalColours, PcColoursMapToCursesOrder) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(curses_colour_of_pc(i), expected[i]) << i;
 }
 
+// A 256-colour terminal shows a palette register in its own colour when the
+// value is one the adapter starts with, else in the nearest cube colour.
+TEST(TerminalColours, PaletteRegistersInTheTerminalsColours) {
+  struct Case {
+    int reg;
+    int colour;
+  } cases[] = {
+      {0, 0},   {1, 4},   {20, 3},  {7, 7},   {56, 8},  {57, 12}, {63, 15},
+      {6, 16 + 108 + 18},       // AAAA00: the brown of CGA, not the EGA's
+      {21, 16 + 108 + 6 + 3},   // AA55AA
+      {8, 16 + 1},              // 000055
+      {42, 16 + 36 + 18 + 1},   // 55AA55
+      {63 + 64, 15},            // only the low six bits count
+  };
+  for (const Case& c : cases) EXPECT_EQ(xterm_colour_of_register(c.reg), c.colour) << c.reg;
+}
+
 TEST(TerminalColours, AttributesLookAsOnThePc) {
   using TC = TerminalColours;
   struct Case {

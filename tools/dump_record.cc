@@ -79,9 +79,11 @@ void print_record(const zeb::CalendarState& calendar, const zeb::StockRecord& r)
   }
 }
 
-// The calendar of an installation: its parameter file, set up as start-up does.
+// The calendar of an installation: its parameter file (without one, the
+// defaults), set up as start-up does.
 void read_calendar(zeb::CoreState& core) {
-  if (!zeb::read_parameter_file(core)) core.open_failed = false;
+  if (zeb::Status s = zeb::read_parameter_file(core); !s)
+    std::fprintf(stderr, "dump_record: %s; the default calendar is used\n", s.to_string().c_str());
   zeb::set_up_calendar(core.calendar);
 }
 
@@ -147,15 +149,15 @@ int main(int argc, char** argv) {
     number = 0;
   } else if (!parse_number(stock, number)) {
     for (int n = 1; n <= cache.stock_count() && number < 0; ++n)
-      if (cache.get_symbol(core, n) == n && upper(cache.symbol_buffer()) == upper(stock)) number = n;
+      if (cache.get_symbol(core, n) && upper(cache.symbol_buffer()) == upper(stock)) number = n;
   }
   if (number < 0 || number > cache.stock_count()) return fail("no stock " + std::string(stock));
   if (number == 0) {
     cache.index_record().set_symbol(zeb::kIndexSymbol);
     cache.index_record().set_name(zeb::kIndexName);
-    cache.read_index(core);
-  } else if (cache.get_stock(core, number) != number) {
-    return fail("cannot fetch stock " + std::string(stock));
+    if (zeb::Status s = cache.read_index(core); !s) return fail("index average: " + s.to_string());
+  } else if (zeb::Status s = cache.get_stock(core, number); !s) {
+    return fail("cannot fetch stock " + std::string(stock) + ": " + s.to_string());
   }
   std::printf("stock    %d\n", number);
   print_record(core.calendar, number == 0 ? cache.index_record() : cache.current());

@@ -204,7 +204,8 @@ int main(int argc, char** argv) {
   zeb::CoreState core;
   core.dos = zeb::DosFileSystem(root);
   core.files[zeb::SystemFile::kStockList] = "\\ZEB2\\STOCKS.LST";
-  if (!zeb::read_start_list(core).is_ok()) core.open_failed = false;  // the defaults then
+  // Without a start list the defaults hold.
+  if (zeb::Status s = zeb::read_start_list(core); !s && !s.is_not_found()) return fail(s.to_string());
   core.run.format = zeb::StockFileFormat::kOwn;
   core.calendar.year = kCurrentYear;
   core.calendar.start_prev = kStartPrev;

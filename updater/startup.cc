@@ -154,12 +154,15 @@ StartupFailure load_first_window(UpdaterSession& s, const UpdaterEnvironment& en
   StockRecord& index = s.cache.index_record();
   prepare_record(index, "", core.calendar.year, true);
   name_index_record(index);
-  (void)s.cache.read_index(core);
+  // The updater never computes the index average: an index file that is
+  // missing or broken leaves the record prepared, named again here.
+  if (!s.cache.read_index(core)) name_index_record(index);
   s.settings.next_stock = 1;
   s.cache.set_window_first(1);
   s.cache.current_stock = s.cache.requested_stock = 1;
-  if (!s.cache.reload(core).is_ok() || core.open_failed)
-    return StartupFailure::open(core, SystemFile::kStockList);
+  bool list_read = false;
+  Status loaded = s.cache.reload(core, list_read);
+  if (!list_read) return StartupFailure::open(core, SystemFile::kStockList, std::move(loaded));
   return StartupFailure::none();
 }
 
@@ -181,8 +184,8 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
     return choose_update(s, kit) ? StartupFailure::none() : StartupFailure::cancelled();
   };
   steps.allocate_cache = [&s] {
-    return failure_of(s.core, allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
-                                                   ExpandedMemory::from_environment()));
+    return allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
+                                ExpandedMemory::from_environment());
   };
   steps.load_stocks = [&s, &env] { return load_first_window(s, env); };
   steps.enter_graphics_mode = false;  // the updater draws nothing
@@ -201,6 +204,8 @@ class UpdaterStockFiles final : public StockFiles {
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
     return base_->load(core, number, entry, record);
   }
+  void start_window() override { base_->start_window(); }
+  bool last_load_realigned() const override { return base_->last_load_realigned(); }
   Status save(CoreState& core, int number, const StockRecord& record) override {
     StockListEntry entry;
     entry.symbol = number == 0 ? std::string("INDEX") : record.symbol_trimmed();
@@ -264,7 +269,8 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // moved on to is not kept, so that the next run updates that day.
   const bool keep_date = !(s.startup_failed() && !core.run.interactive);
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
-  if (core.colours.changed) (void)save_colour_file(core, env.save_dialog);
+  // A failed write is logged by the writer; the run is over.
+  if (core.colours.changed) save_colour_file(core, env.save_dialog);
   s.cache.release();
   if (core.log.on()) {
     if (core.run.interactive)

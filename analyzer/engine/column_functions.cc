@@ -34,6 +34,58 @@ int source_1based(const EvalContext& ctx, int word) {
   return word < 1 || word > ctx.max_columns() ? 0 : word - 1;
 }
 
+// Division by a small divisor fixed for a whole column, by multiplication
+// for dividends below 2^32: the high half of magic x dividend, with magic =
+// floor((2^64 - 1) / d) + 1, is the exact quotient (Lemire, Kaser and Kurz,
+// "Faster remainder by direct computation", 2019).
+class SmallDivisor {
+ public:
+  // d >= 1.
+  explicit SmallDivisor(uint32_t d) : d_(d), magic_(d > 1 ? UINT64_MAX / d + 1 : 0) {}
+  uint64_t divide(uint64_t x) const {
+    if (x >> 32) return x / d_;
+    return divide_small(static_cast<uint32_t>(x));
+  }
+  uint64_t magic() const { return magic_; }
+  uint32_t divisor() const { return d_; }
+  uint64_t divide_small(uint32_t x) const {
+    if (d_ <= 1) return x;
+    const uint64_t low = (magic_ & 0xffffffffu) * x, high = (magic_ >> 32) * x;
+    return (high + (low >> 32)) >> 32;
+  }
+
+ private:
+  uint32_t d_;
+  uint64_t magic_;
+};
+
+// The variance of standard deviation: the sum of (value - mean)^2 / d over
+// the values, each term divided before adding. Squares below 2^32 (prices,
+// and all but the largest volume swings) take the quick division; a window
+// with a larger one is summed again with full division, kept from passing
+// the top of the range.
+uint64_t std_variance(const int32_t* values, int count, int64_t mean, const SmallDivisor& divisor) {
+  uint64_t variance = 0, high_bits = 0;
+  const uint64_t magic_low = divisor.magic() & 0xffffffffu, magic_high = divisor.magic() >> 32;
+  for (int i = 0; i < count; ++i) {
+    const int64_t d = values[i] - mean;
+    const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
+    const uint64_t square = magnitude * magnitude;
+    high_bits |= square >> 32;
+    const uint64_t x = static_cast<uint32_t>(square);
+    variance += divisor.divisor() == 1 ? x : (magic_high * x + ((magic_low * x) >> 32)) >> 32;
+  }
+  if (high_bits == 0) return variance;
+  variance = 0;
+  for (int i = 0; i < count; ++i) {
+    const int64_t d = values[i] - mean;
+    const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
+    const uint64_t term = divisor.divide(magnitude * magnitude);
+    variance = term > UINT64_MAX - variance ? UINT64_MAX : variance + term;
+  }
+  return variance;
+}
+
 int magnitude_class(int32_t v) {
   if (v > 10000000) return 7;
   if (v > 1000000) return 6;
@@ -47,12 +99,14 @@ int magnitude_class(int32_t v) {
 
 }  // namespace
 
-int32_t bisect_sqrt(int64_t variance) {
-  int64_t low = 0, high = variance;
+int32_t bisect_sqrt(uint64_t variance) {
+  uint64_t low = 0, high = variance;
   for (;;) {
-    const int64_t mid = low + (high - low) / 2;
-    if (high - low < 3 || mid == 0) return to_value(mid);
-    if (variance / mid >= mid)
+    const uint64_t mid = low + (high - low) / 2;
+    if (high - low < 3 || mid == 0) return to_value(static_cast<int64_t>(mid));
+    // variance / mid >= mid, without the division: mid x mid <= variance
+    // (a mid of 2^32 or more squares past any variance).
+    if (mid <= 0xffffffffu && mid * mid <= variance)
       low = mid;
     else
       high = mid;
@@ -196,31 +250,30 @@ void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
   const int n = column.word(kWord3);
   if (n < 2) return fill_nodata(ctx, slot);
   const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
+  // The valid rows from 1 up (row 0 is never read), oldest first, with
+  // their running sums: row k's window is the last n of them up to k.
+  std::array<int32_t, kDays> valid;
+  std::array<int64_t, kDays + 1> sums;
+  sums[0] = 0;
+  int count = 0;
+  const SmallDivisor divisor(static_cast<uint32_t>(n - 1));
   Rows out;
-  for (int k = kDays - 1; k >= 0; --k) {
+  for (int k = 0; k < kDays; ++k) {
     if (src[k] == kNoData) {
       out[k] = kNoData;
       continue;
     }
-    int32_t taken[kDays];
-    int count = 0;
-    int64_t sum = 0;
-    for (int j = k; j >= 1 && count < n; --j) {
-      if (src[j] == kNoData) continue;
-      taken[count++] = src[j];
-      sum += src[j];
-    }
-    if (count == 0) {  // row 0 alone: nothing to measure
+    if (k == 0) {  // row 0 alone: nothing to measure
       out[k] = kNoData;
       continue;
     }
-    const int64_t mean = sum / count;
-    int64_t variance = 0;
-    for (int i = 0; i < count; ++i) {
-      const int64_t d = taken[i] - mean;
-      variance += d * d / (n - 1);
-    }
-    out[k] = bisect_sqrt(variance);
+    valid[count] = src[k];
+    sums[count + 1] = sums[count] + src[k];
+    ++count;
+    const int taken = std::min(count, n);
+    const int first = count - taken;
+    const int64_t mean = (sums[count] - sums[first]) / taken;
+    out[k] = bisect_sqrt(std_variance(valid.data() + first, taken, mean, divisor));
   }
   put(ctx, slot, out);
 }

@@ -23,6 +23,6 @@ void evaluate_momentum(EvalContext& ctx, const Column& column, int slot);       
 void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot);     // 53
 
 // Integer square root by bisection as standard deviation takes it.
-int32_t bisect_sqrt(int64_t variance);
+int32_t bisect_sqrt(uint64_t variance);
 
 }  // namespace zeb

@@ -1,6 +1,7 @@
 #include "analyzer/engine/evaluate.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/moving_average.h"
@@ -26,18 +27,24 @@ int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
 }
 
 ColumnStats column_stats(std::span<const int32_t> rows) {
-  ColumnStats st;
+  // Without branches on the values, so that the loop runs at the speed of
+  // the adds: no-data rows add nothing and move neither bound.
   int64_t sum = 0;
   int32_t count = 0;
+  int32_t minimum = std::numeric_limits<int32_t>::max();
+  int32_t maximum = std::numeric_limits<int32_t>::min();
   for (int32_t v : rows) {
-    if (v == kNoData) continue;
-    sum += v;
-    if (count == 0 || v < st.minimum) st.minimum = v;
-    if (count == 0 || v > st.maximum) st.maximum = v;
-    ++count;
+    const bool valid = v != kNoData;
+    sum += valid ? v : 0;
+    count += valid;
+    minimum = std::min(minimum, valid ? v : minimum);
+    maximum = std::max(maximum, valid ? v : maximum);
   }
   if (count == 0) return ColumnStats{};
+  ColumnStats st;
   st.average = static_cast<int32_t>(sum / count);
+  st.minimum = minimum;
+  st.maximum = maximum;
   return st;
 }
 

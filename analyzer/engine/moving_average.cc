@@ -1,6 +1,7 @@
 #include "analyzer/engine/moving_average.h"
 
 #include <algorithm>
+#include <array>
 
 #include "analyzer/engine/evaluate.h"
 
@@ -38,25 +39,35 @@ void simple_average(std::span<int32_t> rows, int n) {
   }
 }
 
+// Row k is the average of the last n valid rows from k down to 1 (row 0 is
+// never read), weighted n, n - 1, ... from the newest. Every row reads only
+// rows at or below it, all still unsmoothed, so the sums run upwards over
+// the valid rows: with S the weighted and W the plain sum of the window
+// ending at the previous valid row, the window ending at v has the weighted
+// sum S - W + n x v.
 void weighted_average(std::span<int32_t> rows, int n) {
   if (n < 2) return;
-  const int last = static_cast<int>(rows.size()) - 1;
-  for (int k = last; k >= 0; --k) {
-    if (rows[k] == kNoData) continue;
+  const int size = std::min(static_cast<int>(rows.size()), kDays);
+  std::array<int32_t, kDays> valid;  // the valid rows from 1 up, oldest first
+  int count = 0;
+  int64_t weighted = 0, plain = 0;  // of the window ending at valid[count - 1]
+  for (int k = 1; k < size; ++k) {
+    const int32_t v = rows[k];
+    if (v == kNoData) continue;
+    weighted += int64_t{n} * v - plain;
+    plain += v;
+    valid[count++] = v;
+    if (count > n) plain -= valid[count - 1 - n];
+    const int64_t taken = std::min(count, n);
     if (k < n - 1 && k < 50) {
       rows[k] = kNoData;
       continue;
     }
-    int64_t sum = 0, weights = 0;
-    int w = n;
-    for (int j = k; j >= 1 && w > 0; --j) {
-      if (rows[j] == kNoData) continue;
-      sum += int64_t{rows[j]} * w;
-      weights += w;
-      --w;
-    }
-    rows[k] = weights == 0 ? kNoData : to_value(sum / weights);
+    // Weights n down to n - taken + 1.
+    const int64_t weights = taken * (2 * int64_t{n} - taken + 1) / 2;
+    rows[k] = to_value(weighted / weights);
   }
+  if (size > 0 && rows[0] != kNoData) rows[0] = kNoData;  // no row below it: weight 0
 }
 
 void exponential_average(std::span<int32_t> rows, int n) {

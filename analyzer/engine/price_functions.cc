@@ -2,38 +2,65 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <memory>
 
 namespace zeb {
 
+// The windows of consecutive rows move up together (both bounds are
+// non-decreasing in k), so one pass serves every row: prefix sums for the
+// average, a queue of candidates for the minimum or the maximum.
 void apply_day_window(std::span<int32_t> rows, int value_type, int start, int end) {
   if (start == 260 && end == 260) return;
   int a = start - 260, b = end - 260;
   if (a > b) std::swap(a, b);
   value_type = std::clamp(value_type, 0, 2);
-  const int size = static_cast<int>(rows.size());
-  std::array<int32_t, kDays> raw{};
-  std::copy(rows.begin(), rows.begin() + std::min(size, kDays), raw.begin());
-  for (int k = 0; k < size && k < kDays; ++k) {
-    if (raw[k] == kNoData) continue;
-    int from = std::max(k + a, 0), to = std::min(k + b, kDays - 1);
-    int32_t lo = 0, hi = 0, count = 0;
-    int64_t sum = 0;
-    for (int j = from; j <= to; ++j) {
-      int32_t v = raw[j];
-      if (v == kNoData) continue;
-      if (count == 0 || v < lo) lo = v;
-      if (count == 0 || v > hi) hi = v;
-      sum += v;
-      ++count;
+  const int size = std::min(static_cast<int>(rows.size()), kDays);
+  std::array<int32_t, kDays> raw{};  // rows past the span read as 0
+  std::copy(rows.begin(), rows.begin() + size, raw.begin());
+  auto window = [&](int k) {
+    return std::pair<int, int>(std::max(k + a, 0), std::min(k + b, kDays - 1));
+  };
+  if (value_type == 2) {
+    std::array<int64_t, kDays + 1> sum;
+    std::array<int32_t, kDays + 1> count;
+    sum[0] = 0;
+    count[0] = 0;
+    for (int j = 0; j < kDays; ++j) {
+      const bool valid = raw[j] != kNoData;
+      sum[j + 1] = sum[j] + (valid ? raw[j] : 0);
+      count[j + 1] = count[j] + valid;
     }
-    if (count == 0)
-      rows[k] = kNoData;
-    else
-      rows[k] = value_type == 0 ? lo : value_type == 1 ? hi : static_cast<int32_t>(sum / count);
+    for (int k = 0; k < size; ++k) {
+      if (raw[k] == kNoData) continue;
+      const auto [from, to] = window(k);
+      const int n = from <= to ? count[to + 1] - count[from] : 0;
+      rows[k] = n == 0 ? kNoData : static_cast<int32_t>((sum[to + 1] - sum[from]) / n);
+    }
+    return;
+  }
+  // Candidates in window order, each one beating every later one it is kept
+  // beside: the front is the window's minimum (or maximum).
+  const bool low = value_type == 0;
+  std::array<int, kDays> queue;
+  int head = 0, tail = 0, next = 0;
+  for (int k = 0; k < size; ++k) {
+    if (raw[k] == kNoData) continue;
+    const auto [from, to] = window(k);
+    for (; next <= to; ++next) {
+      const int32_t v = raw[next];
+      if (v == kNoData) continue;
+      while (tail > head && (low ? raw[queue[tail - 1]] >= v : raw[queue[tail - 1]] <= v)) --tail;
+      queue[tail++] = next;
+    }
+    while (head < tail && queue[head] < from) ++head;
+    rows[k] = head < tail && from <= to ? raw[queue[head]] : kNoData;
   }
 }
 
 namespace {
+
+constexpr int64_t kShortEarningsWindow = 64;
 
 // Two-digit years below 40 are 20xx; comparing years on this scale keeps the
 // earnings of stocks whose data straddle 2000 in order.
@@ -41,22 +68,36 @@ int full_year(int yy) { return yy < 40 ? 2000 + yy : 1900 + yy; }
 
 }  // namespace
 
-int32_t earnings_at(const StockRecord& record, int year, int day) {
-  int code = record.earnings(kEarningsStartCode);
+namespace {
+
+// Where (year, day) falls on the record's 1040 days of quarters, before
+// clamping: a year before the first quarter's counts as its first day.
+struct EarningsStart {
+  int first_year;  // full year of the first quarter's start
+  int base;        // day of that year the quarters start on
+};
+
+EarningsStart earnings_start(const StockRecord& record) {
+  const int code = record.earnings(kEarningsStartCode);
   int m = code / 100 - 9;
   int r = full_year(code % 100);
   if (m < 0) {
     m += 12;
     r -= 1;
   }
-  const int base = m * 260 / 12;
-  int y = full_year(year);
-  if (y < r) {
-    y = r;
-    day = base;
-  }
-  int64_t e = int64_t(y - r) * 260 - base + day;
-  e = std::clamp<int64_t>(e, 0, 1039);
+  return {r, m * 260 / 12};
+}
+
+int64_t earnings_position(const EarningsStart& start, int year, int day) {
+  const int y = full_year(year);
+  if (y < start.first_year) return 0;
+  return int64_t(y - start.first_year) * 260 - start.base + day;
+}
+
+// Earnings at a clamped position 0..1039: four quarters, moving linearly
+// towards the next four over each 65-day quarter.
+int32_t earnings_at_position(const StockRecord& record, int64_t position) {
+  const int64_t e = std::clamp<int64_t>(position, 0, kEarningsPositions - 1);
   const int q = static_cast<int>(e / 65), t = static_cast<int>(e % 65);
   int32_t s = 0, tsum = 0;
   for (int i = 0; i < 4; ++i) {
@@ -66,6 +107,57 @@ int32_t earnings_at(const StockRecord& record, int year, int day) {
   }
   if (tsum == 0) return s;
   return s + t * (tsum - s) / 65;
+}
+
+}  // namespace
+
+int32_t earnings_at(const StockRecord& record, int year, int day) {
+  return earnings_at_position(record, earnings_position(earnings_start(record), year, day));
+}
+
+EarningsCurve::EarningsCurve(const StockRecord& record) {
+  const EarningsStart start = earnings_start(record);
+  first_year_ = start.first_year;
+  base_ = start.base;
+  sums_[0] = 0;
+  for (int e = 0; e < kEarningsPositions; ++e) {
+    levels_[0][e] = {earnings_at_position(record, e), earnings_at_position(record, e)};
+    sums_[e + 1] = sums_[e] + levels_[0][e].low;
+  }
+  for (int l = 1; l < kLevels; ++l)
+    for (int e = 0; e + (1 << l) <= kEarningsPositions; ++e) {
+      const Bounds& a = levels_[l - 1][e];
+      const Bounds& b = levels_[l - 1][e + (1 << (l - 1))];
+      levels_[l][e] = {std::min(a.low, b.low), std::max(a.high, b.high)};
+    }
+}
+
+EarningsCurve::Window EarningsCurve::window(int year, int first_day, int last_day) const {
+  const int64_t days = int64_t{last_day} - first_day + 1;
+  const int32_t first = levels_[0][0].low, last = levels_[0][kEarningsPositions - 1].low;
+  // A year before the first quarter's puts every day at position 0.
+  if (full_year(year) < first_year_) return {first, first, first * days, true};
+  const int64_t from = earnings_position({first_year_, base_}, year, first_day);
+  const int64_t to = from + days - 1;
+  Window w{0, 0, 0, false};
+  auto add = [&](int32_t low, int32_t high, int64_t sum) {
+    w.low = w.any ? std::min(w.low, low) : low;
+    w.high = w.any ? std::max(w.high, high) : high;
+    w.sum += sum;
+    w.any = true;
+  };
+  if (from < 0) add(first, first, first * (std::min<int64_t>(to, -1) - from + 1));
+  const int64_t m0 = std::max<int64_t>(from, 0), m1 = std::min<int64_t>(to, kEarningsPositions - 1);
+  if (m0 <= m1) {
+    const int a = static_cast<int>(m0), b = static_cast<int>(m1);
+    const int l = std::bit_width(static_cast<unsigned>(b - a + 1)) - 1;
+    const Bounds& x = levels_[l][a];
+    const Bounds& y = levels_[l][b - (1 << l) + 1];
+    add(std::min(x.low, y.low), std::max(x.high, y.high), sums_[b + 1] - sums_[a]);
+  }
+  if (to >= kEarningsPositions)
+    add(last, last, last * (to - std::max<int64_t>(from, kEarningsPositions) + 1));
+  return w;
 }
 
 void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot) {
@@ -125,22 +217,28 @@ void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
   int a = column.word(kWord6) - 260, b = column.word(kWord7) - 260;
   if (a > b) std::swap(a, b);
   const int type = std::clamp(column.word(kWord5), 0, 2);
+  // One value per day of the window. Long windows (words from a hand-made
+  // table file can span thousands of days) read the record's earnings
+  // curve instead of every day.
+  const int64_t days = int64_t{b} - a + 1;
+  std::unique_ptr<EarningsCurve> curve;
+  if (days > kShortEarningsWindow) curve = std::make_unique<EarningsCurve>(rec);
   for (int k = 0; k < kDays; ++k) {
     const int s = slot_of_day(k, ctx.calendar.current_day);
     const int year = year_of_slot(s, ctx.calendar);
-    int32_t lo = 0, hi = 0, count = 0;
-    int64_t sum = 0;
-    for (int d = s + a; d <= s + b; ++d) {
-      int32_t e = earnings_at(rec, year, d);
-      if (count == 0 || e < lo) lo = e;
-      if (count == 0 || e > hi) hi = e;
-      sum += e;
-      ++count;
+    EarningsCurve::Window w{0, 0, 0, false};
+    if (curve) {
+      w = curve->window(year, s + a, s + b);
+    } else {
+      for (int d = s + a; d <= s + b; ++d) {
+        const int32_t e = earnings_at(rec, year, d);
+        w.low = w.any ? std::min(w.low, e) : e;
+        w.high = w.any ? std::max(w.high, e) : e;
+        w.sum += e;
+        w.any = true;
+      }
     }
-    rows[k] = count == 0 ? kNoData
-              : type == 0 ? lo
-              : type == 1 ? hi
-                          : static_cast<int32_t>(sum / count);
+    rows[k] = type == 0 ? w.low : type == 1 ? w.high : static_cast<int32_t>(w.sum / days);
   }
 }
 

@@ -4,6 +4,7 @@
 // of a stock at a day.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -22,6 +23,30 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
 // Four-quarter earnings in cents at trading day `day` (may lie outside
 // 0..259) of two-digit year `year`, moving linearly over each quarter.
 int32_t earnings_at(const StockRecord& record, int year, int day);
+
+// The earnings of one record over its 1040 days of quarters, for windows of
+// many days: minimum, maximum and sum of earnings_at over first_day ..
+// last_day (first_day <= last_day) of a year, each day counted once.
+inline constexpr int kEarningsPositions = 1040;
+class EarningsCurve {
+ public:
+  explicit EarningsCurve(const StockRecord& record);
+  struct Window {
+    int32_t low, high;
+    int64_t sum;
+    bool any;
+  };
+  Window window(int year, int first_day, int last_day) const;
+
+ private:
+  struct Bounds {
+    int32_t low, high;
+  };
+  static constexpr int kLevels = 11;  // windows of 1 .. 1024 positions
+  int first_year_ = 0, base_ = 0;
+  std::array<int64_t, kEarningsPositions + 1> sums_;
+  std::array<std::array<Bounds, kEarningsPositions>, kLevels> levels_;
+};
 
 void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot);   // 20
 void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot);  // 21, 26

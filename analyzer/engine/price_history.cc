@@ -177,7 +177,9 @@ std::string historical_log_text(std::string_view symbol, int stock_number, bool 
 std::string daily_data_log_text(const std::vector<std::string>& lines) {
   std::string text = "\nSYMBOL      VOLUME        CLOSE  COMPANY NAME    ";
   text += "\n------     --------      ------- ----------------";
-  for (const std::string& line : lines) text += "\n" + log_part(line);
+  // Whole lines: they begin with the symbol, which must not lose its first
+  // letter the way the historical lines lose their leading blank.
+  for (const std::string& line : lines) text += "\n" + fitted(line);
   return text;
 }
 

@@ -111,7 +111,7 @@ std::string modified_daily_data_line(std::string_view line, std::string_view sym
 std::string historical_log_text(std::string_view symbol, int stock_number, bool weekly,
                                 const std::vector<std::string>& lines);
 // The daily stock data screen's list written to the log: heading, rule and
-// the 260 lines, each without its first character.
+// the 260 lines whole (their symbols begin at the first character).
 std::string daily_data_log_text(const std::vector<std::string>& lines);
 // The log line of a stock file that could not be written.
 std::string write_failed_log_text(std::string_view file_name);

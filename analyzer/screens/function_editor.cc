@@ -23,17 +23,8 @@ constexpr int kColumnListWidth = 33, kColumnListRows = 15;
 constexpr int kPickListWidth = 28, kPickListRows = 10;
 constexpr int kSliderWidth = 21;
 constexpr int kDayLimit = 260;
-constexpr uint8_t kJunctionLeft = 199, kJunctionRight = 182;
 
-struct ButtonPlace {
-  EditorStep step;
-  const char* label;
-  int row, col;
-  const char* help_key;
-  bool group_start;
-};
-
-constexpr ButtonPlace kButtons[] = {
+constexpr ButtonPlace<EditorStep> kButtons[] = {
     {EditorStep::kGraphType, "  GRAPH TYPE   ", 2, 57, "H16", true},
     {EditorStep::kGraphColour, "  GRAPH COLOR  ", 6, 57, "H17", false},
     {EditorStep::kGraphScale, "  GRAPH SCALE  ", 10, 57, "H18", false},
@@ -91,9 +82,9 @@ class Editor {
                    l.commit();
                    keep_column();
                  }});
-    for (const ButtonPlace& b : kButtons) {
+    for (const auto& b : kButtons) {
       // Every button commits the column list and ends the window with its step.
-      w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.step,
+      w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
                      .help_key = b.help_key, .group_start = b.group_start, .ends = true,
                      .on_press = [this](ui::Button& button) {
                        s_.screen.screen_number = ScreenNumber::kFunctionEditor;

@@ -23,11 +23,6 @@ constexpr int kTextModeSettleMs = 300;
 constexpr int kNotesScreenY = 22;
 constexpr int kColourMap = 2;
 
-// Alt-F2..Alt-F4 as the keyboard reports them (256 + scan code).
-constexpr int kKeyAltF2 = 361;
-constexpr int kKeyAltF3 = 362;
-constexpr int kKeyAltF4 = 363;
-
 using Kind = gfx::InputEvent::Kind;
 
 bool is_key(const gfx::InputEvent& e, int code) { return e.kind == Kind::kKey && e.key == code; }
@@ -229,9 +224,9 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
     return Step::kClose;
   }
   if (e.kind != Kind::kKey) return Step::kWait;
-  if (is_alt_f(e, kKeyAltF2, kKeyF2)) return Step::kRestart;
-  if (is_alt_f(e, kKeyAltF3, kKeyF3)) return change_time_scale(-1);
-  if (is_alt_f(e, kKeyAltF4, kKeyF4)) return change_time_scale(+1);
+  if (is_alt_f(e, ui::kKeyAltF2, ui::kKeyF2)) return Step::kRestart;
+  if (is_alt_f(e, ui::kKeyAltF3, ui::kKeyF3)) return change_time_scale(-1);
+  if (is_alt_f(e, ui::kKeyAltF4, ui::kKeyF4)) return change_time_scale(+1);
   if (e.key >= '0' && e.key <= '9') return zoom_on(e.key == '0' ? 9 : e.key - '1');
   switch (e.key) {
     case kKeyTab:

@@ -16,7 +16,9 @@ namespace zeb::graph {
 namespace {
 
 constexpr uint8_t kEsc = 27;
-constexpr size_t kLineBuffer = 499;
+// The line buffer is 499 bytes, but VGA lines send 565: the bytes beyond the
+// buffer go out as zeros rather than whatever memory follows it.
+constexpr size_t kLineBuffer = 565;
 
 // The printing geometry of a display type.
 struct PrintLayout {

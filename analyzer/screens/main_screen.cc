@@ -22,18 +22,9 @@ constexpr int kHeaderLeft[2] = {1, 58};
 constexpr int kHeaderWidth = 17;
 constexpr int kListWidth = 33, kListRows = 15;
 constexpr int kTableLineWidth = 41;
-constexpr uint8_t kJunctionLeft = 199, kJunctionRight = 182;  // ╟ ╢
-
-struct ButtonPlace {
-  MainCommand command;
-  const char* label;
-  int row, col;
-  const char* help_key;
-  bool group_start;
-};
 
 // In the order of creation: the right-hand column, then the left-hand one.
-constexpr ButtonPlace kButtons[] = {
+constexpr ButtonPlace<MainCommand> kButtons[] = {
     {MainCommand::kModifyFunction, "MODIFY FUNCTION", 6, 59, "H01", true},
     {MainCommand::kHistoricalData, "HISTORICAL DATA", 10, 59, "H02", false},
     {MainCommand::kEarnings, "   EARNINGS    ", 14, 59, "H03", false},
@@ -48,7 +39,7 @@ constexpr ButtonPlace kButtons[] = {
 // header boxes' lines.
 void print_headers(ui::Window& w, Session& s) {
   step_current_stock(s, 0);
-  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock) >= 0;
+  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock).is_ok();
   char number[32];
   std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.cache.current_stock);
   const std::string symbol = padded(found ? s.cache.symbol_buffer() : std::string(), 7);
@@ -107,7 +98,7 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
                                      s.screen.screen_number = ScreenNumber::kMain;
                                      s.tables.current = std::clamp(s.list_selection, 1, s.tables.max_tables) - 1;
                                    }});
-  for (const ButtonPlace& b : kButtons) {
+  for (const auto& b : kButtons) {
     const bool steps =
         b.command == MainCommand::kNextSymbol || b.command == MainCommand::kPreviousSymbol;
     w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,

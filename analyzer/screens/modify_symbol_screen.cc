@@ -37,8 +37,9 @@ int cents_of(const std::string& s) { return digit(s, 6) * 10 + digit(s, 7); }
 ModifySymbolFields modify_symbol_fields(const StockRecord& r, const Parameters& p) {
   const int word = r.earnings(kTargetCents);
   char time[16];
-  std::snprintf(time, sizeof time, "%1.1d.%1.1d", p.graph_pause_time / 10 % 10,
-                p.graph_pause_time % 10);
+  // A time beyond 9.9 (from a hand-made parameter file) shows as 9.9.
+  const int tenths = std::clamp(p.graph_pause_time, 0, 99);
+  std::snprintf(time, sizeof time, "%1.1d.%1.1d", tenths / 10, tenths % 10);
   return {padded(r.name(), StockRecord::kNameLength),
           price_text(r.earnings(kTargetDollars1), word / 100),
           price_text(r.earnings(kTargetDollars2), word % 100),
@@ -65,7 +66,7 @@ void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters
 }
 
 void run_modify_symbol(ui::Kit& kit, Session& s) {
-  if (s.cache.get_stock(s.core, s.cache.current_stock) < 0) return;
+  if (!s.cache.get_stock(s.core, s.cache.current_stock)) return;
   ModifySymbolFields fields = modify_symbol_fields(s.cache.current(), s.core.params);
 
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
@@ -96,8 +97,9 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   w.reset();
 
   apply_modify_symbol(fields, s.cache.current(), s.core.params);
-  s.cache.store(s.core, s.cache.current_stock);
-  s.cache.write_current(s.core);
+  Status written = s.cache.store(s.core, s.cache.current_stock);
+  if (written) written = s.cache.write_current(s.core);
+  if (!written) s.core.log.printf("\nStock file write failed: %s", written.to_string().c_str());
 }
 
 }  // namespace zeb

@@ -13,6 +13,20 @@
 
 namespace zeb {
 
+// The top corners of a list frame that continues the box above it (double
+// vertical lines with single horizontal junctions, code page 437).
+inline constexpr uint8_t kJunctionLeft = 199, kJunctionRight = 182;
+
+// A push button of a screen's layout table.
+template <class Command>
+struct ButtonPlace {
+  Command command;
+  const char* label;
+  int row, col;
+  const char* help_key;
+  bool group_start;
+};
+
 // The window, or the fatal error `message` when it cannot be created.
 std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec,
                                         std::string_view message = "OUT OF MEMORY");

@@ -47,6 +47,10 @@ struct TablePage {
 // Evaluates the table for the page and lays it out.
 TablePage build_table_page(const TablePageInput& input);
 
+// Prints the page into the window's scroll area (once: scrolling redraws
+// nothing).
+void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr);
+
 // How the display was left: F1 leads back into the graph cycle.
 enum class TableDisplayEnd { kClosed, kF1 };
 

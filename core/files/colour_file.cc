@@ -54,7 +54,6 @@ std::string format_colour_file(const ColourTable& colours) {
 Status read_colour_file(CoreState& state) {
   std::string text;
   Status s = read_dos_text(state.host_path(colour_file_for(state.run)), text);
-  state.open_failed = !s;
   if (!s) return s;
   apply_colour_file(text, state.colours);
   return Status::ok();
@@ -65,7 +64,6 @@ Status write_colour_file(CoreState& state) {
   std::filesystem::path path;
   Status s = state.dos.resolve(state.files[entry], path);
   if (s) s = write_dos_text(path, format_colour_file(state.colours));
-  state.open_failed = !s;
   if (s) {
     state.colours.changed = false;
   } else {

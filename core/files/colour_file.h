@@ -25,11 +25,11 @@ void apply_colour_file(std::string_view text, ColourTable& colours);
 std::string format_colour_file(const ColourTable& colours);
 
 // Reads the colour file chosen for the display. A file that cannot be
-// opened sets `open_failed` and changes nothing.
+// opened changes nothing; its status names the file.
 Status read_colour_file(CoreState& state);
 
 // Replaces the chosen colour file (no questions asked; see save_dialog.h).
-// A failure sets `open_failed` and is logged.
+// A failure is logged and returned.
 Status write_colour_file(CoreState& state);
 
 }  // namespace zeb

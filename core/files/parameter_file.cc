@@ -67,7 +67,6 @@ std::string format_parameter_file(const CalendarState& calendar, const Parameter
 Status read_parameter_file(CoreState& state) {
   std::string text;
   Status s = read_dos_text(state.host_path(SystemFile::kParameters), text);
-  state.open_failed = !s;
   if (!s) return s;
   if (apply_parameter_file(text, state.calendar, state.params).ended_by_other_line)
     log_configuration(state);
@@ -78,7 +77,6 @@ Status write_parameter_file(CoreState& state) {
   std::filesystem::path path;
   Status s = state.dos.resolve(state.files[SystemFile::kParameters], path);
   if (s) s = write_dos_text(path, format_parameter_file(state.calendar, state.params));
-  state.open_failed = !s;
   if (!s) state.log.printf("\nParms File write failed: %s", s.to_string().c_str());
   return s;
 }

@@ -27,10 +27,10 @@ std::string format_parameter_file(const CalendarState& calendar, const Parameter
 
 // Reads the parameter file (table entry 0); when the file ends with a line
 // that does not begin with "x", writes the configuration lines to the log.
-// A file that cannot be opened sets `open_failed` and changes nothing.
+// A file that cannot be opened changes nothing; its status names the file.
 Status read_parameter_file(CoreState& state);
 
-// Replaces the parameter file. A failure sets `open_failed` and is logged.
+// Replaces the parameter file. A failure is logged and returned.
 Status write_parameter_file(CoreState& state);
 
 // The configuration block of the log (the shorter one in a non-interactive

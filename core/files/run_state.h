@@ -112,10 +112,22 @@ struct ColourTable {
   bool changed = false;
 };
 
-// Start-up window progress: row and column in the window, the text, and
-// whether it is a status (title attribute) or a label-attribute line.
+// How the start-up window shows a text: as a status (title attribute) or a
+// label-attribute line.
 enum class ProgressStyle { kTitle, kLabel };
-using ProgressSink = std::function<void(int row, int column, std::string_view text, ProgressStyle)>;
+
+// What loading reports while start-up runs; the start-up window formats it.
+struct ProgressEvent {
+  enum class Kind {
+    kStockFile,   // a stock file is loaded into the cache: `stock`, `text` its file name
+    kIndexStock,  // the index average takes in a stock: `stock`, `text` its symbol
+    kNotice,      // a message that stays while start-up goes on: `text`
+  };
+  Kind kind = Kind::kNotice;
+  int stock = 0;
+  std::string text;
+};
+using ProgressSink = std::function<void(const ProgressEvent&)>;
 
 struct CoreState {
   DosFileSystem dos;
@@ -126,15 +138,14 @@ struct CoreState {
   ColourTable colours;
   Log log;
   MemoryMark memory;               // low-water mark for the log's "Memory Unused" lines
-  bool open_failed = false;        // set by the last system-file operation that failed to open
   bool startup_finished = false;   // from then on loading shows no progress lines
   bool log_year_only = false;      // the updater logs "Year/Day" without the year start days
   ProgressSink progress;           // empty when nothing shows progress
 
   // Resolves a system file table entry (or any DOS path) inside the drive root.
   std::filesystem::path host_path(SystemFile f) const { return dos.host_path(files[f]); }
-  void show_progress(int row, int column, std::string_view text, ProgressStyle style) {
-    if (progress && !startup_finished) progress(row, column, text, style);
+  void show_progress(const ProgressEvent& event) {
+    if (progress && !startup_finished) progress(event);
   }
 };
 

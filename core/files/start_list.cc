@@ -158,7 +158,6 @@ Status read_start_list(CoreState& state) {
   Status s = state.dos.resolve_argument(state.files[SystemFile::kStartList], path);
   std::string text;
   if (s) s = read_dos_text(path, text);
-  state.open_failed = !s;
   if (!s) return s;
   apply_start_list(text, state.files, state.run);
   return Status::ok();

@@ -15,8 +15,8 @@ namespace zeb {
 void apply_start_list(std::string_view text, SystemFileTable& files, RunSettings& run);
 
 // Reads the start list named by the table's start-list entry (a DOS path or
-// a host path as typed) and applies it. A file that cannot be opened sets
-// `open_failed` and changes nothing.
+// a host path as typed) and applies it. A file that cannot be opened
+// changes nothing; its status names the file.
 Status read_start_list(CoreState& state);
 
 // The memory limits applied once the start list has been read: without

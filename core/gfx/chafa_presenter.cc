@@ -58,6 +58,26 @@ ChafaTermInfo* term_info() {
   return info;
 }
 
+// The sequences of a terminal known to have the pixel mode asked for, when
+// the mode is chosen rather than found in this terminal's entry.
+ChafaTermInfo* term_info_for(TerminalGraphics mode) {
+  const ChafaTermSeq seq = mode == TerminalGraphics::kSixel
+                               ? CHAFA_TERM_SEQ_BEGIN_SIXELS
+                               : CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1;
+  if (term_info() && chafa_term_info_have_seq(term_info(), seq)) return term_info();
+  static ChafaTermInfo* sixel = [] {
+    char term[] = "TERM=mlterm";
+    char* env[] = {term, nullptr};
+    return chafa_term_db_detect(chafa_term_db_get_default(), env);
+  }();
+  static ChafaTermInfo* kitty = [] {
+    char term[] = "TERM=xterm-kitty";
+    char* env[] = {term, nullptr};
+    return chafa_term_db_detect(chafa_term_db_get_default(), env);
+  }();
+  return mode == TerminalGraphics::kSixel ? sixel : kitty;
+}
+
 // The fallback terminal knows the 16 colours; used for symbols so that the
 // output does not depend on what TERM names.
 ChafaTermInfo* symbol_term_info() {
@@ -113,7 +133,7 @@ std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& opti
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa_canvas_config_set_cell_geometry(config, t.cell_width, t.cell_height);
     chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-    info = term_info();
+    info = term_info_for(mode);
   }
   ChafaCanvas* canvas = chafa_canvas_new(config);
 

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/ega_colours.h"
+
 namespace zeb::gfx {
 
 // Driver numbers as the display-type table of the start list names them.
@@ -48,7 +50,7 @@ const ModeInfo* mode_info(Driver driver, int mode);
 DriverFamily family_of(Driver driver);
 
 // The 64 colours of the EGA palette as 0xRRGGBB (colour bits rgbRGB).
-uint32_t ega_colour_rgb(int ega_colour);
+using zeb::ega_colour_rgb;
 
 // The colours of the 16 palette entries as a fresh EGA palette holds them.
 inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,

@@ -22,7 +22,8 @@ void append_bytes(png_structp png, png_bytep data, png_size_t length) {
 
 void no_flush(png_structp) {}
 
-// Encodes the frame as an RGB PNG; false when libpng gives up.
+}  // namespace
+
 bool encode_png(const Framebuffer& frame, std::string& out) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -50,8 +51,6 @@ bool encode_png(const Framebuffer& frame, std::string& out) {
   png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
   return ok;
 }
-
-}  // namespace
 
 bool write_png(const std::filesystem::path& path, const Framebuffer& frame) {
   if (frame.width <= 0 || frame.height <= 0) return false;

@@ -2,11 +2,14 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include "core/gfx/graphics.h"
 
 namespace zeb::gfx {
 
 bool write_png(const std::filesystem::path& path, const Framebuffer& frame);
+// The PNG bytes of a frame; false when the encoder gives up.
+bool encode_png(const Framebuffer& frame, std::string& out);
 
 }  // namespace zeb::gfx

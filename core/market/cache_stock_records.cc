@@ -18,7 +18,7 @@ Status CacheStockRecords::load_window(int first) {
 
 StockRecord* CacheStockRecords::get(int n) {
   current_ = n;
-  if (cache_.get_stock(core_, n) != n) {
+  if (!cache_.get_stock(core_, n) || cache_.current_stock != n) {
     current_ = -1;
     return nullptr;
   }
@@ -27,9 +27,7 @@ StockRecord* CacheStockRecords::get(int n) {
 
 Status CacheStockRecords::store(int n) {
   if (current_ != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
-  if (cache_.store(core_, n) < 0)
-    return Status::io_error("stock " + std::to_string(n) + " could not be stored");
-  return Status::ok();
+  return cache_.store(core_, n);
 }
 
 Status CacheStockRecords::write_file(int n) {
@@ -38,14 +36,15 @@ Status CacheStockRecords::write_file(int n) {
 }
 
 std::string CacheStockRecords::symbol(int n) {
-  if (cache_.get_symbol(core_, n) < 0) return std::string();
+  if (!cache_.get_symbol(core_, n)) return std::string();
   return cache_.symbol_buffer();
 }
 
 Status CacheStockRecords::load_earnings() {
   const int before = current_;
   Status st = read_earnings_file(core_, cache_);
-  if (before >= 0) get(before);
+  if (before >= 0 && !get(before) && st)
+    st = Status::io_error("stock " + std::to_string(before) + " could not be fetched again");
   return st;
 }
 
@@ -69,7 +68,7 @@ void CacheStockRecords::build_index() {
   long_symbols_.clear();
   index_.reserve(static_cast<size_t>(std::max(cache_.stock_count(), 0)));
   for (int n = 1; n <= cache_.stock_count(); ++n) {
-    if (cache_.get_symbol(core_, n) != n) continue;
+    if (!cache_.get_symbol(core_, n)) continue;
     const std::string& symbol = cache_.symbol_buffer();
     if (symbol.size() > kPackedLength)
       long_symbols_[symbol].push_back(n);

@@ -65,7 +65,8 @@ bool parse_earnings_field(std::string_view line, size_t column, int& cents) {
   return true;
 }
 
-void apply_earnings_text(std::string_view text, EarningsTarget& target) {
+Status apply_earnings_text(std::string_view text, EarningsTarget& target) {
+  Status result;
   enum State { kOutside = 0, kSeparator = 10, kYear0 = 11, kYear1 = 12, kYear2 = 13, kYear3 = 14,
                kSkipping = 20 };
   State state = kOutside;
@@ -118,7 +119,7 @@ void apply_earnings_text(std::string_view text, EarningsTarget& target) {
         // Year lines that follow no symbol line of this window belong to no stock.
         if (block.record) {
           block.apply();
-          target.store();
+          if (Status stored = target.store(); !stored && result) result = stored;
         }
         block = PendingBlock();
         state = kOutside;
@@ -128,6 +129,7 @@ void apply_earnings_text(std::string_view text, EarningsTarget& target) {
         break;
     }
   }
+  return result;
 }
 
 namespace {
@@ -136,17 +138,15 @@ class CacheTarget final : public EarningsTarget {
  public:
   CacheTarget(CoreState& core, StockCache& cache) : core_(core), cache_(cache) {}
   StockRecord* find(std::string_view symbol) override {
-    int position = cache_.search(core_, symbol);
-    if (position < 0) {
+    int position = 0;
+    if (!cache_.search(core_, symbol, position)) {
       found_ = 0;
       return nullptr;
     }
     found_ = cache_.window_first() + position - 1;
     return &cache_.current();
   }
-  void store() override {
-    if (found_ > 0) cache_.store(core_, found_);
-  }
+  Status store() override { return found_ > 0 ? cache_.store(core_, found_) : Status::ok(); }
 
  private:
   CoreState& core_;
@@ -164,22 +164,22 @@ Status read_earnings_file(CoreState& core, StockCache& cache) {
   Status status = path.empty() ? Status::not_found("no earnings file")
                                : read_dos_text(core.host_path(SystemFile::kEarnings), text);
   if (!status) {
-    core.open_failed = true;
     if (core.log.on() && core.run.interactive)
       core.log.printf("\nOpen Failed For EPS File : %s", path.c_str());
   } else {
-    core.open_failed = false;
     CacheTarget target(core, cache);
-    apply_earnings_text(text, target);
+    status = apply_earnings_text(text, target);
   }
   cache.earnings_window = cache.window_first();
+  // The stock that was current is current again.
+  Status back;
   if (remembered == 0 || cache.in_window(remembered)) {
     cache.current_stock = remembered;
-    cache.fetch(core, remembered);
+    back = cache.fetch(core, remembered);
   } else {
-    cache.get_stock(core, remembered);
+    back = cache.get_stock(core, remembered);
   }
-  return status;
+  return status ? back : status;
 }
 
 }  // namespace zeb

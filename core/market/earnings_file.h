@@ -22,13 +22,15 @@ class EarningsTarget {
  public:
   virtual ~EarningsTarget() = default;
   virtual StockRecord* find(std::string_view symbol) = 0;
-  virtual void store() = 0;
+  virtual Status store() = 0;
 };
 
 // Runs the earnings file's block reader over `text` (as read in text mode).
 // Fields whose digit columns do not hold digits leave the record's value as
-// it was; so does a start code that is not a month and a year.
-void apply_earnings_text(std::string_view text, EarningsTarget& target);
+// it was; so does a start code that is not a month and a year. A record that
+// could not be stored does not stop the others; the first such failure is
+// returned.
+Status apply_earnings_text(std::string_view text, EarningsTarget& target);
 
 // The earnings value of one field at 0-based `column` (its sign column), in
 // cents; false when the digit columns are not digits.

@@ -68,15 +68,16 @@ bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memo
   return ems_.start();
 }
 
-int StockCache::allocate_blocks() {
+Status StockCache::allocate_blocks() {
   int blocks = size_ / kRecordsPerBlock + 1;
   for (int i = static_cast<int>(handles_.size()); i < blocks; ++i) {
-    if (i >= kMaxEmsHandles) return i;
-    int handle = ems_.allocate(kBlockBytes);
-    if (handle < 0) return i;
+    int handle = i < kMaxEmsHandles ? ems_.allocate(kBlockBytes) : -1;
+    if (handle < 0)
+      return Status::io_error("expanded memory block " + std::to_string(i) +
+                              " could not be allocated, code " + std::to_string(ems_.last_error()));
     handles_.push_back(handle);
   }
-  return -1;
+  return Status::ok();
 }
 
 void StockCache::cut_expanded(int size, int last_block) {
@@ -87,103 +88,105 @@ void StockCache::cut_expanded(int size, int last_block) {
   }
 }
 
-int StockCache::ems_failure(CoreState& core) {
+Status StockCache::ems_failure(CoreState& core, int n) {
   int code = ems_.last_error();
   if (code == 0) code = kEmsBadHandle;  // a position without a block
   max_ems_error_ = std::max(max_ems_error_, code);
   if (core.log.on()) core.log.printf("\nEMS Error, Code = %d", code);
-  return -code;
+  return Status::io_error("expanded memory error " + std::to_string(code) + " at stock " +
+                          std::to_string(n));
 }
+
+namespace {
+
+Status not_in_cache(int n) { return Status::not_found("stock " + std::to_string(n) + " is not in the cache"); }
+
+}  // namespace
 
 // ---- Record operations ----
 
-int StockCache::transfer(int n, Transfer direction) {
+bool StockCache::transfer(int n, Transfer direction) {
   int block = block_of(size_, n);
-  if (block >= static_cast<int>(handles_.size())) return -1;
+  if (block >= static_cast<int>(handles_.size())) return false;
   uint8_t* record = current_->bytes().data();
-  bool done = direction == Transfer::kFromBlock
-                  ? ems_.read(handles_[block], offset_of(size_, n), record, StockRecord::kSize)
-                  : ems_.write(handles_[block], offset_of(size_, n), record, StockRecord::kSize);
-  return done ? 0 : -1;
+  return direction == Transfer::kFromBlock
+             ? ems_.read(handles_[block], offset_of(size_, n), record, StockRecord::kSize)
+             : ems_.write(handles_[block], offset_of(size_, n), record, StockRecord::kSize);
 }
 
-int StockCache::select_slot(int n, bool& in_block) {
+Status StockCache::select_slot(int n, bool& in_block) {
   in_block = false;
   stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
     // The index average always lives in slot 0: fetching or storing it only
     // selects that slot.
     current_ = &slots_[0];
-    return 0;
+    return Status::ok();
   }
-  if (n < 0) return -1;
-  const int slot = slot_of(n);
+  if (n < 0) return not_in_cache(n);
   if (!expanded_) {
-    current_ = &slots_[slot];
-    return slot;
+    current_ = &slots_[static_cast<size_t>(slot_of(n))];
+    return Status::ok();
   }
   in_block = true;
-  return slot;
+  return Status::ok();
 }
 
-int StockCache::fetch(CoreState& core, int n) {
+Status StockCache::fetch(CoreState& core, int n) {
   bool in_block = false;
-  const int slot = select_slot(n, in_block);
-  if (!in_block) return slot;
+  Status status = select_slot(n, in_block);
+  if (!status || !in_block) return status;
   current_ = &slots_[1];
-  return transfer(n, Transfer::kFromBlock) < 0 ? ems_failure(core) : slot;
+  return transfer(n, Transfer::kFromBlock) ? Status::ok() : ems_failure(core, n);
 }
 
-int StockCache::fetch_requested(CoreState& core) {
+Status StockCache::fetch_requested(CoreState& core) {
   stock_in_buffer = kNoStockInBuffer;
   int n = requested_stock;
-  if (n != 0 && !in_window(n)) return -1;
-  int result = fetch(core, n);
-  if (result >= 0) stock_in_buffer = n;
-  return result;
+  if (n != 0 && !in_window(n)) return not_in_cache(n);
+  Status status = fetch(core, n);
+  if (status) stock_in_buffer = n;
+  return status;
 }
 
-int StockCache::store(CoreState& core, int n) {
+Status StockCache::store(CoreState& core, int n) {
   bool in_block = false;
-  const int slot = select_slot(n, in_block);
-  if (!in_block) return slot;
-  return transfer(n, Transfer::kToBlock) < 0 ? ems_failure(core) : slot;
+  Status status = select_slot(n, in_block);
+  if (!status || !in_block) return status;
+  return transfer(n, Transfer::kToBlock) ? Status::ok() : ems_failure(core, n);
 }
 
-int StockCache::prepare(CoreState& core, int n) {
+Status StockCache::prepare(CoreState& core, int n) {
   stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
     prepare_record(slots_[0], "", core.calendar.year, true);
     current_ = &slots_[0];
-    return 0;
+    return Status::ok();
   }
-  if (n < 0) return -1;
+  if (n < 0) return not_in_cache(n);
   const StockListEntry& entry =
       in_window(n) ? window_entry(n) : symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
   symbol_buffer_ = std::string(trimmed_symbol(entry.symbol.substr(0, 7)));
-  int slot = slot_of(n);
-  current_ = expanded_ ? &slots_[1] : &slots_[slot];
+  current_ = expanded_ ? &slots_[1] : &slots_[static_cast<size_t>(slot_of(n))];
   prepare_record(*current_, entry.symbol, core.calendar.year);
-  if (expanded_) {
-    int result = store(core, n);
-    if (result < 0) return result;
-  }
-  return slot;
+  return expanded_ ? store(core, n) : Status::ok();
 }
 
-int StockCache::search(CoreState& core, std::string_view symbol) {
+Status StockCache::search(CoreState& core, std::string_view symbol, int& position) {
   stock_in_buffer = kNoStockInBuffer;
   symbol = trimmed_symbol(symbol.substr(0, StockRecord::kSymbolLength));
   symbol_buffer_ = std::string(symbol);
+  const Status none = Status::not_found("symbol \"" + symbol_buffer_ + "\" is not in the cache window");
   // An empty symbol names no stock (it would match the first record).
-  if (symbol.empty()) return -1;
+  if (symbol.empty()) return none;
   for (int c = 1; c <= size_ && window_first_ + c - 1 <= stock_count_; ++c) {
     int n = window_first_ + c - 1;
     if (!expanded_) {
       const StockRecord& r = slots_[static_cast<size_t>(c)];
       if (r.flag() != '$' && record_symbol(r.bytes().data()) == symbol) {
         current_ = &slots_[static_cast<size_t>(c)];
-        return c;
+        position = c;
+        return Status::ok();
       }
       continue;
     }
@@ -192,13 +195,14 @@ int StockCache::search(CoreState& core, std::string_view symbol) {
     int block = block_of(size_, n);
     if (block >= static_cast<int>(handles_.size()) ||
         !ems_.read(handles_[block], offset_of(size_, n), head, sizeof head))
-      return ems_failure(core);
+      return ems_failure(core, n);
     if (head[StockRecord::kFlagOffset] != '$' && record_symbol(head) == symbol) {
-      int result = fetch(core, n);
-      return result < 0 ? result : c;
+      Status status = fetch(core, n);
+      if (status) position = c;
+      return status;
     }
   }
-  return -1;
+  return none;
 }
 
 int StockCache::release() {
@@ -211,35 +215,44 @@ int StockCache::release() {
 
 // ---- Stock operations ----
 
-int StockCache::get_stock(CoreState& core, int n) {
+Status StockCache::get_stock(CoreState& core, int n) {
   if (n > stock_count_) n = 0;
   else if (n < 0) n = stock_count_;
   current_stock = requested_stock = n;
-  int result = fetch_requested(core);
-  if (result == -1) {
-    int before = window_first_;
-    (void)move(core);
-    if (window_first_ == before) return -1;
-    result = fetch_requested(core);
+  if (n != 0 && !in_window(n)) {
+    // Outside the window: the window moves to it (a window that could not
+    // move, without its stock list, leaves the stock out of reach).
+    Status moved = move(core);
+    if (!moved) return moved;
+    if (!in_window(n)) return not_in_cache(n);
   }
-  if (result < 0) return result;
-  symbol_buffer_ = std::string(record_symbol(current_->bytes().data()));
-  return n;
+  stock_in_buffer = kNoStockInBuffer;
+  if (expanded_ && n != 0) {
+    current_ = &slots_[1];
+    if (!transfer(n, Transfer::kFromBlock)) return ems_failure(core, n);
+    stock_in_buffer = n;
+  } else {
+    // A slot in conventional memory (or the index average's) only needs selecting.
+    current_ = &slots_[static_cast<size_t>(slot_of(n))];
+    stock_in_buffer = n;
+  }
+  symbol_buffer_.assign(record_symbol(current_->bytes().data()));
+  return Status::ok();
 }
 
-int StockCache::get_symbol(CoreState& core, int n) {
+Status StockCache::get_symbol(CoreState& core, int n) {
   if (n > stock_count_) n = 0;
   else if (n < 0) n = stock_count_;
   if (n == 0) {
     symbol_buffer_ = std::string(record_symbol(slots_[0].bytes().data()));
-    return 0;
+    return Status::ok();
   }
   if (n < symbol_first_ || n > symbol_first_ + symbol_capacity_ - 1) {
-    if (!read_symbol_window(core, n)) return -1;
+    if (Status status = read_symbol_window(core, n); !status) return status;
   }
   symbol_buffer_ = std::string(
       trimmed_symbol(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
-  return n;
+  return Status::ok();
 }
 
 // ---- Stock-list and stock-file operations ----
@@ -258,10 +271,7 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   if (!files_) return Status::invalid_argument("no stock files");
   std::vector<StockListEntry> entries;
   Status status = files_->read_stock_list(core, entries);
-  if (!status) {
-    core.open_failed = true;
-    return status;
-  }
+  if (!status) return status;
   if (!list_read_once) stock_count_ = static_cast<int>(entries.size());
   int target = requested >= 1 ? requested : window_first_;
   int z = symbol_first_;
@@ -282,20 +292,6 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   return Status::ok();
 }
 
-void StockCache::show_loading(CoreState& core, int number, const std::string& file_name) {
-  if (core.startup_finished || !core.progress) return;
-  char text[80];
-  if (number == 0 || core.run.format == StockFileFormat::kOwn) {
-    core.show_progress(1, 7, "LOADING STOCK FILE CACHE : ", ProgressStyle::kLabel);
-    std::snprintf(text, sizeof text, "%4.4d %s      ", number, file_name.c_str());
-  } else {
-    core.show_progress(1, 7, "LOADING STOCK FILE CACHE :                             ",
-                       ProgressStyle::kLabel);
-    std::snprintf(text, sizeof text, "%s", file_name.c_str());
-  }
-  core.show_progress(1, 34, text, ProgressStyle::kLabel);
-}
-
 Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
   files_->start_window();
@@ -311,23 +307,51 @@ Status StockCache::load_window(CoreState& core) {
       }
     };
     prepare_entry();
-    show_loading(core, n, files_->file_name(core, n, entry));
+    if (core.progress && !core.startup_finished)
+      core.show_progress({ProgressEvent::Kind::kStockFile, n, files_->file_name(core, n, entry)});
     Status status = files_->load(core, n, entry, record);
     // A file that broke off keeps nothing of what was read, in either memory.
     if (status.kind() == Status::Kind::kCorruption) prepare_entry();
+    note_read(core, n, status);
     current_ = &record;
     if (expanded_) {
-      int result = store(core, n);
-      if (result < 0) return Status::io_error("expanded memory error " + std::to_string(-result));
+      if (Status stored = store(core, n); !stored) return stored;
     }
   }
   return Status::ok();
 }
 
+void StockCache::note_read(const CoreState& core, int n, const Status& status) {
+  ReadLayout layout = ReadLayout::kAsWritten;
+  if (status) {
+    if (core.run.format != StockFileFormat::kOwn)
+      layout = ReadLayout::kPlacedByDate;
+    else if (files_->last_load_realigned())
+      layout = ReadLayout::kRealigned;
+  }
+  if (read_notes_.size() <= static_cast<size_t>(n)) read_notes_.resize(static_cast<size_t>(n) + 1);
+  ReadNote& note = read_notes_[static_cast<size_t>(n)];
+  const bool same_calendar = note.year == core.calendar.year && note.start == core.calendar.start_cur;
+  if (layout == ReadLayout::kAsWritten && same_calendar && note.layout == ReadLayout::kRealigned) return;
+  note = ReadNote{core.calendar.year, core.calendar.start_cur, layout};
+}
+
+ReadLayout StockCache::read_layout(const CalendarState& now, int n) const {
+  if (n < 0 || static_cast<size_t>(n) >= read_notes_.size()) return ReadLayout::kAsWritten;
+  const ReadNote& note = read_notes_[static_cast<size_t>(n)];
+  if (note.year != now.year || note.start != now.start_cur) return ReadLayout::kAsWritten;
+  return note.layout;
+}
+
 Status StockCache::reload(CoreState& core) {
+  bool list_read = false;
+  return reload(core, list_read);
+}
+
+Status StockCache::reload(CoreState& core, bool& list_read) {
   Status status = read_symbol_window(core, requested_stock);
+  list_read = status.is_ok();
   if (!status) return status;
-  core.open_failed = false;
   status = load_window(core);
   data_changed = false;
   return status;
@@ -339,10 +363,11 @@ Status StockCache::move(CoreState& core) {
   int before = window_first_;
   while (n < window_first_) window_first_ -= size_;
   while (n > window_last()) window_first_ += size_;
-  Status status = reload(core);
+  bool list_read = false;
+  Status status = reload(core, list_read);
   // Without the stock list nothing was loaded and the slots still hold the
   // old window's records: the window stays with them.
-  if (!status && core.open_failed) window_first_ = before;
+  if (!list_read) window_first_ = before;
   return status;
 }
 
@@ -355,10 +380,10 @@ Status StockCache::read_index(CoreState& core) {
   StockListEntry entry;
   entry.symbol = kIndexSymbol;
   files_->start_window();
-  show_loading(core, 0, files_->file_name(core, 0, entry));
+  if (core.progress && !core.startup_finished)
+    core.show_progress({ProgressEvent::Kind::kStockFile, 0, files_->file_name(core, 0, entry)});
   Status status = files_->load(core, 0, entry, record);
   if (status.kind() == Status::Kind::kCorruption) prepare_record(record, "", core.calendar.year, true);
-  core.open_failed = status.is_not_found();
   return status;
 }
 
@@ -369,26 +394,21 @@ Status StockCache::write_current(CoreState& core) {
   StockRecord written = *current_;
   written.set_earnings(kWriteCounter, 0);
   Status status = files_->save(core, index ? 0 : current_stock, written);
-  if (!status) {
-    core.open_failed = true;
-    return status;
-  }
-  core.open_failed = false;
+  if (!status) return status;
   core.params.stock_file_counter = 0;
   written.set_flag(' ');
   *current_ = written;
   return Status::ok();
 }
 
-int for_each_stock(CoreState& core, StockCache& cache, int first, int last,
-                   const std::function<bool(int number, const StockRecord& record)>& visit) {
+Status for_each_stock(CoreState& core, StockCache& cache, int first, int last,
+                      const std::function<bool(int number, const StockRecord& record)>& visit) {
   last = std::min(last, cache.stock_count());
   for (int n = std::max(first, 1); n <= last; ++n) {
-    int result = cache.get_stock(core, n);
-    if (result < 0) return result;
-    if (!visit(n, cache.current())) return 0;
+    if (Status status = cache.get_stock(core, n); !status) return status;
+    if (!visit(n, cache.current())) return Status::ok();
   }
-  return 0;
+  return Status::ok();
 }
 
 }  // namespace zeb

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/market/calendar.h"
 #include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -53,6 +54,9 @@ class StockFiles {
   // Called before the files of a window are loaded, one after another: what
   // was learnt about the directories while loading the last one is forgotten.
   virtual void start_window() {}
+  // Whether the last load moved the record's days one week because its own
+  // stock file was written before its trading year's start moved.
+  virtual bool last_load_realigned() const { return false; }
 };
 
 // Fills `record` as a freshly prepared record for `symbol` in the two-digit
@@ -75,55 +79,59 @@ class StockCache {
   // starting the pool's driver (false when that fails; see ems_error()). The
   // blocks are allocated by allocate_blocks().
   bool use_expanded(int size, int symbol_capacity, ExpandedMemory memory);
-  // Allocates blocks 0 .. size / 9; returns the number of the first block that
-  // failed, or -1 when all were allocated.
-  int allocate_blocks();
+  // Allocates blocks 0 .. size / 9. A failure names the first block that
+  // could not be allocated; block_count() blocks exist then.
+  Status allocate_blocks();
   // Cuts an expanded-memory cache to `size` stocks, keeping blocks 0 .. last_block.
   void cut_expanded(int size, int last_block);
   void set_files(std::shared_ptr<StockFiles> files) { files_ = std::move(files); }
 
   // ---- Record operations ----
-  // Each returns the slot number ((n - 1) mod S + 1, or 0 for the index
-  // average) or a negative value: -1 for "not there", -E for an
-  // expanded-memory failure with error code E (logged).
+  // Each returns not_found when the stock is not where the operation looks
+  // (a negative number, a stock outside the window) and io_error for an
+  // expanded-memory failure (its code logged and kept in max_ems_error()).
 
   // Makes stock n's record current.
-  int fetch(CoreState& core, int n);
+  Status fetch(CoreState& core, int n);
   // Fetches the requested stock when it is the index average or inside the
-  // window; -1 otherwise.
-  int fetch_requested(CoreState& core);
+  // window.
+  Status fetch_requested(CoreState& core);
   // Stores the current record as stock n's.
-  int store(CoreState& core, int n);
+  Status store(CoreState& core, int n);
   // Prepares stock n's record empty (symbol from the symbol table) and makes it current.
-  int prepare(CoreState& core, int n);
+  Status prepare(CoreState& core, int n);
   // Looks through the window's stocks for the record whose symbol (up to its
   // first blank) equals `symbol`, passing over records flagged "$"; the found
-  // record is left current. Returns its window position 1..S, or -1.
-  int search(CoreState& core, std::string_view symbol);
+  // record is left current and `position` is its window position 1..S. No
+  // match is not_found.
+  Status search(CoreState& core, std::string_view symbol, int& position);
   // Frees every expanded-memory block; returns how many were freed.
   int release();
 
   // ---- Stock operations ----
   // Makes stock n current, moving the window when needed. n above the number
-  // of stocks is the index average (0); n below 0 is the last stock. Returns
-  // the stock number, or a negative value when it could not be fetched.
-  int get_stock(CoreState& core, int n);
+  // of stocks is the index average (0); n below 0 is the last stock;
+  // current_stock tells which stock that was.
+  Status get_stock(CoreState& core, int n);
   // Puts stock n's symbol (n wrapped as above) into the symbol buffer,
   // re-reading the stock list when n lies outside the symbol window.
-  int get_symbol(CoreState& core, int n);
+  Status get_symbol(CoreState& core, int n);
 
   // ---- System-file operations on the stock files ----
   // Re-reads the stock list (moving the symbol window to the requested
   // stock) and loads every stock of the cache window. A stock list that
-  // cannot be opened sets open_failed and changes neither window.
+  // cannot be opened changes neither window; its status names the list.
   Status reload(CoreState& core);
+  // The same; `list_read` tells whether the stock list could be read (a
+  // failure with the list read is an expanded-memory failure, logged).
+  Status reload(CoreState& core, bool& list_read);
   // Moves the cache window in whole steps to contain the current stock, then reloads.
   Status move(CoreState& core);
   // Reads the index average's stock file into slot 0.
   Status read_index(CoreState& core);
   // Writes the current record to its own stock file (only in format R, or
   // for the index average). A failed write leaves the file and the record
-  // unchanged and sets open_failed.
+  // unchanged.
   Status write_current(CoreState& core);
 
   // ---- State ----
@@ -155,6 +163,17 @@ class StockCache {
     return static_cast<size_t>(((n - 1) % size) % kRecordsPerBlock) * StockRecord::kSize;
   }
 
+  // ---- The week shift after a roll that moved the trading year's start ----
+  // The cache notes, for every stock it reads, how the read laid out its
+  // record and in which calendar (year and year start): an own stock file
+  // written before its year's start moved is realigned by the read, a
+  // binary file is placed by its dates, any other file is taken as written.
+  // A stock read in an earlier calendar (before the roll) counts as taken
+  // as written. A realigned stock read again in the same calendar keeps its
+  // note: its file, if written since, was written from the realigned record.
+  ReadLayout read_layout(const CalendarState& now, int n) const;
+  void forget_read_layouts() { read_notes_.clear(); }
+
   int current_stock = 0;     // the stock the user is looking at
   int requested_stock = 0;   // the stock get_stock was asked for
   int stock_in_buffer = kNoStockInBuffer;
@@ -166,18 +185,19 @@ class StockCache {
   // Sets up the slots, the symbol table and both windows for a new size.
   void allocate(bool expanded, int size, int symbol_capacity);
   int slot_of(int n) const { return n == 0 ? 0 : (n - 1) % size_ + 1; }
-  int ems_failure(CoreState& core);
+  // Logs an expanded-memory failure at stock n and returns its status.
+  Status ems_failure(CoreState& core, int n);
   // Copies the current record (the transfer buffer) between it and stock n's
-  // block position; -1 when the copy failed or the block does not exist.
+  // block position; false when the copy failed or the block does not exist.
   enum class Transfer { kFromBlock, kToBlock };
-  int transfer(int n, Transfer direction);
-  // Makes slot 0 or stock n's conventional slot current and returns the
-  // slot; with expanded memory sets `in_block` instead, the record then
-  // moving through the transfer buffer.
-  int select_slot(int n, bool& in_block);
+  bool transfer(int n, Transfer direction);
+  // Makes slot 0 or stock n's conventional slot current; with expanded
+  // memory sets `in_block` instead, the record then moving through the
+  // transfer buffer. A negative n is not_found.
+  Status select_slot(int n, bool& in_block);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
-  void show_loading(CoreState& core, int number, const std::string& file_name);
+  void note_read(const CoreState& core, int n, const Status& status);
 
   std::shared_ptr<StockFiles> files_;
   std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
@@ -196,14 +216,20 @@ class StockCache {
   std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
   StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
+  struct ReadNote {
+    int year = -1;        // the calendar of the read: year and year start
+    int start = -1;
+    ReadLayout layout = ReadLayout::kAsWritten;
+  };
+  std::vector<ReadNote> read_notes_;     // by stock number
 };
 
 // Walks stocks `first` .. `last` (at most the last stock) in ascending
 // order, making each current and handing it to `visit`; each cache window is
-// loaded once. Returns 0 when the walk ended (all visited, or `visit`
-// returned false) and the negative result of a stock that could not be
-// fetched otherwise.
-int for_each_stock(CoreState& core, StockCache& cache, int first, int last,
+// loaded once. Returns ok when the walk ended (all visited, or `visit`
+// returned false) and the status of a stock that could not be fetched
+// otherwise.
+Status for_each_stock(CoreState& core, StockCache& cache, int first, int last,
                    const std::function<bool(int number, const StockRecord& record)>& visit);
 
 }  // namespace zeb

@@ -15,13 +15,6 @@ constexpr const char* kEmsStartFailed = "**** EMS INITIALIZATION FAILED";
 constexpr int kMinimumBlocks = 15;
 constexpr int kFallbackCacheSize = 26;
 
-CacheStartup memory_failure(const char* message) {
-  CacheStartup r;
-  r.outcome = CacheStartup::Outcome::kMemory;
-  r.message = message;
-  return r;
-}
-
 }  // namespace
 
 MemoryLimits MemoryLimits::from_environment() {
@@ -35,7 +28,7 @@ MemoryLimits MemoryLimits::from_environment() {
   return limits;
 }
 
-CacheStartup allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
+StartupFailure allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
                                   ExpandedMemory memory) {
   int size = core.run.cache_size;
   int symbols = core.run.symbol_capacity;
@@ -43,34 +36,30 @@ CacheStartup allocate_stock_cache(CoreState& core, StockCache& cache, const Memo
   if (!core.run.expanded_memory) {
     // Slots 0 .. S; with room for fewer, a cache of 26 stocks still runs.
     if (limited && limits.record_slots < size + 1) {
-      if (limits.record_slots < kFallbackCacheSize + 1) return memory_failure(kMemoryFailed);
+      if (limits.record_slots < kFallbackCacheSize + 1) return StartupFailure::memory(kMemoryFailed);
       size = kFallbackCacheSize;
     }
     core.run.cache_size = size;
     cache.use_conventional(size, symbols);
-    return CacheStartup();
+    return StartupFailure::none();
   }
   // Only the index record and the transfer buffer live in conventional memory.
-  if (limited && limits.record_slots < 2) return memory_failure(kMemoryFailed);
-  if (!cache.use_expanded(size, symbols, std::move(memory))) return memory_failure(kEmsStartFailed);
-  int failed = cache.allocate_blocks();
-  if (failed >= 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "**** EMS ALLOCATION FAILED, CODE = %d", cache.ems_error());
-    core.show_progress(2, 2, text, ProgressStyle::kTitle);
-    if (failed < kMinimumBlocks) {
-      cache.release();
-      CacheStartup r;
-      r.outcome = CacheStartup::Outcome::kExpandedBlocks;
-      r.message = text;
-      return r;
-    }
-    int cut = failed < 29 ? 130 : failed < 58 ? 260 : 520;
-    size = std::min(size, cut);
-    cache.cut_expanded(size, failed - 1);
-    core.run.cache_size = size;
+  if (limited && limits.record_slots < 2) return StartupFailure::memory(kMemoryFailed);
+  if (!cache.use_expanded(size, symbols, std::move(memory))) return StartupFailure::memory(kEmsStartFailed);
+  if (cache.allocate_blocks()) return StartupFailure::none();
+  const int failed = cache.block_count();
+  char text[64];
+  std::snprintf(text, sizeof text, "**** EMS ALLOCATION FAILED, CODE = %d", cache.ems_error());
+  if (failed < kMinimumBlocks) {
+    cache.release();
+    return StartupFailure::message(text);
   }
-  return CacheStartup();
+  core.show_progress({ProgressEvent::Kind::kNotice, 0, text});
+  const int cut = failed < 29 ? 130 : failed < 58 ? 260 : 520;
+  size = std::min(size, cut);
+  cache.cut_expanded(size, failed - 1);
+  core.run.cache_size = size;
+  return StartupFailure::none();
 }
 
 void name_index_record(StockRecord& index) {

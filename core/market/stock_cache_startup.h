@@ -7,24 +7,11 @@
 
 #include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
+#include "core/files/startup_failure.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
-
-// How a start-up step of the cache ended. Messages are the start-up window's.
-struct CacheStartup {
-  enum class Outcome {
-    kOk,
-    kMemory,              // "**** MEMORY ALLOCATION FAILED" (or the EMS start text): failure B
-    kExpandedBlocks,      // the EMS allocation message is already shown: pause, then fail
-    kOpenFailed,          // a file could not be opened: failure A naming `file`
-  };
-  Outcome outcome = Outcome::kOk;
-  std::string message;    // for kMemory: the text to show at row 2, column 2
-  SystemFile file = SystemFile::kStockList;  // for kOpenFailed
-  bool ok() const { return outcome == Outcome::kOk; }
-};
 
 // Limits for allocating record slots (tests and trials of small machines):
 // the environment variable ZEB_RECORD_SLOTS sets how many slots can exist.
@@ -36,8 +23,9 @@ struct MemoryLimits {
 
 // Allocates the record slots and, with expanded memory, its blocks; cuts the
 // cache size when memory runs short (the run settings' cache size follows),
-// shows the expanded-memory failure at row 2, column 2. `memory` is the expanded-memory pool to use.
-CacheStartup allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
+// reporting the expanded-memory failure as a notice when start-up goes on.
+// `memory` is the expanded-memory pool to use.
+StartupFailure allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
                                   ExpandedMemory memory);
 
 // Gives the index average's record (slot 0) its symbol "INDEX" and its name,

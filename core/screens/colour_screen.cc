@@ -36,9 +36,19 @@ namespace {
 
 constexpr uint8_t kShadeBlock = 178;
 
-void print_swatch(ui::Window& window, int entry) {
-  window.print(entry + 1, 14, std::string(5, static_cast<char>(kShadeBlock)),
-               static_cast<uint8_t>(entry));
+// The list's items stand on rows 1..16 inside its frame; entry i's swatch
+// stands beside its item in the box to the right.
+constexpr int kFirstItemRow = 1;
+constexpr int kSwatchColumn = 14;
+
+// With palette programming the swatch is drawn in text colour `entry`, which
+// the palette register of the entry shows as the entry's value; without it
+// the entry is a colour number (the graph display's), drawn as it is.
+void print_swatch(ui::Window& window, const CoreState& core, int map, int entry) {
+  const int value = core.colours.maps[static_cast<size_t>(map)][static_cast<size_t>(entry)];
+  const int colour = core.run.palette_programming ? entry : value & 15;
+  window.print(kFirstItemRow + entry, kSwatchColumn, std::string(5, static_cast<char>(kShadeBlock)),
+               static_cast<uint8_t>(colour));
 }
 
 }  // namespace
@@ -51,22 +61,24 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
   for (int i = 0; i < kColourEntries; ++i) items.push_back(colour_item_text(i, 0));
   int picked = 1;
   ui::ListBox& list = window->add_list(
-      {.row = 0, .col = 0, .width = 11, .rows = 16, .items = items, .bound = &picked,
-       .help_key = colour_help_key(map), .on_pick = [&](ui::ListBox& l) {
+      {.row = kFirstItemRow - 1, .col = 0, .width = 11, .rows = kColourEntries, .items = items,
+       .bound = &picked, .help_key = colour_help_key(map), .framed = true, .frame_style = 1,
+       .on_pick = [&](ui::ListBox& l) {
          l.commit();
          const int k = l.selected();
          if (k < 1 || k > kColourEntries) return;
          const int step = screen.step_code == kStepPrevious ? -1 : +1;
          const int value = step_colour(core.colours, map, k - 1, step, core.run.palette_programming);
-         print_swatch(l.window(), k - 1);
+         print_swatch(l.window(), core, map, k - 1);
          load_palette(kit, core, map);
          l.set_item(k, colour_item_text(k - 1, value));
        }});
   window->draw_box(0, 13, 17, 19, 1, 15);
   load_palette(kit, core, map);
   for (int i = 0; i < kColourEntries; ++i) {
-    list.set_item(i + 1, colour_item_text(i, core.colours.maps[static_cast<size_t>(map)][static_cast<size_t>(i)]));
-    print_swatch(*window, i);
+    const int value = core.colours.maps[static_cast<size_t>(map)][static_cast<size_t>(i)];
+    list.set_item(i + 1, colour_item_text(i, value));
+    print_swatch(*window, core, map, i);
   }
   window->focus(list);
   // It runs with the screen kind of the screen it was opened from.

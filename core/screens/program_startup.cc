@@ -1,5 +1,7 @@
 #include "core/screens/program_startup.h"
 
+#include <cstdio>
+
 #include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
@@ -41,6 +43,36 @@ void show_failure(FrameScreen& screen, const StartupFailure& f) {
   screen.pause(kFailurePauseMs);
 }
 
+}  // namespace
+
+void show_startup_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event) {
+  char text[80];
+  switch (event.kind) {
+    case ProgressEvent::Kind::kStockFile:
+      // Own stock files show their number; the read-only formats only the file name.
+      if (event.stock == 0 || core.run.format == StockFileFormat::kOwn) {
+        screen.print(kStatusRow, kStatusColumn, "LOADING STOCK FILE CACHE : ", ProgressStyle::kLabel);
+        std::snprintf(text, sizeof text, "%4.4d %s      ", event.stock, event.text.c_str());
+      } else {
+        screen.print(kStatusRow, kStatusColumn, "LOADING STOCK FILE CACHE :                             ",
+                     ProgressStyle::kLabel);
+        std::snprintf(text, sizeof text, "%s", event.text.c_str());
+      }
+      screen.print(kStatusRow, kFileColumn, text, ProgressStyle::kLabel);
+      break;
+    case ProgressEvent::Kind::kIndexStock:
+      screen.print(kStatusRow, kStatusColumn, "STOCK INDEX CALCULATION  : ", ProgressStyle::kLabel);
+      std::snprintf(text, sizeof text, "%4.4d %s                     ", event.stock, event.text.c_str());
+      screen.print(kStatusRow, kFileColumn, text, ProgressStyle::kLabel);
+      break;
+    case ProgressEvent::Kind::kNotice:
+      screen.print(kMessageRow, kMessageColumn, event.text, ProgressStyle::kTitle);
+      break;
+  }
+}
+
+namespace {
+
 // The graphics drivers are registered and the display's mode tried once, so
 // that a missing driver shows at start-up rather than at the first graph; a
 // failure is shown and the run goes on.
@@ -74,9 +106,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
   // Loading shows its progress in the start-up window until start-up ends.
-  core.progress = [&screen](int row, int column, std::string_view text, ProgressStyle style) {
-    screen.print(row, column, text, style);
-  };
+  core.progress = [&screen, &core](const ProgressEvent& event) { show_startup_progress(screen, core, event); };
 
   // Before the start list is read the palette is the identity (loading it
   // only hides the cursor); then the colours get their start-up contents.
@@ -86,12 +116,8 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   reset_colour_table(core.colours);
 
   status(screen, "READING START LIST         ");
-  // An empty path (a bare "*" on the command line) names no file.
-  if (core.files[SystemFile::kStartList].empty())
-    core.open_failed = true;
-  else
-    read_start_list(core);
-  if (core.open_failed) return StartupFailure::open(core, SystemFile::kStartList);
+  if (Status read = read_start_list(core); !read)
+    return StartupFailure::open(core, SystemFile::kStartList, std::move(read));
   if (steps.size_cache) steps.size_cache(core.run);
 
   screen.name_help_files(core.files[SystemFile::kHelpMessages], core.files[SystemFile::kHelpIndex]);
@@ -101,12 +127,12 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (steps.open_log) open_run_log(core, steps.log_banner, steps.memory_lines);
 
   status(screen, "READING PARAMETER FILE     ");
-  read_parameter_file(core);
-  if (core.open_failed) return StartupFailure::open(core, SystemFile::kParameters);
+  if (Status read = read_parameter_file(core); !read)
+    return StartupFailure::open(core, SystemFile::kParameters, std::move(read));
 
   status(screen, "READING COLOR FILE         ");
-  read_colour_file(core);
-  if (core.open_failed) return StartupFailure::open(core, colour_file_for(core.run));
+  if (Status read = read_colour_file(core); !read)
+    return StartupFailure::open(core, colour_file_for(core.run), std::move(read));
 
   const bool monochrome = monochrome_text_screens(core.run.monochrome);
   if (monochrome) screen.set_attributes(true);
@@ -131,24 +157,6 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
 }
 
 }  // namespace
-
-std::string StartupFailure::describe() const {
-  if (!reason.empty()) return reason;
-  std::string line = kind == Kind::kOpen ? "**** OPEN FAILED FOR FILE ====> " + text : text;
-  while (!line.empty() && line.back() == ' ') line.pop_back();
-  if (line.empty()) line = kind == Kind::kCancelled ? "start-up cancelled" : "start-up failed";
-  return line;
-}
-
-StartupFailure failure_of(const CoreState& core, const CacheStartup& r) {
-  switch (r.outcome) {
-    case CacheStartup::Outcome::kOk: return StartupFailure::none();
-    case CacheStartup::Outcome::kMemory: return StartupFailure::memory(r.message);
-    case CacheStartup::Outcome::kExpandedBlocks: return StartupFailure::message(r.message);
-    case CacheStartup::Outcome::kOpenFailed: return StartupFailure::open(core, r.file);
-  }
-  return StartupFailure::none();
-}
 
 StartupFailure run_program_startup(ProgramState& s, FrameScreen& screen, const StartupSteps& steps) {
   StartupFailure failure = run_steps(s, screen, steps);

@@ -13,47 +13,11 @@
 #include <string_view>
 
 #include "core/files/run_state.h"
-#include "core/market/stock_cache_startup.h"
+#include "core/files/startup_failure.h"
 #include "core/screens/frame_screen.h"
 #include "core/screens/program_state.h"
 
 namespace zeb {
-
-// How a start-up step failed: what the start-up window shows, and the line
-// standard error gives once the screen is gone.
-struct StartupFailure {
-  enum class Kind {
-    kNone,
-    kOpen,       // a file that could not be opened: `text` is its table entry
-    kMemory,     // an allocation: `text` is the message ("**** MEMORY ALLOCATION FAILED")
-    kMessage,    // any other message, shown alone (expanded-memory blocks)
-    kCancelled,  // the user closed a window that had to be answered: nothing is shown
-  };
-  Kind kind = Kind::kNone;
-  std::string text;
-  std::string reason;  // for standard error; empty: the shown message
-  SystemFile file = SystemFile::kStartList;  // kOpen: the entry that failed
-
-  static StartupFailure none() { return {}; }
-  static StartupFailure open(const CoreState& core, SystemFile entry) {
-    return {Kind::kOpen, core.files.padded(entry), {}, entry};
-  }
-  static StartupFailure memory(std::string message = "**** MEMORY ALLOCATION FAILED",
-                               std::string reason = {}) {
-    return {Kind::kMemory, std::move(message), std::move(reason), SystemFile::kStartList};
-  }
-  static StartupFailure message(std::string message, std::string reason = {}) {
-    return {Kind::kMessage, std::move(message), std::move(reason), SystemFile::kStartList};
-  }
-  static StartupFailure cancelled() { return {Kind::kCancelled, {}, {}, SystemFile::kStartList}; }
-  bool failed() const { return kind != Kind::kNone; }
-  bool cancelled_by_user() const { return kind == Kind::kCancelled; }
-  // The line for standard error: the reason, else the message as shown.
-  std::string describe() const;
-};
-
-// The failure a cache start-up outcome stands for (none when it went well).
-StartupFailure failure_of(const CoreState& core, const CacheStartup& outcome);
 
 inline constexpr int kFailurePauseMs = 6000;
 inline constexpr int kGraphicsSettleMs = 300;
@@ -83,6 +47,9 @@ struct StartupSteps {
   // Whether the graphics trial enters the graphics mode (and lets it settle).
   bool enter_graphics_mode = true;
 };
+
+// Shows one loading event in the start-up window, as start-up does.
+void show_startup_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event);
 
 // Runs start-up on `state`, showing it on `screen`; returns the failure that
 // ended it (none when the program goes on). The finishing steps (the window

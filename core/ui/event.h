@@ -33,6 +33,51 @@ inline constexpr int kKeyDown = 336;
 inline constexpr int kKeyPgDn = 337;
 inline constexpr int kKeyInsert = 338;
 inline constexpr int kKeyDelete = 339;
+inline constexpr int kKeyShiftF1 = 256 + 0x54;  // .. Shift-F10 256 + 0x5D
+inline constexpr int kKeyCtrlF1 = 256 + 0x5E;   // .. Ctrl-F10 256 + 0x67
+inline constexpr int kKeyAltF1 = 256 + 0x68;    // .. Alt-F10 256 + 0x71
+inline constexpr int kKeyAltF2 = kKeyAltF1 + 1;
+inline constexpr int kKeyAltF3 = kKeyAltF1 + 2;
+inline constexpr int kKeyAltF4 = kKeyAltF1 + 3;
+inline constexpr int kKeyF11 = 256 + 0x85;
+inline constexpr int kKeyF12 = 256 + 0x86;
+
+// The PC's code for Alt with a character: 256 + the key's scan code for
+// letters (either case), digits and the punctuation keys that have one
+// (Alt-X is 256 + 0x2D); 0 for characters without one.
+constexpr int alt_key_of_char(int ch) {
+  if (ch >= 'a' && ch <= 'z') ch -= 'a' - 'A';
+  constexpr const char* kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  constexpr int kRowScan[] = {0x10, 0x1E, 0x2C};
+  for (int r = 0; r < 3; ++r) {
+    for (int i = 0; kRows[r][i] != 0; ++i) {
+      if (kRows[r][i] == ch) return 256 + kRowScan[r] + i;
+    }
+  }
+  if (ch >= '1' && ch <= '9') return 256 + 0x78 + (ch - '1');
+  switch (ch) {
+    case '0': return 256 + 0x81;
+    case '-': return 256 + 0x82;
+    case '=': return 256 + 0x83;
+    case '[': return 256 + 0x1A;
+    case ']': return 256 + 0x1B;
+    case ';': return 256 + 0x27;
+    case '\'': return 256 + 0x28;
+    case '`': return 256 + 0x29;
+    case '\\': return 256 + 0x2B;
+    case ',': return 256 + 0x33;
+    case '.': return 256 + 0x34;
+    case '/': return 256 + 0x35;
+    default: return 0;
+  }
+}
+
+// The PC's code for Alt with an extended key that has one (F1..F12); 0 else.
+constexpr int alt_key_of_extended(int key) {
+  if (key >= kKeyF1 && key <= kKeyF10) return kKeyAltF1 + key - kKeyF1;
+  if (key == kKeyF11 || key == kKeyF12) return 256 + 0x8B + key - kKeyF11;
+  return 0;
+}
 
 // Modifier word bits. Only modifiers that the key code does not already
 // carry are reported: Shift-Tab is 271 with modifier word 0, "+" typed with

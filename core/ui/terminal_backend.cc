@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/base/ega_colours.h"
 #include "core/ui/cp437.h"
 
 // The panel library keeps a panel of its own for stdscr on each screen and
@@ -35,6 +37,19 @@ namespace zeb::ui {
 int curses_colour_of_pc(int pc_colour) {
   static constexpr int kMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   return kMap[pc_colour & 7] + (pc_colour & 8);
+}
+
+int xterm_colour_of_register(int reg) {
+  reg &= 63;
+  for (int pc = 0; pc < 16; ++pc) {
+    if (kDefaultEgaPalette[static_cast<size_t>(pc)] == reg) return curses_colour_of_pc(pc);
+  }
+  // The cube's six levels are 0, 95, 135, 175, 215, 255: the EGA levels 0,
+  // 85, 170, 255 come nearest to steps 0, 1, 3, 5.
+  static constexpr int kStep[4] = {0, 1, 3, 5};
+  const uint32_t rgb = ega_colour_rgb(reg);
+  auto step = [rgb](int shift) { return kStep[((rgb >> shift) & 0xFF) / 0x55]; };
+  return 16 + 36 * step(16) + 6 * step(8) + step(0);
 }
 
 TerminalLook terminal_look(uint8_t a, TerminalColours colours, bool monochrome) {
@@ -111,6 +126,12 @@ constexpr AlternateKey kAlternateKeys[] = {
     {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)}, {"\x1b[[A", KEY_F(1)},
     {"\x1b[[B", KEY_F(2)},   {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},
     {"\x1b[[E", KEY_F(5)},
+    // Alt with F1..F10 as xterm sends them, for terminal descriptions
+    // without them (screen): the graph display takes Alt-F2..Alt-F4.
+    {"\x1b[1;3P", KEY_F(49)}, {"\x1b[1;3Q", KEY_F(50)}, {"\x1b[1;3R", KEY_F(51)},
+    {"\x1b[1;3S", KEY_F(52)}, {"\x1b[15;3~", KEY_F(53)}, {"\x1b[17;3~", KEY_F(54)},
+    {"\x1b[18;3~", KEY_F(55)}, {"\x1b[19;3~", KEY_F(56)}, {"\x1b[20;3~", KEY_F(57)},
+    {"\x1b[21;3~", KEY_F(58)},
 };
 
 // One kit window on the terminal: its cells in an ncurses window inside a
@@ -145,15 +166,8 @@ class TerminalBackend : public Backend {
       colours16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
       colour_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 65);
     }
-    if (colour_) {
-      int fgs = colours16_ ? 16 : 8;
-      for (int fg = 0; fg < fgs; ++fg) {
-        for (int bg = 0; bg < 8; ++bg) {
-          init_pair(static_cast<short>(1 + fg * 8 + bg), static_cast<short>(curses_colour_of_pc(fg)),
-                    static_cast<short>(curses_colour_of_pc(bg)));
-        }
-      }
-    }
+    for (int pc = 0; pc < 16; ++pc) shown_[static_cast<size_t>(pc)] = curses_colour_of_pc(pc);
+    init_pairs();
     // Cursor and function keys come in either keypad mode: keys typed
     // before the program switched the terminal over, and terminals that
     // ignore the switch, send the other form.
@@ -214,19 +228,20 @@ class TerminalBackend : public Backend {
     if (stopped_) return Event{EventKind::kNoInput};
     int failures = 0;
     while (true) {
-      timeout(timeout_ms < 0 ? -1 : timeout_ms);
-      // Reading refreshes the window read from when it was written to since
-      // its last refresh, over the panels: see that it is not.
-      if (is_wintouched(stdscr)) update();
-      wint_t ch = 0;
-      int r = wget_wch(stdscr, &ch);
-      if (r == ERR) {
+      std::optional<RawKey> raw = std::exchange(left_over_, std::nullopt);
+      if (!raw) raw = read_raw(timeout_ms);
+      if (!raw) {
         if (timeout_ms >= 0) return std::nullopt;
         // A waiting read that fails again and again has lost its input.
         if (++failures >= 3) return Event{EventKind::kNoInput};
         continue;
       }
-      std::optional<Event> ev = r == KEY_CODE_YES ? special(static_cast<int>(ch)) : plain(ch);
+      std::optional<Event> ev;
+      if (raw->code && (raw->value == KEY_RESIZE || raw->value == KEY_MOUSE)) {
+        ev = terminal_event(raw->value);
+      } else {
+        ev = decode_terminal_input(*raw, [this] { return read_raw(0); }, left_over_);
+      }
       if (!ev) {
         if (timeout_ms >= 0) return std::nullopt;
         continue;
@@ -247,15 +262,27 @@ class TerminalBackend : public Backend {
     repaint_all();
   }
 
+  // With 256 colours each PC colour is drawn in the terminal colour nearest
+  // its register, and the terminal's own palette stays as it is; with fewer
+  // the terminal's colours are redefined where it allows (and restored at
+  // the end). Other terminals show the standard colours.
   void load_palette(const std::array<int, 16>& registers) override {
-    if (!colours16_ || !can_change_color()) return;
+    if (stopped_ || !colour_) return;
+    if (colours16_ && COLORS >= 256) {
+      for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = xterm_colour_of_register(registers[i]);
+      init_pairs();
+      repaint_all();
+      return;
+    }
+    if (!can_change_color()) return;
+    const int count = colours16_ ? 16 : 8;
     if (!saved_palette_) {
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < count; ++i) {
         color_content(static_cast<short>(i), &saved_[i][0], &saved_[i][1], &saved_[i][2]);
       }
       saved_palette_ = true;
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
       int reg = registers[static_cast<size_t>(i)] & 63;
       auto level = [reg](int primary_bit, int secondary_bit) {
         int v = ((reg >> primary_bit) & 1) * 2 + ((reg >> secondary_bit) & 1);
@@ -289,7 +316,7 @@ class TerminalBackend : public Backend {
     layers_.clear();
     drop_small_message();
     if (saved_palette_) {
-      for (int i = 0; i < 16; ++i) {
+      for (int i = 0; i < (colours16_ ? 16 : 8); ++i) {
         init_color(static_cast<short>(i), saved_[i][0], saved_[i][1], saved_[i][2]);
       }
     }
@@ -300,6 +327,20 @@ class TerminalBackend : public Backend {
 
  private:
   bool too_small() const { return LINES < kRows || COLS < kCols; }
+
+  // A colour pair for each PC foreground and background, in the terminal
+  // colours that show them now.
+  void init_pairs() {
+    if (!colour_) return;
+    const int fgs = colours16_ ? 16 : 8;
+    for (int fg = 0; fg < fgs; ++fg) {
+      for (int bg = 0; bg < 8; ++bg) {
+        init_pair(static_cast<short>(1 + fg * 8 + bg),
+                  static_cast<short>(shown_[static_cast<size_t>(fg)]),
+                  static_cast<short>(shown_[static_cast<size_t>(bg)]));
+      }
+    }
+  }
 
   Layer* find(WindowId id) {
     for (Layer& layer : layers_) {
@@ -424,70 +465,32 @@ class TerminalBackend : public Backend {
     doupdate();
   }
 
-  std::optional<Event> plain(wint_t ch) {
-    switch (ch) {
-      case 10: case 13: return Event::key_press(kKeyEnter);
-      case 8: case 127: return Event::key_press(kKeyBackspace);
-      default: break;
-    }
-    if (ch < 128) return Event::key_press(static_cast<int>(ch));
-    int b = unicode_to_cp437(static_cast<char32_t>(ch));
-    if (b < 0) return std::nullopt;
-    return Event::key_press(b);
+  // The next raw key within `timeout_ms` (< 0 waits), or none.
+  std::optional<RawKey> read_raw(int timeout_ms) {
+    timeout(timeout_ms < 0 ? -1 : timeout_ms);
+    // Reading refreshes the window read from when it was written to since
+    // its last refresh, over the panels: see that it is not.
+    if (is_wintouched(stdscr)) update();
+    wint_t ch = 0;
+    int r = wget_wch(stdscr, &ch);
+    if (r == ERR) return std::nullopt;
+    return RawKey{r == KEY_CODE_YES, static_cast<int>(ch)};
   }
 
-  std::optional<Event> special(int code) {
-    switch (code) {
-      case KEY_RESIZE:
-        rebuild();
-        clearok(curscr, TRUE);
-        update();
-        return std::nullopt;
-      case KEY_MOUSE: {
-        MEVENT me;
-        if (getmouse(&me) != OK) return std::nullopt;
-        EventKind kind = EventKind::kMouseOther;
-        if (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) kind = EventKind::kMouseLeft;
-        if (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) kind = EventKind::kMouseRight;
-        return Event::mouse(kind, me.y, me.x);
-      }
-      case KEY_UP: return Event::key_press(kKeyUp);
-      case KEY_DOWN: return Event::key_press(kKeyDown);
-      case KEY_LEFT: return Event::key_press(kKeyLeft);
-      case KEY_RIGHT: return Event::key_press(kKeyRight);
-      case KEY_PPAGE: return Event::key_press(kKeyPgUp);
-      case KEY_NPAGE: return Event::key_press(kKeyPgDn);
-      case KEY_HOME: return Event::key_press(kKeyHome);
-      case KEY_END: return Event::key_press(kKeyEnd);
-      case KEY_IC: return Event::key_press(kKeyInsert);
-      case KEY_DC: return Event::key_press(kKeyDelete);
-      case KEY_BTAB: return Event::key_press(kKeyShiftTab);
-      case KEY_ENTER: return Event::key_press(kKeyEnter);
-      case KEY_BACKSPACE: return Event::key_press(kKeyBackspace);
-      case KEY_SR: return Event::key_press(kKeyUp, kModShift);
-      case KEY_SF: return Event::key_press(kKeyDown, kModShift);
-      case KEY_SLEFT: return Event::key_press(kKeyLeft, kModShift);
-      case KEY_SRIGHT: return Event::key_press(kKeyRight, kModShift);
-      case KEY_SHOME: return Event::key_press(kKeyHome, kModShift);
-      case KEY_SEND: return Event::key_press(kKeyEnd, kModShift);
-      default: break;
+  // The terminal's own codes: a change of size, a mouse event.
+  std::optional<Event> terminal_event(int code) {
+    if (code == KEY_RESIZE) {
+      rebuild();
+      clearok(curscr, TRUE);
+      update();
+      return std::nullopt;
     }
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return Event::key_press(kKeyF1 + code - KEY_F(1));
-    if (code == KEY_F(11)) return Event::key_press(256 + 0x85);
-    if (code == KEY_F(12)) return Event::key_press(256 + 0x86);
-    // Shift+F1..F10 arrive as F13..F22: PC codes 256 + 84.. .
-    if (code >= KEY_F(13) && code <= KEY_F(22)) return Event::key_press(256 + 84 + code - KEY_F(13));
-    if (const char* name = keyname(code)) {
-      size_t len = std::strlen(name);
-      for (const NamedKey& k : kModifiedKeys) {
-        size_t plen = std::strlen(k.prefix);
-        if (len == plen + 1 && std::strncmp(name, k.prefix, plen) == 0 && name[plen] >= '2' &&
-            name[plen] <= '8') {
-          return Event::key_press(k.key, modifiers_of_digit(name[plen]));
-        }
-      }
-    }
-    return std::nullopt;
+    MEVENT me;
+    if (getmouse(&me) != OK) return std::nullopt;
+    EventKind kind = EventKind::kMouseOther;
+    if (me.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) kind = EventKind::kMouseLeft;
+    if (me.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) kind = EventKind::kMouseRight;
+    return Event::mouse(kind, me.y, me.x);
   }
 
   SCREEN* screen_;
@@ -498,11 +501,103 @@ class TerminalBackend : public Backend {
   bool stopped_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
+  std::array<int, 16> shown_{};  // the terminal colour of each PC colour
   std::vector<Layer> layers_;  // bottom to top, as the kit's windows
   WINDOW* small_win_ = nullptr;
   PANEL* small_panel_ = nullptr;
   CursorState cursor_;
+  std::optional<RawKey> left_over_;  // read after an Esc, not part of an Alt key
 };
+
+}  // namespace
+
+std::optional<Event> decode_terminal_key(const RawKey& key) {
+  if (!key.code) {
+    const int ch = key.value;
+    switch (ch) {
+      case 10: case 13: return Event::key_press(kKeyEnter);
+      case 8: case 127: return Event::key_press(kKeyBackspace);
+      default: break;
+    }
+    if (ch >= 0 && ch < 128) return Event::key_press(ch);
+    int b = unicode_to_cp437(static_cast<char32_t>(ch));
+    if (b < 0) return std::nullopt;
+    return Event::key_press(b);
+  }
+  const int code = key.value;
+  switch (code) {
+    case KEY_UP: return Event::key_press(kKeyUp);
+    case KEY_DOWN: return Event::key_press(kKeyDown);
+    case KEY_LEFT: return Event::key_press(kKeyLeft);
+    case KEY_RIGHT: return Event::key_press(kKeyRight);
+    case KEY_PPAGE: return Event::key_press(kKeyPgUp);
+    case KEY_NPAGE: return Event::key_press(kKeyPgDn);
+    case KEY_HOME: return Event::key_press(kKeyHome);
+    case KEY_END: return Event::key_press(kKeyEnd);
+    case KEY_IC: return Event::key_press(kKeyInsert);
+    case KEY_DC: return Event::key_press(kKeyDelete);
+    case KEY_BTAB: return Event::key_press(kKeyShiftTab);
+    case KEY_ENTER: return Event::key_press(kKeyEnter);
+    case KEY_BACKSPACE: return Event::key_press(kKeyBackspace);
+    case KEY_SR: return Event::key_press(kKeyUp, kModShift);
+    case KEY_SF: return Event::key_press(kKeyDown, kModShift);
+    case KEY_SLEFT: return Event::key_press(kKeyLeft, kModShift);
+    case KEY_SRIGHT: return Event::key_press(kKeyRight, kModShift);
+    case KEY_SHOME: return Event::key_press(kKeyHome, kModShift);
+    case KEY_SEND: return Event::key_press(kKeyEnd, kModShift);
+    default: break;
+  }
+  // The function keys as ncurses numbers them after xterm: F1..F12 plain,
+  // then Shift (13..24), Ctrl (25..36), Ctrl+Shift (37..48) and Alt (49..60).
+  if (code >= KEY_F(1) && code <= KEY_F(60)) {
+    const int n = code - KEY_F(1);
+    const int f = n % 12;  // 0..11
+    switch (n / 12) {
+      case 0: return Event::key_press(f < 10 ? kKeyF1 + f : kKeyF11 + f - 10);
+      case 1: return Event::key_press(f < 10 ? kKeyShiftF1 + f : 256 + 0x87 + f - 10);
+      case 2: return Event::key_press(f < 10 ? kKeyCtrlF1 + f : 256 + 0x89 + f - 10);
+      case 4: return Event::key_press(f < 10 ? kKeyAltF1 + f : 256 + 0x8B + f - 10);
+      default: return std::nullopt;  // the PC has no Ctrl+Shift function keys
+    }
+  }
+  if (const char* name = keyname(code)) {
+    size_t len = std::strlen(name);
+    for (const NamedKey& k : kModifiedKeys) {
+      size_t plen = std::strlen(k.prefix);
+      if (len == plen + 1 && std::strncmp(name, k.prefix, plen) == 0 && name[plen] >= '2' &&
+          name[plen] <= '8') {
+        return Event::key_press(k.key, modifiers_of_digit(name[plen]));
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Event> decode_terminal_input(const RawKey& first,
+                                           const std::function<std::optional<RawKey>()>& waiting,
+                                           std::optional<RawKey>& left_over) {
+  if (first.code || first.value != kKeyEsc) return decode_terminal_key(first);
+  // A terminal sends Alt with a key as Esc and the key at once; a key
+  // pressed after a lone Esc is not yet waiting when the Esc is read.
+  std::optional<RawKey> next = waiting();
+  if (!next) return Event::key_press(kKeyEsc);
+  if (!next->code && next->value >= 32 && next->value < 127) {
+    if (int alt = alt_key_of_char(next->value)) return Event::key_press(alt);
+    return Event::key_press(next->value, kModAlt);
+  }
+  if (next->code) {
+    // Alt with a function key, where the terminal sends it as Esc and the key.
+    std::optional<Event> key = decode_terminal_key(*next);
+    if (key && key->modifiers == 0) {
+      if (int alt = alt_key_of_extended(key->key)) return Event::key_press(alt);
+    }
+  }
+  // Esc, then a key of its own (another Esc, Enter, an arrow): both count.
+  left_over = next;
+  return Event::key_press(kKeyEsc);
+}
+
+namespace {
 
 // Wide characters need a UTF-8 locale; without one in the environment the
 // C one with UTF-8 still draws the frames.

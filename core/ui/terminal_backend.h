@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/ui/backend.h"
 
@@ -14,6 +16,30 @@ namespace zeb::ui {
 // The backend on the process's terminal, or none when standard input or
 // output is not a terminal or TERM names no usable one.
 std::unique_ptr<Backend> make_terminal_backend(bool mouse);
+
+// One key as ncurses reads it: a key code (KEY_UP, KEY_F(50), ...) or a
+// character (Unicode).
+struct RawKey {
+  bool code = false;
+  int value = 0;
+};
+
+// The PC key event of a key the terminal sent: characters as themselves (in
+// code page 437), ncurses' key codes as 256 + the PC scan code (Shift, Ctrl
+// and Alt with F1..F12 included); none for a key the PC has no code for.
+// The terminal's own codes (size change, mouse) are not keys.
+std::optional<Event> decode_terminal_key(const RawKey& key);
+
+// Decodes the keys from `first` on: an Esc that another key follows at once
+// (`waiting` gives the key already waiting, none when the Esc came alone) is
+// Alt with that key: Alt with a letter, digit or punctuation key as the PC
+// codes it (Alt-X 256 + 0x2D), other printable characters with the Alt
+// modifier, and Alt with F1..F12 for terminals that send it so. Only a lone
+// Esc is Esc. A key waiting that does not make an Alt key is handed back
+// through `left_over`, to be the next key read.
+std::optional<Event> decode_terminal_input(const RawKey& first,
+                                           const std::function<std::optional<RawKey>()>& waiting,
+                                           std::optional<RawKey>& left_over);
 
 // How the terminal shows a PC text attribute.
 enum class TerminalColours { kSixteen, kEight, kNone };
@@ -37,5 +63,10 @@ TerminalLook terminal_look(uint8_t attr, TerminalColours colours, bool monochrom
 // The curses colour (0..15) for a PC colour number (0..15): the PC orders
 // blue before red, curses red before blue.
 int curses_colour_of_pc(int pc_colour);
+
+// The terminal colour of a 256-colour terminal that shows an EGA palette
+// register value: the terminal's own colour for one of the sixteen the
+// adapter starts with, else the nearest colour of the 6 x 6 x 6 cube.
+int xterm_colour_of_register(int reg);
 
 }  // namespace zeb::ui

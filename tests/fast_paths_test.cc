@@ -1,0 +1,182 @@
+// The one-pass versions of the day window, the weighted average, the
+// standard deviation and the stock-earnings window, checked against plain
+// walks written straight from their definitions, over rows with no-data
+// gaps, large volumes and windows from hand-made table files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "analyzer/engine/column_functions.h"
+#include "analyzer/engine/moving_average.h"
+#include "analyzer/engine/price_functions.h"
+#include "support/engine_fixture.h"
+
+namespace zeb {
+namespace {
+
+using testing::EngineFixture;
+using testing::ND;
+using Rows = std::array<int32_t, kDays>;
+
+// Row k: minimum, maximum or average of the valid raw rows k + a .. k + b.
+void day_window_walk(Rows& rows, int type, int start, int end) {
+  if (start == 260 && end == 260) return;
+  int a = start - 260, b = end - 260;
+  if (a > b) std::swap(a, b);
+  type = std::clamp(type, 0, 2);
+  const Rows raw = rows;
+  for (int k = 0; k < kDays; ++k) {
+    if (raw[k] == ND) continue;
+    int32_t lo = 0, hi = 0;
+    int64_t sum = 0;
+    int count = 0;
+    for (int j = std::max(k + a, 0); j <= std::min(k + b, kDays - 1); ++j) {
+      if (raw[j] == ND) continue;
+      if (count == 0 || raw[j] < lo) lo = raw[j];
+      if (count == 0 || raw[j] > hi) hi = raw[j];
+      sum += raw[j];
+      ++count;
+    }
+    rows[k] = count == 0 ? ND : type == 0 ? lo : type == 1 ? hi : static_cast<int32_t>(sum / count);
+  }
+}
+
+// Row k: the last n valid rows from k down to 1, weighted n, n - 1, ...
+void weighted_walk(Rows& rows, int n) {
+  for (int k = kDays - 1; k >= 0; --k) {
+    if (rows[k] == ND) continue;
+    if (k < n - 1 && k < 50) {
+      rows[k] = ND;
+      continue;
+    }
+    int64_t sum = 0, weights = 0;
+    int w = n;
+    for (int j = k; j >= 1 && w > 0; --j) {
+      if (rows[j] == ND) continue;
+      sum += int64_t{rows[j]} * w;
+      weights += w;
+      --w;
+    }
+    rows[k] = weights == 0 ? ND : static_cast<int32_t>(sum / weights);
+  }
+}
+
+// Standard deviation of the last n valid rows from k down to 1, each
+// squared deviation divided by n - 1 before adding; bisected root.
+Rows std_deviation_walk(const Rows& src, int n) {
+  Rows out;
+  for (int k = 0; k < kDays; ++k) {
+    out[k] = ND;
+    if (src[k] == ND) continue;
+    std::vector<int64_t> taken;
+    for (int j = k; j >= 1 && static_cast<int>(taken.size()) < n; --j)
+      if (src[j] != ND) taken.push_back(src[j]);
+    if (taken.empty()) continue;
+    int64_t sum = 0;
+    for (int64_t v : taken) sum += v;
+    const int64_t mean = sum / static_cast<int64_t>(taken.size());
+    uint64_t variance = 0;
+    for (int64_t v : taken) {
+      const uint64_t d = static_cast<uint64_t>(v > mean ? v - mean : mean - v);
+      variance += d * d / static_cast<uint64_t>(n - 1);
+    }
+    uint64_t low = 0, high = variance, mid = 0;
+    for (;;) {
+      mid = (low + high) / 2;
+      if (high - low < 3 || mid == 0) break;
+      if (variance / mid >= mid) low = mid; else high = mid;
+    }
+    out[k] = static_cast<int32_t>(std::min<uint64_t>(mid, kLargestValue));
+  }
+  return out;
+}
+
+Rows random_rows(std::mt19937& rng, int32_t low, int32_t high, int gaps_in_ten) {
+  std::uniform_int_distribution<int32_t> value(low, high);
+  std::uniform_int_distribution<int> gap(0, 9);
+  Rows r;
+  for (int32_t& v : r) v = gap(rng) < gaps_in_ten ? ND : value(rng);
+  return r;
+}
+
+TEST(FastPaths, DayWindowMatchesThePlainWalk) {
+  std::mt19937 rng(7);
+  const int bounds[][2] = {{260, 260}, {250, 260}, {240, 260}, {260, 250}, {1, 260},
+                           {0, 0},     {255, 255}, {-40, 300}, {400, 9999}, {-9999, -5}};
+  for (int gaps : {0, 3, 9})
+    for (const auto& b : bounds)
+      for (int type : {0, 1, 2, 7}) {
+        Rows fast = random_rows(rng, -50000, 3000000, gaps), plain = fast;
+        apply_day_window(fast, type, b[0], b[1]);
+        day_window_walk(plain, type, b[0], b[1]);
+        EXPECT_EQ(fast, plain) << "window " << b[0] << ".." << b[1] << " type " << type
+                               << " gaps " << gaps;
+      }
+}
+
+TEST(FastPaths, WeightedAverageMatchesThePlainWalk) {
+  std::mt19937 rng(11);
+  for (int gaps : {0, 2, 8})
+    for (int n : {2, 3, 20, 49, 51, 200, 260, 400}) {
+      Rows fast = random_rows(rng, -2000000000, 2000000000, gaps), plain = fast;
+      weighted_average(fast, n);
+      weighted_walk(plain, n);
+      EXPECT_EQ(fast, plain) << "n " << n << " gaps " << gaps;
+    }
+}
+
+TEST(FastPaths, StandardDeviationMatchesThePlainWalk) {
+  std::mt19937 rng(13);
+  struct Range { int32_t low, high; };
+  const Range ranges[] = {{9000, 12000}, {0, 900000}, {-2000000000, 2000000000}};
+  for (const Range& range : ranges)
+    for (int gaps : {0, 4})
+      for (int n : {2, 3, 20, 259, 300}) {
+        EngineFixture f;
+        const Rows src = random_rows(rng, range.low, range.high, gaps);
+        f.fill_slot(0, std::vector<int32_t>(src.begin(), src.end()));
+        f.set(1, {30, 0, 0, n, 0, 0, 1, 0});
+        EvalContext ctx = f.context_for(1);
+        evaluate_std_deviation(ctx, f.column(1), 1);
+        const Rows plain = std_deviation_walk(src, n);
+        EXPECT_EQ(f.rows(1, 0, kDays - 1), std::vector<int32_t>(plain.begin(), plain.end()))
+            << "n " << n << " range " << range.low << ".." << range.high << " gaps " << gaps;
+      }
+}
+
+TEST(FastPaths, EarningsWindowsMatchDayByDay) {
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> earnings(-300, 900), month(1, 12), year(0, 99);
+  for (int trial = 0; trial < 40; ++trial) {
+    StockRecord r;
+    for (int q = 0; q < 16; ++q) r.set_earnings(q, static_cast<int16_t>(earnings(rng)));
+    r.set_earnings(kEarningsStartCode, static_cast<int16_t>(month(rng) * 100 + year(rng)));
+    const EarningsCurve curve(r);
+    const int windows[][2] = {{0, 0}, {-259, 0}, {-3000, 4000}, {100, 2000}, {-9999, -9000}};
+    for (int y : {0, 39, 40, 99, year(rng)})
+      for (const auto& w : windows)
+        for (int s : {0, 130, 259}) {
+          int32_t lo = 0, hi = 0;
+          int64_t sum = 0;
+          bool any = false;
+          for (int d = s + w[0]; d <= s + w[1]; ++d) {
+            const int32_t e = earnings_at(r, y, d);
+            lo = any ? std::min(lo, e) : e;
+            hi = any ? std::max(hi, e) : e;
+            sum += e;
+            any = true;
+          }
+          const EarningsCurve::Window fast = curve.window(y, s + w[0], s + w[1]);
+          EXPECT_EQ(fast.low, lo) << trial << " year " << y << " day " << s + w[0];
+          EXPECT_EQ(fast.high, hi) << trial << " year " << y << " day " << s + w[0];
+          EXPECT_EQ(fast.sum, sum) << trial << " year " << y << " day " << s + w[0];
+        }
+  }
+}
+
+}  // namespace
+}  // namespace zeb
