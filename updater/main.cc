@@ -12,7 +12,9 @@
 #include "core/screens/save_dialog.h"
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
+#include "core/base/stop_signal.h"
 #include "core/base/version.h"
+#include "core/screens/program_startup.h"
 #include "updater/options.h"
 #include "updater/run_window.h"
 #include "updater/set_date.h"
@@ -47,7 +49,11 @@ int main(int argc, char** argv) {
     session.core.run.interactive = false;  // moves the date and ends, asking nothing
   }
 
+  // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
+  // terminal is set up, so that it leaves them to us).
+  zeb::catch_stop_signals();
   auto kit = zeb::ui::Kit::start({});
+  zeb::end_runs_by_signal(*kit, session.core);
   zeb::UpdaterEnvironment env;
   env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
   if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
@@ -60,6 +66,9 @@ int main(int argc, char** argv) {
   } else if (!session.startup_failure.failed()) {
     zeb::run_update_window(session, *kit);
   }
+  // A run without the user reads no keys: a stop signal that came during
+  // its work ends it here, before anything more is written.
+  if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_updater_shutdown(session, *kit, env);
   for (const std::string& line : report) std::printf("%s\n", line.c_str());
   if (!session.week_shift_status) {
