@@ -16,7 +16,9 @@
 #include "core/files/start_list_argument.h"
 #include "analyzer/startup_steps.h"
 #include "core/screens/text_frame_screen.h"
+#include "core/base/stop_signal.h"
 #include "core/base/version.h"
+#include "core/screens/program_startup.h"
 
 namespace {
 
@@ -40,8 +42,7 @@ int main(int argc, char** argv) {
   zeb::AnalyzerOptions options;
   std::string error;
   if (!zeb::parse_analyzer_options(args, options, error)) {
-    std::fprintf(stderr, "analyzer: %s\n%s\n", error.c_str(), zeb::analyzer_usage().c_str());
-    return 2;
+    return zeb::report_command_line_error(stderr, "analyzer", error, zeb::analyzer_usage());
   }
   if (options.help) {
     std::fputs(zeb::analyzer_help().c_str(), stdout);
@@ -54,6 +55,11 @@ int main(int argc, char** argv) {
 
   zeb::Session session;
   session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
+  // A drive root that is not there is refused before anything is tried in it.
+  if (zeb::Status root = session.core.dos.check_root(); !root) {
+    std::fprintf(stderr, "analyzer: %s\n", root.message().c_str());
+    return 1;
+  }
   if (options.has_start_list) zeb::apply_start_list_argument(session.core, options.start_list);
   if (options.has_export) {
     // Headless: no terminal, no graphics window, nothing written at the end.
@@ -67,21 +73,26 @@ int main(int argc, char** argv) {
     return zeb::run_graph_export(session, request, stderr);
   }
 
+  // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
+  // terminal is set up, so that it leaves them to us).
+  zeb::catch_stop_signals();
   std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
+  zeb::end_runs_by_signal(*kit, session.core);
   session.graphics.presenter = make_presenter(options, kit->is_terminal());
   zeb::TextFrameScreen screen(*kit, session);
   const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks(kit.get());
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0 && session.core.run.interactive) zeb::run_main_screen(*kit, session);
+  // A signal that came while nothing read keys (start-up's loading) ends the
+  // run here, before shutdown writes anything.
+  if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
   // A start-up that failed is not a finished run: batch files can tell, and
   // standard error says why (without a terminal nothing else does).
   if (session.startup_status != 0) {
-    std::fprintf(stderr, "analyzer: %s\n", session.startup_failure.describe().c_str());
-    if (!session.core.dos.last_error().empty())
-      std::fprintf(stderr, "analyzer: %s\n", session.core.dos.last_error().c_str());
+    zeb::report_startup_failure(stderr, "analyzer", session.startup_failure, session.core.dos);
     return 1;
   }
   return 0;

@@ -182,7 +182,7 @@ TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
   fs::remove_all(dir);
 }
 
-TEST(AtomicFileTest, ReadsWholeFilesAndDirectoriesAsEmpty) {
+TEST(AtomicFileTest, ReadsWholeFilesAndRefusesDirectories) {
   fs::path dir = testing::fresh_temp_dir("read-file");
   std::string big(200000, 'x');
   for (size_t i = 0; i < big.size(); i += 97) big[i] = static_cast<char>(i % 251);
@@ -193,9 +193,7 @@ TEST(AtomicFileTest, ReadsWholeFilesAndDirectoriesAsEmpty) {
   EXPECT_EQ(got, big);
   ASSERT_TRUE(read_file(dir / "EMPTY", got));
   EXPECT_EQ(got, "");
-  got = "stale";
-  ASSERT_TRUE(read_file(dir, got));
-  EXPECT_EQ(got, "");
+  EXPECT_TRUE(read_file(dir, got).is_not_found());
   EXPECT_TRUE(read_file(dir / "NONE", got).is_not_found());
   fs::remove_all(dir);
 }

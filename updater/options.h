@@ -14,13 +14,16 @@ namespace zeb {
 
 struct UpdaterOptions : CommandLine {
   std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
+  std::vector<std::string> import_csv;  // --import-csv FILE...
+  bool adjusted = false;             // --adjusted: the Adj Close column
 };
 
 // Parses argv[1..]. On a bad command line returns false with `error` set.
 bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,
                            std::string& error);
 
-// The --help text (its first line is the usage).
+// The usage synopsis, and the --help text that begins with it.
 std::string updater_usage();
+std::string updater_help();
 
 }  // namespace zeb

@@ -176,6 +176,7 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
   steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
   steps.before_loading = [&s, &kit] {
     if (s.set_date) return move_to_set_date(s, *s.set_date);
+    if (s.csv_import) return StartupFailure::none();  // the date stays where it is
     // The system date screen in every run; without the user it moves the
     // date one trading day on by itself.
     SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};
@@ -278,9 +279,11 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
 
 void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
   CoreState& core = s.core;
-  // A run without the user whose start-up failed did no update: the day it
-  // moved on to is not kept, so that the next run updates that day.
-  const bool keep_date = !(s.startup_failed() && !core.run.interactive);
+  // A run that did no update keeps no date: a run without the user whose
+  // start-up failed, and a run whose selection window was left with Esc,
+  // leave the parameter file as they found it, so that the next run
+  // updates the day this one would have.
+  const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled();
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
   // A failed write is logged by the writer; the run is over.
   if (core.colours.changed) save_colour_file(core, env.save_dialog);

@@ -232,7 +232,13 @@ constexpr bool names_complete() {
     for (int j = 0; j < i; ++j)
       if (kFunctions[j].code == kFunctions[i].code) return false;
     const bool computed = kFunctions[i].kind != K::kEmpty && kFunctions[i].kind != K::kNotes;
+    // GCC's sanitizers make a function's address no constant: the release
+    // build checks the evaluators.
+#if !defined(__SANITIZE_ADDRESS__)
     if (computed != (kFunctions[i].evaluate != nullptr)) return false;
+#else
+    (void)computed;
+#endif
   }
   return true;
 }

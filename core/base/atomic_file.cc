@@ -65,6 +65,24 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes)
   return Status::ok();
 }
 
+// Why `path` cannot be opened for reading, or empty when it can be tried.
+std::string unreadable(const std::filesystem::path& path) {
+  if (path.empty()) return "no file named (an empty path)";
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      struct stat dir;
+      const std::filesystem::path parent = path.parent_path();
+      const bool parent_there = parent.empty() || (::stat(parent.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode));
+      return path.string() + (parent_there ? ": no such file" : ": no such directory");
+    }
+    if (errno == EACCES) return path.string() + ": permission denied";
+    return errno_text(path);
+  }
+  if (!S_ISREG(st.st_mode)) return path.string() + ": not a regular file";
+  return {};
+}
+
 void sync_directory(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -114,23 +132,25 @@ std::vector<Status> AtomicWriteBatch::commit() {
 }
 
 Status read_file(const std::filesystem::path& path, std::string& bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Status::not_found(path.string());
+  // Non-blocking, so that a FIFO named as a file is refused, not waited on.
+  int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
-    return Status::io_error(path.string());
+    fd = -1;
+    errno = 0;
   }
-  if (S_ISDIR(st.st_mode)) {
-    // A directory opens but holds no bytes.
-    ::close(fd);
-    bytes.clear();
-    return Status::ok();
+  if (fd < 0) {
+    // Only a file that cannot be read asks why.
+    const int error = errno;
+    if (std::string why = unreadable(path); !why.empty()) return Status::not_found(why);
+    if (error == EACCES) return Status::not_found(path.string() + ": permission denied");
+    errno = error;
+    return Status::not_found(errno_text(path));
   }
   // One read for a file of the size fstat gave: a regular file that gives
-  // less than was asked for is at its end. One that grew meanwhile, and
-  // anything else, is read on until a read gives nothing.
-  const bool regular = S_ISREG(st.st_mode);
+  // less than was asked for is at its end; one that grew meanwhile is read
+  // on.
   std::string out(static_cast<size_t>(st.st_size > 0 ? st.st_size : 0) + 1, '\0');
   size_t used = 0;
   while (true) {
@@ -144,7 +164,7 @@ Status read_file(const std::filesystem::path& path, std::string& bytes) {
     }
     if (n == 0) break;
     used += static_cast<size_t>(n);
-    if (regular && static_cast<size_t>(n) < asked) break;
+    if (static_cast<size_t>(n) < asked) break;
   }
   ::close(fd);
   out.resize(used);

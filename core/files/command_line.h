@@ -4,6 +4,7 @@
 // options that take a value ("--name VALUE" or "--name=VALUE").
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,13 +24,27 @@ struct CommandLine {
 // An option of one program that takes a value. `take` returns false with
 // `error` set when the value is refused.
 struct ValueOption {
+  enum class Takes {
+    kOne,   // "--name VALUE" or "--name=VALUE"
+    kNone,  // a switch: "--name" alone; `take` gets an empty value
+    kMany,  // "--name V1 V2 ...": every following argument up to the next
+            // one beginning with "-" (an option, or "--" before the start
+            // list); at least one. `take` gets each in turn.
+  };
   std::string_view name;
   std::function<bool(const std::string& value, std::string& error)> take;
+  Takes takes = Takes::kOne;
 };
 
 // Parses argv[1..] into `line`, handing the program's own options to `own`.
 // On a bad command line returns false with `error` naming what was wrong.
 bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
                         const std::vector<ValueOption>& own, std::string& error);
+
+// Every program's answer to a bad command line: "PROGRAM: ERROR" on one
+// line, then the usage synopsis, on `err`. Returns the exit code 2.
+inline constexpr int kExitUsage = 2;
+int report_command_line_error(std::FILE* err, std::string_view program, std::string_view error,
+                              std::string_view usage);
 
 }  // namespace zeb

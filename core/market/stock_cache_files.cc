@@ -38,7 +38,8 @@ class InstallationStockFiles final : public StockFiles {
     Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
     std::string text;
     if (s) s = read_dos_text(path, text);
-    if (!s) return Status::not_found(core.files[SystemFile::kStockList]);
+    // The status names the host path tried and why it could not be read.
+    if (!s) return Status::not_found(s.message());
     entries = parse_stock_list(text, core.run.format);
     return Status::ok();
   }
