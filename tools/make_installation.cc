@@ -27,8 +27,11 @@ namespace fs = std::filesystem;
 
 constexpr int kYear = 0;         // 2000
 constexpr int kCurrentDay = 180; // Monday, 11 September 2000; the capture is of the 12th
-constexpr int kStartPrev = 4, kStartCur = 3, kStartNext = 1;
 constexpr int kMaxStocks = 1040;
+// First Mondays: 4 January 1999, 3 January 2000, 1 January 2001; 2000 leaps.
+constexpr zeb::CalendarState kCalendar{.year = kYear, .start_prev = 4, .start_cur = 3, .start_next = 1,
+                                       .leap_prev = 0, .leap_cur = 1, .leap_next = 0,
+                                       .current_day = kCurrentDay, .week_shift = 0};
 
 // Four letters, distinct for every stock number below 26^4.
 std::string symbol_of(int n) {
@@ -144,14 +147,7 @@ int main(int argc, char** argv) {
 
   zeb::CoreState core;
   core.dos = zeb::DosFileSystem(root);
-  core.calendar.year = kYear;
-  core.calendar.start_prev = kStartPrev;
-  core.calendar.start_cur = kStartCur;
-  core.calendar.start_next = kStartNext;
-  core.calendar.leap_prev = 0;
-  core.calendar.leap_cur = 1;
-  core.calendar.leap_next = 0;
-  core.calendar.current_day = kCurrentDay;
+  core.calendar = kCalendar;
 
   std::vector<int> closes;
   for (int n = 0; s && n < stocks; ++n) {
@@ -176,12 +172,7 @@ int main(int argc, char** argv) {
   std::string parameters;
   if (zeb::read_dos_text(root / "ZEB2" / "PARMS.ZEB", parameters))
     zeb::apply_parameter_file(parameters, core.calendar, core.params);
-  core.calendar.current_day = kCurrentDay;
-  core.calendar.year = kYear;
-  core.calendar.start_prev = kStartPrev;
-  core.calendar.start_cur = kStartCur;
-  core.calendar.start_next = kStartNext;
-  core.calendar.leap_cur = 1;
+  core.calendar = kCalendar;  // the other values of the sample's parameter file stay
   s = write_text(root / "ZEB2" / "PARMS.ZEB", zeb::format_parameter_file(core.calendar, core.params));
   if (!s) return fail(s.to_string());
   std::printf("make_installation: %d stocks in %s\n", stocks, root.string().c_str());
