@@ -156,7 +156,7 @@ TEST(FastPaths, EarningsWindowsMatchDayByDay) {
     StockRecord r;
     for (int q = 0; q < 16; ++q) r.set_earnings(q, static_cast<int16_t>(earnings(rng)));
     r.set_earnings(kEarningsStartCode, static_cast<int16_t>(month(rng) * 100 + year(rng)));
-    const EarningsCurve curve(r);
+    const EarningsCurve curve(r, trial % 2 ? 7000 : 2);
     const int windows[][2] = {{0, 0}, {-259, 0}, {-3000, 4000}, {100, 2000}, {-9999, -9000}};
     for (int y : {0, 39, 40, 99, year(rng)})
       for (const auto& w : windows)

@@ -101,6 +101,11 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   // window load per page and leave the wrong stock current.
   DaySeries own;
   bool own_loaded = false;
+  // Which record ctx.days was read from: the day data of a record does not
+  // change during an evaluation, so columns of the same stock in a row
+  // share one reading.
+  const StockRecord* days_from = nullptr;
+  int days_of = -1;
   const int page_rows =
       comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
   const int columns = std::min(tables.max_columns, result.slots - 3);
@@ -131,7 +136,12 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
       if (number > stocks.count()) {
         missing_stock = true;  // a selector past the stock list names no stock
       } else {
-        ctx.days = day_series(stocks.fetch(number), calendar.current_day);
+        const StockRecord& record = stocks.fetch(number);
+        if (days_from != &record || days_of != number) {
+          ctx.days = day_series(record, calendar.current_day);
+          days_from = &record;
+          days_of = number;
+        }
         other_stock = number != ctx.stock;
       }
     } else if (info.kind != FunctionKind::kComparison) {
@@ -141,7 +151,11 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
       } else if (stocks.current() != ctx.stock) {
         stocks.fetch(ctx.stock);
       }
-      ctx.days = own;
+      if (days_of != -2) {
+        ctx.days = own;
+        days_from = nullptr;
+        days_of = -2;  // the evaluated stock's, read once
+      }
     }
     // Only a stock selector can point a column at the index average; target
     // prices and earnings read the stock evaluated whatever word 3 holds (a
