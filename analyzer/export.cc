@@ -154,7 +154,7 @@ bool run_headless_startup(Session& session, std::FILE* err) {
   QuietScreen screen;
   run_startup(session, screen, hooks);
   if (session.startup_status != 0) {
-    std::fprintf(err, "analyzer: %s\n", session.startup_failure.describe().c_str());
+    report_startup_failure(err, "analyzer", session.startup_failure, session.core.dos);
     return false;
   }
   return true;

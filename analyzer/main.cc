@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
   zeb::AnalyzerOptions options;
   std::string error;
   if (!zeb::parse_analyzer_options(args, options, error)) {
-    std::fprintf(stderr, "analyzer: %s\n%s\n", error.c_str(), zeb::analyzer_usage().c_str());
-    return 2;
+    return zeb::report_command_line_error(stderr, "analyzer", error, zeb::analyzer_usage());
   }
   if (options.help) {
     std::fputs(zeb::analyzer_help().c_str(), stdout);
@@ -54,6 +53,11 @@ int main(int argc, char** argv) {
 
   zeb::Session session;
   session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
+  // A drive root that is not there is refused before anything is tried in it.
+  if (zeb::Status root = session.core.dos.check_root(); !root) {
+    std::fprintf(stderr, "analyzer: %s\n", root.message().c_str());
+    return 1;
+  }
   if (options.has_start_list) zeb::apply_start_list_argument(session.core, options.start_list);
   if (options.has_export) {
     // Headless: no terminal, no graphics window, nothing written at the end.
@@ -79,9 +83,7 @@ int main(int argc, char** argv) {
   // A start-up that failed is not a finished run: batch files can tell, and
   // standard error says why (without a terminal nothing else does).
   if (session.startup_status != 0) {
-    std::fprintf(stderr, "analyzer: %s\n", session.startup_failure.describe().c_str());
-    if (!session.core.dos.last_error().empty())
-      std::fprintf(stderr, "analyzer: %s\n", session.core.dos.last_error().c_str());
+    zeb::report_startup_failure(stderr, "analyzer", session.startup_failure, session.core.dos);
     return 1;
   }
   return 0;

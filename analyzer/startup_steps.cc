@@ -28,7 +28,9 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
   hooks.read_tables = [](Session& s) {
     s.tables = AnalysisTables(s.core.run.max_tables, s.core.run.max_columns);
     s.results = ResultTable(s.tables.max_columns);
-    Status read = read_table_file(s.core.host_path(SystemFile::kTables), s.tables);
+    std::filesystem::path path;
+    Status read = s.core.resolve(SystemFile::kTables, path);
+    if (read) read = read_table_file(path, s.tables);
     return read ? StartupFailure::none() : StartupFailure::open(s.core, SystemFile::kTables, std::move(read));
   };
   hooks.load_stock_cache = [](Session& s, FrameScreen&) {

@@ -14,8 +14,8 @@ namespace zeb::converter {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: converter [MASTER-file [stock-list]]\n"
+constexpr const char* kUsageLine = "usage: converter [MASTER-file [stock-list]]\n";
+constexpr const char* kHelp =
     "Converts a MetaStock MASTER file (default \"MASTER\") into a stock list of\n"
     "format M (default \"BASENAME\").\n"
     "  --help     show this text\n"
@@ -62,7 +62,7 @@ int run_converter(const std::vector<std::string>& args, std::ostream& out, std::
   std::vector<std::string> paths;
   for (const std::string& a : args) {
     if (a == "--help") {
-      out << kUsage;
+      out << kUsageLine << kHelp;
       return kExitOk;
     }
     if (a == "--version") {
@@ -70,13 +70,13 @@ int run_converter(const std::vector<std::string>& args, std::ostream& out, std::
       return kExitOk;
     }
     if (a.size() > 1 && a[0] == '-') {
-      err << "converter: unknown option " << a << "\n" << kUsage;
+      err << "converter: unknown option '" << a << "'\n" << kUsageLine;
       return kExitUsage;
     }
     paths.push_back(a);
   }
   if (paths.size() > 2) {
-    err << "converter: too many arguments\n" << kUsage;
+    err << "converter: too many arguments\n" << kUsageLine;
     return kExitUsage;
   }
   const std::string input = paths.size() > 0 ? paths[0] : kDefaultInput;

@@ -10,6 +10,7 @@
 #include "analyzer/options.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
+#include "analyzer/startup_steps.h"
 #include "core/files/start_list_argument.h"
 #include "core/base/atomic_file.h"
 #include "tests/support/recording_screen.h"
@@ -228,6 +229,21 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     EXPECT_FALSE(screen_.shows("hide")) << c.name << ": graphics started after a failure";
     TearDown();
   }
+}
+
+// An empty stock-list entry names no file: start-up fails as it does for a
+// missing stock list, naming the entry (blank) and, on standard error, the
+// host path tried.
+TEST_F(StartupTest, EmptyStockListEntryFailsLikeAMissingFile) {
+  put("START.ZEB", "#01=\r\n");
+  put("TABLE.ZEB", "");
+  run(analyzer_startup_hooks());
+  EXPECT_EQ(session_->startup_status, Session::kStartupFailed);
+  EXPECT_TRUE(screen_.shows("2,2:**** OPEN FAILED FOR FILE ====>"));
+  EXPECT_TRUE(screen_.shows("2,34:" + pad("")));
+  EXPECT_EQ(session_->startup_failure.file, SystemFile::kStockList);
+  EXPECT_NE(session_->startup_failure.cause.message().find("not a regular file"), std::string::npos)
+      << session_->startup_failure.cause.message();
 }
 
 TEST_F(StartupTest, MemoryFailureShowsBothLines) {

@@ -138,6 +138,41 @@ TEST_F(ColourScreenTest, EachSwatchStandsBesideItsEntryAndShowsItsValue) {
 namespace zeb {
 namespace {
 
+// Any keys and clicks: the screen ends and every entry stays in its range.
+TEST_F(ColourScreenTest, SurvivesAnyKeys) {
+  const int keys[] = {'+', '-', ui::kKeyEnter, ui::kKeyUp, ui::kKeyDown, ui::kKeyPgUp,
+                      ui::kKeyPgDn, ui::kKeyHome, ui::kKeyEnd, ui::kKeyTab, ui::kKeyShiftTab,
+                      ui::kKeyLeft, ui::kKeyRight, ui::kKeyF4, ui::kKeyF5, 'x', ui::kKeyAltF2};
+  unsigned seed = 12345;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (bool palette : {true, false}) {
+    core.run.palette_programming = palette;
+    for (int i = 0; i < 16; ++i) core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    install_colour_hot_key(kit, core, screen);
+    for (int i = 0; i < 600; ++i) {
+      if (next() % 9 == 0) {
+        input().push_mouse(next() % 2 ? ui::EventKind::kMouseLeft : ui::EventKind::kMouseOther,
+                           static_cast<int>(next() % 25), static_cast<int>(next() % 80));
+      } else {
+        input().push_key(keys[next() % (sizeof keys / sizeof keys[0])]);
+      }
+    }
+    input().push_key(ui::kKeyEsc);
+    // An Esc closes the screen early, or the help window that F4 opened:
+    // the screen runs again until the keys are used up (the last run may
+    // find none left and close as without a terminal, which it notes).
+    ::testing::internal::CaptureStderr();
+    while (!input().script_empty()) run_colour_screen(kit, core, screen, 2);
+    ::testing::internal::GetCapturedStderr();
+    const int largest = largest_colour_value(palette);
+    for (int i = 0; i < 16; ++i) {
+      const int value = core.colours.maps[2][static_cast<size_t>(i)];
+      EXPECT_GE(value, 0);
+      EXPECT_LE(value, largest);
+    }
+  }
+}
+
 TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
   core.run.palette_programming = true;
   screen.screen_number = ScreenNumber::kSystemDate;

@@ -21,7 +21,7 @@ enum { kNextGroup = 1, kPreviousGroup = 2, kModify = 3, kOther = 4 };
 enum { kLog = 1, kCancel = 2, kExit = 3 };
 
 struct Driver {
-  explicit Driver(int stocks = 3) : t(stocks) {}
+  explicit Driver(int stocks = 3, bool expanded = false) : t(stocks, expanded ? 130 : 52, expanded) {}
   void press(int command) { t.press(command); }
   void option(int k) { t.option(kOptionListTop, k); }
   // MODIFY VALUE on visible line `line`, typing a new volume.
@@ -91,9 +91,13 @@ TEST(DailyDataScreen, OnlyTheChangedStockIsWritten) {
     const char* name;
     int stocks;
     int leave;  // how the group is left: an option or NEXT GROUP (0)
-  } cases[] = {{"EXIT", 3, kExit}, {"Esc", 3, -1}, {"NEXT GROUP", 300, 0}};
+    bool expanded;
+  } cases[] = {{"EXIT", 3, kExit, false},
+               {"Esc", 3, -1, false},
+               {"NEXT GROUP", 300, 0, false},
+               {"NEXT GROUP, expanded memory", 300, 0, true}};
   for (const Case& c : cases) {
-    Driver d(c.stocks);
+    Driver d(c.stocks, c.expanded);
     d.t.s.cache.current_stock = 3;
     d.modify_volume(1, "000004321");
     if (c.leave > 0) d.option(c.leave);

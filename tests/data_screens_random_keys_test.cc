@@ -54,7 +54,9 @@ TEST(DataScreensRandomKeys, EverySequenceEndsCleanly) {
   for (const Screen& screen : screens) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
       SCOPED_TRACE(std::string(screen.name) + " seed " + std::to_string(seed));
-      DataScreenRig t(seed % 3 == 0 ? 70 : 3, seed % 3 == 0 ? 20 : 52);
+      // Every third run over 70 stocks in caches of 20 (expanded memory in
+      // every other one of those), so that groups and steps move windows.
+      DataScreenRig t(seed % 3 == 0 ? 70 : 3, seed % 3 == 0 ? 20 : 52, seed % 6 == 0);
       t.files->save_fails = seed % 4 == 0;
       std::mt19937 rng(seed);
       push_random_events(t, rng, 600);

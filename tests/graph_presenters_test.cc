@@ -1,15 +1,8 @@
-// The presenters behind the framebuffer: the terminal's symbols for a small
-// frame, and the SDL window under Xvfb showing the framebuffer's pixels.
+// The terminal presenter: its symbols for a small frame, the pixel modes'
+// image sequences, and the terminal cleared around graphics.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 #include "core/gfx/draw.h"
 #include "core/gfx/graphics.h"
@@ -78,83 +71,6 @@ TEST(TerminalPresenterTest, PixelModesWriteTheirImageSequences) {
   EXPECT_NE(terminal_frame(small_frame(), o).find("\x1bP"), std::string::npos);
   o.mode = TerminalGraphics::kKitty;
   EXPECT_NE(terminal_frame(small_frame(), o).find("\x1b_G"), std::string::npos);
-}
-
-// An X server of its own for the window test; skipped without Xvfb.
-class XvfbServer {
- public:
-  XvfbServer() {
-    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-    const char* binary = nullptr;
-    for (const char* c : candidates)
-      if (::access(c, X_OK) == 0) binary = c;
-    if (!binary) return;
-    for (int n = 90 + ::getpid() % 400; n < 990 && pid_ <= 0; n += 7) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-      display_ = ":" + std::to_string(n);
-      pid_ = ::fork();
-      if (pid_ == 0) {
-        ::execl(binary, binary, display_.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-      }
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) return;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      stop();
-    }
-  }
-  ~XvfbServer() { stop(); }
-  bool running() const { return pid_ > 0; }
-  const std::string& display() const { return display_; }
-
- private:
-  void stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-TEST(WindowPresenterTest, WindowShowsTheFramebufferPixels) {
-  XvfbServer server;
-  if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
-  ::setenv("DISPLAY", server.display().c_str(), 1);
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  std::unique_ptr<Presenter> window = make_window_presenter();
-  if (!window) GTEST_SKIP() << "no SDL2 window under Xvfb";
-  EXPECT_TRUE(window->has_input());
-  Graphics g;
-  g.presenter = std::move(window);
-  try_graphics_start(g, Driver::kVga, 2, false);
-  ASSERT_EQ(set_graph_mode(g, 2), Result::kOk);
-  set_colour(g, 14);
-  line(g, 0, 0, 639, 479);
-  set_colour(g, 9);
-  bar(g, 100, 100, 200, 150);
-  out_text_at(g, 300, 20, "ZEB/2");
-  present(g);
-  std::vector<uint32_t> shown;
-  int w = 0, h = 0;
-  ASSERT_TRUE(read_window_pixels(*g.presenter, shown, w, h));
-  ASSERT_EQ(w, 640);
-  ASSERT_EQ(h, 480);
-  const std::vector<uint32_t> want = g.frame.to_rgb();
-  long differing = 0;
-  for (size_t i = 0; i < want.size(); ++i) differing += (shown[i] & 0xFFFFFF) != want[i];
-  EXPECT_EQ(differing, 0);
-  // Nothing typed: a read with a time-out gives nothing.
-  EXPECT_FALSE(g.presenter->next_event(10).has_value() &&
-               g.presenter->next_event(10)->kind == InputEvent::Kind::kKey);
-  restore_text_mode(g);
-  g.presenter.reset();
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ enum { kLog = 1, kWeekly = 2, kSplit = 3, kDistribution = 4, kCancel = 5, kExit 
 
 // One run of the screen over three stocks, its clicks and keys pushed first.
 struct Driver {
+  explicit Driver(bool expanded = false) : t_(3, expanded ? 130 : 52, expanded) {}
   void press(int command) { t_.press(command); }
   void option(int k) { t_.option(kOptionListTop, k); }
   void select_line(int line) { t_.select_line(line); }
@@ -35,7 +36,7 @@ struct Driver {
   int current_day() const { return t_.s.core.calendar.current_day; }
   int slot_of_entry(int entry) const { return entry_slot(current_day(), entry); }
 
-  DataScreenRig t_{3};
+  DataScreenRig t_;
 };
 
 // Bytes from the company name on: what the file holds of a record (the
@@ -273,17 +274,21 @@ TEST_F(HistoricalScreenTest, ViewAndSelectionStayWhenSteppingAndTheChangeIsWritt
   EXPECT_EQ(t_.shots[on_s2].at(kListRow + 15, kListCol).attr, t_.kit->colour_set(1).list_selected);
 }
 
-TEST_F(HistoricalScreenTest, FailedWriteIsReportedAndKeepsTheRecord) {
-  t_.files->save_fails = true;
-    option(kSplit);
-  t_.keys({kKeyEnter, kKeyEsc, kKeyEnter});  // Esc: EXIT; Enter: CONTINUE
-  run();
-  EXPECT_TRUE(t_.shows(t_.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:"));
-  EXPECT_TRUE(t_.shows(t_.shown() - 1, "\\ZEB2\\DATA\\S1.DAT"));
-  EXPECT_EQ(t_.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT");
-  ASSERT_TRUE(t_.s.cache.get_stock(t_.s.core, 1));
-  EXPECT_TRUE(same_data(t_.s.cache.current(), t_.file(1))) << "the record is as it was";
-  EXPECT_EQ(t_.s.cache.current().price_cents(current_day()), 1100);
+TEST(HistoricalDataScreen, FailedWriteIsReportedAndKeepsTheRecord) {
+  for (bool expanded : {false, true}) {
+    Driver d(expanded);
+    DataScreenRig& t = d.t_;
+    t.files->save_fails = true;
+    d.option(kSplit);
+    t.keys({kKeyEnter, kKeyEsc, kKeyEnter});  // Esc: EXIT; Enter: CONTINUE
+    d.run();
+    EXPECT_TRUE(t.shows(t.shown() - 1, "THESE STOCK FILES COULD NOT BE WRITTEN:")) << expanded;
+    EXPECT_TRUE(t.shows(t.shown() - 1, "\\ZEB2\\DATA\\S1.DAT")) << expanded;
+    EXPECT_EQ(t.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S1.DAT") << expanded;
+    ASSERT_TRUE(t.s.cache.get_stock(t.s.core, 1));
+    EXPECT_TRUE(same_data(t.s.cache.current(), t.file(1))) << "the record is as it was, " << expanded;
+    EXPECT_EQ(t.s.cache.current().price_cents(d.current_day()), 1100) << expanded;
+  }
 }
 
 // The log text of both views, byte for byte.

@@ -215,10 +215,22 @@ TEST(KeyHookInKit, PlusPressesFocusedButtonAndEscCommitsForm) {
   mem.push_key(27);
   const ui::Ending closed = kit.run(*form);
   EXPECT_EQ(closed, ui::Ending::with_key(27));
+  EXPECT_TRUE(closed.cancelled());
   EXPECT_EQ(name, "ABD");
   EXPECT_EQ(s.screen_number, N::kStartup);
   EXPECT_EQ(s.step_code, 0);
   EXPECT_EQ(measured, 1);
+
+  // With the Enter-accepts flag Enter closes the form: closed, not cancelled.
+  s.screen_number = N::kDailyData;
+  s.enter_accepts = 1;
+  mem.push_text("x");
+  mem.push_key(ui::kKeyEnter);
+  const ui::Ending accepted = kit.run(*form);
+  EXPECT_EQ(accepted, ui::Ending::with_key(ui::kKeyEnter));
+  EXPECT_TRUE(accepted.closed());
+  EXPECT_FALSE(accepted.cancelled());
+  EXPECT_EQ(name, "ABX");  // the cursor stayed where the first run left it
 }
 
 TEST(RunScreen, SetsTheKindForTheLoopAndGivesItBackAfter) {

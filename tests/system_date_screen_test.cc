@@ -47,6 +47,23 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
   }
 }
 
+TEST(WeekShift, ARecordReadInTheMovedLayoutIsWrittenButNotMovedAgain) {
+  CoreState core;
+  core.run.format = StockFileFormat::kOwn;
+  core.calendar.week_shift = 5;
+  MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20)});
+  stocks.records().push_back(numbered_record(30));
+  stocks.set_read_layout(2, ReadLayout::kRealigned);
+  stocks.set_read_layout(3, ReadLayout::kPlacedByDate);
+  // Two week shifts at once: the realigned record moves one week more.
+  EXPECT_TRUE(shift_all_stocks_week(core, stocks, 10).is_ok());
+  EXPECT_EQ(stocks.record(1).dollars(0), 20);
+  EXPECT_EQ(stocks.record(2).dollars(0), 25);
+  EXPECT_EQ(stocks.record(3).dollars(0), 30);
+  EXPECT_EQ(stocks.writes(), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(stocks.read_layout(2), ReadLayout::kAsWritten);
+}
+
 }  // namespace
 }  // namespace zeb
 

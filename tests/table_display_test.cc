@@ -9,6 +9,7 @@
 
 #include "analyzer/screens/table_display.h"
 #include "core/base/atomic_file.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/memory_stock_records.h"
 #include "core/ui/event.h"
 #include "tests/support/screen_rig.h"
@@ -129,6 +130,24 @@ TEST(TableDisplay, ComparisonPagesAndLog) {
   EXPECT_EQ(shown(rig.shot(1), 6, 0, 9), "     AVG ");
   // The last stock row labelled is the current stock now: the index.
   EXPECT_EQ(rig.s.cache.current_stock, 0);
+  // The page start outlasts the display: the daily stock data screen's
+  // groups start there.
+  EXPECT_EQ(rig.s.page_start, 2);
+}
+
+// A per-day function in a comparison table has no value for a stock row:
+// it shows no data rather than what an earlier evaluation left there.
+TEST(TableDisplay, PerDayColumnOfAComparisonTableShowsNoData) {
+  ScreenRig rig;
+  rig.s.core.run.stocks_per_page = 5;
+  set_column(rig, 0, {180, 0, 2, 251, 260, 2, 251, 260}, "P");
+  set_column(rig, 1, {20, 0, 0, 0, 0, 0, 260, 260}, "PRICE");
+  rig.s.results.stock_slot(1)[0] = 4242;
+  CacheStockRecords stocks(rig.s.core, rig.s.cache);
+  const TablePage page = build_table_page({rig.s.tables, 0, rig.s.results, stocks, rig.s.core.calendar,
+                                           rig.s.core.run, rig.s.engine, 1, "S1", 0, false});
+  EXPECT_EQ(page.rows[4].substr(23, 9), "  No Data");
+  EXPECT_EQ(page.rows[8].substr(23, 9), "  No Data");  // AVG after the four rows
 }
 
 TEST(TableDisplay, PagingRules) {

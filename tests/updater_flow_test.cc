@@ -13,6 +13,7 @@
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
 #include "tests/support/temp_dir.h"
+#include "core/market/stock_cache_files.h"
 #include "core/market/stock_cache_startup.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
@@ -158,6 +159,22 @@ TEST_F(UpdaterFlowTest, StartUpFailuresEndTheRunNamingTheFile) {
   }
 }
 
+// A start list whose stock-list entry is empty names no file: the run fails
+// as with a missing stock list, and the day it moved on to is not kept.
+TEST_F(UpdaterFlowTest, EmptyStockListEntryFailsLikeAMissingFile) {
+  put("ZEB2/START.ZEB", "#01=\r\n#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
+  put("PCPLUS/PCPLUS.LOG", quote("IBM", "107.50", "1234"));
+  env.stock_files = updater_stock_files(make_installation_stock_files());
+  const std::string before = get("ZEB2/PARMS.ZEB");
+  run(false);
+  ASSERT_TRUE(session.startup_failed());
+  EXPECT_EQ(session.startup_failure.kind, StartupFailure::Kind::kOpen);
+  EXPECT_EQ(session.startup_failure.file, SystemFile::kStockList);
+  EXPECT_NE(session.startup_failure.cause.message().find("not a regular file"), std::string::npos)
+      << session.startup_failure.cause.message();
+  EXPECT_EQ(get("ZEB2/PARMS.ZEB"), before);
+}
+
 TEST_F(UpdaterFlowTest, MissingStockListEndsTheStartUp) {
   files->list_missing = true;
   session.core.run.interactive = false;
@@ -227,6 +244,28 @@ TEST_F(UpdaterFlowTest, EscInASelectionWindowEndsTheRunWithoutWork) {
     EXPECT_EQ(s.core.params.data_source, 1);
     EXPECT_TRUE(k.memory()->script_empty());
     run_updater_shutdown(s, k, env);
+  }
+}
+
+// A day moved on in the system date screen is not kept when a selection
+// window is then left with Esc: the run did nothing, and the next run must
+// find the day it would have updated.
+TEST_F(UpdaterFlowTest, EscInASelectionWindowLeavesTheParameterFileAsFound) {
+  const std::string before = get("ZEB2/PARMS.ZEB");
+  const std::vector<int> keys[] = {
+      {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEsc, ui::kKeyEsc},  // INCREASE DAY, close, Esc in TIME FRAME
+      {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEsc, ui::kKeyEnter, ui::kKeyDown, ui::kKeyEsc},  // ... in FILE TYPE
+  };
+  for (const auto& c : keys) {
+    UpdaterSession s;
+    s.core.dos = DosFileSystem(root);
+    ui::Kit k(std::make_unique<ui::MemoryBackend>());
+    for (int key : c) k.memory()->push_key(key);
+    run_updater_startup(s, k, env);
+    run_updater_shutdown(s, k, env);
+    EXPECT_TRUE(s.cancelled());
+    EXPECT_EQ(s.core.calendar.current_day, 11);  // the screen did move the day
+    EXPECT_EQ(get("ZEB2/PARMS.ZEB"), before);
   }
 }
 

@@ -16,6 +16,8 @@
 
 #include "core/market/calendar.h"
 #include "core/base/dos_text.h"
+#include "core/base/version.h"
+#include "core/files/command_line.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_state.h"
 #include "core/files/start_list.h"
@@ -28,10 +30,7 @@ constexpr const char* kUsage =
     "usage: dump_record --root DIR [START_LIST] STOCK\n"
     "       dump_record [--root DIR] --file PATH\n";
 
-int usage() {
-  std::fputs(kUsage, stderr);
-  return 2;
-}
+int usage(std::string_view error) { return zeb::report_command_line_error(stderr, "dump_record", error, kUsage); }
 
 // --help is asked for: the text goes to standard output and the run succeeds.
 int help() {
@@ -43,7 +42,9 @@ int help() {
              "  START_LIST   the start list inside DIR (default \\ZEB2\\START.ZEB)\n"
              "  --root DIR   the directory that stands for the root of the drive\n"
              "  --file PATH  an own stock file read directly; with --root, read with\n"
-             "               that installation's calendar\n",
+             "               that installation's calendar\n"
+             "  --help       show this text\n"
+             "  --version    show the version\n",
              stdout);
   return 0;
 }
@@ -104,11 +105,24 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   std::string root, file;
   std::vector<std::string_view> rest;
+  bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--root" && i + 1 < args.size()) root = args[++i];
-    else if (args[i] == "--file" && i + 1 < args.size()) file = args[++i];
-    else if (args[i] == "--help") return help();
-    else rest.push_back(args[i]);
+    const std::string_view a = args[i];
+    if (options_done || a.size() < 2 || a[0] != '-') {
+      rest.push_back(a);
+    } else if (a == "--") {
+      options_done = true;
+    } else if (a == "--root" || a == "--file") {
+      if (i + 1 >= args.size()) return usage("option " + std::string(a) + " needs a value");
+      (a == "--root" ? root : file) = args[++i];
+    } else if (a == "--help" || a == "-h") {
+      return help();
+    } else if (a == "--version") {
+      std::printf("dump_record (ZEB/2) %s\n", zeb::kVersion);
+      return 0;
+    } else {
+      return usage("unknown option '" + std::string(a) + "'");
+    }
   }
 
   zeb::CoreState core;
@@ -116,7 +130,7 @@ int main(int argc, char** argv) {
   auto files = zeb::make_installation_stock_files();
 
   if (!file.empty()) {
-    if (!rest.empty()) return usage();
+    if (!rest.empty()) return usage("--file takes no stock");
     if (!root.empty()) {
       if (zeb::read_start_list(core)) read_calendar(core);
     }
@@ -127,7 +141,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (root.empty() || rest.empty() || rest.size() > 2) return usage();
+  if (root.empty()) return usage("--root DIR is needed to find a stock");
+  if (rest.empty()) return usage("no stock given");
+  if (rest.size() > 2) return usage("more than a start list and a stock given");
   if (rest.size() == 2) core.files[zeb::SystemFile::kStartList] = std::string(rest[0]);
   std::string_view stock = rest.back();
   if (zeb::Status s = zeb::read_start_list(core); !s) return fail("start list: " + s.to_string());

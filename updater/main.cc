@@ -23,11 +23,10 @@ int main(int argc, char** argv) {
   zeb::UpdaterOptions cl;
   std::string error;
   if (!zeb::parse_updater_options(args, cl, error)) {
-    std::fprintf(stderr, "updater: %s\n%s", error.c_str(), zeb::updater_usage().c_str());
-    return 2;
+    return zeb::report_command_line_error(stderr, "updater", error, zeb::updater_usage());
   }
   if (cl.help) {
-    std::fputs(zeb::updater_usage().c_str(), stdout);
+    std::fputs(zeb::updater_help().c_str(), stdout);
     return 0;
   }
   if (cl.version) {
@@ -37,6 +36,11 @@ int main(int argc, char** argv) {
 
   zeb::UpdaterSession session;
   session.core.dos = zeb::DosFileSystem::from_option(cl.root);
+  // A drive root that is not there is refused before anything is tried in it.
+  if (zeb::Status root = session.core.dos.check_root(); !root) {
+    std::fprintf(stderr, "updater: %s\n", root.message().c_str());
+    return 1;
+  }
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
   if (cl.set_date) {
     session.set_date = cl.set_date;
@@ -63,9 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (session.startup_failed()) {
-    std::fprintf(stderr, "updater: %s\n", session.startup_failure.describe().c_str());
-    if (!session.core.dos.last_error().empty())
-      std::fprintf(stderr, "updater: %s\n", session.core.dos.last_error().c_str());
+    zeb::report_startup_failure(stderr, "updater", session.startup_failure, session.core.dos);
     return 1;
   }
   return 0;

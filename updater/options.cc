@@ -20,7 +20,11 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
 
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
+         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n";
+}
+
+std::string updater_help() {
+  return updater_usage() +
          "\n"
          "Brings the stock files up to date from the capture log of a communications\n"
          "program, marks market holidays and writes the quote-fetching script.\n"

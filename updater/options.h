@@ -20,7 +20,8 @@ struct UpdaterOptions : CommandLine {
 bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,
                            std::string& error);
 
-// The --help text (its first line is the usage).
+// The usage synopsis, and the --help text that begins with it.
 std::string updater_usage();
+std::string updater_help();
 
 }  // namespace zeb

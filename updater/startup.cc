@@ -203,6 +203,8 @@ class UpdaterStockFiles final : public StockFiles {
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
     return base_->load(core, number, entry, record);
   }
+  void start_window() override { base_->start_window(); }
+  bool last_load_realigned() const override { return base_->last_load_realigned(); }
   Status save(CoreState& core, int number, const StockRecord& record) override {
     StockListEntry entry;
     entry.symbol = number == 0 ? std::string("INDEX") : record.symbol_trimmed();
@@ -262,9 +264,11 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
 
 void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironment& env) {
   CoreState& core = s.core;
-  // A run without the user whose start-up failed did no update: the day it
-  // moved on to is not kept, so that the next run updates that day.
-  const bool keep_date = !(s.startup_failed() && !core.run.interactive);
+  // A run that did no update keeps no date: a run without the user whose
+  // start-up failed, and a run whose selection window was left with Esc,
+  // leave the parameter file as they found it, so that the next run
+  // updates the day this one would have.
+  const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled();
   if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
   // A failed write is logged by the writer; the run is over.
   if (core.colours.changed) save_colour_file(core, env.save_dialog);

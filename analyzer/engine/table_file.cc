@@ -100,7 +100,7 @@ Status read_table_file(const std::filesystem::path& path, AnalysisTables& tables
   tables.clear();
   std::string text;
   Status st = read_dos_text(path, text);
-  if (!st) return Status::not_found(path.string());
+  if (!st) return Status::not_found(st.message());
   parse_table_file(text, tables);
   return Status::ok();
 }

@@ -41,6 +41,14 @@ class PageWriter {
 
 bool used(const Column& c) { return c.code() != 0; }
 bool volume(const Column& c) { return function_info(c.code()).volume; }
+// Whether a column of a comparison table has a value for each stock row:
+// the comparison functions do (empty and notes columns hold zeros there);
+// a per-day function in such a table has none, and its stock rows would
+// show what an earlier evaluation left.
+bool per_stock(const Column& c) {
+  const FunctionKind k = function_info(c.code()).kind;
+  return k == FunctionKind::kComparison || k == FunctionKind::kEmpty || k == FunctionKind::kNotes;
+}
 
 }  // namespace
 
@@ -105,7 +113,9 @@ TablePage build_table_page(const TablePageInput& in) {
       page.last_stock = number;
       out.put(r + 4, 0, stock_row_label(r, symbol));
       out.log(stock_row_log_start(r, symbol));
-      values(r, [&](int c) { return in.result.stock_slot(c)[entry - in.page_start]; });
+      values(r, [&](int c) {
+        return per_stock(t.column(table, c)) ? in.result.stock_slot(c)[entry - in.page_start] : kNoData;
+      });
     } else {
       const int slot = slot_of_day(r, in.calendar.current_day);
       out.put(r + 4, 0, day_row_label(in.calendar, slot));
@@ -118,7 +128,9 @@ TablePage build_table_page(const TablePageInput& in) {
     out.log(std::string(comparison ? "\n       " : "\n           ") + kStatLabels[i] +
             (comparison ? "       " : "  "));
     if (comparison) {
-      values(rows + i, [&](int c) { return in.result.stock_slot(c)[rows + i]; });
+      values(rows + i, [&](int c) {
+        return per_stock(t.column(table, c)) ? in.result.stock_slot(c)[rows + i] : kNoData;
+      });
     } else {
       values(rows + i, [&](int c) { return in.result.value(c, kDays + i); });
     }
@@ -131,7 +143,10 @@ void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr) {
 }
 
 TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
-  int page_start = 0;
+  // The program-wide page start: the daily stock data screen's groups
+  // start where the pages were left.
+  int& page_start = s.page_start;
+  page_start = 0;
   const int count = s.cache.stock_count();
   const int per_page = s.core.run.stocks_per_page;
   while (true) {

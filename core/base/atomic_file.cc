@@ -59,9 +59,35 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   return Status::ok();
 }
 
+namespace {
+
+// Why `path` cannot be opened for reading, or empty when it can be tried.
+std::string unreadable(const std::filesystem::path& path) {
+  if (path.empty()) return "no file named (an empty path)";
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      struct stat dir;
+      const std::filesystem::path parent = path.parent_path();
+      const bool parent_there = parent.empty() || (::stat(parent.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode));
+      return path.string() + (parent_there ? ": no such file" : ": no such directory");
+    }
+    if (errno == EACCES) return path.string() + ": permission denied";
+    return errno_text(path);
+  }
+  if (!S_ISREG(st.st_mode)) return path.string() + ": not a regular file";
+  return {};
+}
+
+}  // namespace
+
 Status read_file(const std::filesystem::path& path, std::string& bytes) {
+  if (std::string why = unreadable(path); !why.empty()) return Status::not_found(why);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Status::not_found(path.string());
+  if (!in) {
+    if (errno == EACCES) return Status::not_found(path.string() + ": permission denied");
+    return Status::not_found(errno_text(path));
+  }
   std::ostringstream ss;
   ss << in.rdbuf();
   if (in.bad()) return Status::io_error(path.string());

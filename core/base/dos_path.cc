@@ -172,6 +172,14 @@ fs::path DosFileSystem::host_path(std::string_view dos_path) const {
   return out;
 }
 
+Status DosFileSystem::check_root() const {
+  std::error_code ec;
+  const fs::file_status st = fs::status(root_, ec);
+  if (!fs::exists(st)) return Status::not_found("drive root " + root_.string() + ": no such directory");
+  if (!fs::is_directory(st)) return Status::not_found("drive root " + root_.string() + ": not a directory");
+  return Status::ok();
+}
+
 std::string_view path_field(std::string_view padded) {
   size_t end = padded.find_first_of(std::string_view(" \0", 2));
   return end == std::string_view::npos ? padded : padded.substr(0, end);

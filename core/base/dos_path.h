@@ -26,6 +26,8 @@ class DosFileSystem {
   static DosFileSystem from_option(std::string_view option_value);
 
   const std::filesystem::path& root() const { return root_; }
+  // Whether the drive root is a directory that exists; the status says why not.
+  Status check_root() const;
 
   // Resolves a DOS path to a host path. A component that matches two entries
   // differing only in case is an error that names both.

@@ -53,7 +53,9 @@ std::string format_colour_file(const ColourTable& colours) {
 
 Status read_colour_file(CoreState& state) {
   std::string text;
-  Status s = read_dos_text(state.host_path(colour_file_for(state.run)), text);
+  std::filesystem::path path;
+  Status s = state.resolve(colour_file_for(state.run), path);
+  if (s) s = read_dos_text(path, text);
   if (!s) return s;
   apply_colour_file(text, state.colours);
   return Status::ok();

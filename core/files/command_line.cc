@@ -71,4 +71,12 @@ bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& 
   return true;
 }
 
+int report_command_line_error(std::FILE* err, std::string_view program, std::string_view error,
+                              std::string_view usage) {
+  std::fprintf(err, "%.*s: %.*s\n%.*s", static_cast<int>(program.size()), program.data(),
+               static_cast<int>(error.size()), error.data(), static_cast<int>(usage.size()), usage.data());
+  if (usage.empty() || usage.back() != '\n') std::fputc('\n', err);
+  return kExitUsage;
+}
+
 }  // namespace zeb

@@ -4,6 +4,7 @@
 // options that take a value ("--name VALUE" or "--name=VALUE").
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,5 +32,11 @@ struct ValueOption {
 // On a bad command line returns false with `error` naming what was wrong.
 bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
                         const std::vector<ValueOption>& own, std::string& error);
+
+// Every program's answer to a bad command line: "PROGRAM: ERROR" on one
+// line, then the usage synopsis, on `err`. Returns the exit code 2.
+inline constexpr int kExitUsage = 2;
+int report_command_line_error(std::FILE* err, std::string_view program, std::string_view error,
+                              std::string_view usage);
 
 }  // namespace zeb

@@ -66,7 +66,9 @@ std::string format_parameter_file(const CalendarState& calendar, const Parameter
 
 Status read_parameter_file(CoreState& state) {
   std::string text;
-  Status s = read_dos_text(state.host_path(SystemFile::kParameters), text);
+  std::filesystem::path path;
+  Status s = state.resolve(SystemFile::kParameters, path);
+  if (s) s = read_dos_text(path, text);
   if (!s) return s;
   if (apply_parameter_file(text, state.calendar, state.params).ended_by_other_line)
     log_configuration(state);

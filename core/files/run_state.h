@@ -144,6 +144,8 @@ struct CoreState {
 
   // Resolves a system file table entry (or any DOS path) inside the drive root.
   std::filesystem::path host_path(SystemFile f) const { return dos.host_path(files[f]); }
+  // The same, with the reason when the entry does not resolve.
+  Status resolve(SystemFile f, std::filesystem::path& out) const { return dos.resolve(files[f], out); }
   void show_progress(const ProgressEvent& event) {
     if (progress && !startup_finished) progress(event);
   }

@@ -160,13 +160,10 @@ class WindowPresenter : public Presenter {
         int mods = 0;
         const int code = extended_code(e.key.keysym, mods);
         if (code != 0) return InputEvent::key_press(code, mods);
-        // Ctrl or Alt with a letter sends no text: its control code, or the letter.
+        // Ctrl with a letter sends no text: its control code.
         const int m = modifier_bits(e.key.keysym.mod);
-        if ((m & 0x0C) && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z) {
-          const int letter = static_cast<int>(e.key.keysym.sym - SDLK_a);
-          if (m & 0x04) return InputEvent::key_press(1 + letter);
-          return InputEvent::key_press('a' + letter, 0x08);
-        }
+        if ((m & 0x04) && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
+          return InputEvent::key_press(1 + static_cast<int>(e.key.keysym.sym - SDLK_a));
         return std::nullopt;
       }
       case SDL_TEXTINPUT: {

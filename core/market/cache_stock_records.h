@@ -32,6 +32,8 @@ class CacheStockRecords : public StockRecords {
   Status store(int n) override;
   Status write_file(int n) override;
   void mark_data_changed() override { cache_.data_changed = true; }
+  ReadLayout read_layout(int n) const override { return cache_.read_layout(core_.calendar, n); }
+  void forget_read_layouts() override { cache_.forget_read_layouts(); }
   std::string symbol(int n) override;
   int find_symbol(std::string_view symbol, int first, int last) override;
   int first_with_symbol(std::string_view symbol, int& count) override;

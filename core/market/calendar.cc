@@ -146,6 +146,26 @@ CalendarDate slot_date(const CalendarState& calendar, int slot) {
   return trading_day_to_date(calendar, slot, slot_year(calendar, slot));
 }
 
+void shift_record_days(StockRecord& record, int days) {
+  days = ((days % kTradingDays) + kTradingDays) % kTradingDays;
+  if (days == 0) return;
+  const StockRecord copy = record;
+  for (int d = 0; d < kTradingDays; ++d) {
+    const int from = (d + days) % kTradingDays;
+    record.set_dollars(d, copy.dollars(from));
+    record.set_volume_field(d, copy.volume_field(from));
+  }
+}
+
+int days_still_to_move(ReadLayout layout, int days) {
+  switch (layout) {
+    case ReadLayout::kAsWritten: return days;
+    case ReadLayout::kRealigned: return days - kWeekShiftDays;
+    case ReadLayout::kPlacedByDate: return 0;
+  }
+  return days;
+}
+
 bool map_trading_date(int month, int day, int year, const CalendarState& cal, TradingDate& out,
                       AdjacentYears adjacent) {
   if (month < 1 || month > 12 || day < 1 || day > 31) return false;

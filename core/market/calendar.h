@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/files/run_state.h"
+#include "core/market/read_layout.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
@@ -68,6 +69,15 @@ enum class AdjacentYears { kWrapCentury, kSameCentury };
 // trading day of its year. The ring convention is the caller's to apply.
 bool map_trading_date(int month, int day, int year, const CalendarState& calendar,
                       TradingDate& out, AdjacentYears adjacent = AdjacentYears::kSameCentury);
+
+// Moves a record's 260 prices and volume fields `days` slots towards slot 0
+// (slot d takes slot (d + days) mod 260).
+void shift_record_days(StockRecord& record, int days);
+
+// The same by one week (five slots): the layout of a trading year whose
+// start a roll moved one week later.
+inline void shift_record_week(StockRecord& record) { shift_record_days(record, kWeekShiftDays); }
+
 
 // Ring convention of stock records: a slot at or below the current trading
 // day holds the current year's day, a later slot the previous year's.

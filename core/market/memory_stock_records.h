@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -54,6 +55,13 @@ class MemoryStockRecords : public StockRecords {
     return Status::ok();
   }
   void mark_data_changed() override { data_changed_ = true; }
+  ReadLayout read_layout(int n) const override {
+    auto it = read_layouts_.find(n);
+    return it == read_layouts_.end() ? ReadLayout::kAsWritten : it->second;
+  }
+  void forget_read_layouts() override { read_layouts_.clear(); }
+  // How stock n's record was read, for the week shift.
+  void set_read_layout(int n, ReadLayout layout) { read_layouts_[n] = layout; }
   int find_symbol(std::string_view symbol, int first, int last) override {
     if (index_.empty()) build_index();
     first = std::max(first, 1);
@@ -112,6 +120,7 @@ class MemoryStockRecords : public StockRecords {
   std::unordered_map<std::string, std::vector<int>> index_;
   std::vector<std::optional<StockRecord>> files_;
   std::set<int> failing_writes_;
+  std::map<int, ReadLayout> read_layouts_;
   std::vector<int> stores_, writes_;
 };
 

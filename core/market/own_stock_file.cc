@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/base/dos_text.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_list.h"
 
 namespace zeb {
@@ -25,15 +26,6 @@ void append_pair(std::string& out, int v) {
 }
 
 // Moves every slot's data five slots toward slot 0 (slot d takes d + 5).
-void realign(StockRecord& record) {
-  StockRecord copy = record;
-  for (int d = 0; d < kTradingDays; ++d) {
-    const int from = (d + 5) % kTradingDays;
-    record.set_dollars(d, copy.dollars(from));
-    record.set_volume_field(d, copy.volume_field(from));
-  }
-}
-
 void read_slots(const TextLine& line, int k, StockRecord& record) {
   for (int j = 0; j < kSlotsPerLine; ++j) {
     const int col = 1 + kGroupWidth * j;
@@ -57,7 +49,8 @@ std::string own_stock_file_name(std::string_view data_directory, std::string_vie
 }
 
 Status read_own_stock_file(std::string_view text, const CalendarState& calendar, StockRecord& record,
-                           int& stock_file_counter) {
+                           int& stock_file_counter, bool* realigned) {
+  if (realigned) *realigned = false;
   LineReader reader(text);
   TextLine line;
   int file_year = calendar.year;
@@ -95,8 +88,10 @@ Status read_own_stock_file(std::string_view text, const CalendarState& calendar,
         const int file_next_year = file_year == 99 ? 0 : file_year + 1;
         // Written before the calendar moved this trading year's start a week later.
         if ((calendar.year == file_year && file_start + 7 == calendar.start_cur) ||
-            (calendar.year == file_next_year && file_start + 7 == calendar.start_prev))
-          realign(record);
+            (calendar.year == file_next_year && file_start + 7 == calendar.start_prev)) {
+          shift_record_week(record);
+          if (realigned) *realigned = true;
+        }
         return Status::ok();
       }
       default:

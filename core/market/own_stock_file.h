@@ -27,10 +27,11 @@ std::string own_stock_file_name(std::string_view data_directory, std::string_vie
 // mode delivers it, CR LF or LF). Raises `stock_file_counter` to the file's
 // write counter plus one. After the "K" line the slots are realigned when
 // the file was written before the calendar moved its trading year's start
-// one week later. A file without a "K" line is a corruption status: the
-// caller keeps the prepared record.
+// one week later; `realigned`, when given, tells whether they were. A file
+// without a "K" line is a corruption status: the caller keeps the prepared
+// record.
 Status read_own_stock_file(std::string_view text, const CalendarState& calendar, StockRecord& record,
-                           int& stock_file_counter);
+                           int& stock_file_counter, bool* realigned = nullptr);
 
 // The file's text with LF line ends, for write_dos_text (which writes CR LF).
 // Dollars and earnings values beyond what the file can hold are limited to

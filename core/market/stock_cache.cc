@@ -312,12 +312,35 @@ Status StockCache::load_window(CoreState& core) {
     Status status = files_->load(core, n, entry, record);
     // A file that broke off keeps nothing of what was read, in either memory.
     if (status.kind() == Status::Kind::kCorruption) prepare_entry();
+    note_read(core, n, status);
     current_ = &record;
     if (expanded_) {
       if (Status stored = store(core, n); !stored) return stored;
     }
   }
   return Status::ok();
+}
+
+void StockCache::note_read(const CoreState& core, int n, const Status& status) {
+  ReadLayout layout = ReadLayout::kAsWritten;
+  if (status) {
+    if (core.run.format != StockFileFormat::kOwn)
+      layout = ReadLayout::kPlacedByDate;
+    else if (files_->last_load_realigned())
+      layout = ReadLayout::kRealigned;
+  }
+  if (read_notes_.size() <= static_cast<size_t>(n)) read_notes_.resize(static_cast<size_t>(n) + 1);
+  ReadNote& note = read_notes_[static_cast<size_t>(n)];
+  const bool same_calendar = note.year == core.calendar.year && note.start == core.calendar.start_cur;
+  if (layout == ReadLayout::kAsWritten && same_calendar && note.layout == ReadLayout::kRealigned) return;
+  note = ReadNote{core.calendar.year, core.calendar.start_cur, layout};
+}
+
+ReadLayout StockCache::read_layout(const CalendarState& now, int n) const {
+  if (n < 0 || static_cast<size_t>(n) >= read_notes_.size()) return ReadLayout::kAsWritten;
+  const ReadNote& note = read_notes_[static_cast<size_t>(n)];
+  if (note.year != now.year || note.start != now.start_cur) return ReadLayout::kAsWritten;
+  return note.layout;
 }
 
 Status StockCache::reload(CoreState& core) {

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/market/calendar.h"
 #include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -53,6 +54,9 @@ class StockFiles {
   // Called before the files of a window are loaded, one after another: what
   // was learnt about the directories while loading the last one is forgotten.
   virtual void start_window() {}
+  // Whether the last load moved the record's days one week because its own
+  // stock file was written before its trading year's start moved.
+  virtual bool last_load_realigned() const { return false; }
 };
 
 // Fills `record` as a freshly prepared record for `symbol` in the two-digit
@@ -159,6 +163,17 @@ class StockCache {
     return static_cast<size_t>(((n - 1) % size) % kRecordsPerBlock) * StockRecord::kSize;
   }
 
+  // ---- The week shift after a roll that moved the trading year's start ----
+  // The cache notes, for every stock it reads, how the read laid out its
+  // record and in which calendar (year and year start): an own stock file
+  // written before its year's start moved is realigned by the read, a
+  // binary file is placed by its dates, any other file is taken as written.
+  // A stock read in an earlier calendar (before the roll) counts as taken
+  // as written. A realigned stock read again in the same calendar keeps its
+  // note: its file, if written since, was written from the realigned record.
+  ReadLayout read_layout(const CalendarState& now, int n) const;
+  void forget_read_layouts() { read_notes_.clear(); }
+
   int current_stock = 0;     // the stock the user is looking at
   int requested_stock = 0;   // the stock get_stock was asked for
   int stock_in_buffer = kNoStockInBuffer;
@@ -182,6 +197,7 @@ class StockCache {
   Status select_slot(int n, bool& in_block);
   Status read_symbol_window(CoreState& core, int requested);
   Status load_window(CoreState& core);
+  void note_read(const CoreState& core, int n, const Status& status);
 
   std::shared_ptr<StockFiles> files_;
   std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
@@ -200,6 +216,12 @@ class StockCache {
   std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
   StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
+  struct ReadNote {
+    int year = -1;        // the calendar of the read: year and year start
+    int start = -1;
+    ReadLayout layout = ReadLayout::kAsWritten;
+  };
+  std::vector<ReadNote> read_notes_;     // by stock number
 };
 
 // Walks stocks `first` .. `last` (at most the last stock) in ascending

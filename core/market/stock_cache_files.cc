@@ -31,13 +31,15 @@ std::string upper(std::string_view s) {
 class InstallationStockFiles final : public StockFiles {
  public:
   void start_window() override { listings_.clear(); }
+  bool last_load_realigned() const override { return realigned_; }
 
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
     std::filesystem::path path;
     Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
     std::string text;
     if (s) s = read_dos_text(path, text);
-    if (!s) return Status::not_found(core.files[SystemFile::kStockList]);
+    // The status names the host path tried and why it could not be read.
+    if (!s) return Status::not_found(s.message());
     entries = parse_stock_list(text, core.run.format);
     return Status::ok();
   }
@@ -50,6 +52,7 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
+    realigned_ = false;
     std::string name = file_name(core, number, entry);
     if (name.empty()) {
       // A symbol such as "..\X" would name a file outside the data directory.
@@ -62,7 +65,7 @@ class InstallationStockFiles final : public StockFiles {
       std::string text;
       if (s) s = read_dos_text(path, text);
       if (!s) return Status::not_found(name);
-      return read_own_stock_file(text, core.calendar, record, core.params.stock_file_counter);
+      return read_own_stock_file(text, core.calendar, record, core.params.stock_file_counter, &realigned_);
     }
     std::string bytes;
     if (s) s = read_file(path, bytes);
@@ -119,6 +122,7 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   std::map<std::string, DirectoryListing> listings_;
+  bool realigned_ = false;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/base/status.h"
+#include "core/market/read_layout.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
@@ -48,6 +49,12 @@ class StockRecords {
   virtual Status write_file(int n) = 0;
   // Tells the data screens that the stock data changed under them.
   virtual void mark_data_changed() = 0;
+  // How stock n's record, as its read left it, stands to the calendar's
+  // current year start (see StockCache::read_layout): the week shift after
+  // a roll that moved the year start moves only what the read did not.
+  virtual ReadLayout read_layout(int n) const = 0;
+  // The week shift is done: every record has the current layout.
+  virtual void forget_read_layouts() = 0;
 
   // The symbol of stock n without its padding; may make it current.
   virtual std::string symbol(int n) { return fetch(n).symbol_trimmed(); }

@@ -158,6 +158,14 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
 
 }  // namespace
 
+void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
+                            const DosFileSystem& dos) {
+  const std::string name(program);
+  std::fprintf(err, "%s: %s\n", name.c_str(), failure.describe().c_str());
+  const std::string why = !failure.cause.is_ok() ? failure.cause.message() : dos.last_error();
+  if (!why.empty()) std::fprintf(err, "%s: %s\n", name.c_str(), why.c_str());
+}
+
 StartupFailure run_program_startup(ProgramState& s, FrameScreen& screen, const StartupSteps& steps) {
   StartupFailure failure = run_steps(s, screen, steps);
   if (failure.failed())

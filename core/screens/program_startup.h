@@ -8,6 +8,7 @@
 // before the run ends.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,11 @@ struct StartupSteps {
 
 // Shows one loading event in the start-up window, as start-up does.
 void show_startup_progress(FrameScreen& screen, const CoreState& core, const ProgressEvent& event);
+
+// Tells on `err` why start-up failed: the message as the window showed it,
+// then the host path that was tried and why it could not be used.
+void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
+                            const DosFileSystem& dos);
 
 // Runs start-up on `state`, showing it on `screen`; returns the failure that
 // ended it (none when the program goes on). The finishing steps (the window

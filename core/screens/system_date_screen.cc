@@ -1,6 +1,5 @@
 #include "core/screens/system_date_screen.h"
 
-#include <array>
 #include <cstdio>
 
 #include "core/market/calendar.h"
@@ -11,23 +10,6 @@
 
 namespace zeb {
 
-void shift_record_days(StockRecord& record, int days) {
-  days = ((days % kTradingDays) + kTradingDays) % kTradingDays;
-  if (days == 0) return;
-  std::array<int16_t, kTradingDays> dollars;
-  std::array<int32_t, kTradingDays> volumes;
-  for (int d = 0; d < kTradingDays; ++d) {
-    dollars[static_cast<size_t>(d)] = record.dollars((d + days) % kTradingDays);
-    volumes[static_cast<size_t>(d)] = record.volume_field((d + days) % kTradingDays);
-  }
-  for (int d = 0; d < kTradingDays; ++d) {
-    record.set_dollars(d, dollars[static_cast<size_t>(d)]);
-    record.set_volume_field(d, volumes[static_cast<size_t>(d)]);
-  }
-}
-
-void shift_record_week(StockRecord& record) { shift_record_days(record, kWeekShiftDays); }
-
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
   Status result;
   const int count = stocks.count();
@@ -37,7 +19,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
       if (result.is_ok()) result = Status::io_error("stock " + std::to_string(n) + " could not be fetched");
       continue;
     }
-    shift_record_days(*record, days);
+    shift_record_days(*record, days_still_to_move(stocks.read_layout(n), days));
     stocks.store(n);
     if (core.run.format == StockFileFormat::kOwn) {
       Status s = stocks.write_file(n);
@@ -45,6 +27,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
     }
   }
   stocks.mark_data_changed();
+  stocks.forget_read_layouts();
   core.calendar.week_shift = 0;
   return result;
 }

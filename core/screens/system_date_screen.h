@@ -10,6 +10,7 @@
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_records.h"
 
 namespace zeb::ui {
@@ -77,17 +78,12 @@ struct DateJump {
 // parameter file changed when reached.
 DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const FullDate& target);
 
-// Moves a record's 260 prices and volume fields `days` slots towards slot 0
-// (slot d takes slot (d + days) mod 260).
-void shift_record_days(StockRecord& record, int days);
-
-// Moves a record's 260 prices and volume fields five slots towards slot 0// Moves a record's 260 prices and volume fields five slots towards slot 0
-// (slot d takes slot (d + 5) mod 260).
-void shift_record_week(StockRecord& record);
-
-// The week shift over every stock: shifts, stores and (format R) writes
-// each one, marks the data changed and clears the week-shift mark. `days`
-// is five for one week shift, a multiple of five for several at once.
+// The week shift over every stock: moves each stock's data `days` slots
+// (five for one week shift, a multiple of five for several at once) less
+// what its read since the calendar's last move already did
+// (StockRecords::read_layout), so that every stock's data moves exactly
+// `days` once; stores and (format R) writes every one, marks the data
+// changed and clears the week-shift mark.
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
 
 }  // namespace zeb

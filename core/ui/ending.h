@@ -55,8 +55,15 @@ class Ending {
   }
 
   constexpr By by() const { return by_; }
-  // True when a key or the mouse closed the window rather than a command.
+  // True when a key or the mouse closed the window rather than a command:
+  // Esc, the right mouse button, or another closing key of the key hook
+  // (F1, Tab and Shift-Tab in the table display, Enter where the
+  // Enter-accepts flag lets it end a form).
   constexpr bool closed() const { return by_ != By::kCommand; }
+  // Closed by Esc or the mouse: the user turned the window down.
+  constexpr bool cancelled() const {
+    return by_ == By::kMouse || (by_ == By::kKey && key_ == kKeyEsc);
+  }
   // The command (none unless a control ended the window).
   constexpr Command command() const { return command_; }
   // The closing key (0 unless a key closed the window).

@@ -15,11 +15,12 @@
 namespace zeb::testing {
 
 struct DataScreenRig : ScreenRig {
-  // Stocks "S1" .. "Sn" (priced_record), a conventional cache of `cache_size`.
-  explicit DataScreenRig(int stocks = 3, int cache_size = 52) : ScreenRig(0) {
+  // Stocks "S1" .. "Sn" (priced_record), a cache of `cache_size` in
+  // conventional or expanded memory.
+  explicit DataScreenRig(int stocks = 3, int cache_size = 52, bool expanded = false) : ScreenRig(0) {
     for (int n = 1; n <= stocks; ++n) files->add("S" + std::to_string(n), priced_record(n));
     s.core.calendar = testing_support::calendar_1992(kCurrentDay);
-    s.cache = make_loaded_cache(s.core, files, cache_size, false);
+    s.cache = make_loaded_cache(s.core, files, cache_size, expanded);
     s.cache.current_stock = 1;
   }
   static constexpr int kCurrentDay = 100;
