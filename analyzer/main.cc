@@ -16,7 +16,9 @@
 #include "core/files/start_list_argument.h"
 #include "analyzer/startup_steps.h"
 #include "core/screens/text_frame_screen.h"
+#include "core/base/stop_signal.h"
 #include "core/base/version.h"
+#include "core/screens/program_startup.h"
 
 namespace {
 
@@ -71,13 +73,20 @@ int main(int argc, char** argv) {
     return zeb::run_graph_export(session, request, stderr);
   }
 
+  // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
+  // terminal is set up, so that it leaves them to us).
+  zeb::catch_stop_signals();
   std::unique_ptr<zeb::ui::Kit> kit = zeb::ui::Kit::start({});
+  zeb::end_runs_by_signal(*kit, session.core);
   session.graphics.presenter = make_presenter(options, kit->is_terminal());
   zeb::TextFrameScreen screen(*kit, session);
   const zeb::StartupHooks startup_hooks = zeb::analyzer_startup_hooks(kit.get());
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0 && session.core.run.interactive) zeb::run_main_screen(*kit, session);
+  // A signal that came while nothing read keys (start-up's loading) ends the
+  // run here, before shutdown writes anything.
+  if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
   // A start-up that failed is not a finished run: batch files can tell, and

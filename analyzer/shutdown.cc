@@ -3,12 +3,23 @@
 #include "core/gfx/display_type.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
+#include "core/market/cache_stock_records.h"
+#include "core/screens/system_date_screen.h"
 
 namespace zeb {
 
 void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialog,
                   const ShutdownHooks& hooks) {
   gfx::close_graph(s.graphics);
+
+  // A roll that moved the year start and no later entry to the date screen:
+  // the week shift is done now, before the parameter file keeps the moved
+  // calendar, so that no stock file is left a week behind it (a file
+  // without a year line could not be realigned by a later read).
+  if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
+    CacheStockRecords stocks(s.core, s.cache);
+    shift_all_stocks_week(s.core, stocks);
+  }
 
   // Failed writes are logged by the writers and otherwise go unreported:
   // the run is over and nothing could be done about them here.

@@ -1,6 +1,7 @@
-// The analyzer's shutdown: closes the graphics, writes what changed (the
-// parameter file, and after asking the colour and table files), releases
-// expanded memory and ends the log.
+// The analyzer's shutdown: closes the graphics, finishes a week shift that
+// a roll left pending, writes what changed (the parameter file, and after
+// asking the colour and table files), releases expanded memory and ends the
+// log.
 #pragma once
 
 #include <functional>

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
 #include "core/market/cache_stock_records.h"
@@ -136,6 +137,28 @@ TEST(YearEndRoll, AnalyzerDateScreenAtStartUpThenAgain) {
     for (int s : {7, 2, 8, 1, 3, 4, 5, 6}) YearEndInstallation::expect_moved_once(run.stock(s), s, false);
     for (int s = 1; s <= kStocks; ++s)
       YearEndInstallation::expect_moved_once(inst.read_back(s, run.session.core.calendar), s, false);
+  }
+}
+
+TEST(YearEndRoll, AnalyzerEndingWithTheWeekShiftPendingFinishesIt) {
+  for (bool at_start_up : {true, false}) {
+    SCOPED_TRACE(at_start_up ? "roll at start-up" : "roll from the main screen");
+    YearEndInstallation inst(5, true, at_start_up);
+    AnalyzerRun run(inst);
+    if (at_start_up) {
+      for (int key : kIncreaseDay) run.kit.memory()->push_key(key);
+    }
+    run.start();
+    ASSERT_FALSE(run.session.startup_failure.failed()) << run.session.startup_failure.describe();
+    if (!at_start_up) {
+      EXPECT_EQ(run.date_screen(kIncreaseDay), SystemDateOutcome::kShown);
+    }
+    run.stock(7);
+    TextFrameScreen frame(run.kit, run.session);
+    run_shutdown(run.session, frame, nullptr, analyzer_shutdown_hooks());
+    const CalendarState after = inst.parameter_calendar();
+    expect_rolled(after);
+    for (int s = 1; s <= kStocks; ++s) YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, false);
   }
 }
 

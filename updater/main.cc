@@ -12,7 +12,10 @@
 #include "core/screens/save_dialog.h"
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
+#include "core/base/stop_signal.h"
 #include "core/base/version.h"
+#include "core/screens/program_startup.h"
+#include "updater/csv_run.h"
 #include "updater/options.h"
 #include "updater/run_window.h"
 #include "updater/set_date.h"
@@ -42,24 +45,40 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
+  if (!cl.import_csv.empty()) {
+    session.csv_import = true;
+    session.core.run.interactive = false;
+  }
   if (cl.set_date) {
     session.set_date = cl.set_date;
     session.core.run.interactive = false;  // moves the date and ends, asking nothing
   }
 
-  auto kit = zeb::ui::Kit::start({});
+  // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
+  // terminal is set up, so that it leaves them to us).
+  zeb::catch_stop_signals();
+  // Moving the date and importing CSV files show no screen: their lines go
+  // to standard output and standard error as they come.
+  auto kit = zeb::ui::Kit::start({.force_memory = session.set_date || session.csv_import});
+  zeb::end_runs_by_signal(*kit, session.core);
   zeb::UpdaterEnvironment env;
   env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
   if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
   std::vector<std::string> report;
-  if (session.set_date && !session.startup_failure.failed()) {
+  int csv_status = 0;
+  if (session.csv_import && !session.startup_failure.failed()) {
+    csv_status = zeb::run_csv_import(session, cl.import_csv, cl.adjusted, stdout, stderr);
+  } else if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
   } else if (!session.startup_failure.failed()) {
     zeb::run_update_window(session, *kit);
   }
+  // A run without the user reads no keys: a stop signal that came during
+  // its work ends it here, before anything more is written.
+  if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_updater_shutdown(session, *kit, env);
   for (const std::string& line : report) std::printf("%s\n", line.c_str());
   if (!session.week_shift_status) {
@@ -70,5 +89,5 @@ int main(int argc, char** argv) {
     zeb::report_startup_failure(stderr, "updater", session.startup_failure, session.core.dos);
     return 1;
   }
-  return 0;
+  return csv_status;
 }

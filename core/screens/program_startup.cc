@@ -2,12 +2,16 @@
 
 #include <cstdio>
 
+#include <cstdlib>
+
+#include "core/base/stop_signal.h"
 #include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
 #include "core/files/start_list.h"
 #include "core/gfx/display_type.h"
 #include "core/market/calendar.h"
+#include "core/ui/kit.h"
 
 namespace zeb {
 namespace {
@@ -157,6 +161,19 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
 }
 
 }  // namespace
+
+void end_run_by_signal(ui::Kit& kit, CoreState& core, int signal) {
+  kit.stop();
+  if (core.log.on()) {
+    core.log.printf("\nZEB : Ended by %s", stop_signal_name(signal));
+    core.log.close();
+  }
+  std::exit(stop_exit_code(signal));
+}
+
+void end_runs_by_signal(ui::Kit& kit, CoreState& core) {
+  kit.set_stop_handler([&kit, &core](int signal) { end_run_by_signal(kit, core, signal); });
+}
 
 void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
                             const DosFileSystem& dos) {

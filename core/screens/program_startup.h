@@ -20,6 +20,10 @@
 
 namespace zeb {
 
+namespace ui {
+class Kit;
+}
+
 inline constexpr int kFailurePauseMs = 6000;
 inline constexpr int kGraphicsSettleMs = 300;
 
@@ -56,6 +60,14 @@ void show_startup_progress(FrameScreen& screen, const CoreState& core, const Pro
 // then the host path that was tried and why it could not be used.
 void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
                             const DosFileSystem& dos);
+
+// Ends the run after a stop signal (Ctrl-C, a closed terminal, SIGTERM):
+// the terminal is restored, the log gets "\nZEB : Ended by SIGINT" (or
+// SIGHUP, SIGTERM) and is closed, and the program exits 128 + signal.
+// Files are left as they are: every write replaces its file whole.
+[[noreturn]] void end_run_by_signal(ui::Kit& kit, CoreState& core, int signal);
+// Installs that ending on `kit` for the run of `core`.
+void end_runs_by_signal(ui::Kit& kit, CoreState& core);
 
 // Runs start-up on `state`, showing it on `screen`; returns the failure that
 // ended it (none when the program goes on). The finishing steps (the window

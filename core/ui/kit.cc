@@ -1,5 +1,7 @@
 #include "core/ui/kit.h"
 
+#include "core/base/stop_signal.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +163,7 @@ Ending Kit::loop(Window& window, const KeyHook* hook) {
     if (window.ended()) break;
     refresh();
     std::optional<Event> ev = backend_->next_event(-1);
+    check_stop();
     if (!ev) continue;
     if (ev->kind == EventKind::kNoInput) {
       if (!noted) note_no_input(window);
@@ -213,6 +216,7 @@ void Kit::note_no_input(const Window& window) {
 std::optional<Event> Kit::read_event(int timeout_ms) {
   refresh();
   std::optional<Event> ev = backend_->next_event(timeout_ms);
+  check_stop();
   if (ev && ev->kind == EventKind::kNoInput) {
     if (no_input_events_ == 0) {
       std::fprintf(stderr, "zeb: no terminal to answer the screen; it closes as if Esc was pressed\n");
@@ -226,6 +230,19 @@ std::optional<Event> Kit::read_event(int timeout_ms) {
 void Kit::pause(int ms) {
   refresh();
   backend_->pause(ms);
+  check_stop();
+}
+
+void Kit::check_stop() {
+  const int signal = stop_signal();
+  if (signal == 0) return;
+  if (stop_handler_) {
+    // The handler runs once; should it return, the run still ends.
+    auto handler = std::exchange(stop_handler_, nullptr);
+    handler(signal);
+  }
+  stop();
+  std::exit(stop_exit_code(signal));
 }
 
 CellGrid Kit::screen() const {

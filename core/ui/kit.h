@@ -81,6 +81,10 @@ class Kit {
   void clear_key_hook() { hook_ = nullptr; }
   // A key that calls `action` on every screen (after the key hook handed it on).
   void set_hot_key(int key, std::function<void()> action);
+  // Called with the signal when a stop signal (core/base/stop_signal.h) was
+  // caught, between events and after pauses; it is meant to end the run.
+  // Without one the kit restores the terminal and exits 128 + signal.
+  void set_stop_handler(std::function<void(int signal)> handler) { stop_handler_ = std::move(handler); }
   void clear_hot_key() { hot_key_ = 0; hot_action_ = nullptr; }
   // The help texts F4 shows, looked up by help key (empty: no help files,
   // every key shows "NO HELP FOUND"); `key` becomes the help key.
@@ -142,6 +146,9 @@ class Kit {
   KeyHook hook_;
   int hot_key_ = 0;
   std::function<void()> hot_action_;
+  std::function<void(int)> stop_handler_;
+  // Ends the run when a stop signal was caught.
+  void check_stop();
   HelpLookup help_;
   int help_key_ = 0;
   bool in_help_ = false;

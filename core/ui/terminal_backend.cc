@@ -1,5 +1,7 @@
 #include "core/ui/terminal_backend.h"
 
+#include "core/base/stop_signal.h"
+
 #include <curses.h>
 #include <langinfo.h>
 #include <panel.h>
@@ -231,6 +233,8 @@ class TerminalBackend : public Backend {
       std::optional<RawKey> raw = std::exchange(left_over_, std::nullopt);
       if (!raw) raw = read_raw(timeout_ms);
       if (!raw) {
+        // A stop signal broke the wait off: the kit ends the run.
+        if (stop_signal() != 0) return std::nullopt;
         if (timeout_ms >= 0) return std::nullopt;
         // A waiting read that fails again and again has lost its input.
         if (++failures >= 3) return Event{EventKind::kNoInput};
@@ -246,8 +250,9 @@ class TerminalBackend : public Backend {
         if (timeout_ms >= 0) return std::nullopt;
         continue;
       }
-      // Nothing shows while the terminal is too small, so nothing is typed blind.
-      if (too_small()) continue;
+      // Nothing shows while the terminal is too small, so nothing is typed
+      // blind; only Esc still closes what is open (Ctrl-C ends the run).
+      if (too_small() && !ev->is_key(kKeyEsc)) continue;
       return ev;
     }
   }
