@@ -36,11 +36,7 @@ using namespace zeb;
 constexpr int kStocks = 1040;
 constexpr int kCacheSize = 65;
 
-struct NullSink : ReportSink {
-  void report(std::string_view) override {}
-  void overprint(std::string_view) override {}
-  void status(int, std::string_view) override {}
-};
+using NullSink = SilentReportSink;
 
 CalendarState calendar(int current_day) {
   CalendarState c;

@@ -13,11 +13,7 @@
 
 namespace {
 
-struct NullSink : zeb::ReportSink {
-  void report(std::string_view) override {}
-  void overprint(std::string_view) override {}
-  void status(int, std::string_view) override {}
-};
+using NullSink = zeb::SilentReportSink;
 
 }  // namespace
 

@@ -80,6 +80,38 @@ TEST(UpdaterCommandLine, SetDateTakesADayAndTheStartList) {
   EXPECT_FALSE(plain.set_date.has_value());
 }
 
+TEST(UpdaterCommandLine, ImportCsvTakesTheFilesUpToTheNextOption) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::vector<std::string> files;
+    bool adjusted;
+    std::string start_list;
+  } cases[] = {
+      {{"--import-csv", "a.csv", "b.csv"}, {"a.csv", "b.csv"}, false, ""},
+      {{"--import-csv", "a.csv", "b.csv", "--adjusted", "\\ZEB2\\S.ZEB"}, {"a.csv", "b.csv"}, true,
+       "\\ZEB2\\S.ZEB"},
+      {{"\\ZEB2\\S.ZEB", "--import-csv", "a.csv"}, {"a.csv"}, false, "\\ZEB2\\S.ZEB"},
+      {{"--import-csv=a.csv", "b.csv", "--", "*S.ZEB"}, {"a.csv", "b.csv"}, false, "*S.ZEB"},
+      {{"--adjusted", "--import-csv", "a.csv", "--root", "/r"}, {"a.csv"}, true, ""},
+  };
+  for (const Case& c : cases) {
+    UpdaterOptions options;
+    std::string error;
+    ASSERT_TRUE(parse_updater_options(c.args, options, error)) << error;
+    EXPECT_EQ(options.import_csv, c.files);
+    EXPECT_EQ(options.adjusted, c.adjusted);
+    EXPECT_EQ(options.start_list, c.start_list);
+  }
+  for (std::vector<std::string_view> bad :
+       {std::vector<std::string_view>{"--import-csv"}, {"--import-csv", "--adjusted"},
+        {"--adjusted"}, {"--import-csv", "a.csv", "--set-date", "2000-01-03"}}) {
+    UpdaterOptions options;
+    std::string error;
+    EXPECT_FALSE(parse_updater_options(bad, options, error)) << bad.size();
+    EXPECT_FALSE(error.empty());
+  }
+}
+
 TEST(UpdateSettings, ModeAndShareVolumeFollowTimeFrameAndDataSource) {
   struct Case {
     TimeFrameItem item;

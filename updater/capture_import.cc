@@ -379,7 +379,7 @@ struct Import {
       if (!next_line()) {
         if (is_historical(mode())) {
           c.settings.run_mode = RunMode::kFinished;
-          write_historical_stock(storage, s.stock_being_filled);
+          (void)write_historical_stock(storage, s.stock_being_filled);
           report_totals(storage);
           s.phase = ImportPhase::kDone;
           return ImportResult::kDone;
@@ -399,7 +399,7 @@ struct Import {
       }
       Step step = handle_line();
       if (step == Step::kEndStock) {
-        write_historical_stock(storage, s.stock_being_filled);
+        (void)write_historical_stock(storage, s.stock_being_filled);
         if (pausing()) {
           s.phase = ImportPhase::kNextStock;
           return ImportResult::kPaused;

@@ -27,6 +27,15 @@ class ReportSink {
   virtual void status(int row, std::string_view text) = 0;
 };
 
+// A sink that shows and logs nothing: runs without a run window (the CSV
+// import's collecting, tests, fuzz targets, benchmarks).
+class SilentReportSink : public ReportSink {
+ public:
+  void report(std::string_view) override {}
+  void overprint(std::string_view) override {}
+  void status(int, std::string_view) override {}
+};
+
 // Status panel rows.
 inline constexpr int kStatusUpdatedRow = 19;
 inline constexpr int kStatusProcessedRow = 20;   // stocks processed / days updated

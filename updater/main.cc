@@ -15,6 +15,7 @@
 #include "core/base/stop_signal.h"
 #include "core/base/version.h"
 #include "core/screens/program_startup.h"
+#include "updater/csv_run.h"
 #include "updater/options.h"
 #include "updater/run_window.h"
 #include "updater/set_date.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
+  if (!cl.import_csv.empty()) {
+    session.csv_import = true;
+    session.core.run.interactive = false;
+  }
   if (cl.set_date) {
     session.set_date = cl.set_date;
     session.core.run.interactive = false;  // moves the date and ends, asking nothing
@@ -52,7 +57,9 @@ int main(int argc, char** argv) {
   // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
   // terminal is set up, so that it leaves them to us).
   zeb::catch_stop_signals();
-  auto kit = zeb::ui::Kit::start({});
+  // Moving the date and importing CSV files show no screen: their lines go
+  // to standard output and standard error as they come.
+  auto kit = zeb::ui::Kit::start({.force_memory = session.set_date || session.csv_import});
   zeb::end_runs_by_signal(*kit, session.core);
   zeb::UpdaterEnvironment env;
   env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
@@ -60,7 +67,10 @@ int main(int argc, char** argv) {
 
   zeb::run_updater_startup(session, *kit, env);
   std::vector<std::string> report;
-  if (session.set_date && !session.startup_failure.failed()) {
+  int csv_status = 0;
+  if (session.csv_import && !session.startup_failure.failed()) {
+    csv_status = zeb::run_csv_import(session, cl.import_csv, cl.adjusted, stdout, stderr);
+  } else if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
   } else if (!session.startup_failure.failed()) {
@@ -79,5 +89,5 @@ int main(int argc, char** argv) {
     zeb::report_startup_failure(stderr, "updater", session.startup_failure, session.core.dos);
     return 1;
   }
-  return 0;
+  return csv_status;
 }

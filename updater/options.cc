@@ -14,13 +14,35 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
          options.set_date = date;
          return true;
        }},
+      {"--import-csv",
+       [&](const std::string& v, std::string&) {
+         options.import_csv.push_back(v);
+         return true;
+       },
+       ValueOption::Takes::kMany},
+      {"--adjusted",
+       [&](const std::string&, std::string&) {
+         options.adjusted = true;
+         return true;
+       },
+       ValueOption::Takes::kNone},
   };
-  return parse_command_line(args, options, own, error);
+  if (!parse_command_line(args, options, own, error)) return false;
+  if (options.adjusted && options.import_csv.empty()) {
+    error = "option --adjusted goes with --import-csv";
+    return false;
+  }
+  if (options.set_date && !options.import_csv.empty()) {
+    error = "options --set-date and --import-csv do not go together";
+    return false;
+  }
+  return true;
 }
 
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n";
+         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
+         "       updater [--root DIR] --import-csv FILE... [--adjusted] [-- START-LIST]\n";
 }
 
 std::string updater_help() {
@@ -42,6 +64,15 @@ std::string updater_help() {
          "               Friday before) as INCREASE DAY or DECREASE DAY pressed that\n"
          "               many times would, importing nothing; writes the parameter\n"
          "               file and, after a week shift, the own stock files\n"
+         "  --import-csv FILE...\n"
+         "               store the daily closes and volumes of CSV files (a header\n"
+         "               line naming Date, Symbol or Ticker, Close and Volume; without\n"
+         "               a Symbol column the file name gives it, as in IBM.csv) in the\n"
+         "               stock files, for the days of the trading year up to the\n"
+         "               system date; the date stays. The files are the arguments up\n"
+         "               to the next option; a start list goes after \"--\".\n"
+         "               Exit status 0: every row taken, 1: rows skipped (reported)\n"
+         "  --adjusted   with --import-csv: the Adj Close column in place of Close\n"
          "  --help       show this text\n"
          "  --version    show the version\n";
 }

@@ -14,6 +14,8 @@ namespace zeb {
 
 struct UpdaterOptions : CommandLine {
   std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
+  std::vector<std::string> import_csv;  // --import-csv FILE...
+  bool adjusted = false;             // --adjusted: the Adj Close column
 };
 
 // Parses argv[1..]. On a bad command line returns false with `error` set.

@@ -12,9 +12,9 @@ int previous_day(int day) { return day == 0 ? kTradingDays - 1 : day - 1; }
 
 // A stock file that cannot be written leaves the old file; the run goes on
 // with the next stock.
-void write_stock(StockRecords& stocks, int stock) {
+Status write_stock(StockRecords& stocks, int stock) {
   stocks.store(stock);
-  stocks.write_file(stock);
+  return stocks.write_file(stock);
 }
 
 }  // namespace
@@ -78,9 +78,9 @@ void write_daily_window(QuoteStorage& storage) {
   if (settings.next_stock <= count) stocks.load_window(settings.next_stock);
 }
 
-void write_historical_stock(QuoteStorage& storage, int stock) {
+Status write_historical_stock(QuoteStorage& storage, int stock) {
   ImportCounters& n = storage.table.counters;
-  if (stock == 0 || n.days_updated == 0) return;
+  if (stock == 0 || n.days_updated == 0) return Status::ok();
   StockRecords& stocks = storage.stocks;
   const int first_day = storage.settings.first_day;
   auto day_at = [&](int pos) { return (first_day + pos) % kTradingDays; };
@@ -112,13 +112,14 @@ void write_historical_stock(QuoteStorage& storage, int stock) {
       }
     }
   }
-  write_stock(stocks, stock);
+  const Status written = write_stock(stocks, stock);
   n.total_days += n.days_updated;
   ++n.stocks_updated;
   storage.report.days_updated(n.days_updated);
   storage.report.stocks_updated(n.stocks_updated);
   storage.report.total_errors(n.total_errors);
   storage.report.end_of_stock(n.days_updated, n.stock_errors);
+  return written;
 }
 
 void report_totals(QuoteStorage& storage) {

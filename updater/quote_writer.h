@@ -17,8 +17,9 @@ void holiday_update(QuoteStorage& storage);
 void write_daily_window(QuoteStorage& storage);
 
 // End of a historical stock: writes the days collected for `stock`
-// (nothing when no day was collected, or no stock is being filled).
-void write_historical_stock(QuoteStorage& storage, int stock);
+// (nothing when no day was collected, or no stock is being filled). The
+// status of writing its stock file; the capture import goes on either way.
+Status write_historical_stock(QuoteStorage& storage, int stock);
 
 // Summary lines at the end of a historical update.
 void report_totals(QuoteStorage& storage);

@@ -176,6 +176,7 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
   steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
   steps.before_loading = [&s, &kit] {
     if (s.set_date) return move_to_set_date(s, *s.set_date);
+    if (s.csv_import) return StartupFailure::none();  // the date stays where it is
     // The system date screen in every run; without the user it moves the
     // date one trading day on by itself.
     SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};

@@ -67,6 +67,7 @@ struct UpdaterSession : ProgramState {
   UpdateSettings settings;
   StartupFailure startup_failure;  // what ended the start-up
   std::optional<FullDate> set_date;  // a run that only moves the system date there
+  bool csv_import = false;         // a run that imports CSV files at the date it finds
   DateJump date_jump;              // what that move did
   Status week_shift_status;        // how writing the shifted stock files went
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }

@@ -23,6 +23,8 @@ bool option_value(const std::vector<std::string_view>& args, size_t& i, std::str
   return false;
 }
 
+bool is_option(std::string_view a) { return a.size() > 1 && a[0] == '-'; }
+
 }  // namespace
 
 bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
@@ -30,7 +32,7 @@ bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& 
   bool options_done = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view a = args[i];
-    if (!options_done && a.size() > 1 && a[0] == '-') {
+    if (!options_done && is_option(a)) {
       if (a == "--") {
         options_done = true;
         continue;
@@ -52,8 +54,22 @@ bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& 
       }
       bool taken = false;
       for (const ValueOption& option : own) {
+        if (option.takes == ValueOption::Takes::kNone) {
+          if (a != option.name) continue;
+          if (!option.take(std::string(), error)) return false;
+          taken = true;
+          break;
+        }
+        const bool many = option.takes == ValueOption::Takes::kMany;
+        if (many && a == option.name && (i + 1 >= args.size() || is_option(args[i + 1]))) {
+          error = "option " + std::string(option.name) + " needs a value";
+          return false;
+        }
         if (!option_value(args, i, option.name, value, error)) continue;
         if (!error.empty() || !option.take(value, error)) return false;
+        while (many && i + 1 < args.size() && !is_option(args[i + 1])) {
+          if (!option.take(std::string(args[++i]), error)) return false;
+        }
         taken = true;
         break;
       }

@@ -24,8 +24,16 @@ struct CommandLine {
 // An option of one program that takes a value. `take` returns false with
 // `error` set when the value is refused.
 struct ValueOption {
+  enum class Takes {
+    kOne,   // "--name VALUE" or "--name=VALUE"
+    kNone,  // a switch: "--name" alone; `take` gets an empty value
+    kMany,  // "--name V1 V2 ...": every following argument up to the next
+            // one beginning with "-" (an option, or "--" before the start
+            // list); at least one. `take` gets each in turn.
+  };
   std::string_view name;
   std::function<bool(const std::string& value, std::string& error)> take;
+  Takes takes = Takes::kOne;
 };
 
 // Parses argv[1..] into `line`, handing the program's own options to `own`.

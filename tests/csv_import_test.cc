@@ -1,0 +1,202 @@
+// The CSV import over stock records in memory, on the sample's calendar
+// (trading year 2000, current trading day 180, Monday 11 September 2000):
+// which rows land in which slots, what a malformed input says, and that it
+// changes nothing else.
+#include "updater/csv_import.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/market/memory_stock_records.h"
+#include "tests/support/calendars.h"
+
+namespace zeb {
+namespace {
+
+struct Collected : CsvImportOutput, ReportSink {
+  std::vector<std::string> problems, progress_lines, reports;
+  void problem(std::string_view t) override { problems.emplace_back(t); }
+  void progress(std::string_view t) override { progress_lines.emplace_back(t); }
+  void report(std::string_view line) override { reports.emplace_back(line); }
+  void overprint(std::string_view) override {}
+  void status(int, std::string_view) override {}
+};
+
+// Stocks IBM, GE and T, every slot d holding 100.00 + d cents and volume d.
+MemoryStockRecords sample_stocks() {
+  std::vector<StockRecord> records(4);
+  const char* symbols[] = {"INDEX", "IBM", "GE", "T"};
+  for (int s = 0; s < 4; ++s) {
+    records[static_cast<size_t>(s)].set_symbol(symbols[s]);
+    if (s == 0) continue;
+    for (int d = 0; d < kTradingDays; ++d) records[static_cast<size_t>(s)].set_day(d, 10000 + d, d);
+  }
+  return MemoryStockRecords(records);
+}
+
+struct Day {
+  int cents;
+  int volume;
+  friend bool operator==(const Day&, const Day&) = default;
+};
+void PrintTo(const Day& d, std::ostream* os) { *os << d.cents << "c/" << d.volume; }
+using Changes = std::map<std::pair<int, int>, Day>;  // (stock, slot) -> day
+
+struct ImportRun {
+  MemoryStockRecords stocks = sample_stocks();
+  Collected out;
+  CsvImportResult result;
+  // Every slot that differs from the records before the run.
+  Changes changes() const {
+    Changes c;
+    const MemoryStockRecords before = sample_stocks();
+    for (int s = 1; s <= 3; ++s)
+      for (int d = 0; d < kTradingDays; ++d) {
+        const StockRecord& r = stocks.record(s);
+        if (r.price_cents(d) != before.record(s).price_cents(d) ||
+            r.volume(d) != before.record(s).volume(d))
+          c[{s, d}] = {r.price_cents(d), r.volume(d)};
+      }
+    return c;
+  }
+};
+
+void import(ImportRun& run, const std::vector<std::pair<std::string, std::string>>& files,
+            bool adjusted = false) {
+  CoreState core;
+  core.calendar = testing_support::calendar_state(0, 4, 3, 1, 180);
+  CsvImport csv(core, run.stocks, run.out, run.out, adjusted);
+  for (const auto& [name, text] : files) csv.add_text(name, text);
+  run.result = csv.finish();
+}
+
+TEST(CsvImport, RowsOfTheTradingYearLandInTheirSlots) {
+  ImportRun run;
+  import(run, {{"data/ibm.csv",
+                "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                "1998-06-01,1,1,1,1.00,1,100\n"          // two years back: outside
+                "1999-09-10,1,1,1,2.00,1,100\n"          // slot 179 of 1999: outside
+                "1999-09-14,1,1,1,132.51,1,12530700\n"   // slot 181 of 1999
+                "2000-09-06,1,1,1,120.00,1,500\n"        // slot 177
+                "2000-09-11,1,1,1,123.89,1,4100\n"}});   // slot 180
+  EXPECT_EQ(run.out.problems, std::vector<std::string>{});
+  // The storing of a historical update: the days between a stock's first
+  // and last row that have none are emptied; volumes in hundreds of shares.
+  // The rows run from the oldest day (181, in 1999) to the newest (180):
+  // every other day of the ring lies between them.
+  Changes expected;
+  for (int d = 0; d < kTradingDays; ++d) expected[{1, d}] = {0, 0};
+  expected[{1, 181}] = {13251, 125307};
+  expected[{1, 177}] = {12000, 5};
+  expected[{1, 180}] = {12389, 41};
+  EXPECT_EQ(run.changes(), expected);
+  EXPECT_EQ(run.stocks.writes(), std::vector<int>{1});
+  EXPECT_EQ(run.out.progress_lines.front(), "data/ibm.csv: 5 rows: 3 taken, 2 outside the trading year, 0 skipped");
+  EXPECT_EQ(run.result.exit_status(), 0);
+  EXPECT_EQ(run.result.stocks_written, 1);
+  EXPECT_NE(std::find(run.out.reports.begin(), run.out.reports.end(), ">>> Days Updated = 3   "),
+            run.out.reports.end());
+}
+
+TEST(CsvImport, OneDailyFileWithEverySymbol) {
+  ImportRun run;
+  import(run, {{"2000-09-11.csv",
+                "\"Ticker\";\"Date\";\"Close\";\"Volume\"\r\n"
+                "\"ibm\";\"09/11/2000\";\"123.89\";\"4,100\"\r\n"
+                "GE;20000911;58.5;12000\r\n"}});
+  EXPECT_EQ(run.out.problems, std::vector<std::string>{});
+  EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {12389, 41}}, {{2, 180}, {5850, 120}}}));
+  EXPECT_EQ(run.stocks.writes(), (std::vector<int>{1, 2}));
+}
+
+TEST(CsvImport, AdjustedClosesOnRequest) {
+  ImportRun run;
+  import(run, {{"IBM.csv", "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n"}}, true);
+  EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {6195, 41}}}));
+}
+
+// Each malformed input: its messages (file and line named), its counts, and
+// no change but the rows that were good.
+TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
+  const std::string h = "Date,Close,Volume\n";
+  struct Case {
+    const char* what;
+    std::string name, text;
+    std::vector<std::string> problems;
+    std::string progress;
+    Changes changes;
+  } cases[] = {
+      {"no header", "IBM.csv", "2000-09-11,123.89,4100\n2000-09-08,1,1\n",
+       {"IBM.csv:1: no header line: the first line holds data, not the names of the columns"},
+       "IBM.csv: 2 rows: 0 taken, 0 outside the trading year, 2 skipped", {}},
+      {"unknown columns", "IBM.csv", "When,Price,Shares\n2000-09-11,123.89,4100\n",
+       {"IBM.csv:1: no Date column in the header line"},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      {"empty file", "IBM.csv", "\n  \n", {"IBM.csv: no header line: the file holds no lines"},
+       "IBM.csv: 0 rows: 0 taken, 0 outside the trading year, 0 skipped", {}},
+      {"bad dates", "IBM.csv", h + "2000-09-31,1,1\n09/11/00,1,1\n2000-09-11,123.89,4100\n",
+       {"IBM.csv:2: bad date '2000-09-31'", "IBM.csv:3: bad date '09/11/00'"},
+       "IBM.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
+       {{{1, 180}, {12389, 41}}}},
+      {"bad numbers", "IBM.csv", h + "2000-09-11,12x,1\n2000-09-08,12.00,lots\n2000-09-07,,5\n",
+       {"IBM.csv:2: bad close '12x'", "IBM.csv:3: bad volume 'lots'", "IBM.csv:4: bad close ''"},
+       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped", {}},
+      {"a short row", "IBM.csv", h + "2000-09-11,123.89\n",
+       {"IBM.csv:2: the row has 2 fields, the Volume column is field 3"},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      {"blank lines, byte-order mark, CR LF", "IBM.csv",
+       "\xEF\xBB\xBF\r\nDate,Close,Volume\r\n\r\n2000-09-11,123.89,4100\r\n   \r\n", {},
+       "IBM.csv: 1 rows: 1 taken, 0 outside the trading year, 0 skipped",
+       {{{1, 180}, {12389, 41}}}},
+      {"a symbol not in the stock list", "day.csv",
+       "Symbol,Date,Close\nXYZ,2000-09-11,5\nIBM,2000-09-11,123.89\nxyz,2000-09-08,6\n",
+       {"day.csv:2: symbol XYZ is not in the stock list (its rows are left out)"},
+       "day.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
+       {{{1, 180}, {12389, 0}}}},
+      {"dates in the future", "IBM.csv",
+       h + "2000-09-11,123.89,4100\n2000-09-12,124,1\n2000-09-13,125,1\n",
+       {"IBM.csv:3: 2 rows are dated after the system date 2000-09-11, not stored (the first on "
+        "this line); updater --set-date moves the date"},
+       "IBM.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
+       {{{1, 180}, {12389, 41}}}},
+      {"a close the stock file cannot hold", "IBM.csv", h + "2000-09-11,12000,1\n",
+       {"IBM.csv:2: close 12000.00 above 9999.99"},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+  };
+  for (const Case& c : cases) {
+    ImportRun run;
+    import(run, {{c.name, c.text}});
+    EXPECT_EQ(run.out.problems, c.problems) << c.what;
+    ASSERT_FALSE(run.out.progress_lines.empty()) << c.what;
+    EXPECT_EQ(run.out.progress_lines.front(), c.progress) << c.what;
+    EXPECT_EQ(run.changes(), c.changes) << c.what;
+    EXPECT_EQ(run.stocks.writes(), c.changes.empty() ? std::vector<int>{} : std::vector<int>{1})
+        << c.what;
+    EXPECT_EQ(run.result.exit_status(), c.problems.empty() ? 0 : 1) << c.what;
+  }
+}
+
+TEST(CsvImport, AStockFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
+  ImportRun run;
+  run.stocks.fail_writes_of(1);
+  import(run, {{"day.csv", "Symbol,Date,Close\nIBM,2000-09-11,1\nGE,2000-09-11,2\nT,2000-09-11,3\n"}});
+  ASSERT_EQ(run.out.problems.size(), 1u);
+  EXPECT_EQ(run.out.problems[0].rfind("IBM: stock file not written", 0), 0u) << run.out.problems[0];
+  EXPECT_EQ(run.stocks.writes(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(run.result.exit_status(), 1);
+  EXPECT_EQ(run.out.progress_lines.back(),
+            "1 file: 3 rows: 3 taken, 0 outside the trading year, 0 skipped; 2 stock files written");
+}
+
+TEST(CsvImport, SymbolFromTheFileName) {
+  EXPECT_EQ(symbol_from_file_name("/data/quotes/ibm.csv"), "IBM");
+  EXPECT_EQ(symbol_from_file_name("C:\\q\\Brk.B.txt"), "BRK.B");
+  EXPECT_EQ(symbol_from_file_name("T"), "T");
+  EXPECT_EQ(symbol_from_file_name(".csv"), ".CSV");
+}
+
+}  // namespace
+}  // namespace zeb

@@ -1,0 +1,280 @@
+#include "updater/csv_quotes.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zeb {
+
+namespace {
+
+constexpr int kMaxFields = 64;   // columns beyond these are never needed
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim(std::string_view s, char separator) {
+  // A tab separates fields in tab-separated files; elsewhere it is a blank.
+  auto blank = [separator](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The column name as compared: letters and digits only, in lower case.
+std::string column_key(std::string_view name) {
+  std::string key;
+  for (char c : name) {
+    if (c >= 'A' && c <= 'Z') key.push_back(static_cast<char>(c - 'A' + 'a'));
+    else if ((c >= 'a' && c <= 'z') || is_digit(c)) key.push_back(c);
+  }
+  return key;
+}
+
+char header_separator(std::string_view line) {
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (tabs > commas && tabs >= semicolons) return '\t';
+  if (semicolons > commas) return ';';
+  return ',';
+}
+
+bool number(std::string_view s, size_t at, size_t width, int& out) {
+  out = 0;
+  for (size_t i = at; i < at + width; ++i) {
+    if (!is_digit(s[i])) return false;
+    out = out * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+bool real_day(const QuoteDate& d) {
+  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.year < 1000 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+  if (d.day > kDays[d.month - 1]) return false;
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  return !(d.month == 2 && d.day == 29 && !leap);
+}
+
+std::string quoted(std::string_view s) {
+  std::string out = "'";
+  for (char c : s.substr(0, 40)) out.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
+  if (s.size() > 40) out += "...";
+  return out + "'";
+}
+
+}  // namespace
+
+int CsvColumns::needed() const { return std::max({date, symbol, close, volume}) + 1; }
+
+bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
+                     std::string& problem) {
+  CsvColumns c;
+  c.separator = header_separator(line);
+  std::string_view fields[kMaxFields];
+  const int n = std::min(split_csv_fields(line, c.separator, fields, kMaxFields), kMaxFields);
+  for (int i = 0; i < n; ++i) {
+    const std::string key = column_key(fields[i]);
+    int* column = nullptr;
+    if (key == "date") column = &c.date;
+    else if (key == "symbol" || key == "ticker") column = &c.symbol;
+    else if (key == (adjusted ? "adjclose" : "close") || (adjusted && key == "adjustedclose"))
+      column = &c.close;
+    else if (key == "volume" || key == "vol") column = &c.volume;
+    if (column && *column < 0) *column = i;
+  }
+  QuoteDate ignored;
+  if (c.date < 0 && n > 0 && parse_quote_date(fields[0], ignored)) {
+    problem = "no header line: the first line holds data, not the names of the columns";
+    return false;
+  }
+  if (c.date < 0) {
+    problem = "no Date column in the header line";
+    return false;
+  }
+  if (c.close < 0) {
+    problem = adjusted ? "no Adj Close column in the header line (--adjusted asks for it)"
+                       : "no Close column in the header line";
+    return false;
+  }
+  columns = c;
+  return true;
+}
+
+CsvLines::CsvLines(std::string_view text) : text_(text) {
+  if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+bool CsvLines::next(std::string_view& line, int& number) {
+  if (pos_ >= text_.size()) return false;
+  size_t end = text_.find('\n', pos_);
+  if (end == std::string_view::npos) end = text_.size();
+  line = text_.substr(pos_, end - pos_);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  pos_ = end + 1;
+  number = ++number_;
+  return true;
+}
+
+int split_csv_fields(std::string_view line, char separator, std::string_view* fields, int max) {
+  int count = 0;
+  if (max <= 0) return 0;
+  size_t i = 0;
+  while (true) {
+    // Leading blanks, then a quoted field or a plain one.
+    while (i < line.size() && line[i] != separator && is_blank(line[i])) ++i;
+    std::string_view field;
+    if (i < line.size() && line[i] == '"') {
+      const size_t start = ++i;
+      while (i < line.size()) {
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            i += 2;
+            continue;
+          }
+          break;
+        }
+        ++i;
+      }
+      field = line.substr(start, i - start);
+      if (i < line.size()) ++i;  // the closing quote
+      while (i < line.size() && line[i] != separator) ++i;  // anything after it is dropped
+    } else {
+      const size_t start = i;
+      const size_t end = line.find(separator, i);
+      i = end == std::string_view::npos ? line.size() : end;
+      field = trim(line.substr(start, i - start), separator);
+    }
+    fields[count++] = field;
+    if (i >= line.size() || count == max) break;
+    ++i;  // the separator
+  }
+  return count;
+}
+
+bool parse_quote_date(std::string_view s, QuoteDate& date) {
+  // A time of day after the date is not looked at.
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ' ' || s[i] == 'T') {
+      s = s.substr(0, i);
+      break;
+    }
+  }
+  QuoteDate d;
+  bool ok = false;
+  if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
+    ok = number(s, 0, 4, d.year) && number(s, 5, 2, d.month) && number(s, 8, 2, d.day);
+  } else if (s.size() == 8) {
+    ok = number(s, 0, 4, d.year) && number(s, 4, 2, d.month) && number(s, 6, 2, d.day);
+  } else if (s.size() == 10 && s[2] == '/' && s[5] == '/') {
+    ok = number(s, 0, 2, d.month) && number(s, 3, 2, d.day) && number(s, 6, 4, d.year);
+  }
+  if (!ok || !real_day(d)) return false;
+  date = d;
+  return true;
+}
+
+bool parse_cents(std::string_view s, int64_t& cents) {
+  int64_t whole = 0;
+  size_t i = 0;
+  int digits = 0;
+  for (; i < s.size() && is_digit(s[i]); ++i, ++digits) {
+    if (whole > 100'000'000'000LL) return false;
+    whole = whole * 10 + (s[i] - '0');
+  }
+  int64_t fraction = 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    int places = 0;
+    for (; i < s.size() && is_digit(s[i]); ++i, ++places, ++digits) {
+      if (places < 2) fraction = fraction * 10 + (s[i] - '0');
+    }
+    if (places == 1) fraction *= 10;
+  }
+  if (i != s.size() || digits == 0) return false;
+  cents = whole * 100 + fraction;
+  return true;
+}
+
+bool parse_shares(std::string_view s, int64_t& shares) {
+  int64_t n = 0;
+  size_t i = 0;
+  bool digit_before = false;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (is_digit(c)) {
+      if (n > 1'000'000'000'000'000LL) return false;
+      n = n * 10 + (c - '0');
+      digit_before = true;
+    } else if (c == ',' && digit_before && i + 1 < s.size() && is_digit(s[i + 1])) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    if (!digit_before && i == 1) return false;  // "." alone
+  }
+  if (i != s.size()) return false;
+  shares = n;
+  return true;
+}
+
+bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::string& problem,
+                  const QuoteDate* oldest) {
+  // Most files need their first few fields only: a small array then.
+  constexpr int kFew = 8;
+  const int needed = c.needed();
+  std::string_view few[kFew];
+  std::unique_ptr<std::string_view[]> many;
+  std::string_view* fields = few;
+  if (needed > kFew) {
+    many = std::make_unique<std::string_view[]>(static_cast<size_t>(needed));
+    fields = many.get();
+  }
+  auto missing = [&](int n) {
+    const char* name = c.close == needed - 1    ? "Close"
+                       : c.date == needed - 1   ? "Date"
+                       : c.volume == needed - 1 ? "Volume"
+                                                : "Symbol";
+    problem = "the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
+              name + " column is field " + std::to_string(needed);
+    return false;
+  };
+  CsvRow r;
+  // The date first: a row older than `oldest` needs nothing more.
+  int n = split_csv_fields(line, c.separator, fields, c.date + 1);
+  if (n <= c.date) return missing(n);
+  if (!parse_quote_date(fields[c.date], r.date)) {
+    problem = "bad date " + quoted(fields[c.date]);
+    return false;
+  }
+  if (oldest && r.date < *oldest) {
+    r.before_oldest = true;
+    row = r;
+    return true;
+  }
+  n = split_csv_fields(line, c.separator, fields, needed);
+  if (n < needed) return missing(n);
+  if (!parse_cents(fields[c.close], r.cents)) {
+    problem = "bad close " + quoted(fields[c.close]);
+    return false;
+  }
+  if (c.volume >= 0 && !parse_shares(fields[c.volume], r.shares)) {
+    problem = "bad volume " + quoted(fields[c.volume]);
+    return false;
+  }
+  if (c.symbol >= 0) r.symbol = fields[c.symbol];
+  row = r;
+  return true;
+}
+
+}  // namespace zeb

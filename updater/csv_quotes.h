@@ -1,0 +1,93 @@
+// Reading quotes from CSV files, as brokers and data vendors give them: one
+// file per symbol with years of history, or one file a day with every
+// symbol. The header line names the columns (any case; blanks, dots,
+// underscores and brackets in names ignored, so "Adj Close", "adj_close" and
+// "<CLOSE>" are all understood): Date; Symbol or Ticker (else the file name
+// gives the symbol); Close, or Adj Close when the adjusted closes are asked
+// for; Volume. Other columns (Open, High, Low, ...) are passed over. Fields
+// are separated by commas, semicolons or tabs (whichever the header line
+// uses most) and may be quoted. Dates are YYYY-MM-DD, YYYYMMDD or
+// MM/DD/YYYY (a time after a blank or "T" is ignored); numbers have a
+// decimal point.
+//
+// Everything here works on bytes in memory and survives any input; nothing
+// allocates per row.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zeb {
+
+// Where a file's quotes are: the field numbers (0-based) of its columns.
+struct CsvColumns {
+  char separator = ',';
+  int date = -1;
+  int symbol = -1;   // none: the symbol comes from the file name
+  int close = -1;    // Close, or Adj Close for the adjusted closes
+  int volume = -1;   // none: every volume is 0
+  // The fields a row must have.
+  int needed() const;
+};
+
+// Reads the header line. False with `problem` set when the line holds data
+// rather than names, or names no Date or no Close (Adj Close) column.
+bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
+                     std::string& problem);
+
+// A file's lines: a UTF-8 byte-order mark at the start is dropped, CR LF and
+// LF both end a line, and a last line without a line end is read too.
+class CsvLines {
+ public:
+  explicit CsvLines(std::string_view text);
+  // The next line (without its line end) and its 1-based number.
+  bool next(std::string_view& line, int& number);
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  int number_ = 0;
+};
+
+// Splits a line at `separator` outside double quotes, up to `max` fields. A
+// field's blanks around it are dropped, and a quoted field loses its quotes
+// (a doubled quote inside stays doubled). Returns the number of fields put
+// in `fields`: all of the line's when it has fewer than `max`.
+int split_csv_fields(std::string_view line, char separator, std::string_view* fields, int max);
+
+// A calendar date with its full year.
+struct QuoteDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+  friend auto operator<=>(const QuoteDate&, const QuoteDate&) = default;
+};
+
+// A real day (years 1000..9999) in one of the three forms.
+bool parse_quote_date(std::string_view text, QuoteDate& date);
+// A non-negative number with an optional decimal point, in hundredths
+// (digits past the second decimal are dropped): "12.5" is 1250.
+bool parse_cents(std::string_view text, int64_t& cents);
+// A non-negative count of shares; commas between digits are ignored and a
+// decimal part is dropped. An empty field is 0.
+bool parse_shares(std::string_view text, int64_t& shares);
+
+// One row's quote.
+struct CsvRow {
+  QuoteDate date;
+  int64_t cents = 0;
+  int64_t shares = 0;
+  std::string_view symbol;   // empty without a Symbol column
+  bool before_oldest = false;  // dated before the `oldest` asked about: nothing else read
+};
+
+// Reads one data line. False with `problem` set ("bad date '13/45/2000'",
+// "the row has 3 fields, the Close column is field 5", ...). A row dated
+// before `oldest` (when given) is read no further than its date: years of
+// history before the days that can be stored cost little.
+bool read_csv_row(std::string_view line, const CsvColumns& columns, CsvRow& row,
+                  std::string& problem, const QuoteDate* oldest = nullptr);
+
+}  // namespace zeb
