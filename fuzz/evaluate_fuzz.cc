@@ -3,7 +3,9 @@
 // table and the records.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/table_file.h"
@@ -25,16 +27,25 @@ zeb::StockRecord stock(int seed) {
   return r;
 }
 
+// Built once: the runs differ only in the table file, so each run starts
+// from copies of the same records and a cleared result table.
+const std::vector<zeb::StockRecord>& the_stocks() {
+  static const std::vector<zeb::StockRecord> stocks = {stock(0), stock(1), stock(2), stock(3)};
+  return stocks;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The widest table layout, so the columns past the default twelve are
   // evaluated too; the input's length picks the last day with data.
-  zeb::AnalysisTables tables(10, 28);
-  zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
-  zeb::MemoryStockRecords stocks({stock(0), stock(1), stock(2), stock(3)});
-  zeb::ResultTable result(tables.max_columns);
+  static zeb::AnalysisTables tables(10, 28);
+  zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);  // clears first
+  zeb::MemoryStockRecords stocks(the_stocks());
+  static zeb::ResultTable result(tables.max_columns);
+  std::fill(result.values.begin(), result.values.end(), 0);
+  std::fill(result.stock_rows.begin(), result.stock_rows.end(), 0);
   zeb::CalendarState calendar;
   calendar.current_day = static_cast<int>(size % zeb::kDays);
   zeb::RunSettings settings;
