@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
   const zeb::ShutdownHooks shutdown_hooks = zeb::analyzer_shutdown_hooks();
   zeb::run_startup(session, screen, startup_hooks);
   if (session.startup_status == 0 && session.core.run.interactive) zeb::run_main_screen(*kit, session);
+  // A signal that came while nothing read keys (start-up's loading) ends the
+  // run here, before shutdown writes anything.
+  if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
   // A start-up that failed is not a finished run: batch files can tell, and

@@ -61,6 +61,24 @@ TEST(DailyDataScreen, GroupOfAHundredStocks) {
   EXPECT_EQ(d.t.s.page_start, 0);
 }
 
+// The option list (rows 15 to 23) and the MODIFY VALUE form as they open.
+TEST(DailyDataScreen, OptionListAndFormLayout) {
+  Driver d;
+  d.option(kLog);
+  d.t.select_line(1);
+  d.press(kModify);
+  d.t.keys({kKeyEnter, kKeyEsc});
+  d.run();
+  EXPECT_NE(d.t.shot(1).row_text(15).find("  ZEB OPTIONS  "), std::string::npos);
+  d.t.expect_texts(1, {{17, 11, " LOG DATA TO DISK  "}, {18, 11, " CANCEL CHANGES    "}, {19, 11, " EXIT              "}});
+  // The form for S2 on the current trading day.
+  EXPECT_NE(d.t.shot(4).row_text(16).find("  Modify Data Values  "), std::string::npos);
+  d.t.expect_texts(4, {{18, 8, "SYMBOL NAME  :  S2     "},
+                       {19, 8, "DATE         :  05/25/92"},
+                       {20, 8, "ENTER PRICE  :     12.00"},
+                       {21, 8, "ENTER VOLUME :      1100"}});
+}
+
 TEST(DailyDataScreen, GroupsPageBy260AndNotBelowZero) {
   struct Case {
     int stocks, start;

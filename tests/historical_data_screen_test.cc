@@ -49,7 +49,7 @@ bool same_data(const StockRecord& a, const StockRecord& b) {
 class HistoricalScreenTest : public ::testing::Test, public Driver {};
 
 TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
-    t_.key(kKeyEsc);
+  t_.key(kKeyEsc);
   run();
   ASSERT_EQ(t_.shown(), 1);
   EXPECT_NE(t_.shots[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
@@ -73,7 +73,7 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
 }
 
 TEST_F(HistoricalScreenTest, WeeklyViewShowsWeekOneAndGoesBackToTheSameDailyValues) {
-    option(kWeekly);
+  option(kWeekly);
   option(kWeekly);
   t_.key(kKeyEsc);
   run();
@@ -176,8 +176,30 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
   }
 }
 
+// The option list and the two forms as they open.
+TEST_F(HistoricalScreenTest, OptionListAndFormsLayout) {
+  option(kSplit);
+  t_.key(kKeyEnter);
+  option(kDistribution);
+  t_.key(kKeyEnter);
+  t_.key(kKeyEsc);
+  run();
+  // Before the second click the option list shows (rows 12 to 23, columns
+  // 6 to 36, its list at row 1, column 4 inside).
+  EXPECT_NE(t_.shot(1).row_text(12).find("  ZEB OPTIONS  "), std::string::npos);
+  t_.expect_texts(1, {{14, 11, " LOG DATA TO DISK  "}, {15, 11, " WEEKLY FORMAT     "},
+                      {16, 11, " STOCK SPLIT       "}, {17, 11, " DISTRIBUTION      "},
+                      {18, 11, " CANCEL CHANGES    "}, {19, 11, " EXIT              "}});
+  // The split form (rows 6 to 11, columns 29 to 49) offers 2 for 1.
+  EXPECT_NE(t_.shot(2).row_text(6).find("  STOCK SPLIT  "), std::string::npos);
+  t_.expect_texts(2, {{8, 31, "SPLIT SHARES : 02"}, {9, 31, "  FOR SHARES : 01"}});
+  // The distribution form (rows 6 to 10, columns 29 to 53) offers 5.00.
+  EXPECT_NE(t_.shot(5).row_text(6).find("  DISTRIBUTION  "), std::string::npos);
+  t_.expect_texts(5, {{8, 31, "  AMOUNT :      5.00"}});
+}
+
 TEST_F(HistoricalScreenTest, SplitShareZeroShowsWhyNothingChanged) {
-    option(kSplit);
+  option(kSplit);
   t_.mem->push_text("00");
   t_.keys({kKeyEnter, kKeyEnter, kKeyEsc});
   run();
@@ -227,7 +249,7 @@ TEST_F(HistoricalScreenTest, ModifyValuesWritesTheDayWithTheLimits) {
 }
 
 TEST_F(HistoricalScreenTest, WeeklyFormatIsRefusedAfterAChange) {
-    press(kModify);
+  press(kModify);
   t_.key(kKeyEnter);  // the form unchanged: the flag is set all the same
   option(kWeekly);
   t_.key(kKeyEsc);
@@ -259,7 +281,7 @@ TEST_F(HistoricalScreenTest, StepsWrapThroughTheIndexAverage) {
 }
 
 TEST_F(HistoricalScreenTest, ViewAndSelectionStayWhenSteppingAndTheChangeIsWrittenOnLeaving) {
-    select_line(3);  // entry 247
+  select_line(3);  // entry 247
   option(kSplit);
   t_.key(kKeyEnter);
   press(kNext);  // leaves S1: written

@@ -85,13 +85,14 @@ TEST(TableDisplay, PageRowsAndValueTexts) {
   two_priced_days(rig);
   set_column(rig, 0, {20, 0, 0, 0, 0, 0, 260, 260}, "PRICE");
   set_column(rig, 1, {21, 0, 0, 0, 0, 0, 260, 260}, "VOLUME");
+  set_column(rig, 2, {40, 0, 0, 0, 10, 5, 1, 0}, "PRICE LESS 0.10");
   std::vector<StockRecord> records{StockRecord(), rig.files->files["S1"]};
   MemoryStockRecords stocks(records);
   const TablePage page = build_table_page({rig.s.tables, 0, rig.s.results, stocks, rig.s.core.calendar,
                                            rig.s.core.run, rig.s.engine, 1, "S1", 0, false});
   ASSERT_EQ(page.rows.size(), 267u);
   EXPECT_EQ(page.rows[262].substr(0, 32), "259 12/31/92    123.45   1234567");
-  EXPECT_EQ(page.rows[263].substr(0, 32), "260 01/01/93      0.05        40");
+  EXPECT_EQ(page.rows[263].substr(0, 42), "260 01/01/93      0.05        40 -    0.05");
   EXPECT_EQ(page.rows[4].substr(0, 32), "001 01/06/92      1.00         1");
   EXPECT_EQ(page.rows[5].substr(0, 32), "002 01/07/92   No Data   No Data");
   EXPECT_EQ(page.rows[264].substr(0, 22), "         AVG     41.50");

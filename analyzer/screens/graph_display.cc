@@ -196,9 +196,14 @@ void GraphDisplay::print() {
     printer = graph::open_printer(path);
   }
   const gfx::Framebuffer& frame = run_.graphics.frame;
+  // A key (or closing the window) ends the printout; mouse movements do not.
+  const auto key_pressed = [this] {
+    while (std::optional<gfx::InputEvent> e = input_ ? input_->poll() : std::nullopt)
+      if (e->kind == Kind::kKey || e->kind == Kind::kClose) return true;
+    return false;
+  };
   const graph::PrintEnd end =
-      graph::print_screen(frame, run_.core.run.display_type, *printer,
-                          [this] { return input_ && input_->poll().has_value(); });
+      graph::print_screen(frame, run_.core.run.display_type, *printer, key_pressed);
   printer.reset();  // a file printer receives the printout now
   if (end == graph::PrintEnd::kNotPrinted) return;
   if (services_ && services_->print_picture) {
