@@ -3,26 +3,25 @@
 // table and the records.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/table_file.h"
 #include "core/base/dos_text.h"
 #include "core/market/memory_stock_records.h"
+#include "fuzz/fuzz_stocks.h"
 
 namespace {
 
-zeb::StockRecord stock(int seed) {
-  zeb::StockRecord r;
-  r.set_symbol("S" + std::to_string(seed));
-  int32_t price = 1000 + 100 * seed;
-  for (int s = 0; s < zeb::kDays; ++s) {
-    price += (s * 37 + seed) % 11 - 5;
-    if ((s + seed) % 17 != 0) r.set_day(s, price, 100 + (s * 13) % 50);
-  }
-  for (int i = 0; i < 16; ++i) r.set_earnings(i, static_cast<int16_t>(10 + i - seed));
-  r.set_earnings(zeb::kEarningsStartCode, 1291);
-  return r;
+// Built once: the runs differ only in the table file, so each run starts
+// from copies of the same records and a cleared result table.
+const std::vector<zeb::StockRecord>& the_stocks() {
+  using zeb::fuzzing::fuzz_stock;
+  static const std::vector<zeb::StockRecord> stocks = {fuzz_stock(0), fuzz_stock(1), fuzz_stock(2),
+                                                       fuzz_stock(3)};
+  return stocks;
 }
 
 }  // namespace
@@ -31,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   // The widest table layout, so the columns past the default twelve are
   // evaluated too; the input's length picks the last day with data.
-  zeb::AnalysisTables tables(10, 28);
-  zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
-  zeb::MemoryStockRecords stocks({stock(0), stock(1), stock(2), stock(3)});
-  zeb::ResultTable result(tables.max_columns);
+  static zeb::AnalysisTables tables(10, 28);
+  zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);  // clears first
+  zeb::MemoryStockRecords stocks(the_stocks());
+  static zeb::ResultTable result(tables.max_columns);
+  std::fill(result.values.begin(), result.values.end(), 0);
+  std::fill(result.stock_rows.begin(), result.stock_rows.end(), 0);
   zeb::CalendarState calendar;
   calendar.current_day = static_cast<int>(size % zeb::kDays);
   zeb::RunSettings settings;

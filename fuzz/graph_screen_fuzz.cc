@@ -13,21 +13,9 @@
 #include "core/base/dos_text.h"
 #include "core/gfx/display_type.h"
 #include "core/market/memory_stock_records.h"
+#include "fuzz/fuzz_stocks.h"
 
 namespace {
-
-zeb::StockRecord stock(int seed) {
-  zeb::StockRecord r;
-  r.set_symbol("S" + std::to_string(seed));
-  int32_t price = 1000 + 100 * seed;
-  for (int s = 0; s < zeb::kDays; ++s) {
-    price += (s * 37 + seed) % 11 - 5;
-    if ((s + seed) % 17 != 0) r.set_day(s, price, 100 + (s * 13) % 50);
-  }
-  for (int i = 0; i < 16; ++i) r.set_earnings(i, static_cast<int16_t>(10 + i - seed));
-  r.set_earnings(zeb::kEarningsStartCode, 1291);
-  return r;
-}
 
 class NullPort : public zeb::graph::PrinterPort {
  public:
@@ -42,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   zeb::AnalysisTables tables(10, 12);
   zeb::parse_table_file(zeb::dos_text_from_bytes(bytes), tables);
-  zeb::MemoryStockRecords stocks({stock(0), stock(1), stock(2)});
+  using zeb::fuzzing::fuzz_stock;
+  zeb::MemoryStockRecords stocks({fuzz_stock(0), fuzz_stock(1), fuzz_stock(2)});
   zeb::ResultTable results(tables.max_columns);
   zeb::EngineState engine;
   zeb::CoreState core;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analyzer/engine/column_functions.h"
+#include "analyzer/engine/indicator_math.h"
 #include "analyzer/engine/moving_average.h"
 #include "analyzer/engine/price_functions.h"
 #include "support/engine_fixture.h"
@@ -155,7 +156,7 @@ TEST(FastPaths, EarningsWindowsMatchDayByDay) {
     StockRecord r;
     for (int q = 0; q < 16; ++q) r.set_earnings(q, static_cast<int16_t>(earnings(rng)));
     r.set_earnings(kEarningsStartCode, static_cast<int16_t>(month(rng) * 100 + year(rng)));
-    const EarningsCurve curve(r);
+    const EarningsCurve curve(r, trial % 2 ? 7000 : 2);
     const int windows[][2] = {{0, 0}, {-259, 0}, {-3000, 4000}, {100, 2000}, {-9999, -9000}};
     for (int y : {0, 39, 40, 99, year(rng)})
       for (const auto& w : windows)
@@ -175,6 +176,32 @@ TEST(FastPaths, EarningsWindowsMatchDayByDay) {
           EXPECT_EQ(fast.high, hi) << trial << " year " << y << " day " << s + w[0];
           EXPECT_EQ(fast.sum, sum) << trial << " year " << y << " day " << s + w[0];
         }
+  }
+}
+
+TEST(FastPaths, PricedDaysLookBacksMatchTheWalk) {
+  std::mt19937 rng(19);
+  std::uniform_int_distribution<int32_t> price(1, 3000000), volume(0, 21000000);
+  for (int gaps : {0, 3, 9, 10}) {
+    DaySeries d;
+    std::uniform_int_distribution<int> gap(0, 9);
+    for (int k = 0; k < kDays; ++k) {
+      d.price[k] = gap(rng) < gaps ? 0 : price(rng);
+      d.volume[k] = volume(rng);
+      d.field[k] = d.volume[k] * 100 + d.price[k] % 100;
+    }
+    for (int longest : {1, 14, 9999})
+    for (int from : {-1, 0, 1, 17, 130, 258, 259})
+      for (int m : {-3, 0, 1, 2, 10, 14, 100, 259, 260, 9999}) {
+        const indic::PricedDays priced(d, longest);
+        const indic::LookBack a = priced.look_back(from, m), b = indic::look_back(d, from, m);
+        const std::vector<int64_t> got = {a.priced, a.high, a.low, a.volume_sum, a.field_sum,
+                                          a.first_price, a.oldest_price, a.last};
+        const std::vector<int64_t> want = {b.priced, b.high, b.low, b.volume_sum, b.field_sum,
+                                           b.first_price, b.oldest_price, b.last};
+        EXPECT_EQ(got, want) << "gaps " << gaps << " from " << from << " m " << m << " built for "
+                             << longest;
+      }
   }
 }
 

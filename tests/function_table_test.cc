@@ -61,6 +61,13 @@ TEST(FunctionTable, ChainsByCode) {
   for (const Case& c : cases) EXPECT_EQ(chain_of(c.code), c.chain) << "code " << c.code;
 }
 
+TEST(FunctionTable, EveryComputedFunctionHasItsEvaluator) {
+  for (const FunctionInfo& f : listed_functions()) {
+    const bool computed = f.kind != FunctionKind::kEmpty && f.kind != FunctionKind::kNotes;
+    EXPECT_EQ(f.evaluate != nullptr, computed) << "code " << f.code;
+  }
+}
+
 TEST(FunctionTable, ColumnMathOpensTheSecondOperandOrTheConstant) {
   const auto& second = param_window_info(ParamWindow::kSecondOperand);
   const auto& constant = param_window_info(ParamWindow::kConstant);

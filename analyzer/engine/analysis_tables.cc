@@ -26,15 +26,17 @@ AnalysisTables::AnalysisTables(int t, int c)
 }
 
 void AnalysisTables::clear() {
-  for (TableRecord& t : tables) {
-    t.set_name(kSpareTableName);
-    t.bytes[28] = '2';
-    t.bytes[29] = '0';
-    t.bytes[30] = '0';
-    t.bytes[31] = '0';
-  }
-  for (ColumnName& n : names) n.set("");
-  for (Column& c : columns) c = Column{};
+  TableRecord spare;
+  spare.set_name(kSpareTableName);
+  spare.bytes[28] = '2';
+  spare.bytes[29] = '0';
+  spare.bytes[30] = '0';
+  spare.bytes[31] = '0';
+  ColumnName blank;
+  blank.set("");
+  std::fill(tables.begin(), tables.end(), spare);
+  std::fill(names.begin(), names.end(), blank);
+  std::fill(columns.begin(), columns.end(), Column{});
   current = 0;
   last_read = -1;
 }

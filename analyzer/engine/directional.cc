@@ -11,13 +11,14 @@ namespace zeb {
 using namespace indic;
 
 DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
+  const PricedDays priced(d, p);
   DirectionalSeries s{};
   for (int r = 0; r < kDays; ++r) {
     s[kTrueRange][r] = s[kPlusMovement][r] = s[kMinusMovement][r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w1 = look_back(d, r, p);
+    const LookBack w1 = priced.look_back(r, p);
     if (w1.priced == 0) continue;
-    const LookBack w2 = look_back(d, w1.last - 1, p);
+    const LookBack w2 = priced.look_back(w1.last - 1, p);
     if (w2.priced == 0) continue;
     int32_t plus = wrap_sub(w1.high, w2.high);
     int32_t minus = wrap_sub(w2.low, w1.low);

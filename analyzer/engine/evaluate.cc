@@ -10,13 +10,22 @@ namespace zeb {
 
 DaySeries day_series(const StockRecord& record, int current_day) {
   DaySeries d;
-  int cd = ((current_day % kDays) + kDays) % kDays;
-  for (int k = 0; k < kDays; ++k) {
-    int s = slot_of_day(k, cd);
-    d.dollars[k] = record.dollars(s);
-    d.field[k] = record.volume_field(s);
-    d.price[k] = wrap_add(wrap_mul(100, record.dollars(s)), record.volume_field(s) % 100);
-    d.volume[k] = record.volume_field(s) / 100;
+  const int cd = ((current_day % kDays) + kDays) % kDays;
+  // The record's two day arrays, read straight from its little-endian
+  // bytes: this runs for every stock of every market-wide walk.
+  const uint8_t* dollars = record.bytes().data() + StockRecord::kDollarsOffset;
+  const uint8_t* fields = record.bytes().data() + StockRecord::kVolumeOffset;
+  int s = slot_of_day(0, cd);
+  for (int k = 0; k < kDays; ++k, s = s == kDays - 1 ? 0 : s + 1) {
+    const uint8_t* a = dollars + 2 * s;
+    const uint8_t* f = fields + 4 * s;
+    const int16_t whole = static_cast<int16_t>(a[0] | a[1] << 8);
+    const int32_t field = static_cast<int32_t>(uint32_t{f[0]} | uint32_t{f[1]} << 8 |
+                                               uint32_t{f[2]} << 16 | uint32_t{f[3]} << 24);
+    d.dollars[k] = whole;
+    d.field[k] = field;
+    d.price[k] = 100 * whole + field % 100;
+    d.volume[k] = field / 100;
   }
   return d;
 }
@@ -92,6 +101,11 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   // window load per page and leave the wrong stock current.
   DaySeries own;
   bool own_loaded = false;
+  // Which record ctx.days was read from: the day data of a record does not
+  // change during an evaluation, so columns of the same stock in a row
+  // share one reading.
+  const StockRecord* days_from = nullptr;
+  int days_of = -1;
   const int page_rows =
       comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
   const int columns = std::min(tables.max_columns, result.slots - 3);
@@ -122,7 +136,12 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
       if (number > stocks.count()) {
         missing_stock = true;  // a selector past the stock list names no stock
       } else {
-        ctx.days = day_series(stocks.fetch(number), calendar.current_day);
+        const StockRecord& record = stocks.fetch(number);
+        if (days_from != &record || days_of != number) {
+          ctx.days = day_series(record, calendar.current_day);
+          days_from = &record;
+          days_of = number;
+        }
         other_stock = number != ctx.stock;
       }
     } else if (info.kind != FunctionKind::kComparison) {
@@ -132,7 +151,11 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
       } else if (stocks.current() != ctx.stock) {
         stocks.fetch(ctx.stock);
       }
-      ctx.days = own;
+      if (days_of != -2) {
+        ctx.days = own;
+        days_from = nullptr;
+        days_of = -2;  // the evaluated stock's, read once
+      }
     }
     // Only a stock selector can point a column at the index average; target
     // prices and earnings read the stock evaluated whatever word 3 holds (a

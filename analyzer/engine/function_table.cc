@@ -231,18 +231,12 @@ constexpr bool names_complete() {
     if (kFunctions[i].code < 1 || kFunctions[i].code >= 200) return false;
     for (int j = 0; j < i; ++j)
       if (kFunctions[j].code == kFunctions[i].code) return false;
-    const bool computed = kFunctions[i].kind != K::kEmpty && kFunctions[i].kind != K::kNotes;
-    // GCC's sanitizers make a function's address no constant: the release
-    // build checks the evaluators.
-#if !defined(__SANITIZE_ADDRESS__)
-    if (computed != (kFunctions[i].evaluate != nullptr)) return false;
-#else
-    (void)computed;
-#endif
   }
   return true;
 }
-static_assert(names_complete(), "every function name needs one entry with its evaluator");
+// (Whether each computed function has its evaluator is a test: comparing a
+// function's address with null is no constant expression in every build.)
+static_assert(names_complete(), "every function name needs one entry");
 
 // Entry of every code 0..199 (-1: not listed).
 constexpr std::array<int8_t, 200> kIndexOfCode = [] {

@@ -51,11 +51,12 @@ int32_t average_back(const std::array<int32_t, kDays>& rows, int r, int n, bool 
 }  // namespace
 
 void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
+  const PricedDays priced(d, p);
   std::array<int32_t, kDays> typical;
   for (int r = 0; r < kDays; ++r) {
     typical[r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w = look_back(d, r, p);
+    const LookBack w = priced.look_back(r, p);
     if (w.priced == 0) continue;  // a period below 1 has no window
     typical[r] = to_value((int64_t{d.price[r]} + w.high + w.low) * 10 / 3);
   }
@@ -80,10 +81,11 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
 }
 
 void lane_stochastic(const DaySeries& d, int n, DayRows out) {
+  const PricedDays priced(d, n);
   for (int r = 0; r < kDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w = look_back(d, r, n);
+    const LookBack w = priced.look_back(r, n);
     if (w.priced == 0 || w.priced < n || w.high <= w.low) continue;
     out[r] = to_value((int64_t{d.price[r]} - w.low) * 10000 / (int64_t{w.high} - w.low));
   }

@@ -60,7 +60,7 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
 
 namespace {
 
-constexpr int64_t kShortEarningsWindow = 64;
+constexpr int64_t kShortEarningsWindow = 8;
 
 // Two-digit years below 40 are 20xx; comparing years on this scale keeps the
 // earnings of stocks whose data straddle 2000 in order.
@@ -115,16 +115,27 @@ int32_t earnings_at(const StockRecord& record, int year, int day) {
   return earnings_at_position(record, earnings_position(earnings_start(record), year, day));
 }
 
-EarningsCurve::EarningsCurve(const StockRecord& record) {
+EarningsCurve::EarningsCurve(const StockRecord& record, int64_t longest) {
   const EarningsStart start = earnings_start(record);
   first_year_ = start.first_year;
   base_ = start.base;
   sums_[0] = 0;
-  for (int e = 0; e < kEarningsPositions; ++e) {
-    levels_[0][e] = {earnings_at_position(record, e), earnings_at_position(record, e)};
-    sums_[e + 1] = sums_[e] + levels_[0][e].low;
+  // Each 65-day quarter moves linearly from one four-quarter sum to the
+  // next: the sums of a quarter's first day, once per quarter.
+  for (int q = 0; q < kEarningsPositions / 65; ++q) {
+    const int32_t s = earnings_at_position(record, int64_t{q} * 65);
+    int32_t tsum = 0;
+    for (int i = 0; i < 4; ++i) tsum += record.earnings(std::min(std::clamp(q - i, 0, 15) + 1, 15));
+    for (int t = 0; t < 65; ++t) {
+      const int e = q * 65 + t;
+      const int32_t v = tsum == 0 ? s : s + t * (tsum - s) / 65;
+      levels_[0][e] = {v, v};
+      sums_[e + 1] = sums_[e] + v;
+    }
   }
-  for (int l = 1; l < kLevels; ++l)
+  levels_built_ = static_cast<int>(std::bit_width(static_cast<uint64_t>(
+      std::clamp<int64_t>(longest, 1, kEarningsPositions))));
+  for (int l = 1; l < levels_built_; ++l)
     for (int e = 0; e + (1 << l) <= kEarningsPositions; ++e) {
       const Bounds& a = levels_[l - 1][e];
       const Bounds& b = levels_[l - 1][e + (1 << (l - 1))];
@@ -150,10 +161,16 @@ EarningsCurve::Window EarningsCurve::window(int year, int first_day, int last_da
   const int64_t m0 = std::max<int64_t>(from, 0), m1 = std::min<int64_t>(to, kEarningsPositions - 1);
   if (m0 <= m1) {
     const int a = static_cast<int>(m0), b = static_cast<int>(m1);
-    const int l = std::bit_width(static_cast<unsigned>(b - a + 1)) - 1;
-    const Bounds& x = levels_[l][a];
-    const Bounds& y = levels_[l][b - (1 << l) + 1];
-    add(std::min(x.low, y.low), std::max(x.high, y.high), sums_[b + 1] - sums_[a]);
+    const int l = std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(b - a + 1))) - 1,
+                           levels_built_ - 1);
+    // Two runs of 2^l cover the positions; past the levels built, more of them.
+    int32_t low = levels_[l][a].low, high = levels_[l][a].high;
+    for (int i = a; i <= b; i += 1 << l) {
+      const Bounds& x = levels_[l][std::min(i, b - (1 << l) + 1)];
+      low = std::min(low, x.low);
+      high = std::max(high, x.high);
+    }
+    add(low, high, sums_[b + 1] - sums_[a]);
   }
   if (to >= kEarningsPositions)
     add(last, last, last * (to - std::max<int64_t>(from, kEarningsPositions) + 1));
@@ -222,7 +239,7 @@ void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
   // curve instead of every day.
   const int64_t days = int64_t{b} - a + 1;
   std::unique_ptr<EarningsCurve> curve;
-  if (days > kShortEarningsWindow) curve = std::make_unique<EarningsCurve>(rec);
+  if (days > kShortEarningsWindow) curve = std::make_unique<EarningsCurve>(rec, days);
   for (int k = 0; k < kDays; ++k) {
     const int s = slot_of_day(k, ctx.calendar.current_day);
     const int year = year_of_slot(s, ctx.calendar);

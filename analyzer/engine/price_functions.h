@@ -30,7 +30,9 @@ int32_t earnings_at(const StockRecord& record, int year, int day);
 inline constexpr int kEarningsPositions = 1040;
 class EarningsCurve {
  public:
-  explicit EarningsCurve(const StockRecord& record);
+  // Windows of up to `longest` days (the table of minima and maxima is
+  // built as far as they need).
+  EarningsCurve(const StockRecord& record, int64_t longest);
   struct Window {
     int32_t low, high;
     int64_t sum;
@@ -43,7 +45,7 @@ class EarningsCurve {
     int32_t low, high;
   };
   static constexpr int kLevels = 11;  // windows of 1 .. 1024 positions
-  int first_year_ = 0, base_ = 0;
+  int first_year_ = 0, base_ = 0, levels_built_ = 1;
   std::array<int64_t, kEarningsPositions + 1> sums_;
   std::array<std::array<Bounds, kEarningsPositions>, kLevels> levels_;
 };

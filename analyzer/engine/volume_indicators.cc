@@ -39,11 +39,12 @@ void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
 }
 
 void volume_accumulator(const DaySeries& d, int n, DayRows out) {
+  const PricedDays priced(d, n);
   std::array<int64_t, kDays> raw{};
   for (int r = 0; r < kDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w = look_back(d, r, n);
+    const LookBack w = priced.look_back(r, n);
     if (w.priced == 0) continue;  // a period below 1 has no window
     out[r] = 0;  // has a value: the running sum below fills it
     const int64_t mid = (int64_t{w.high} + w.low) / 2;
@@ -58,12 +59,13 @@ void volume_accumulator(const DaySeries& d, int n, DayRows out) {
 }
 
 void ease_of_movement(const DaySeries& d, int n, DayRows out) {
+  const PricedDays priced(d, n);
   for (int r = 0; r < kDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w1 = look_back(d, r, n);
+    const LookBack w1 = priced.look_back(r, n);
     if (w1.priced == 0) continue;
-    const LookBack w2 = look_back(d, w1.last - 1, n);
+    const LookBack w2 = priced.look_back(w1.last - 1, n);
     if (w2.priced == 0 || w1.field_sum <= 0) continue;
     const int64_t move = (int64_t{w1.high} + w1.low) / 2 - (int64_t{w2.high} + w2.low) / 2;
     out[r] = to_value(move * (int64_t{w1.high} - w1.low) * 10000 / w1.field_sum);
@@ -71,11 +73,12 @@ void ease_of_movement(const DaySeries& d, int n, DayRows out) {
 }
 
 void wvad(const DaySeries& d, int n, int p, DayRows out) {
+  const PricedDays priced(d, p);
   std::array<int32_t, kDays> raw;  // in the value range: the moving sum adds them wide
   for (int r = 0; r < kDays; ++r) {
     raw[r] = kNoData;
     if (d.price[r] == 0) continue;
-    const LookBack w = look_back(d, r, p);
+    const LookBack w = priced.look_back(r, p);
     if (w.priced == 0 || w.high <= w.low) continue;
     // The close the window starts from: its oldest priced day, also when the
     // walk ran out at a day without a price.

@@ -86,6 +86,8 @@ class WindowPresenter : public Presenter {
   bool has_input() const override { return true; }
 
   std::optional<InputEvent> next_event(int timeout_ms) override {
+    // No window could be opened: nothing will ever come from it.
+    if (!window_) return InputEvent::of(InputEvent::Kind::kClose);
     const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
       SDL_Event e;
