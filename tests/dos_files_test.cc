@@ -78,6 +78,7 @@ TEST_F(DosPathTest, NamesAddedBetweenResolutionsAreSeen) {
   EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
   std::ofstream(data / "Ibm.Dat") << "x";
   EXPECT_NE(resolve("\\ZEB2\\DATA\\ibm.DAT").find("ambiguous name"), std::string::npos);
+  pause();
   fs::remove(data / "Ibm.Dat");
   EXPECT_EQ(resolve("\\ZEB2\\DATA\\IBM.DAT"), "ibm.dat");
 

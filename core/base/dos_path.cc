@@ -27,15 +27,17 @@ std::string upper(std::string_view s) {
 // kept with the directory's identity and modification time when it was
 // listed: a directory that has not changed since is not listed again, so
 // that opening each of a thousand stock files in one data directory reads
-// that directory once, not a thousand times. A listing made within a clock
-// tick of the directory's last change is not trusted (a change in the same
-// tick would keep the time); the system's own replacements of files
+// that directory once, not a thousand times. A change within the same clock
+// tick as the one before it may keep the time (older kernels), so a listing
+// made within a tick of the directory's last change is listed once more
+// when that tick is over. The system's own replacements of files
 // (write_file_atomic) keep a listing current without listing again.
 struct Listing {
+  bool listed = false;
   dev_t dev = 0;
   ino_t ino = 0;
   struct timespec mtime {};
-  bool trusted = false;
+  bool settled = false;  // listed more than a tick after the last change
   std::unordered_map<std::string, std::vector<std::string>> by_upper;
 };
 
@@ -52,8 +54,8 @@ bool directory_stat(const fs::path& dir, struct stat& st) {
 }
 
 bool unchanged(const Listing& l, const struct stat& st) {
-  return l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
-         l.mtime.tv_nsec == st.st_mtim.tv_nsec;
+  return l.listed && l.dev == st.st_dev && l.ino == st.st_ino &&
+         l.mtime.tv_sec == st.st_mtim.tv_sec && l.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
 void set_identity(Listing& l, const struct stat& st) {
@@ -76,15 +78,16 @@ const Listing* listing_of(const fs::path& dir) {
   struct stat st;
   if (!directory_stat(dir, st)) return nullptr;
   Listing& l = listings()[dir.string()];
-  if (l.trusted && unchanged(l, st)) return &l;
+  if (unchanged(l, st) && (l.settled || !older_than_a_tick(st.st_mtim))) return &l;
   l.by_upper.clear();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
     l.by_upper[upper(name)].push_back(std::move(name));
   }
+  l.listed = true;
   set_identity(l, st);
-  l.trusted = older_than_a_tick(st.st_mtim);
+  l.settled = older_than_a_tick(st.st_mtim);
   return &l;
 }
 
@@ -189,8 +192,7 @@ DirectoryTime directory_time_before_write(const fs::path& dir) {
   DirectoryTime t;
   const auto it = listings().find(dir.string());
   struct stat st;
-  t.listed_and_current = it != listings().end() && it->second.trusted && directory_stat(dir, st) &&
-                         unchanged(it->second, st);
+  t.listed_and_current = it != listings().end() && directory_stat(dir, st) && unchanged(it->second, st);
   return t;
 }
 
@@ -202,7 +204,7 @@ void note_file_replaced(const fs::path& target, const DirectoryTime& before) {
   Listing& l = it->second;
   struct stat st;
   if (!before.listed_and_current || !directory_stat(dir, st)) {
-    l.trusted = false;  // list it again when next needed
+    l.listed = false;  // list it again when next needed
     return;
   }
   const std::string name = target.filename().string();
@@ -211,6 +213,7 @@ void note_file_replaced(const fs::path& target, const DirectoryTime& before) {
   for (const std::string& n : names) known = known || n == name;
   if (!known) names.push_back(name);
   set_identity(l, st);
+  l.settled = false;  // listed once more when this change's tick is over
 }
 
 }  // namespace zeb
