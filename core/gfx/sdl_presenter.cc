@@ -194,8 +194,15 @@ class WindowPresenter : public Presenter {
 
 }  // namespace
 
+namespace {
+bool set(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value && *value;
+}
+}  // namespace
+
 bool window_available() {
-  return SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY") || SDL_getenv("SDL_VIDEODRIVER");
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
 }
 
 std::unique_ptr<Presenter> make_window_presenter() {
@@ -203,6 +210,15 @@ std::unique_ptr<Presenter> make_window_presenter() {
   // use a driver of its own choosing (such as its offscreen one).
   if (!window_available()) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // A driver that shows nothing is no window, unless it was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (SDL_strcmp(driver, "dummy") == 0 ||
+                                    SDL_strcmp(driver, "offscreen") == 0 ||
+                                    SDL_strcmp(driver, "evdev") == 0);
+  if (!driver || (invisible && !set("SDL_VIDEODRIVER"))) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   return std::make_unique<WindowPresenter>();
 }
 

@@ -1,0 +1,49 @@
+// End to end: the graph display on the terminal the text screens run on, in
+// a tmux terminal of 80 x 25: Enter on a table draws it in symbols, F10
+// prints it to the printer file with its picture beside it, and Esc brings
+// the main screen back whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/base/atomic_file.h"
+#include "tests/support/tmux_terminal.h"
+
+namespace zeb {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kAnalyzer = std::string(ZEB_BINARY_DIR) + "/analyzer/analyzer";
+
+class GraphTerminalTest : public testing::TerminalTest {
+ protected:
+  GraphTerminalTest() : TerminalTest("zeb-e2e-graph") {}
+};
+
+TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
+  start_in_terminal("cd " + testing::quoted(root_.string()) +
+                    " && TERM=xterm ZEB_TERMINAL_GRAPHICS=symbols DISPLAY= WAYLAND_DISPLAY= " +
+                    testing::quoted(kAnalyzer) + " --graphics auto");
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
+  keys("Enter");  // table 1 as a graph
+  // Block and line symbols cover the screen; the main screen is gone.
+  ASSERT_TRUE(wait_for([](const std::string& s) {
+    return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos &&
+           (s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
+            s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos);
+  }, 30)) << last_;
+  keys("F10");
+  ASSERT_TRUE(wait_for([&](const std::string&) { return fs::exists(root_ / "PRINT001.PNG"); }, 30));
+  std::string printed;
+  ASSERT_TRUE(read_file(root_ / "LPT1.PRN", printed).is_ok());
+  EXPECT_EQ(printed.size(), 15 + 80 * 567 + 1u);  // VGA, the start list's default display
+  keys("Escape");
+  ASSERT_TRUE(wait_for_all({"TECHNICAL ANALYSIS FUNCTIONS", "PRICE AND VOLUME", "EXIT"}, 30)) << last_;
+  keys("Escape");
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+}
+
+}  // namespace
+}  // namespace zeb
