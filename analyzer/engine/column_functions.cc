@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analyzer/engine/moving_average.h"
 
@@ -59,24 +65,54 @@ class SmallDivisor {
   uint64_t magic_;
 };
 
+// The sum of floor(square / d) over squares below 2^32, by the divisor's
+// multiplication: two lanes at a time where the processor has them.
+uint64_t sum_small_quotients(const uint32_t* squares, int count, const SmallDivisor& divisor) {
+  uint64_t sum = 0;
+  int i = 0;
+  if (divisor.divisor() == 1) {
+    for (; i < count; ++i) sum += squares[i];
+    return sum;
+  }
+  const uint32_t magic_low = static_cast<uint32_t>(divisor.magic()),
+                 magic_high = static_cast<uint32_t>(divisor.magic() >> 32);
+#if defined(__SSE2__)
+  const __m128i low = _mm_set1_epi32(static_cast<int>(magic_low)),
+                high = _mm_set1_epi32(static_cast<int>(magic_high));
+  __m128i lanes = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + i));
+    const __m128i odd = _mm_srli_epi64(x, 32);
+    const __m128i even_q = _mm_srli_epi64(
+        _mm_add_epi64(_mm_mul_epu32(x, high), _mm_srli_epi64(_mm_mul_epu32(x, low), 32)), 32);
+    const __m128i odd_q = _mm_srli_epi64(
+        _mm_add_epi64(_mm_mul_epu32(odd, high), _mm_srli_epi64(_mm_mul_epu32(odd, low), 32)), 32);
+    lanes = _mm_add_epi64(lanes, _mm_add_epi64(even_q, odd_q));
+  }
+  alignas(16) uint64_t two[2];
+  _mm_store_si128(reinterpret_cast<__m128i*>(two), lanes);
+  sum = two[0] + two[1];
+#endif
+  for (; i < count; ++i) sum += divisor.divide_small(squares[i]);
+  return sum;
+}
+
 // The variance of standard deviation: the sum of (value - mean)^2 / d over
 // the values, each term divided before adding. Squares below 2^32 (prices,
 // and all but the largest volume swings) take the quick division; a window
 // with a larger one is summed again with full division, kept from passing
 // the top of the range.
 uint64_t std_variance(const int32_t* values, int count, int64_t mean, const SmallDivisor& divisor) {
-  uint64_t variance = 0, high_bits = 0;
-  const uint64_t magic_low = divisor.magic() & 0xffffffffu, magic_high = divisor.magic() >> 32;
+  uint32_t squares[kDays];
+  uint64_t high_bits = 0;
   for (int i = 0; i < count; ++i) {
     const int64_t d = values[i] - mean;
     const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
-    const uint64_t square = magnitude * magnitude;
-    high_bits |= square >> 32;
-    const uint64_t x = static_cast<uint32_t>(square);
-    variance += divisor.divisor() == 1 ? x : (magic_high * x + ((magic_low * x) >> 32)) >> 32;
+    high_bits |= magnitude >> 16;  // the square reaches 2^32
+    squares[i] = static_cast<uint32_t>(magnitude * magnitude);
   }
-  if (high_bits == 0) return variance;
-  variance = 0;
+  if (high_bits == 0) return sum_small_quotients(squares, count, divisor);
+  uint64_t variance = 0;
   for (int i = 0; i < count; ++i) {
     const int64_t d = values[i] - mean;
     const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
@@ -100,16 +136,29 @@ int magnitude_class(int32_t v) {
 }  // namespace
 
 int32_t bisect_sqrt(uint64_t variance) {
-  uint64_t low = 0, high = variance;
+  // The bisection narrows [low, high] towards the root and stops on an
+  // interval narrower than three, which may end one above the floor of the
+  // root. The same halvings are taken here against the exact floor of the
+  // root (a double's root is within one of it, and is corrected): while low
+  // is 0 every halving above the root only halves high, so those are taken
+  // at once by a shift; the rest without the unpredictable branch.
+  if (variance < 2) return 0;
+  uint64_t root = static_cast<uint64_t>(std::sqrt(static_cast<double>(variance)));
+  if (root > 0xffffffffu) root = 0xffffffffu;
+  while (root * root > variance) --root;
+  while (root < 0xffffffffu && (root + 1) * (root + 1) <= variance) ++root;
+  // The first shift k whose next halving, variance >> (k + 1), is not
+  // above the root; it is never below the difference of their widths.
+  int shift = std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
+  while ((variance >> (shift + 1)) > root) ++shift;
+  uint64_t low = 0, high = variance >> shift;
   for (;;) {
     const uint64_t mid = low + (high - low) / 2;
-    if (high - low < 3 || mid == 0) return to_value(static_cast<int64_t>(mid));
-    // variance / mid >= mid, without the division: mid x mid <= variance
-    // (a mid of 2^32 or more squares past any variance).
-    if (mid <= 0xffffffffu && mid * mid <= variance)
-      low = mid;
-    else
-      high = mid;
+    if (high - low < 3) return to_value(static_cast<int64_t>(mid));
+    // mid <= root is mid x mid <= variance.
+    const bool below = mid <= root;
+    low = below ? mid : low;
+    high = below ? high : mid;
   }
 }
 
