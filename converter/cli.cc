@@ -82,22 +82,32 @@ int run_converter(const std::vector<std::string>& args, std::ostream& out, std::
   const std::string input = paths.size() > 0 ? paths[0] : kDefaultInput;
   const std::string output = paths.size() > 1 ? paths[1] : kDefaultOutput;
 
+  // Failures go to standard error, the steps to standard output; the last
+  // line ends with a line end so that the shell's prompt starts a line.
   std::string bytes;
   if (!read_input(input, bytes)) {
-    out << "\r\nOpen Failed For Input File : " << input << kEnd << std::flush;
+    err << "\r\nOpen Failed For Input File : " << input << std::flush;
+    out << kEnd << "\r\n" << std::flush;
     return kExitFileFailed;
   }
   out << "\r\nProcessing MetaStock Input MASTER File : " << input << std::flush;
   const MasterConversion conversion = convert_master(bytes);
   if (!conversion.header_complete) {
-    out << "\r\nInput File Empty : " << input << kEnd << std::flush;
+    err << "\r\nInput File Empty : " << input << std::flush;
+    out << kEnd << "\r\n" << std::flush;
+    return kExitFileFailed;
+  }
+  if (const std::string problem = master_file_problem(bytes); !problem.empty()) {
+    err << "\r\nconverter: " << input << ": not a MetaStock MASTER file: " << problem << std::flush;
+    out << kEnd << "\r\n" << std::flush;
     return kExitFileFailed;
   }
   if (!replace_file(output, dos_text(conversion.stock_list))) {
-    out << "\r\nOpen Failed For Output File : " << output << kEnd << std::flush;
+    err << "\r\nOpen Failed For Output File : " << output << std::flush;
+    out << kEnd << "\r\n" << std::flush;
     return kExitFileFailed;
   }
-  out << "\r\nConverting Output To File              : " << output << kEnd << std::flush;
+  out << "\r\nConverting Output To File              : " << output << kEnd << "\r\n" << std::flush;
   return kExitOk;
 }
 

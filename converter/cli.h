@@ -19,7 +19,7 @@ inline constexpr int kExitFileFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs the converter on `args` (without the program name). Console messages
-// go to `out`, usage errors to `err`.
+// go to `out`, failures and usage errors to `err`.
 int run_converter(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Writes `bytes` to a temporary file beside `path` and renames it over

@@ -1,6 +1,8 @@
 #include "converter/master_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace zeb::converter {
 
@@ -28,6 +30,30 @@ std::string stock_list_line(const MasterRecord& record) {
   char numbers[32];
   std::snprintf(numbers, sizeof numbers, "%1.1d%4d\n", field_count, record.file_number);
   return text + numbers;
+}
+
+std::string master_file_problem(std::string_view bytes) {
+  if (bytes.size() < kMasterHeaderRead) return "it ends inside its header";
+  const size_t count = static_cast<unsigned char>(bytes[0]);
+  // The last record's line is due once its symbol is read; the file holds
+  // nothing after the last record.
+  const size_t shortest = std::max(kMasterHeaderRead, kMasterRecordSize * count + kSymbolOffset + kSymbolLength);
+  const size_t longest = kMasterRecordSize * (count + 1);
+  if (bytes.size() < shortest || bytes.size() > longest) {
+    return "its size (" + std::to_string(bytes.size()) + " bytes) does not fit its record count " +
+           std::to_string(count) + " (" + std::to_string(longest) + " bytes)";
+  }
+  for (size_t k = 1; k <= count; ++k) {
+    const size_t start = kMasterRecordSize * k;
+    const int file = static_cast<unsigned char>(bytes[start + kFileNumberOffset]);
+    const int fields = static_cast<unsigned char>(bytes[start + kFieldCountOffset]);
+    if (file < 1) return "record " + std::to_string(k) + " names no data file (file number 0)";
+    if (fields < 1 || fields > 9) {
+      return "record " + std::to_string(k) + " has " + std::to_string(fields) +
+             " fields (a data file has 1 to 9)";
+    }
+  }
+  return {};
 }
 
 MasterConversion convert_master(std::string_view bytes) {

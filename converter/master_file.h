@@ -44,6 +44,14 @@ struct MasterConversion {
   std::string stock_list;        // the lines, LF ended
 };
 
+// Why `bytes` cannot be a MASTER file, or empty when it can: the file must
+// end within its last record (after that record's symbol, at the latest at
+// its end), so that its size agrees with the count in byte 0; and every
+// record must name a data file (number 1..255) with a field count of one
+// digit (1..9). Other files of a data folder (EMASTER, XMASTER, the F<n>.DAT
+// files) and stray files fail these checks.
+std::string master_file_problem(std::string_view bytes);
+
 // Converts the bytes of a MASTER file. Records beyond the count in byte 0
 // are not read; a file that ends early yields the lines of the records whose
 // symbol field it still holds.

@@ -1,5 +1,6 @@
 // MASTER files from any bytes; the stock list written must read back as
-// one entry per record, each naming that record's data file.
+// one entry per record, each naming that record's data file; a file the
+// check accepts converts whole.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -20,5 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entries[k].file_number != file || entries[k].field_count != (fields <= 9 ? fields : 0))
       __builtin_trap();
   }
+  // A file the converter accepts as a MASTER file gives a line for every
+  // record its count names.
+  if (zeb::converter::master_file_problem(bytes).empty() && c.records_read != c.record_count)
+    __builtin_trap();
   return 0;
 }

@@ -122,32 +122,84 @@ TEST_F(ConverterRunTest, ConvertsAndReportsEachStep) {
   EXPECT_EQ(run({in, out}), kExitOk);
   EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in +
                             "\r\nConverting Output To File              : " + out +
-                            "\r\nEnd Of MetaStock File Conversion");
+                            "\r\nEnd Of MetaStock File Conversion\r\n");
+  EXPECT_TRUE(err_.str().empty());
   EXPECT_EQ(read(out),
             "BHP LIMITED      BHP            7  12\r\nRIO TINTO        RIO            5   3\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
 TEST_F(ConverterRunTest, FailuresLeaveNoOutput) {
+  const std::string kEnd = "\r\nEnd Of MetaStock File Conversion\r\n";
   const std::string missing = (dir_ / "NOMASTER").string();
   const std::string out = (dir_ / "LIST").string();
   EXPECT_EQ(run({missing, out}), kExitFileFailed);
-  EXPECT_EQ(out_.str(), "\r\nOpen Failed For Input File : " + missing + "\r\nEnd Of MetaStock File Conversion");
+  EXPECT_EQ(err_.str(), "\r\nOpen Failed For Input File : " + missing);
+  EXPECT_EQ(out_.str(), kEnd);
 
   const std::string empty = (dir_ / "EMPTY").string();
   write(empty, std::string(51, '\x05'));
   EXPECT_EQ(run({empty, out}), kExitFileFailed);
-  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + empty + "\r\nInput File Empty : " +
-                            empty + "\r\nEnd Of MetaStock File Conversion");
+  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + empty + kEnd);
+  EXPECT_EQ(err_.str(), "\r\nInput File Empty : " + empty);
   EXPECT_FALSE(fs::exists(out));
 
   const std::string in = (dir_ / "MASTER").string();
   write(in, master(0, {}));
   const std::string unwritable = (dir_ / "NODIR" / "LIST").string();
   EXPECT_EQ(run({in, unwritable}), kExitFileFailed);
-  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in +
-                            "\r\nOpen Failed For Output File : " + unwritable +
-                            "\r\nEnd Of MetaStock File Conversion");
+  EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in + kEnd);
+  EXPECT_EQ(err_.str(), "\r\nOpen Failed For Output File : " + unwritable);
+}
+
+// Files that are not a MASTER file are refused before anything is written:
+// the other files of a real data folder, and MASTER files whose size, file
+// numbers or field counts no MetaStock folder holds.
+TEST_F(ConverterRunTest, RefusesWhatIsNotAMasterFile) {
+  const std::string real = std::string(ZEB_TEST_DATA) + "/metastock/";
+  auto bytes_of = [&](const std::string& name) { return read(real + name); };
+  std::string truncated_after_symbol = master(2, {{1, 5, "ONE", "A"}, {2, 7, "TWO", "B"}});
+  truncated_after_symbol.resize(53 * 2 + 43);
+  const std::string longer = master(1, {{1, 5, "ONE", "A"}, {2, 7, "TWO", "B"}});
+  std::string cut_before_symbol = master(2, {{1, 5, "ONE", "A"}, {2, 7, "TWO", "B"}});
+  cut_before_symbol.resize(53 * 2 + 40);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* problem;  // empty: accepted
+  };
+  const std::vector<Case> cases = {
+      {"the real MASTER", bytes_of("MASTER"), ""},
+      {"an empty folder's MASTER", master(0, {}), ""},
+      {"the last record cut after its symbol", truncated_after_symbol, ""},
+      {"the real EMASTER", bytes_of("EMASTER"), "does not fit its record count"},
+      {"a data file", bytes_of("F53.DAT"), "does not fit its record count"},
+      {"records past the count", longer, "does not fit its record count"},
+      {"the last record cut before its symbol", cut_before_symbol, "does not fit its record count"},
+      {"file number 0", master(2, {{1, 5, "ONE", "A"}, {0, 7, "TWO", "B"}}), "record 2 names no data file"},
+      {"no fields", master(1, {{4, 0, "ONE", "A"}}), "record 1 has 0 fields"},
+      {"ten fields", master(1, {{4, 10, "ONE", "A"}}), "record 1 has 10 fields"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = (dir_ / "INPUT").string();
+    const std::string out = (dir_ / "LIST").string();
+    fs::remove(out);
+    write(in, c.bytes);
+    const std::string problem = master_file_problem(c.bytes);
+    if (std::string(c.problem).empty()) {
+      EXPECT_EQ(problem, "");
+      EXPECT_EQ(run({in, out}), kExitOk);
+      EXPECT_TRUE(fs::exists(out));
+      continue;
+    }
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    EXPECT_EQ(run({in, out}), kExitFileFailed);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(err_.str(), "\r\nconverter: " + in + ": not a MetaStock MASTER file: " + problem);
+    EXPECT_EQ(out_.str(), "\r\nProcessing MetaStock Input MASTER File : " + in +
+                              "\r\nEnd Of MetaStock File Conversion\r\n");
+  }
 }
 
 TEST_F(ConverterRunTest, CommandLine) {
