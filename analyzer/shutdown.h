@@ -1,7 +1,7 @@
 // The analyzer's shutdown: closes the graphics, finishes a week shift that
-// a roll left pending, writes what changed (the parameter file, and after
-// asking the colour and table files), releases expanded memory and ends the
-// log.
+// a roll left pending, then runs the shared shutdown with the table file
+// (after asking) and the help files and screen closed, and leaves the
+// display in text mode.
 #pragma once
 
 #include <functional>
@@ -17,8 +17,6 @@ struct ShutdownHooks {
   // Writes the table file (after the save dialog said so); clears the
   // table-modified flag.
   std::function<Status(Session&)> write_tables;
-  // Releases every expanded-memory block.
-  std::function<void(Session&)> release_expanded_memory;
 };
 
 void run_shutdown(Session& session, FrameScreen& screen, const SaveDialogScreen& dialog,

@@ -46,7 +46,6 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
 
 ShutdownHooks analyzer_shutdown_hooks() {
   ShutdownHooks hooks;
-  hooks.release_expanded_memory = [](Session& s) { s.cache.release(); };
   hooks.write_tables = [](Session& s) {
     std::filesystem::path path;
     Status st = s.core.dos.resolve(s.core.files[SystemFile::kTables], path);

@@ -11,6 +11,7 @@
 #include "core/market/stock_cache_startup.h"
 #include "core/screens/colour_screen.h"
 #include "core/screens/key_hook.h"
+#include "core/screens/program_shutdown.h"
 #include "core/screens/system_date_screen.h"
 #include "core/screens/text_frame_screen.h"
 #include "core/ui/kit.h"
@@ -283,16 +284,9 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // leave the parameter file as they found it, so that the next run
   // updates the day this one would have.
   const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled();
-  if (core.params.changed && keep_date && write_parameter_file(core)) core.params.changed = false;
-  // A failed write is logged by the writer; the run is over.
-  if (core.colours.changed) save_colour_file(core, env.save_dialog);
-  s.cache.release();
-  if (core.log.on()) {
-    if (core.run.interactive)
-      close_run_log(core);
-    else
-      core.log.close();
-  }
+  // A run without the user ends its log without the closing lines.
+  run_program_shutdown(s, env.save_dialog,
+                       {.write_parameters = keep_date, .log_end_lines = core.run.interactive});
   kit.stop();
 }
 
