@@ -10,7 +10,9 @@
 //   one after another, with one fsync of the directory at the end.
 //
 // What counts is the ratio (counter "ratio" = job time / floor time), not
-// the absolute times, which depend on the machine and its load.
+// the absolute times, which depend on the machine and its load. The
+// environment variables ZEB_BENCH_ANALYZER and ZEB_BENCH_UPDATER run other
+// builds of the programs (an older one, for a before-and-after figure).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +36,11 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+std::string program(const char* variable, const char* built) {
+  const char* other = std::getenv(variable);
+  return other && *other ? other : built;
+}
 
 // Runs a program with its output thrown away; false when it did not exit 0.
 bool run(const std::vector<std::string>& args) {
@@ -122,7 +130,8 @@ void BM_AnalyzerExportStartup(benchmark::State& state) {
   inst.fresh_copy();
   std::vector<std::string> cat = {"/bin/cat"};
   for (const std::string& f : inst.stock_files(inst.work)) cat.push_back(f);
-  const std::vector<std::string> job = {ZEB_ANALYZER, "--root", inst.work.string(), "--export", "1", "--stock", "1"};
+  const std::vector<std::string> job = {program("ZEB_BENCH_ANALYZER", ZEB_ANALYZER), "--root",
+                                        inst.work.string(), "--export", "1", "--stock", "1"};
   // Warm the page cache and check that both run.
   if (!run(cat) || !run(job)) return state.SkipWithError("a run failed");
   double job_time = 0, floor_time = 0;
@@ -144,7 +153,8 @@ BENCHMARK(BM_AnalyzerExportStartup)->UseManualTime()->Iterations(10)->Unit(bench
 void BM_UpdaterDaily(benchmark::State& state) {
   const Installation& inst = installation();
   if (!inst.made) return state.SkipWithError("make_installation failed");
-  const std::vector<std::string> job = {ZEB_UPDATER, "--root", inst.work.string(), "*\\ZEB2\\START.ZEB"};
+  const std::vector<std::string> job = {program("ZEB_BENCH_UPDATER", ZEB_UPDATER), "--root",
+                                        inst.work.string(), "*\\ZEB2\\START.ZEB"};
   double job_time = 0, floor_time = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -66,6 +66,18 @@ void weighted_walk(Rows& rows, int n) {
   }
 }
 
+// The root by bisection, dividing: halves [0, v] until the interval is
+// narrower than three.
+int32_t bisected_root(uint64_t v) {
+  uint64_t low = 0, high = v, mid = 0;
+  for (;;) {
+    mid = low + (high - low) / 2;
+    if (high - low < 3 || mid == 0) break;
+    if (v / mid >= mid) low = mid; else high = mid;
+  }
+  return static_cast<int32_t>(std::min<uint64_t>(mid, kLargestValue));
+}
+
 // Standard deviation of the last n valid rows from k down to 1, each
 // squared deviation divided by n - 1 before adding; bisected root.
 Rows std_deviation_walk(const Rows& src, int n) {
@@ -85,13 +97,7 @@ Rows std_deviation_walk(const Rows& src, int n) {
       const uint64_t d = static_cast<uint64_t>(v > mean ? v - mean : mean - v);
       variance += d * d / static_cast<uint64_t>(n - 1);
     }
-    uint64_t low = 0, high = variance, mid = 0;
-    for (;;) {
-      mid = (low + high) / 2;
-      if (high - low < 3 || mid == 0) break;
-      if (variance / mid >= mid) low = mid; else high = mid;
-    }
-    out[k] = static_cast<int32_t>(std::min<uint64_t>(mid, kLargestValue));
+    out[k] = bisected_root(variance);
   }
   return out;
 }
@@ -147,6 +153,28 @@ TEST(FastPaths, StandardDeviationMatchesThePlainWalk) {
         EXPECT_EQ(f.rows(1, 0, kDays - 1), std::vector<int32_t>(plain.begin(), plain.end()))
             << "n " << n << " range " << range.low << ".." << range.high << " gaps " << gaps;
       }
+}
+
+TEST(FastPaths, RootMatchesTheDividingBisection) {
+  std::vector<uint64_t> values;
+  for (uint64_t v = 0; v <= 70000; ++v) values.push_back(v);
+  // Around every square whose root is near a power of two or the top of
+  // the 32-bit range, where a double's root is least exact.
+  for (int bit = 1; bit <= 32; ++bit)
+    for (int64_t dk = -3; dk <= 3; ++dk) {
+      const uint64_t k = (uint64_t{1} << bit) + static_cast<uint64_t>(dk);
+      if (k > 0xffffffffu) continue;
+      for (int64_t dv = -2; dv <= 2; ++dv) values.push_back(k * k + static_cast<uint64_t>(dv));
+    }
+  for (uint64_t top = 0; top < 8; ++top) values.push_back(UINT64_MAX - top);
+  std::mt19937_64 rng(23);
+  for (int bits = 1; bits <= 64; ++bits)
+    for (int i = 0; i < 2000; ++i) {
+      const uint64_t v = bits == 64 ? rng() : rng() & ((uint64_t{1} << bits) - 1);
+      const uint64_t k = v >> 32;  // a square and its neighbours too
+      values.insert(values.end(), {v, k * k - 1, k * k, k * k + 1});
+    }
+  for (uint64_t v : values) ASSERT_EQ(bisect_sqrt(v), bisected_root(v)) << v;
 }
 
 TEST(FastPaths, EarningsWindowsMatchDayByDay) {

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "analyzer/engine/moving_average.h"
 
@@ -61,23 +67,60 @@ class SmallDivisor {
 
 // The variance of standard deviation: the sum of (value - mean)^2 / d over
 // the values, each term divided before adding. Squares below 2^32 (prices,
-// and all but the largest volume swings) take the quick division; a window
-// with a larger one is summed again with full division, kept from passing
-// the top of the range.
-uint64_t std_variance(const int32_t* values, int count, int64_t mean, const SmallDivisor& divisor) {
+// and all but the largest volume swings) take the quick division, four
+// values at a time where the processor has the lanes and no difference can
+// pass 32 bits (`narrow`: the values span less than 2^31); a window with a
+// larger square is summed again with full division, kept from passing the
+// top of the range.
+uint64_t std_variance(const int32_t* values, int count, int64_t mean, const SmallDivisor& divisor,
+                      bool narrow) {
   uint64_t variance = 0, high_bits = 0;
-  const uint64_t magic_low = divisor.magic() & 0xffffffffu, magic_high = divisor.magic() >> 32;
-  for (int i = 0; i < count; ++i) {
+  const uint32_t magic_low = static_cast<uint32_t>(divisor.magic()),
+                 magic_high = static_cast<uint32_t>(divisor.magic() >> 32);
+  const bool by_one = divisor.divisor() == 1;
+  int i = 0;
+#if defined(__SSE2__)
+  if (narrow) {
+    const __m128i centre = _mm_set1_epi32(static_cast<int32_t>(mean));
+    const __m128i low = _mm_set1_epi32(static_cast<int32_t>(magic_low)),
+                  high = _mm_set1_epi32(static_cast<int32_t>(magic_high));
+    __m128i lanes = _mm_setzero_si128(), seen = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+      const __m128i d = _mm_sub_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i)), centre);
+      const __m128i sign = _mm_srai_epi32(d, 31);
+      const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(d, sign), sign);
+      seen = _mm_or_si128(seen, magnitude);
+      const __m128i odd = _mm_srli_epi64(magnitude, 32);
+      __m128i even_q = _mm_mul_epu32(magnitude, magnitude), odd_q = _mm_mul_epu32(odd, odd);
+      if (!by_one) {
+        even_q = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(even_q, high),
+                                              _mm_srli_epi64(_mm_mul_epu32(even_q, low), 32)),
+                                32);
+        odd_q = _mm_srli_epi64(
+            _mm_add_epi64(_mm_mul_epu32(odd_q, high), _mm_srli_epi64(_mm_mul_epu32(odd_q, low), 32)),
+            32);
+      }
+      lanes = _mm_add_epi64(lanes, _mm_add_epi64(even_q, odd_q));
+    }
+    alignas(16) uint64_t sum[2];
+    alignas(16) uint32_t magnitudes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sum), lanes);
+    _mm_store_si128(reinterpret_cast<__m128i*>(magnitudes), seen);
+    variance = sum[0] + sum[1];
+    high_bits = (magnitudes[0] | magnitudes[1] | magnitudes[2] | magnitudes[3]) >> 16;
+  }
+#endif
+  (void)narrow;
+  for (; i < count; ++i) {
     const int64_t d = values[i] - mean;
     const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
-    const uint64_t square = magnitude * magnitude;
-    high_bits |= square >> 32;
-    const uint64_t x = static_cast<uint32_t>(square);
-    variance += divisor.divisor() == 1 ? x : (magic_high * x + ((magic_low * x) >> 32)) >> 32;
+    high_bits |= magnitude >> 16;  // the square reaches 2^32
+    const uint64_t x = static_cast<uint32_t>(magnitude * magnitude);
+    variance += by_one ? x : (magic_high * x + ((magic_low * x) >> 32)) >> 32;
   }
   if (high_bits == 0) return variance;
   variance = 0;
-  for (int i = 0; i < count; ++i) {
+  for (i = 0; i < count; ++i) {
     const int64_t d = values[i] - mean;
     const uint64_t magnitude = static_cast<uint64_t>(d < 0 ? -d : d);
     const uint64_t term = divisor.divide(magnitude * magnitude);
@@ -100,16 +143,29 @@ int magnitude_class(int32_t v) {
 }  // namespace
 
 int32_t bisect_sqrt(uint64_t variance) {
-  uint64_t low = 0, high = variance;
+  // The bisection narrows [low, high] towards the root and stops on an
+  // interval narrower than three, which may end one above the floor of the
+  // root. The same halvings are taken here against the exact floor of the
+  // root (a double's root is within one of it, and is corrected): while low
+  // is 0 every halving above the root only halves high, so those are taken
+  // at once by a shift; the rest without the unpredictable branch.
+  if (variance < 2) return 0;
+  uint64_t root = static_cast<uint64_t>(std::sqrt(static_cast<double>(variance)));
+  if (root > 0xffffffffu) root = 0xffffffffu;
+  while (root * root > variance) --root;
+  while (root < 0xffffffffu && (root + 1) * (root + 1) <= variance) ++root;
+  // The first shift k whose next halving, variance >> (k + 1), is not
+  // above the root; it is never below the difference of their widths.
+  int shift = std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
+  while ((variance >> (shift + 1)) > root) ++shift;
+  uint64_t low = 0, high = variance >> shift;
   for (;;) {
     const uint64_t mid = low + (high - low) / 2;
-    if (high - low < 3 || mid == 0) return to_value(static_cast<int64_t>(mid));
-    // variance / mid >= mid, without the division: mid x mid <= variance
-    // (a mid of 2^32 or more squares past any variance).
-    if (mid <= 0xffffffffu && mid * mid <= variance)
-      low = mid;
-    else
-      high = mid;
+    if (high - low < 3) return to_value(static_cast<int64_t>(mid));
+    // mid <= root is mid x mid <= variance.
+    const bool below = mid <= root;
+    low = below ? mid : low;
+    high = below ? high : mid;
   }
 }
 
@@ -257,6 +313,13 @@ void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
   sums[0] = 0;
   int count = 0;
   const SmallDivisor divisor(static_cast<uint32_t>(n - 1));
+  int32_t lowest = INT32_MAX, highest = INT32_MIN;
+  for (int k = 1; k < kDays; ++k)
+    if (src[k] != kNoData) {
+      lowest = std::min(lowest, src[k]);
+      highest = std::max(highest, src[k]);
+    }
+  const bool narrow = int64_t{highest} - lowest < (int64_t{1} << 31);
   Rows out;
   for (int k = 0; k < kDays; ++k) {
     if (src[k] == kNoData) {
@@ -273,7 +336,7 @@ void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
     const int taken = std::min(count, n);
     const int first = count - taken;
     const int64_t mean = (sums[count] - sums[first]) / taken;
-    out[k] = bisect_sqrt(std_variance(valid.data() + first, taken, mean, divisor));
+    out[k] = bisect_sqrt(std_variance(valid.data() + first, taken, mean, divisor, narrow));
   }
   put(ctx, slot, out);
 }

@@ -31,11 +31,11 @@ std::filesystem::path directory_of(const std::filesystem::path& target) {
   return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
-// The replacement itself: temporary beside the target, written, synced,
-// renamed over it. Touches no shared state, so batches run it on threads.
-Status replace_file(const std::filesystem::path& target, std::string_view bytes) {
-  std::string tmpl = (directory_of(target) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
-  int fd = ::mkstemp(tmpl.data());
+// The temporary beside the target, written and synced; `tmp` is its name.
+// Touches no shared state, so batches run it on threads.
+Status write_temporary(const std::filesystem::path& target, std::string_view bytes, std::string& tmp) {
+  tmp = (directory_of(target) / ("." + target.filename().string() + ".tmpXXXXXX")).string();
+  int fd = ::mkstemp(tmp.data());
   if (fd < 0) return Status::io_error(errno_text(target));
   ::fchmod(fd, 0644);
   const char* p = bytes.data();
@@ -46,7 +46,7 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes)
       if (errno == EINTR) continue;
       Status s = Status::io_error(errno_text(target));
       ::close(fd);
-      ::unlink(tmpl.c_str());
+      ::unlink(tmp.c_str());
       return s;
     }
     p += n;
@@ -54,15 +54,18 @@ Status replace_file(const std::filesystem::path& target, std::string_view bytes)
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     Status s = Status::io_error(errno_text(target));
-    ::unlink(tmpl.c_str());
-    return s;
-  }
-  if (::rename(tmpl.c_str(), target.c_str()) != 0) {
-    Status s = Status::io_error(errno_text(target));
-    ::unlink(tmpl.c_str());
+    ::unlink(tmp.c_str());
     return s;
   }
   return Status::ok();
+}
+
+// Puts the synced temporary in the target's place.
+Status rename_into_place(const std::string& tmp, const std::filesystem::path& target) {
+  if (::rename(tmp.c_str(), target.c_str()) == 0) return Status::ok();
+  Status s = Status::io_error(errno_text(target));
+  ::unlink(tmp.c_str());
+  return s;
 }
 
 // Why `path` cannot be opened for reading, or empty when it can be tried.
@@ -94,7 +97,9 @@ void sync_directory(const std::filesystem::path& dir) {
 
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
   const DirectoryTime before = directory_time_before_write(directory_of(target));
-  Status s = replace_file(target, bytes);
+  std::string tmp;
+  Status s = write_temporary(target, bytes, tmp);
+  if (s) s = rename_into_place(tmp, target);
   note_file_replaced(target, s ? before : DirectoryTime{});
   return s;
 }
@@ -115,15 +120,22 @@ std::vector<Status> AtomicWriteBatch::commit() {
     const std::filesystem::path dir = directory_of(item.target);
     if (!before.count(dir)) before.emplace(dir, directory_time_before_write(dir));
   }
+  // The temporaries are written and synced side by side (the waits for
+  // the disk overlap), then renamed into place one after another in the
+  // order added: renames in one directory only queue behind each other.
+  std::vector<std::string> temporaries(items.size());
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < items.size(); i = next++) results[i] = replace_file(items[i].target, items[i].bytes);
+    for (size_t i = next++; i < items.size(); i = next++)
+      results[i] = write_temporary(items[i].target, items[i].bytes, temporaries[i]);
   };
   const size_t threads = std::min(kBatchThreads, items.size());
   std::vector<std::thread> workers;
   for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
   work();
   for (std::thread& w : workers) w.join();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (results[i]) results[i] = rename_into_place(temporaries[i], items[i].target);
   // The renames are on the disk before anything written after the batch.
   for (const auto& [dir, time] : before) sync_directory(dir);
   for (size_t i = 0; i < items.size(); ++i)

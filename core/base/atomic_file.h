@@ -18,10 +18,11 @@ namespace zeb {
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 // Many files replaced as write_file_atomic replaces one, with their waits
-// for the disk overlapped: add() only queues a file; commit() writes every
-// queued file through its own temporary, fsync and rename on a few worker
-// threads, then syncs each directory written into once, so that the
-// replacements are on the disk when commit returns. Each file on its own is
+// for the disk overlapped: add() only queues a file; commit() writes and
+// syncs every queued file's own temporary on a few worker threads, renames
+// each over its target in the order added, then syncs each directory
+// written into once, so that the replacements are on the disk when commit
+// returns. Each file on its own is
 // replaced atomically; a crash during commit leaves each one old or new.
 // What the caller sees does not depend on the threads: commit returns one
 // status per file in the order they were added.
