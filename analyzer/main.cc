@@ -2,6 +2,7 @@
 // installation and shows them as text tables and graphs.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,17 @@ int main(int argc, char** argv) {
   if (zeb::Status root = session.core.dos.check_root(); !root) {
     std::fprintf(stderr, "analyzer: %s\n", root.message().c_str());
     return 1;
+  }
+  // Graphs written as PNG files need their directory: without it every
+  // graph would be lost without a word.
+  if (options.graphics == "png") {
+    std::error_code ec;
+    const std::filesystem::path dir(options.graphics_dir);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      std::fprintf(stderr, "analyzer: graphics directory %s: %s\n", options.graphics_dir.c_str(),
+                   std::filesystem::exists(dir, ec) ? "not a directory" : "no such directory");
+      return 1;
+    }
   }
   if (options.has_start_list) zeb::apply_start_list_argument(session.core, options.start_list);
   if (options.has_export) {
