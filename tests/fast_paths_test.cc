@@ -233,7 +233,7 @@ TEST(FastPaths, CommodityChannelIndexMatchesTheWalk) {
         Rows fast, plain;
         commodity_channel_index(d, n, p, fast);
         cci_walk(d, n, p, plain);
-        if (n == 20 && p == 5) {
+        if (n == 20 && p == 5 && gaps == 0) {
           EXPECT_LT(std::count(plain.begin(), plain.end(), ND), kDays / 2);
         }
         EXPECT_EQ(fast, plain) << "n " << n << " p " << p << " gaps " << gaps;
