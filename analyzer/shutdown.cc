@@ -17,7 +17,7 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   // without a year line could not be realigned by a later read).
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
     CacheStockRecords stocks(s.core, s.cache);
-    shift_all_stocks_week(s.core, stocks);
+    shift_all_stocks_week(s.core, stocks);  // a failed write is logged; the run is over
   }
 
   ShutdownSteps steps;

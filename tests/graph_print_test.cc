@@ -135,6 +135,18 @@ TEST(GraphPrintTest, FilePortsAppendAndUnopenablePortsAnswerIoError) {
   // A device receives the bytes as they are sent.
   auto device = open_printer("/dev/null");
   EXPECT_EQ(device->send('x'), 0);
+  // A printer file that cannot be read keeps its earlier printouts: the
+  // port answers I/O error and writes nothing.
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  if (std::string probe; !read_file(file, probe).is_ok()) {
+    {
+      auto unreadable = open_printer(file);
+      EXPECT_EQ(unreadable->send('C'), kPrinterIoError);
+    }
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(read_file(file, bytes).is_ok());
+    EXPECT_EQ(bytes, "AB");
+  }
   std::filesystem::remove_all(dir);
 }
 

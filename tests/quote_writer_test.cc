@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/capture_fixture.h"
 #include "support/fake_stock_files.h"
 #include "core/market/cache_stock_records.h"
@@ -70,6 +72,47 @@ TEST(DailyWindowWrite, AFailedStockFileDoesNotStopTheOthers) {
   EXPECT_EQ(rig.store.file(1), nullptr);
   ASSERT_NE(rig.store.file(2), nullptr);
   EXPECT_EQ(rig.store.file(2)->price_cents(7), 200);
+}
+
+// Every way of writing reports a stock file that could not be written, in
+// the report (and so the log), and goes on with the next stock.
+TEST(QuoteWriter, AFailedStockFileIsReported) {
+  const char* failed = "*** Write Failed For Stock File : cannot write stock file";
+  struct Case {
+    UpdateMode mode;
+    std::vector<std::string> log;
+  } cases[] = {
+      {UpdateMode::kHoliday, {}},
+      {UpdateMode::kDowJonesDaily, {dj("AA", "1", "1"), dj("BB", "2", "2")}},
+      {UpdateMode::kHistorical,
+       {"Issue: AA", Cols().at(0, "01/14/92").at(30, "5").at(41, "1"), "Issue: BB",
+        Cols().at(0, "01/14/92").at(30, "6").at(41, "1")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    ImportRig rig(c.mode, stock_list({"AA", "BB"}));
+    rig.store.fail_writes_of(1);
+    if (!c.log.empty()) rig.write_log(c.log);
+    rig.run_to_end();
+    EXPECT_EQ(std::count(rig.sink.lines.begin(), rig.sink.lines.end(), failed), 1);
+    EXPECT_NE(rig.store.file(2), nullptr);
+  }
+  // Without a failure no such line.
+  ImportRig rig(UpdateMode::kHoliday, stock_list({"AA", "BB"}));
+  rig.run_to_end();
+  EXPECT_FALSE(rig.sink.saw(failed));
+}
+
+TEST(DailyWindowWrite, ANextWindowThatCannotBeLoadedEndsTheUpdateReported) {
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA", "BB", "CC"}), 2);
+  rig.write_log({dj("AA", "1", "1"), dj("BB", "2", "2"), dj("CC", "3", "3")});
+  rig.store.fail_loads();
+  EXPECT_EQ(rig.run(), ImportResult::kDone);
+  EXPECT_NE(rig.store.file(1), nullptr);
+  EXPECT_NE(rig.store.file(2), nullptr);
+  EXPECT_EQ(rig.store.file(3), nullptr);  // never written with another window's record
+  EXPECT_TRUE(rig.sink.saw("*** Read Failed For Stock Files : stock list not found"));
+  EXPECT_EQ(rig.settings.next_stock, 4);
 }
 
 TEST(HistoricalWrite, NothingIsWrittenForAStockWithoutDays) {

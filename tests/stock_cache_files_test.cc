@@ -223,6 +223,22 @@ TEST_F(InstallationFilesTest, ReloadingWritesTheQueuedFilesFirst) {
   EXPECT_EQ(read.price_cents(100), 5555);
 }
 
+TEST_F(InstallationFilesTest, AQueuedWriteThatFailsAtAReloadIsToldByTheCommit) {
+  list("IBM      DAT      1918  9-11-00\n");
+  start();
+  fs::create_directories(root / "ZEB2" / "DATA" / "IBM.DAT" / "keep");
+  cache.begin_write_batch();
+  ASSERT_TRUE(cache.get_stock(core, 1));
+  ASSERT_TRUE(cache.write_current(core));  // queued only
+  ASSERT_TRUE(cache.reload(core));
+  const Status committed = cache.commit_writes(core);
+  EXPECT_FALSE(committed);
+  EXPECT_NE(committed.message().find("IBM.DAT"), std::string::npos) << committed.message();
+  // Told once: the next batch starts clean.
+  cache.begin_write_batch();
+  EXPECT_TRUE(cache.commit_writes(core));
+}
+
 TEST_F(InstallationFilesTest, MissingBinaryFilesAreLoggedAndLeaveEmptyRecords) {
   core.run.format = StockFileFormat::kP;
   list("IBM      PRO      1918  9-11-00\n");

@@ -47,6 +47,21 @@ TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
   }
 }
 
+TEST(WeekShift, AFileThatCannotBeWrittenIsReturnedAndLoggedAndTheOthersAreWritten) {
+  CoreState core;
+  core.log.open_in_memory();
+  core.run.format = StockFileFormat::kOwn;
+  core.calendar.week_shift = 5;
+  MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20), numbered_record(30)});
+  stocks.fail_writes_of(2);
+  const Status shifted = shift_all_stocks_week(core, stocks);
+  EXPECT_FALSE(shifted.is_ok());
+  EXPECT_EQ(stocks.writes(), (std::vector<int>{1, 3}));
+  EXPECT_EQ(stocks.record(3).dollars(0), 35);
+  EXPECT_EQ(core.log.memory(), "\nStock file write failed: " + shifted.to_string());
+  EXPECT_EQ(core.calendar.week_shift, 0);
+}
+
 TEST(WeekShift, ARecordReadInTheMovedLayoutIsWrittenButNotMovedAgain) {
   CoreState core;
   core.run.format = StockFileFormat::kOwn;

@@ -93,6 +93,10 @@ TEST_F(KitTest, EntryFieldEditing) {
       {"UpperCasePicture", "XXX", "   ", {'y', 'e', 's'}, "YES"},
       {"LeftMovesBackOverFixed", "9.9", "1.2", {kKeyRight, kKeyLeft, '7'}, "7.2"},
       {"EndLeftThenType", "9.9", "1.2", {kKeyEnd, kKeyLeft, '5'}, "1.5"},
+      {"EndThenTypeAppendsToText", "xxxxxxxxxx", "AND", {kKeyEnd, ' ', 'B', 'Y'}, "AND BY    "},
+      {"EndOnBlankFieldIsHome", "XXX", "   ", {kKeyEnd, 'A'}, "A  "},
+      {"EndSkipsFixedAfterText", "99999.99", "12   .  ", {kKeyEnd, '3'}, "123  .  "},
+      {"EndBackspaceClearsLastText", "xxxxx", "AB   ", {kKeyEnd, kKeyBackspace}, "A    "},
       {"LettersOnly", "aaa", "   ", {'1', 'b', '-', 'C'}, "bC "},
   };
   for (const auto& c : cases) {

@@ -33,6 +33,14 @@ int main(int argc, char** argv) {
     else if (std::strcmp(argv[i], "--mono") == 0) mono = true;
     else files.push_back(argv[i]);
   }
+  // Help files that cannot be opened are told before the screen starts.
+  HelpFiles help;
+  if (files.size() == 2) {
+    if (Status opened = help.open(files[0], files[1]); !opened) {
+      std::fprintf(stderr, "kit_demo: %s\n", opened.to_string().c_str());
+      return 1;
+    }
+  }
   std::string name = "ACME WIDGETS       ";
   std::string price = "00012.05";
   int item = 2;
@@ -46,8 +54,6 @@ int main(int argc, char** argv) {
       state.set_monochrome();
     }
     if (files.size() == 2) {
-      HelpFiles help;
-      (void)help.open(files[0], files[1]);
       kit->set_help(zeb::help_lookup(std::move(help)));
     } else {
       kit->set_help(nullptr);

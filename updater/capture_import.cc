@@ -373,13 +373,20 @@ struct Import {
     s.previous_symbol.clear();
   }
 
+  // Writes the stock being filled; a stock file that could not be written
+  // is reported and the import goes on with the next stock.
+  void write_stock_being_filled() {
+    if (Status w = write_historical_stock(storage, s.stock_being_filled); !w)
+      storage.report.stock_file_not_written(w.message());
+  }
+
   // Reads lines until a pause or the end of the work.
   ImportResult read_lines() {
     for (;;) {
       if (!next_line()) {
         if (is_historical(mode())) {
           c.settings.run_mode = RunMode::kFinished;
-          (void)write_historical_stock(storage, s.stock_being_filled);
+          write_stock_being_filled();
           report_totals(storage);
           s.phase = ImportPhase::kDone;
           return ImportResult::kDone;
@@ -399,7 +406,7 @@ struct Import {
       }
       Step step = handle_line();
       if (step == Step::kEndStock) {
-        (void)write_historical_stock(storage, s.stock_being_filled);
+        write_stock_being_filled();
         if (pausing()) {
           s.phase = ImportPhase::kNextStock;
           return ImportResult::kPaused;

@@ -101,6 +101,14 @@ void ImportReport::not_updated(std::string_view symbol) {
   sink_.report(format_text(">** Symbol=%s Not Updated ", std::string(symbol).c_str()));
 }
 
+void ImportReport::stock_file_not_written(std::string_view why) {
+  sink_.report("*** Write Failed For Stock File : " + std::string(why));
+}
+
+void ImportReport::window_not_loaded(std::string_view why) {
+  sink_.report("*** Read Failed For Stock Files : " + std::string(why));
+}
+
 void ImportReport::end_of_stock(int days, int errors) {
   sink_.report(">>> End Of Data For Symbol ");
   sink_.report(ReportText().text(">>> Days Updated = ").number(days).text("   ").view());

@@ -56,6 +56,8 @@ void QuoteStorage::fill_company_name(int stock, std::string_view text) {
   const char first = static_cast<char>(rec.bytes()[StockRecord::kNameOffset]);
   if (first != ' ' && first != '\0') return;
   rec.set_name(text.substr(0, std::min(text.size(), static_cast<size_t>(StockRecord::kNameLength))));
+  // A name the cache cannot keep (expanded memory failing) is only a name
+  // left blank: the quote writer reports what then fails to be written.
   stocks.store(stock);
 }
 

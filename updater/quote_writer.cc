@@ -11,10 +11,22 @@ int32_t clamp_price(int32_t p) { return std::clamp<int32_t>(p, 0, kMaxPrice); }
 int previous_day(int day) { return day == 0 ? kTradingDays - 1 : day - 1; }
 
 // A stock file that cannot be written leaves the old file; the run goes on
-// with the next stock.
+// with the next stock. The record stays stored in the cache either way.
 Status write_stock(StockRecords& stocks, int stock) {
-  stocks.store(stock);
-  return stocks.write_file(stock);
+  Status stored = stocks.store(stock);
+  Status written = stocks.write_file(stock);
+  return written ? stored : written;
+}
+
+// The same, the failure reported: inside a file batch only what fails at
+// once (the rest fails at the commit).
+void write_stock_reported(QuoteStorage& storage, int stock) {
+  if (Status w = write_stock(storage.stocks, stock); !w) storage.report.stock_file_not_written(w.message());
+}
+
+// Commits a file batch; a file that could not be written is reported.
+void commit_reported(QuoteStorage& storage) {
+  if (Status w = storage.stocks.commit_files(); !w) storage.report.stock_file_not_written(w.message());
 }
 
 }  // namespace
@@ -28,9 +40,9 @@ void holiday_update(QuoteStorage& storage) {
     storage.report.holiday_stock(s);
     StockRecord& rec = stocks.fetch(s);
     rec.set_day(day, 0, 0);
-    write_stock(stocks, s);
+    write_stock_reported(storage, s);
   }
-  (void)stocks.commit_files();
+  commit_reported(storage);
   storage.settings.next_stock = stocks.count() + 1;
 }
 
@@ -74,13 +86,19 @@ void write_daily_window(QuoteStorage& storage) {
       }
     }
     rec.set_day(day, clamp_price(price), clamp_volume(volume));
-    write_stock(stocks, s);
+    write_stock_reported(storage, s);
   }
-  (void)stocks.commit_files();
+  commit_reported(storage);
   settings.next_stock += cache;
-  // A window that cannot be loaded leaves its stocks empty; they are
-  // written as stocks without a quote.
-  if (settings.next_stock <= count) stocks.load_window(settings.next_stock);
+  // A window that cannot be loaded holds no records of its stocks to write:
+  // the update ends there, reported, and the stocks not reached keep their
+  // files as they were.
+  if (settings.next_stock <= count) {
+    if (Status loaded = stocks.load_window(settings.next_stock); !loaded) {
+      storage.report.window_not_loaded(loaded.message());
+      settings.next_stock = count + 1;
+    }
+  }
 }
 
 Status write_historical_stock(QuoteStorage& storage, int stock) {

@@ -10,15 +10,19 @@ namespace zeb {
 
 // Sets the update day of every stock to price 0 and volume 0 and writes
 // every stock file; afterwards next_stock is above the number of stocks.
+// Here and at the end of a daily window a stock file that could not be
+// written is reported ("*** Write Failed For Stock File : ...").
 void holiday_update(QuoteStorage& storage);
 
 // End of the input in a daily update: writes the window's quotes into the
-// update day of each of its stocks, then moves on to the next window.
+// update day of each of its stocks, then moves on to the next window (a
+// next window that cannot be loaded ends the update, reported).
 void write_daily_window(QuoteStorage& storage);
 
 // End of a historical stock: writes the days collected for `stock`
 // (nothing when no day was collected, or no stock is being filled). The
-// status of writing its stock file; the capture import goes on either way.
+// status of writing its stock file, for the caller to report; the import
+// goes on either way.
 Status write_historical_stock(QuoteStorage& storage, int stock);
 
 // Summary lines at the end of a historical update.

@@ -109,7 +109,7 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
   }
   work.valid = true;
   if (rows == 0 || jobs.empty()) return;
-  if (earnings) ctx.stocks.load_earnings();
+  if (earnings) ctx.load_earnings();
 
   auto fill_rows = [&](int number, const StockRecord& record) {
     const int i = (number == 0 ? count + 1 : number) - first - 1;

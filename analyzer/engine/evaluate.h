@@ -162,6 +162,13 @@ struct EvalContext {
   // The breadth and comparison universe: min(count, scan stock count, 259
   // where a function says so) is the function's business.
   int stock_count() const { return stocks.count(); }
+  // Merges the earnings file into the records before earnings are read.
+  // Its status is not the evaluation's business: a missing or unreadable
+  // earnings file leaves the stocks without earnings, which the earnings
+  // columns show as they show any stock without them (the reader logs the
+  // failure in interactive runs), and a stock that could not be fetched
+  // again is fetched by the next fetch, which gives a record without data.
+  void load_earnings() { stocks.load_earnings(); }
 };
 
 // Signature of every analysis function: fill rows 0..259 of `slot` (and,

@@ -222,6 +222,8 @@ void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
     }
     rows[k] = target();
   }
+  // A target the cache cannot keep (expanded memory failing) serves this
+  // evaluation only; the rows stand either way.
   if (changed) ctx.stocks.store(ctx.stock);
   apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));
@@ -229,7 +231,7 @@ void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
 
 void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  (void)ctx.stocks.load_earnings();
+  ctx.load_earnings();
   const StockRecord& rec = ctx.stocks.fetch(ctx.stock);
   int a = column.word(kWord6) - 260, b = column.word(kWord7) - 260;
   if (a > b) std::swap(a, b);
@@ -261,7 +263,7 @@ void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
 
 void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  (void)ctx.stocks.load_earnings();
+  ctx.load_earnings();
   const StockRecord& rec = ctx.stocks.fetch(ctx.stock);
   for (int k = 0; k < kDays; ++k) {
     const int32_t price = ctx.days.price[k];

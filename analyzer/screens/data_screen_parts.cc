@@ -109,11 +109,13 @@ bool change_and_write(Session& s, StockRecords& stocks, int number,
   if (!record) return true;
   const StockRecord before = *record;
   change(*record);
-  stocks.store(number);
-  if (stocks.write_file(number)) return true;
+  // A record the cache cannot keep (expanded memory failing) is not written
+  // either: the stock keeps what it had, as after a failed write.
+  if (stocks.store(number) && stocks.write_file(number)) return true;
   failed_file = stock_file_name(s, number, before);
   if ((record = stocks.get(number))) {
     *record = before;
+    // Nothing more to do when this fails too: the failure is reported below.
     stocks.store(number);
   }
   if (s.core.log.on()) s.core.log.write(write_failed_log_text(failed_file));

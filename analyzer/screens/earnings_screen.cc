@@ -81,7 +81,10 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
     const int n = s.cache.current_stock;
     if (!stocks.get(n)) return;
     auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
-    // Reads the earnings file once per cache window; the stock is current again afterwards.
+    // Reads the earnings file once per cache window; the stock is current
+    // again afterwards. Its status is left: without an earnings file (the
+    // reader logs one it could not open) the screen shows the stock's
+    // earnings as they stand, and the fetch below fetches it again.
     stocks.load_earnings();
     const StockRecord record = stocks.fetch(n);
     const TextAttributes& a = s.screen.attributes;

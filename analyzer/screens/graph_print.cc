@@ -79,23 +79,31 @@ class DevicePort : public PrinterPort {
 };
 
 // A regular file: the printout is appended when the port closes.
+// The earlier printouts are read when it opens: a file that is there but
+// cannot be read would lose them to the append, so the port then refuses
+// every byte, as a printer that is not ready (the printout ends on its
+// status) and the file stays as it is.
 class FilePort : public PrinterPort {
  public:
-  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {}
-  ~FilePort() override {
-    if (job_.empty()) return;
-    std::string bytes;
+  explicit FilePort(std::filesystem::path path) : path_(std::move(path)) {
     std::error_code ec;
-    if (std::filesystem::exists(path_, ec)) read_file(path_, bytes);
-    write_file_atomic(path_, bytes + job_);
+    if (std::filesystem::exists(path_, ec)) readable_ = read_file(path_, earlier_).is_ok();
+  }
+  ~FilePort() override {
+    // A failed write leaves the file as it was (the atomic writer replaces
+    // it whole or not at all); the printout has ended, no one is left to tell.
+    if (!job_.empty()) write_file_atomic(path_, earlier_ + job_);
   }
   int send(uint8_t byte) override {
+    if (!readable_) return kPrinterIoError;
     job_ += static_cast<char>(byte);
     return 0;
   }
 
  private:
   std::filesystem::path path_;
+  bool readable_ = true;
+  std::string earlier_;
   std::string job_;
 };
 

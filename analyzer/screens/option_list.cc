@@ -20,7 +20,9 @@ void system_parameters(ui::Kit& kit, Session& s) {
   CacheStockRecords stocks(s.core, s.cache);
   SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
   run_system_date_screen(date);
-  // The week shift may have moved the current record; fetch it again.
+  // The week shift may have moved the current record; fetch it again (a
+  // stock that cannot be fetched is fetched again by the screen that
+  // shows it, which shows it without data).
   s.cache.get_stock(s.core, s.cache.current_stock);
 }
 

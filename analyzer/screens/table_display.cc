@@ -152,11 +152,13 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   while (true) {
     enter_screen(kit, s, ScreenNumber::kTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
-    s.cache.get_stock(s.core, s.cache.current_stock);
+    // A stock that cannot be fetched is evaluated without data (the engine
+    // fetches it again) and logged without a symbol, not under another's.
+    const bool fetched = s.cache.get_stock(s.core, s.cache.current_stock).is_ok();
     CacheStockRecords stocks(s.core, s.cache);
     const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
                                s.core.run, s.engine, s.cache.current_stock,
-                               s.cache.current().symbol_trimmed(), page_start,
+                               fetched ? s.cache.current().symbol_trimmed() : std::string(), page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
     if (page.last_stock >= 0) s.cache.current_stock = page.last_stock;

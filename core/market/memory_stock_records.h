@@ -30,6 +30,7 @@ class MemoryStockRecords : public StockRecords {
   int window_first() const override { return window_first_; }
   Status load_window(int first) override {
     if (first < 1 || first > count()) return Status::invalid_argument("no such stock");
+    if (failing_loads_) return Status::not_found("stock list not found");
     window_first_ = first;
     ++window_loads_;
     return Status::ok();
@@ -93,6 +94,8 @@ class MemoryStockRecords : public StockRecords {
     return f ? &*f : nullptr;
   }
   void fail_writes_of(int n) { failing_writes_.insert(n); }
+  // Every load_window fails from now on (a stock list gone from the disk).
+  void fail_loads() { failing_loads_ = true; }
   const std::vector<int>& stores() const { return stores_; }
   const std::vector<int>& writes() const { return writes_; }
   bool data_changed() const { return data_changed_; }
@@ -120,6 +123,7 @@ class MemoryStockRecords : public StockRecords {
   std::unordered_map<std::string, std::vector<int>> index_;
   std::vector<std::optional<StockRecord>> files_;
   std::set<int> failing_writes_;
+  bool failing_loads_ = false;
   std::map<int, ReadLayout> read_layouts_;
   std::vector<int> stores_, writes_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace zeb {
 
@@ -211,6 +212,8 @@ Status StockCache::search(CoreState& core, std::string_view symbol, int& positio
 }
 
 int StockCache::release() {
+  // Every writer commits its own batch and hears its failures there; what
+  // one left queued is written here, with no one left to tell.
   if (!pending_.empty()) batch_.commit();
   pending_.clear();
   int freed = 0;
@@ -357,7 +360,7 @@ Status StockCache::reload(CoreState& core) {
 }
 
 Status StockCache::reload(CoreState& core, bool& list_read) {
-  (void)flush_writes(core);
+  flush_writes_early(core);
   Status status = read_symbol_window(core, requested_stock);
   list_read = status.is_ok();
   if (!status) return status;
@@ -381,7 +384,7 @@ Status StockCache::move(CoreState& core) {
 }
 
 Status StockCache::read_index(CoreState& core) {
-  (void)flush_writes(core);
+  flush_writes_early(core);
   stock_in_buffer = kNoStockInBuffer;
   StockRecord& record = slots_[0];
   prepare_record(record, "", core.calendar.year, true);
@@ -420,7 +423,13 @@ Status StockCache::write_current(CoreState& core) {
 
 Status StockCache::commit_writes(CoreState& core) {
   batching_ = false;
-  return flush_writes(core);
+  Status status = flush_writes(core);
+  Status early = std::exchange(early_failure_, Status::ok());
+  return early ? status : early;
+}
+
+void StockCache::flush_writes_early(CoreState& core) {
+  if (Status status = flush_writes(core); !status && early_failure_) early_failure_ = std::move(status);
 }
 
 Status StockCache::flush_writes(CoreState& core) {

@@ -149,7 +149,8 @@ class StockCache {
   // moving the window and releasing write what is queued first (the batch
   // going on); so does destruction.
   void begin_write_batch() { batching_ = true; }
-  // The first failure among the queued writes, or ok.
+  // The first failure among the queued writes (those a load or a move of
+  // the window wrote early included), or ok.
   Status commit_writes(CoreState& core);
 
   // ---- State ----
@@ -227,12 +228,15 @@ class StockCache {
   void note_buffer_changed() { ++buffer_generation_; }
   // Writes what is queued; the batch goes on.
   Status flush_writes(CoreState& core);
+  // The same before a load: a failure waits for commit_writes.
+  void flush_writes_early(CoreState& core);
 
   std::shared_ptr<StockFiles> files_;
   bool batching_ = false;
   AtomicWriteBatch batch_;
   std::vector<PendingWrite> pending_;
   int counter_before_batch_ = 0;
+  Status early_failure_;                 // of a flush before a load, for the commit
   uint64_t buffer_generation_ = 0;
   std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
   StockRecord* current_;

@@ -20,7 +20,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
       continue;
     }
     shift_record_days(*record, days_still_to_move(stocks.read_layout(n), days));
-    stocks.store(n);
+    if (Status stored = stocks.store(n); !stored && result.is_ok()) result = stored;
     if (core.run.format == StockFileFormat::kOwn) {
       Status s = stocks.write_file(n);
       if (!s.is_ok() && result.is_ok()) result = s;
@@ -29,6 +29,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
   stocks.mark_data_changed();
   stocks.forget_read_layouts();
   core.calendar.week_shift = 0;
+  if (!result) core.log.printf("\nStock file write failed: %s", result.to_string().c_str());
   return result;
 }
 
@@ -134,6 +135,8 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   if (c.kit) load_palette(*c.kit, core, ScreenNumber::kSystemDate);
 
   if (core.calendar.week_shift > 0) {
+    // A stock file the shift could not write is logged by it; the screen
+    // has nothing more to show for it.
     if (c.stocks) shift_all_stocks_week(core, *c.stocks);
     return SystemDateOutcome::kWeekShifted;
   }

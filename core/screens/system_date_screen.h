@@ -83,7 +83,9 @@ DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const 
 // what its read since the calendar's last move already did
 // (StockRecords::read_layout), so that every stock's data moves exactly
 // `days` once; stores and (format R) writes every one, marks the data
-// changed and clears the week-shift mark.
+// changed and clears the week-shift mark. The first failure is logged
+// ("Stock file write failed: ...") and returned; the other stocks are
+// shifted and written all the same.
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
 
 }  // namespace zeb

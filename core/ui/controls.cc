@@ -228,9 +228,12 @@ bool EntryField::handle_key(const Event& event) {
       break;
     case kKeyHome: home(); break;
     case kKeyEnd: {
-      // After the last editable position, where Backspace clears it.
+      // Where typing goes on: after the last editable character that is not
+      // blank. In a full field that is past its last editable position,
+      // where Backspace clears it.
       size_t p = text_.size();
-      while (p > 0 && !picture_editable(spec_.picture, p - 1)) --p;
+      while (p > 0 && (!picture_editable(spec_.picture, p - 1) || text_[p - 1] == ' ')) --p;
+      while (p < text_.size() && !picture_editable(spec_.picture, p)) ++p;
       pos_ = p;
       break;
     }
