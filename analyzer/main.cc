@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "analyzer/startup_steps.h"
 #include "core/screens/text_frame_screen.h"
 #include "core/base/stop_signal.h"
-#include "core/base/version.h"
 #include "core/screens/program_startup.h"
 
 namespace {
@@ -42,25 +42,12 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   zeb::AnalyzerOptions options;
   std::string error;
-  if (!zeb::parse_analyzer_options(args, options, error)) {
-    return zeb::report_command_line_error(stderr, "analyzer", error, zeb::analyzer_usage());
-  }
-  if (options.help) {
-    std::fputs(zeb::analyzer_help().c_str(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("analyzer (ZEB/2) %s\n", zeb::kVersion);
-    return 0;
-  }
-
+  const bool parsed = zeb::parse_analyzer_options(args, options, error);
   zeb::Session session;
-  session.core.dos = zeb::DosFileSystem::from_option(options.has_root ? options.root : "");
-  // A drive root that is not there is refused before anything is tried in it.
-  if (zeb::Status root = session.core.dos.check_root(); !root) {
-    std::fprintf(stderr, "analyzer: %s\n", root.message().c_str());
-    return 1;
-  }
+  if (const std::optional<int> ended =
+          zeb::settle_command_line("analyzer", parsed, error, options, zeb::analyzer_usage(),
+                                   options.help ? zeb::analyzer_help() : std::string(), session.core.dos))
+    return *ended;
   // Graphs written as PNG files need their directory: without it every
   // graph would be lost without a word.
   if (options.graphics == "png") {

@@ -23,34 +23,12 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
                             std::string& error) {
   const std::vector<ValueOption> own = {
       {"--graphics", [&](const std::string& v, std::string& e) { return set_graphics(v, options, e); }},
-      {"--export",
-       [&](const std::string& v, std::string&) {
-         options.has_export = true;
-         options.export_table = v;
-         return true;
-       }},
-      {"--stock",
-       [&](const std::string& v, std::string&) {
-         options.export_stock = v;
-         return true;
-       }},
-      {"--graph",
-       [&](const std::string& v, std::string&) {
-         options.has_graph = true;
-         options.graph_table = v;
-         return true;
-       }},
-      {"--png", [&](const std::string& v, std::string&) { options.graph_png = v; return true; }},
-      {"--time-scale",
-       [&](const std::string& v, std::string&) {
-         options.time_scale = v;
-         return true;
-       }},
-      {"--display-type",
-       [&](const std::string& v, std::string&) {
-         options.display_type = v;
-         return true;
-       }},
+      text_option("--export", options.export_table, &options.has_export),
+      text_option("--stock", options.export_stock),
+      text_option("--graph", options.graph_table, &options.has_graph),
+      text_option("--png", options.graph_png),
+      text_option("--time-scale", options.time_scale),
+      text_option("--display-type", options.display_type),
   };
   if (!parse_command_line(args, options, own, error)) return false;
   if (options.has_graph && options.graph_png.empty()) {

@@ -13,6 +13,7 @@
 #include "analyzer/engine/column_functions.h"
 #include "analyzer/engine/indicator_math.h"
 #include "analyzer/engine/moving_average.h"
+#include "analyzer/engine/oscillators.h"
 #include "analyzer/engine/price_functions.h"
 #include "support/engine_fixture.h"
 
@@ -175,6 +176,68 @@ TEST(FastPaths, RootMatchesTheDividingBisection) {
       values.insert(values.end(), {v, k * k - 1, k * k, k * k + 1});
     }
   for (uint64_t v : values) ASSERT_EQ(bisect_sqrt(v), bisected_root(v)) << v;
+}
+
+// Commodity channel index with its averages walked back row by row.
+void cci_walk(const DaySeries& d, int n, int p, Rows& out) {
+  const auto back = [&](const Rows& rows, int r, bool absolute) {
+    int64_t sum = 0;
+    int taken = 0;
+    for (int j = r; j >= 1 && taken < n; --j) {
+      if (rows[j] == ND) continue;
+      sum += absolute && rows[j] < 0 ? -int64_t{rows[j]} : rows[j];
+      ++taken;
+    }
+    return taken == 0 ? ND : to_value(sum / taken);
+  };
+  Rows typical;
+  for (int r = 0; r < kDays; ++r) {
+    typical[r] = ND;
+    if (d.price[r] == 0) continue;
+    const indic::LookBack w = indic::look_back(d, r, p);
+    if (w.priced == 0) continue;
+    typical[r] = to_value((int64_t{d.price[r]} + w.high + w.low) * 10 / 3);
+  }
+  if (n < 2) {
+    out = typical;
+    return;
+  }
+  Rows deviation;
+  for (int r = 0; r < kDays; ++r) {
+    const int32_t avg = typical[r] == ND ? ND : back(typical, r, false);
+    deviation[r] = avg == ND ? ND : to_value(int64_t{typical[r]} - avg);
+  }
+  for (int r = 0; r < kDays; ++r) {
+    out[r] = ND;
+    if (deviation[r] == ND || !(r >= p + n || r >= 50)) continue;
+    const int32_t mean_dev = back(deviation, r, true);
+    if (mean_dev == ND || mean_dev <= 0) continue;
+    const int64_t scale = int64_t{mean_dev} * 15 / 10;
+    if (scale > 0) out[r] = to_value(int64_t{deviation[r]} * 10000 / scale);
+  }
+}
+
+TEST(FastPaths, CommodityChannelIndexMatchesTheWalk) {
+  std::mt19937 rng(29);
+  std::uniform_int_distribution<int32_t> price(1, 3000000);
+  std::uniform_int_distribution<int> gap(0, 9);
+  for (int gaps : {0, 3, 9})
+    for (int n : {-1, 1, 2, 3, 20, 259, 300})
+      for (int p : {0, 1, 5, 60}) {
+        DaySeries d;
+        for (int k = 0; k < kDays; ++k) {
+          d.price[k] = gap(rng) < gaps ? 0 : price(rng);
+          d.volume[k] = 1000;
+          d.field[k] = d.price[k] + gap(rng) * 100;
+        }
+        Rows fast, plain;
+        commodity_channel_index(d, n, p, fast);
+        cci_walk(d, n, p, plain);
+        if (n == 20 && p == 5 && gaps == 0) {
+          EXPECT_LT(std::count(plain.begin(), plain.end(), ND), kDays / 2);
+        }
+        EXPECT_EQ(fast, plain) << "n " << n << " p " << p << " gaps " << gaps;
+      }
 }
 
 TEST(FastPaths, EarningsWindowsMatchDayByDay) {

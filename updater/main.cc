@@ -3,6 +3,7 @@
 // fetches the quotes. "updater *START_LIST" runs a daily update without the
 // user (batch files, cron).
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,6 @@
 #include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 #include "core/base/stop_signal.h"
-#include "core/base/version.h"
 #include "core/screens/program_startup.h"
 #include "updater/csv_run.h"
 #include "updater/options.h"
@@ -25,25 +25,12 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   zeb::UpdaterOptions cl;
   std::string error;
-  if (!zeb::parse_updater_options(args, cl, error)) {
-    return zeb::report_command_line_error(stderr, "updater", error, zeb::updater_usage());
-  }
-  if (cl.help) {
-    std::fputs(zeb::updater_help().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("updater (ZEB/2) %s\n", zeb::kVersion);
-    return 0;
-  }
-
+  const bool parsed = zeb::parse_updater_options(args, cl, error);
   zeb::UpdaterSession session;
-  session.core.dos = zeb::DosFileSystem::from_option(cl.root);
-  // A drive root that is not there is refused before anything is tried in it.
-  if (zeb::Status root = session.core.dos.check_root(); !root) {
-    std::fprintf(stderr, "updater: %s\n", root.message().c_str());
-    return 1;
-  }
+  if (const std::optional<int> ended = zeb::settle_command_line(
+          "updater", parsed, error, cl, zeb::updater_usage(), cl.help ? zeb::updater_help() : std::string(),
+          session.core.dos))
+    return *ended;
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
   if (!cl.import_csv.empty()) {
     session.csv_import = true;

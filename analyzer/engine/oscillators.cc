@@ -1,5 +1,6 @@
 #include "analyzer/engine/oscillators.h"
 
+#include <algorithm>
 #include <array>
 
 #include "analyzer/engine/indicator_math.h"
@@ -35,18 +36,32 @@ void wilder_rsi(const DaySeries& d, int n, DayRows out) {
 
 namespace {
 
-// Average of the last n valid rows of `rows` from r down to 1 (row 0 is
-// never read), taking absolute values when asked; no-data when none is found.
-int32_t average_back(const std::array<int32_t, kDays>& rows, int r, int n, bool absolute) {
-  int64_t sum = 0;
-  int taken = 0;
-  for (int j = r; j >= 1 && taken < n; --j) {
-    if (rows[j] == kNoData) continue;
-    sum += absolute && rows[j] < 0 ? -int64_t{rows[j]} : rows[j];
-    ++taken;
+// Averages of the last n valid rows of `rows` from r down to 1 (row 0 is
+// never read), taking absolute values when asked; no-data when none is
+// found. By running sums over the valid rows, oldest first.
+class BackAverages {
+ public:
+  BackAverages(const std::array<int32_t, kDays>& rows, bool absolute) {
+    sums_[0] = 0;
+    valid_to_[0] = 0;
+    int count = 0;
+    for (int j = 1; j < kDays; ++j) {
+      if (rows[j] != kNoData) {
+        sums_[count + 1] = sums_[count] + (absolute && rows[j] < 0 ? -int64_t{rows[j]} : rows[j]);
+        ++count;
+      }
+      valid_to_[j] = count;
+    }
   }
-  return taken == 0 ? kNoData : to_value(sum / taken);
-}
+  int32_t at(int r, int n) const {
+    const int count = valid_to_[r], taken = std::min(count, n);
+    return taken <= 0 ? kNoData : to_value((sums_[count] - sums_[count - taken]) / taken);
+  }
+
+ private:
+  std::array<int64_t, kDays + 1> sums_;
+  std::array<int, kDays> valid_to_;  // valid rows among 1..j
+};
 
 }  // namespace
 
@@ -65,14 +80,16 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
     return;
   }
   std::array<int32_t, kDays> deviation;
+  const BackAverages typical_averages(typical, false);
   for (int r = kDays - 1; r >= 0; --r) {
-    const int32_t avg = typical[r] == kNoData ? kNoData : average_back(typical, r, n, false);
+    const int32_t avg = typical[r] == kNoData ? kNoData : typical_averages.at(r, n);
     deviation[r] = avg == kNoData ? kNoData : to_value(int64_t{typical[r]} - avg);
   }
+  const BackAverages deviation_averages(deviation, true);
   for (int r = kDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     if (deviation[r] == kNoData || !(r >= p + n || r >= 50)) continue;
-    const int32_t mean_dev = average_back(deviation, r, n, true);
+    const int32_t mean_dev = deviation_averages.at(r, n);
     if (mean_dev == kNoData || mean_dev <= 0) continue;
     const int64_t scale = int64_t{mean_dev} * 15 / 10;
     if (scale <= 0) continue;

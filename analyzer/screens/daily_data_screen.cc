@@ -38,32 +38,25 @@ struct GroupEntry {
   bool changed = false;
 };
 
-class DailyScreen {
+class DailyScreen : DataScreen {
  public:
-  DailyScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  DailyScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
   void run();
 
  private:
   int current_day() const { return s_.core.calendar.current_day; }
-  bool& data_changed() { return s_.cache.data_changed; }
   std::vector<std::string> load_group();
   Ending show_group_window();
-  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
-  void on_press(const ui::Button& button);
+  void press(const ui::Button& button) override;
   void modify_value();
   void other();
   void write_back_group();
 
-  ui::Kit& kit_;
-  Session& s_;
-  CacheStockRecords stocks_;
   int group_ = 0;  // the group start the entries were loaded for
   int last_ = 0;   // the group's last stock number
   std::array<GroupEntry, kGroupSize> entries_;
   int selection_ = 1;
   int option_ = 1;
-  ui::Window* window_ = nullptr;
-  ui::ListBox* list_ = nullptr;
 };
 
 void DailyScreen::run() {
@@ -111,20 +104,11 @@ Ending DailyScreen::show_group_window() {
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
   w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
-  add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
-  list_ = &add_data_list(*w, s_, kHeading, load_group(), &selection_, "D00");
-  window_ = w.get();
-  s_.screen.screen_number = ScreenNumber::kDailyData;
-  const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kButtons);
-  window_ = nullptr;
-  list_ = nullptr;
-  // Esc and the right mouse button count as EXIT.
-  if (ending.closed()) return Ending::kExit;
-  return ending.command().as<Ending>();
+  return run_data_window(*w, ScreenNumber::kDailyData, kButtons,
+                         {kHeading, load_group(), &selection_, "D00"}, Ending::kExit);
 }
 
-void DailyScreen::on_press(const ui::Button& button) {
-  list_->commit();
+void DailyScreen::press(const ui::Button& button) {
   switch (button.command().as<DailyCommand>()) {
     case DailyCommand::kNextGroup:
       if (group_ + kGroupSize >= s_.cache.stock_count()) break;

@@ -48,6 +48,21 @@ ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_vie
                           .on_pick = [](ui::ListBox& list) { list.commit(); }});
 }
 
+ui::Ending DataScreen::run_buttons_and_list(ui::Window& window, ScreenNumber number,
+                                            const std::array<DataButton, 4>& buttons, DataList list) {
+  add_data_buttons(window, buttons, [this](ui::Button& b) {
+    list_->commit();
+    press(b);
+  });
+  list_ = &add_data_list(window, s_, list.heading, std::move(list.lines), list.selection, list.help_key);
+  window_ = &window;
+  s_.screen.screen_number = number;
+  const ui::Ending ending = run_window(kit_, window, s_, ScreenKind::kButtons);
+  window_ = nullptr;
+  list_ = nullptr;
+  return ending;
+}
+
 bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts) {
   ScreenState& st = s.screen;
   const ScreenState below = st;

@@ -14,8 +14,10 @@
 
 #include "analyzer/engine/price_history.h"
 #include "analyzer/session.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/stock_records.h"
 #include "core/market/calendar.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -41,6 +43,53 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
 // line only commits it.
 ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
                            std::vector<std::string> lines, int* selection, const std::string& help_key);
+
+// The list of a data screen's window: its heading, lines, bound selection
+// and help key.
+struct DataList {
+  std::string_view heading;
+  std::vector<std::string> lines;
+  int* selection = nullptr;
+  std::string help_key;
+};
+
+// What both data screens are built on: the kit, the session, the stock
+// records and, while the window runs, the window and its list.
+class DataScreen {
+ public:
+  DataScreen(const DataScreen&) = delete;
+  DataScreen& operator=(const DataScreen&) = delete;
+
+ protected:
+  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  virtual ~DataScreen() = default;
+
+  bool& data_changed() { return s_.cache.data_changed; }
+  // Ends the running window with one of the screen's own endings.
+  template <typename Ending>
+  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
+  // Adds the four buttons and the list to `window` and runs it as screen
+  // `number` (a button press commits the list, then goes to press()). Esc
+  // and the right mouse button count as `exit`; otherwise the ending a
+  // press gave.
+  template <typename Ending>
+  Ending run_data_window(ui::Window& window, ScreenNumber number, const std::array<DataButton, 4>& buttons,
+                         DataList list, Ending exit) {
+    const ui::Ending ending = run_buttons_and_list(window, number, buttons, std::move(list));
+    return ending.closed() ? exit : ending.command().as<Ending>();
+  }
+  virtual void press(const ui::Button& button) = 0;
+
+  ui::Kit& kit_;
+  Session& s_;
+  CacheStockRecords stocks_;
+  ui::Window* window_ = nullptr;  // while the window runs
+  ui::ListBox* list_ = nullptr;
+
+ private:
+  ui::Ending run_buttons_and_list(ui::Window& window, ScreenNumber number, const std::array<DataButton, 4>& buttons,
+                                  DataList list);
+};
 
 // Runs a window above a screen whose loop goes on afterwards: the screen
 // number, screen kind and Enter-accepts flag of the screen below come back

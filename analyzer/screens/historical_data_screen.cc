@@ -38,34 +38,27 @@ constexpr int kOptionListTop = 12;
 constexpr const char* kWeeklyHeading = " WEEK  DATE       LOW      HIGH    VOLUME ";
 constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME    ";
 
-class HistoricalScreen {
+class HistoricalScreen : DataScreen {
  public:
-  HistoricalScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  HistoricalScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
   void run();
 
  private:
   const CalendarState& calendar() const { return s_.core.calendar; }
-  bool& data_changed() { return s_.cache.data_changed; }
   Ending show_stock_window();
-  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
-  void on_press(const ui::Button& button);
+  void press(const ui::Button& button) override;
   void modify_values();
   void other();
   void split();
   void distribution();
   void write_back_stock();
 
-  ui::Kit& kit_;
-  Session& s_;
-  CacheStockRecords stocks_;
   bool weekly_ = false;
   int selection_ = kTradingDays;
   int option_ = 1;
   int stock_ = 0;
   StockRecord record_;  // the stock as it was loaded
   WorkingCopy copy_{};
-  ui::Window* window_ = nullptr;
-  ui::ListBox* list_ = nullptr;
 };
 
 void HistoricalScreen::run() {
@@ -105,20 +98,12 @@ Ending HistoricalScreen::show_stock_window() {
   w->print(3, 11, record_.symbol_trimmed(), a.header);
   std::vector<std::string> lines =
       weekly_ ? weekly_lines(calendar(), record_) : daily_history_lines(calendar(), copy_);
-  add_data_buttons(*w, kButtons, [this](ui::Button& b) { on_press(b); });
-  list_ = &add_data_list(*w, s_, weekly_ ? kWeeklyHeading : kDailyHeading, std::move(lines), &selection_, "Y00");
-  window_ = w.get();
-  s_.screen.screen_number = ScreenNumber::kHistorical;
-  const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kButtons);
-  window_ = nullptr;
-  list_ = nullptr;
-  // Esc and the right mouse button count as EXIT.
-  if (ending.closed()) return Ending::kExit;
-  return ending.command().as<Ending>();
+  return run_data_window(*w, ScreenNumber::kHistorical, kButtons,
+                         {weekly_ ? kWeeklyHeading : kDailyHeading, std::move(lines), &selection_, "Y00"},
+                         Ending::kExit);
 }
 
-void HistoricalScreen::on_press(const ui::Button& button) {
-  list_->commit();
+void HistoricalScreen::press(const ui::Button& button) {
   switch (button.command().as<HistoricalCommand>()) {
     case HistoricalCommand::kNextSymbol:
       s_.screen.step_code = kStepNext;

@@ -1,5 +1,7 @@
 #include "core/files/command_line.h"
 
+#include "core/base/version.h"
+
 namespace zeb {
 namespace {
 
@@ -93,6 +95,28 @@ int report_command_line_error(std::FILE* err, std::string_view program, std::str
                static_cast<int>(error.size()), error.data(), static_cast<int>(usage.size()), usage.data());
   if (usage.empty() || usage.back() != '\n') std::fputc('\n', err);
   return kExitUsage;
+}
+
+std::optional<int> settle_command_line(std::string_view program, bool parsed, std::string_view error,
+                                       const CommandLine& line, std::string_view usage, std::string_view help,
+                                       DosFileSystem& dos) {
+  const int name = static_cast<int>(program.size());
+  if (!parsed) return report_command_line_error(stderr, program, error, usage);
+  if (line.help) {
+    std::fwrite(help.data(), 1, help.size(), stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::printf("%.*s (ZEB/2) %s\n", name, program.data(), kVersion);
+    return 0;
+  }
+  dos = DosFileSystem::from_option(line.has_root ? line.root : "");
+  // A drive root that is not there is refused before anything is tried in it.
+  if (Status root = dos.check_root(); !root) {
+    std::fprintf(stderr, "%.*s: %s\n", name, program.data(), root.message().c_str());
+    return 1;
+  }
+  return std::nullopt;
 }
 
 }  // namespace zeb

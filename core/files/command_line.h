@@ -6,9 +6,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/dos_path.h"
 
 namespace zeb {
 
@@ -36,6 +39,16 @@ struct ValueOption {
   Takes takes = Takes::kOne;
 };
 
+// An option whose value is kept as given in `field`; `seen` (when given)
+// is set when the option is there.
+inline ValueOption text_option(std::string_view name, std::string& field, bool* seen = nullptr) {
+  return {name, [&field, seen](const std::string& value, std::string&) {
+            field = value;
+            if (seen) *seen = true;
+            return true;
+          }};
+}
+
 // Parses argv[1..] into `line`, handing the program's own options to `own`.
 // On a bad command line returns false with `error` naming what was wrong.
 bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& line,
@@ -46,5 +59,15 @@ bool parse_command_line(const std::vector<std::string_view>& args, CommandLine& 
 inline constexpr int kExitUsage = 2;
 int report_command_line_error(std::FILE* err, std::string_view program, std::string_view error,
                               std::string_view usage);
+
+// What a program does first with its command line, once parsed (`parsed`
+// false with `error` for a bad one): a bad one is reported on standard
+// error (exit 2); --help and --version are answered on standard output
+// (exit 0); a drive root that is not there is refused with "PROGRAM: why"
+// on standard error (exit 1). Otherwise `dos` is the command line's drive
+// root and nothing is returned: the program goes on.
+std::optional<int> settle_command_line(std::string_view program, bool parsed, std::string_view error,
+                                       const CommandLine& line, std::string_view usage, std::string_view help,
+                                       DosFileSystem& dos);
 
 }  // namespace zeb

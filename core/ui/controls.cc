@@ -92,21 +92,11 @@ void ListBox::pick() {
 void ListBox::draw(CellGrid& grid, const ColourSet& colours, bool focused) const {
   int r0 = first_item_row(), c0 = first_item_col();
   if (spec_.framed) {
+    // The top corners may join the frame to a box above it.
     FrameStyle f = frame_style(spec_.frame_style);
-    uint8_t a = colours.frame;
-    int bottom = r0 + spec_.rows, right = c0 + spec_.width;
-    grid.set(row(), col(), {spec_.top_left ? spec_.top_left : f.top_left, a});
-    grid.set(row(), right, {spec_.top_right ? spec_.top_right : f.top_right, a});
-    grid.set(bottom, col(), {f.bottom_left, a});
-    grid.set(bottom, right, {f.bottom_right, a});
-    for (int c = c0; c < right; ++c) {
-      grid.set(row(), c, {f.top, a});
-      grid.set(bottom, c, {f.bottom, a});
-    }
-    for (int r = r0; r < bottom; ++r) {
-      grid.set(r, col(), {f.side_left, a});
-      grid.set(r, right, {f.side_right, a});
-    }
+    if (spec_.top_left) f.top_left = spec_.top_left;
+    if (spec_.top_right) f.top_right = spec_.top_right;
+    draw_frame(grid, row(), col(), r0 + spec_.rows, c0 + spec_.width, f, colours.frame);
   }
   for (int i = 0; i < spec_.rows; ++i) {
     int item = top_ + i;

@@ -1,6 +1,23 @@
 #include "core/ui/theme.h"
 
+#include "core/ui/cell_grid.h"
+
 namespace zeb::ui {
+
+void draw_frame(CellGrid& grid, int top, int left, int bottom, int right, const FrameStyle& f, uint8_t attr) {
+  for (int c = left + 1; c < right; ++c) {
+    grid.set(top, c, {f.top, attr});
+    grid.set(bottom, c, {f.bottom, attr});
+  }
+  for (int r = top + 1; r < bottom; ++r) {
+    grid.set(r, left, {f.side_left, attr});
+    grid.set(r, right, {f.side_right, attr});
+  }
+  grid.set(top, left, {f.top_left, attr});
+  grid.set(top, right, {f.top_right, attr});
+  grid.set(bottom, left, {f.bottom_left, attr});
+  grid.set(bottom, right, {f.bottom_right, attr});
+}
 
 FrameStyle frame_style(int n) {
   switch (n) {

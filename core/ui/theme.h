@@ -38,6 +38,11 @@ struct FrameStyle {
 // other number) blank, so a frameless box still reserves its cells.
 FrameStyle frame_style(int n);
 
+class CellGrid;
+// Draws frame `f` in `attr` around rows top..bottom, columns left..right of
+// `grid`: the lines first, the corners over them.
+void draw_frame(CellGrid& grid, int top, int left, int bottom, int right, const FrameStyle& f, uint8_t attr);
+
 // The four colour sets (index 1..4) for a colour or a monochrome screen.
 std::array<ColourSet, kColourSetCount> default_colour_sets(bool monochrome);
 

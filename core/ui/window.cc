@@ -49,19 +49,7 @@ void Window::print(int row, int col, std::string_view text) {
 
 void Window::draw_box(int top, int left, int bottom, int right, int style, uint8_t attr) {
   if (bottom < top || right < left) return;
-  FrameStyle f = frame_style(style);
-  for (int c = left + 1; c < right; ++c) {
-    area_.set(top, c, {f.top, attr});
-    area_.set(bottom, c, {f.bottom, attr});
-  }
-  for (int r = top + 1; r < bottom; ++r) {
-    area_.set(r, left, {f.side_left, attr});
-    area_.set(r, right, {f.side_right, attr});
-  }
-  area_.set(top, left, {f.top_left, attr});
-  area_.set(top, right, {f.top_right, attr});
-  area_.set(bottom, left, {f.bottom_left, attr});
-  area_.set(bottom, right, {f.bottom_right, attr});
+  draw_frame(area_, top, left, bottom, right, frame_style(style), attr);
   kit_->changed();
 }
 
@@ -274,21 +262,8 @@ void Window::render(CellGrid& screen) const {
   if (!visible_) return;
   const ColourSet& cs = colours();
   if (spec_.frame_style != 0) {
-    FrameStyle f = frame_style(spec_.frame_style);
-    uint8_t a = cs.frame;
-    int t = spec_.top, l = spec_.left, b = spec_.bottom, r = spec_.right;
-    for (int c = l + 1; c < r; ++c) {
-      screen.set(t, c, {f.top, a});
-      screen.set(b, c, {f.bottom, a});
-    }
-    for (int row = t + 1; row < b; ++row) {
-      screen.set(row, l, {f.side_left, a});
-      screen.set(row, r, {f.side_right, a});
-    }
-    screen.set(t, l, {f.top_left, a});
-    screen.set(t, r, {f.top_right, a});
-    screen.set(b, l, {f.bottom_left, a});
-    screen.set(b, r, {f.bottom_right, a});
+    const int t = spec_.top, l = spec_.left, b = spec_.bottom, r = spec_.right;
+    draw_frame(screen, t, l, b, r, frame_style(spec_.frame_style), cs.frame);
     if (!spec_.title.empty()) {
       int width = r - l - 1;
       std::string title = spec_.title.substr(0, static_cast<size_t>(std::max(width, 0)));
