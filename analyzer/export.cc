@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 #include "core/market/cache_stock_records.h"
 #include "analyzer/engine/function_table.h"
@@ -11,15 +10,10 @@
 #include "analyzer/session.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
+#include "core/base/text_format.h"
 
 namespace zeb {
 namespace {
-
-bool parse_number(std::string_view s, int& value) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size();
-}
 
 std::string trimmed(std::string s) {
   const size_t end = s.find_last_not_of(' ');
@@ -62,7 +56,7 @@ class QuietScreen : public FrameScreen {
 
 int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
   int number = 0;
-  if (parse_number(argument, number)) return number >= 0 && number <= stocks.count() ? number : -1;
+  if (parse_whole_number(argument, number)) return number >= 0 && number <= stocks.count() ? number : -1;
   const std::string wanted = upper(argument);
   if (wanted.empty()) return -1;
   for (int n = 0; n <= stocks.count(); ++n)
@@ -73,7 +67,7 @@ int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
 int export_table_csv(ExportInput& in, std::string_view table_argument,
                      std::string_view stock_argument, std::string& csv, std::string& error) {
   int table = 0;
-  if (!parse_number(table_argument, table) || table < 1 || table > in.tables.max_tables) {
+  if (!parse_whole_number(table_argument, table) || table < 1 || table > in.tables.max_tables) {
     error = "no table " + std::string(table_argument) + " (tables are numbered 1 to " +
             std::to_string(in.tables.max_tables) + ")";
     return kExportBadArgument;

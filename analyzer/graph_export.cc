@@ -1,23 +1,17 @@
 #include "analyzer/graph_export.h"
 
-#include <charconv>
 #include <string_view>
 
 #include "core/market/cache_stock_records.h"
 #include "analyzer/export.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
+#include "core/base/text_format.h"
 #include "core/gfx/display_type.h"
 #include "core/gfx/png_writer.h"
 
 namespace zeb {
 namespace {
-
-bool parse_int(std::string_view s, int& value) {
-  if (s.empty()) return false;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  return ec == std::errc() && end == s.data() + s.size();
-}
 
 bool known_display_type(int t) { return t == 1 || t == 6 || t == 8 || t == 9 || t == 10 || t == 11; }
 
@@ -30,16 +24,16 @@ int fail(std::FILE* err, int status, const std::string& message) {
 
 int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
   int time_scale = -1, display_type = -1;
-  if (!r.time_scale.empty() && (!parse_int(r.time_scale, time_scale) || time_scale < 0 || time_scale > 15))
+  if (!r.time_scale.empty() && (!parse_whole_number(r.time_scale, time_scale) || time_scale < 0 || time_scale > 15))
     return fail(err, kExportBadArgument, "no time scale " + r.time_scale + " (0 to 15)");
-  if (!r.display_type.empty() && (!parse_int(r.display_type, display_type) || !known_display_type(display_type)))
+  if (!r.display_type.empty() && (!parse_whole_number(r.display_type, display_type) || !known_display_type(display_type)))
     return fail(err, kExportBadArgument,
                 "no display type " + r.display_type + " (1, 6, 8, 9, 10 or 11)");
   if (!run_headless_startup(s, err)) return kExportStartupFailed;
 
   CacheStockRecords stocks(s.core, s.cache);
   int table = 0;
-  if (!parse_int(r.table, table) || table < 1 || table > s.tables.max_tables)
+  if (!parse_whole_number(r.table, table) || table < 1 || table > s.tables.max_tables)
     return fail(err, kExportBadArgument,
                 "no table " + r.table + " (tables are numbered 1 to " +
                     std::to_string(s.tables.max_tables) + ")");

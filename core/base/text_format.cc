@@ -1,5 +1,6 @@
 #include "core/base/text_format.h"
 
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 
@@ -25,6 +26,14 @@ std::string vformat_text(const char* pattern, va_list args) {
   }
   va_end(again);
   return text;
+}
+
+bool parse_whole_number(std::string_view text, int& value) {
+  int parsed = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
 }
 
 }  // namespace zeb

@@ -1,13 +1,20 @@
 // printf-style formatting into a std::string, for the report, log and
-// screen texts that the system gives as printf patterns.
+// screen texts that the system gives as printf patterns; and the reading of
+// a number typed as text.
 #pragma once
 
 #include <cstdarg>
 #include <string>
+#include <string_view>
 
 namespace zeb {
 
 std::string format_text(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 std::string vformat_text(const char* pattern, va_list args) __attribute__((format(printf, 1, 0)));
+
+// The whole of `text` as a decimal int (a "-" in front for a negative one);
+// false, `value` unchanged, for anything else (empty, other characters, out
+// of range).
+bool parse_whole_number(std::string_view text, int& value);
 
 }  // namespace zeb

@@ -1,8 +1,9 @@
 #include "core/market/expanded_memory.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/base/text_format.h"
 
 namespace zeb {
 
@@ -11,8 +12,7 @@ int ExpandedMemory::pages_from_text(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text == "none" || text == "NONE") return -1;
   int pages = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pages);
-  if (ec != std::errc() || end != text.data() + text.size() || pages < 0) return kEmsDefaultPages;
+  if (!parse_whole_number(text, pages) || pages < 0) return kEmsDefaultPages;
   return pages;
 }
 

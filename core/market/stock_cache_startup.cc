@@ -1,10 +1,11 @@
 #include "core/market/stock_cache_startup.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "core/base/text_format.h"
 
 namespace zeb {
 
@@ -21,9 +22,7 @@ MemoryLimits MemoryLimits::from_environment() {
   MemoryLimits limits;
   if (const char* value = std::getenv(kRecordSlotsVariable)) {
     int slots = 0;
-    const char* end = value + std::strlen(value);
-    auto [ptr, ec] = std::from_chars(value, end, slots);
-    if (ec == std::errc() && ptr == end && slots >= 0) limits.record_slots = slots;
+    if (parse_whole_number(value, slots) && slots >= 0) limits.record_slots = slots;
   }
   return limits;
 }
