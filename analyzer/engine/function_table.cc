@@ -72,8 +72,7 @@ constexpr Words kPeriodWords = {U::kPeriod, U::kNone, U::kNone, U::kNone, U::kNo
 constexpr Words kCompareWords = {U::kValue2Start, U::kValue2End, U::kValue1Type, U::kValue1Start,
                                  U::kValue1End};
 
-// Graph treatment.
-constexpr GraphInfo kPlot{};
+// Graph treatment (entries without one are plotted, GraphInfo{}).
 constexpr GraphInfo kPercent{.fixed = true, .low = 0, .high = 10000};
 constexpr GraphInfo kTableOnly{.use = GraphUse::kTable};
 
