@@ -2,6 +2,7 @@
 // installation and shows them as text tables and graphs.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,17 @@ int main(int argc, char** argv) {
           zeb::settle_command_line("analyzer", parsed, error, options, zeb::analyzer_usage(),
                                    options.help ? zeb::analyzer_help() : std::string(), session.core.dos))
     return *ended;
+  // Graphs written as PNG files need their directory: without it every
+  // graph would be lost without a word.
+  if (options.graphics == "png") {
+    std::error_code ec;
+    const std::filesystem::path dir(options.graphics_dir);
+    if (!std::filesystem::is_directory(dir, ec)) {
+      std::fprintf(stderr, "analyzer: graphics directory %s: %s\n", options.graphics_dir.c_str(),
+                   std::filesystem::exists(dir, ec) ? "not a directory" : "no such directory");
+      return 1;
+    }
+  }
   if (options.has_start_list) zeb::apply_start_list_argument(session.core, options.start_list);
   if (options.has_export) {
     // Headless: no terminal, no graphics window, nothing written at the end.

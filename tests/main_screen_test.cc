@@ -191,7 +191,9 @@ TEST(ModifySymbol, ReadingTheFieldsBack) {
   } cases[] = {
       {"00012.05", "00007.30", "9.9", 12, 7, 530, 99},
       {"   12.5 ", "     .  ", "   ", 12, 0, 5000, 0},    // blanks count as 0
-      {"99999.99", "32768.01", "0.1", 32767, 32767, 9901, 1},  // dollars limited to 32767
+      // Dollars limited to what a stock file keeps.
+      {"99999.99", "12800.01", "0.1", 12799, 12799, 9901, 1},
+      {"12799.00", "32767.00", "   ", 12799, 12799, 0, 0},
   };
   for (const Case& c : cases) {
     StockRecord r;

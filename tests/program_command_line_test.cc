@@ -102,6 +102,18 @@ TEST(ProgramStartupErrors, NameTheHostPathAndWhy) {
     EXPECT_EQ(missing_root.status, 1);
     EXPECT_EQ(missing_root.err, name + ": drive root " + (root / "nowhere").string() + ": no such directory\n");
 
+    if (name == "analyzer") {
+      // PNG graphs need their directory, which is checked before start-up.
+      const Ran no_png_dir = run(program, "--graphics 'png:" + (root / "nowhere").string() + "' " + r);
+      EXPECT_EQ(no_png_dir.status, 1);
+      EXPECT_EQ(no_png_dir.err, "analyzer: graphics directory " + (root / "nowhere").string() + ": no such directory\n");
+      const fs::path file = root / "GRAPHS";
+      if (FILE* f = std::fopen(file.c_str(), "w")) std::fclose(f);
+      const Ran png_file = run(program, "--graphics 'png:" + file.string() + "' " + r);
+      EXPECT_EQ(png_file.status, 1);
+      EXPECT_EQ(png_file.err, "analyzer: graphics directory " + file.string() + ": not a directory\n");
+    }
+
     fs::remove_all(root / "ZEB2" / "START.ZEB");
     const Ran missing = run(program, r);
     EXPECT_EQ(missing.status, 1);

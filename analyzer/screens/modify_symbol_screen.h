@@ -7,6 +7,7 @@
 
 #include "analyzer/session.h"
 #include "core/files/run_state.h"
+#include "core/market/own_stock_file.h"
 #include "core/market/stock_record.h"
 #include "core/ui/kit.h"
 
@@ -21,8 +22,10 @@ struct ModifySymbolFields {
   std::string pause_time;  // "D.D"
 };
 
-// Whole dollars a target price can hold; a larger entry is limited to it.
-inline constexpr int kLargestTargetDollars = 32767;
+// Whole dollars a target price can hold: the most an own stock file keeps
+// (a larger value would come back smaller once the file is read again). A
+// larger entry is limited to it.
+inline constexpr int kLargestTargetDollars = kMaxOwnFileValue;
 
 // The fields as the form opens on `record` and `params`.
 ModifySymbolFields modify_symbol_fields(const StockRecord& record, const Parameters& params);
