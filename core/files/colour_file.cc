@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/dos_text.h"
+#include "core/files/system_file_text.h"
 
 namespace zeb {
 namespace {
@@ -53,24 +54,14 @@ std::string format_colour_file(const ColourTable& colours) {
 
 Status read_colour_file(CoreState& state) {
   std::string text;
-  std::filesystem::path path;
-  Status s = state.resolve(colour_file_for(state.run), path);
-  if (s) s = read_dos_text(path, text);
-  if (!s) return s;
+  if (Status s = read_system_text(state, colour_file_for(state.run), text); !s) return s;
   apply_colour_file(text, state.colours);
   return Status::ok();
 }
 
 Status write_colour_file(CoreState& state) {
-  const SystemFile entry = colour_file_for(state.run);
-  std::filesystem::path path;
-  Status s = state.dos.resolve(state.files[entry], path);
-  if (s) s = write_dos_text(path, format_colour_file(state.colours));
-  if (s) {
-    state.colours.changed = false;
-  } else {
-    state.log.printf("\nColor File write failed: %s", s.to_string().c_str());
-  }
+  Status s = write_system_text(state, colour_file_for(state.run), format_colour_file(state.colours), "Color File");
+  if (s) state.colours.changed = false;
   return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/base/dos_text.h"
+#include "core/files/system_file_text.h"
 
 namespace zeb {
 namespace {
@@ -66,21 +67,15 @@ std::string format_parameter_file(const CalendarState& calendar, const Parameter
 
 Status read_parameter_file(CoreState& state) {
   std::string text;
-  std::filesystem::path path;
-  Status s = state.resolve(SystemFile::kParameters, path);
-  if (s) s = read_dos_text(path, text);
-  if (!s) return s;
+  if (Status s = read_system_text(state, SystemFile::kParameters, text); !s) return s;
   if (apply_parameter_file(text, state.calendar, state.params).ended_by_other_line)
     log_configuration(state);
   return Status::ok();
 }
 
 Status write_parameter_file(CoreState& state) {
-  std::filesystem::path path;
-  Status s = state.dos.resolve(state.files[SystemFile::kParameters], path);
-  if (s) s = write_dos_text(path, format_parameter_file(state.calendar, state.params));
-  if (!s) state.log.printf("\nParms File write failed: %s", s.to_string().c_str());
-  return s;
+  return write_system_text(state, SystemFile::kParameters, format_parameter_file(state.calendar, state.params),
+                           "Parms File");
 }
 
 void log_configuration(CoreState& state) {
