@@ -104,6 +104,24 @@ TEST_F(UpdaterBatchTest, DailyUpdateOfTheSampleFromCron) {
   EXPECT_NE(log.find(">>> End Of File:  Updates = 30/30,  Errors = 0"), std::string::npos) << log;
 }
 
+// A stock file that cannot be written does not stop the update, but the
+// run must not report success: cron sees exit 1 and the reason.
+TEST_F(UpdaterBatchTest, AStockFileThatCannotBeWrittenEndsWithStatusOne) {
+  fs::remove(root / "ZEB2" / "DATA" / "IBM.DAT");
+  fs::create_directory(root / "ZEB2" / "DATA" / "IBM.DAT");  // a rename over it fails
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+  EXPECT_EQ(file(root / "stderr"), "updater: 1 stock file could not be written or read; the log names them\n");
+  const std::string log = file(root / "ZEB2" / "LOG.ZEB");
+  EXPECT_NE(log.find("*** Write Failed For Stock File : "), std::string::npos) << log;
+  // The other stocks are updated all the same.
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 181);
+  cache.get_stock(core, 1);
+  EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
 TEST_F(UpdaterBatchTest, FailedStartUpExitsNonZeroWithTheReason) {
   EXPECT_NE(run_updater("*\\ZEB2\\NOSUCH.ZEB"), 0);
   EXPECT_NE(file(root / "stderr").find("cannot open the start list \"\\ZEB2\\NOSUCH.ZEB\""),

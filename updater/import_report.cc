@@ -103,10 +103,12 @@ void ImportReport::not_updated(std::string_view symbol) {
 
 void ImportReport::stock_file_not_written(std::string_view why) {
   sink_.report("*** Write Failed For Stock File : " + std::string(why));
+  sink_.stock_file_failed();
 }
 
 void ImportReport::window_not_loaded(std::string_view why) {
   sink_.report("*** Read Failed For Stock Files : " + std::string(why));
+  sink_.stock_file_failed();
 }
 
 void ImportReport::end_of_stock(int days, int errors) {

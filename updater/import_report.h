@@ -25,6 +25,9 @@ class ReportSink {
   virtual void overprint(std::string_view line) = 0;
   // Status panel text at `row` (19..22), column 54.
   virtual void status(int row, std::string_view text) = 0;
+  // Notes a stock file that could not be written or read (after its report
+  // line), so that the run can end with a status that says so.
+  virtual void stock_file_failed() {}
 };
 
 // A sink that shows and logs nothing: runs without a run window (the CSV

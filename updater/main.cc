@@ -76,5 +76,12 @@ int main(int argc, char** argv) {
     zeb::report_startup_failure(stderr, "updater", session.startup_failure, session.core.dos);
     return 1;
   }
+  // The run went on past a stock file it could not write: it did not update
+  // everything, and a batch file or cron must be able to tell.
+  if (session.stock_file_failures > 0) {
+    std::fprintf(stderr, "updater: %d stock file%s could not be written or read; the log names them\n",
+                 session.stock_file_failures, session.stock_file_failures == 1 ? "" : "s");
+    return 1;
+  }
   return csv_status;
 }

@@ -181,6 +181,7 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   } else {
     run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }
+  s.stock_file_failures += sink.stock_file_failures();
   window.reset();
 }
 

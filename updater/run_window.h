@@ -90,10 +90,13 @@ class RunWindowSink : public ReportSink {
   void status(int row, std::string_view text) override {
     if (printer_) printer_(row, 54, text, kReportAttribute);
   }
+  void stock_file_failed() override { ++stock_file_failures_; }
+  int stock_file_failures() const { return stock_file_failures_; }
 
  private:
   ReportArea& area_;
   ReportArea::Printer printer_;
+  int stock_file_failures_ = 0;
 };
 
 struct UpdaterSession;

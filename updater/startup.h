@@ -70,6 +70,7 @@ struct UpdaterSession : ProgramState {
   bool csv_import = false;         // a run that imports CSV files at the date it finds
   DateJump date_jump;              // what that move did
   Status week_shift_status;        // how writing the shifted stock files went
+  int stock_file_failures = 0;     // stock files the update could not write or read
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.
   bool cancelled() const { return startup_failure.cancelled_by_user(); }
