@@ -259,7 +259,7 @@ TEST_F(InstallationFilesTest, MissingStockListFailsTheReload) {
 
 // A window's files are read ahead side by side; what each load gives and
 // logs must be what loading the stocks one at a time gives: a window of 65
-// against windows of one, over stocks that load,
+// (two groups read together) against windows of one, over stocks that load,
 // are missing, are broken off and are refused.
 TEST_F(InstallationFilesTest, AWindowLoadEndsAsLoadingEachStockAlone) {
   core.files[SystemFile::kDataDirectory] = "\\ZEB2\\DATA\\";

@@ -1,5 +1,6 @@
 #include "core/market/stock_cache_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -34,11 +35,11 @@ class InstallationStockFiles final : public StockFiles {
     listings_.clear();
     ahead_.clear();
     ahead_next_ = 0;
-    ahead_read_ = false;
+    ahead_read_ = 0;
   }
 
   // Own stock files only: their paths are found here, on this thread and in
-  // order; their bytes are read later, all at once, by the first load().
+  // order; their bytes are read later, a group at a time, by load().
   void expect_window(CoreState& core, const std::vector<std::pair<int, StockListEntry>>& stocks) override {
     if (core.run.format != StockFileFormat::kOwn) return;
     for (const auto& [number, entry] : stocks) {
@@ -126,21 +127,25 @@ class InstallationStockFiles final : public StockFiles {
     Status status;
     std::string text;
   };
+  // Files read side by side at a time: enough to overlap the waits for the
+  // disk, few enough that a large window does not hold every file at once.
+  static constexpr size_t kReadGroup = 64;
+
   // The announced stock `number` if it is the next one expected under
-  // `name`, its file read (the first such load reads every announced file,
-  // side by side: one wait for the workers per window, which costs less
-  // than one for each group of a few files); null when the load was not
-  // announced.
+  // `name`, its file read (with the rest of its group when it is the first
+  // of one not read yet); null when the load was not announced.
   Ahead* expected(int number, const std::string& name) {
     if (ahead_next_ >= ahead_.size()) return nullptr;
     Ahead& a = ahead_[ahead_next_];
     if (a.number != number || a.name != name) return nullptr;
-    if (!ahead_read_) {
-      for_each_on_workers(ahead_.size(), [&](size_t i) {
-        Ahead& b = ahead_[i];
+    if (ahead_next_ >= ahead_read_) {
+      const size_t first = ahead_next_;
+      const size_t end = std::min(ahead_.size(), first + kReadGroup);
+      for_each_on_workers(end - first, [&](size_t i) {
+        Ahead& b = ahead_[first + i];
         if (b.status) b.status = read_dos_text(b.path, b.text);
       });
-      ahead_read_ = true;
+      ahead_read_ = end;
     }
     ++ahead_next_;
     return &a;
@@ -190,7 +195,7 @@ class InstallationStockFiles final : public StockFiles {
   std::map<std::string, DirectoryListing> listings_;
   std::vector<Ahead> ahead_;
   size_t ahead_next_ = 0;
-  bool ahead_read_ = false;
+  size_t ahead_read_ = 0;
   bool realigned_ = false;
 };
 
