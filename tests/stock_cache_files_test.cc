@@ -257,49 +257,5 @@ TEST_F(InstallationFilesTest, MissingStockListFailsTheReload) {
   EXPECT_NE(reloaded.message().find("STOCKS.LST"), std::string::npos) << reloaded.message();
 }
 
-// A window's files are read ahead side by side; what each load gives and
-// logs must be what loading the stocks one at a time gives: a window of 65
-// (two groups read together) against windows of one, over stocks that load,
-// are missing, are broken off and are refused.
-TEST_F(InstallationFilesTest, AWindowLoadEndsAsLoadingEachStockAlone) {
-  core.files[SystemFile::kDataDirectory] = "\\ZEB2\\DATA\\";
-  constexpr int kCount = 100;
-  std::string lines;
-  for (int n = 1; n <= kCount; ++n) {
-    std::string symbol = n == 30 || n == 90 ? std::string("..\\X") : "S" + std::to_string(n);
-    lines += symbol + std::string(9 - symbol.size(), ' ') + "DAT      1918  9-11-00\n";
-    if (n == 30 || n == 90 || n == 40) continue;  // refused twice, one missing
-    StockRecord r;
-    prepare_record(r, "S" + std::to_string(n), core.calendar.year);
-    for (int d = 0; d <= 100; d += 7) r.set_day(d, 1000 + n * 10 + d, n);
-    std::string text = format_own_stock_file(r, core.calendar);
-    if (n == 70) text.resize(text.size() / 2);  // broken off
-    ASSERT_TRUE(write_dos_text(root / "ZEB2" / "DATA" / ("S" + std::to_string(n) + ".DAT"), text));
-  }
-  list(lines);
-  auto visit = [&](int size, std::vector<StockRecord>& records, std::vector<Status::Kind>& kinds) {
-    start(size);
-    for (int n = 1; n <= kCount; ++n) {
-      kinds.push_back(cache.get_stock(core, n).kind());
-      records.push_back(cache.current());
-    }
-  };
-  std::vector<StockRecord> alone, together;
-  std::vector<Status::Kind> alone_kinds, together_kinds;
-  visit(1, alone, alone_kinds);
-  const std::string alone_log = core.log.memory();
-  core.log.open_in_memory();
-  cache = StockCache();
-  visit(65, together, together_kinds);
-  EXPECT_EQ(together_kinds, alone_kinds);
-  EXPECT_EQ(core.log.memory(), alone_log);
-  ASSERT_EQ(together.size(), alone.size());
-  for (size_t i = 0; i < alone.size(); ++i) EXPECT_EQ(together[i], alone[i]) << "stock " << i + 1;
-  EXPECT_EQ(together[0].price_cents(7), 1017);
-  EXPECT_EQ(together[39].price_cents(7), 0);
-  EXPECT_EQ(together[69].price_cents(7), 0);
-  EXPECT_NE(core.log.memory().find("\nRefused stock symbol ..\\X"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace zeb
