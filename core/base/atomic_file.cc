@@ -124,9 +124,16 @@ std::vector<Status> AtomicWriteBatch::commit() {
   // the disk overlap), then renamed into place one after another in the
   // order added: renames in one directory only queue behind each other.
   std::vector<std::string> temporaries(items.size());
-  for_each_on_workers(items.size(), [&](size_t i) {
-    results[i] = write_temporary(items[i].target, items[i].bytes, temporaries[i]);
-  });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < items.size(); i = next++)
+      results[i] = write_temporary(items[i].target, items[i].bytes, temporaries[i]);
+  };
+  const size_t threads = std::min(kBatchThreads, items.size());
+  std::vector<std::thread> workers;
+  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
+  work();
+  for (std::thread& w : workers) w.join();
   for (size_t i = 0; i < items.size(); ++i)
     if (results[i]) results[i] = rename_into_place(temporaries[i], items[i].target);
   // The renames are on the disk before anything written after the batch.
@@ -134,18 +141,6 @@ std::vector<Status> AtomicWriteBatch::commit() {
   for (size_t i = 0; i < items.size(); ++i)
     note_file_replaced(items[i].target, results[i] ? before[directory_of(items[i].target)] : DirectoryTime{});
   return results;
-}
-
-void for_each_on_workers(size_t count, const std::function<void(size_t)>& each) {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) each(i);
-  };
-  const size_t threads = std::min(kBatchThreads, count);
-  std::vector<std::thread> workers;
-  for (size_t t = 1; t < threads; ++t) workers.emplace_back(work);
-  work();
-  for (std::thread& w : workers) w.join();
 }
 
 Status read_file(const std::filesystem::path& path, std::string& bytes) {

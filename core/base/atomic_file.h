@@ -4,7 +4,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,11 +41,6 @@ class AtomicWriteBatch {
   };
   std::vector<Item> items_;
 };
-
-// Runs each(0) .. each(count - 1) on the batch's few worker threads (the
-// calling thread among them) and returns when all have run. Each call must
-// touch only its own share of the caller's state.
-void for_each_on_workers(size_t count, const std::function<void(size_t)>& each);
 
 // Reads a whole file as bytes.
 Status read_file(const std::filesystem::path& path, std::string& bytes);

@@ -305,9 +305,6 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
 Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
   files_->start_window();
-  std::vector<std::pair<int, StockListEntry>> upcoming;
-  for (int n = window_first_; n <= last; ++n) upcoming.emplace_back(n, window_entry(n));
-  files_->expect_window(core, upcoming);
   if (expanded_) note_buffer_changed();
   for (int n = window_first_; n <= last; ++n) {
     const StockListEntry& entry = window_entry(n);

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "core/base/atomic_file.h"
@@ -62,10 +61,6 @@ class StockFiles {
   // Called before the files of a window are loaded, one after another: what
   // was learnt about the directories while loading the last one is forgotten.
   virtual void start_window() {}
-  // Called after start_window with the stocks about to be loaded, in the
-  // order they will be loaded, so that their files may be read ahead; the
-  // loads still come one after another and report as if nothing had been.
-  virtual void expect_window(CoreState&, const std::vector<std::pair<int, StockListEntry>>&) {}
   // Whether the last load moved the record's days one week because its own
   // stock file was written before its trading year's start moved.
   virtual bool last_load_realigned() const { return false; }

@@ -1,6 +1,5 @@
 #include "core/market/stock_cache_files.h"
 
-#include <algorithm>
 #include <cctype>
 #include <map>
 #include <vector>
@@ -31,26 +30,7 @@ std::string upper(std::string_view s) {
 
 class InstallationStockFiles final : public StockFiles {
  public:
-  void start_window() override {
-    listings_.clear();
-    ahead_.clear();
-    ahead_next_ = 0;
-    ahead_read_ = 0;
-  }
-
-  // Own stock files only: their paths are found here, on this thread and in
-  // order; their bytes are read later, a group at a time, by load().
-  void expect_window(CoreState& core, const std::vector<std::pair<int, StockListEntry>>& stocks) override {
-    if (core.run.format != StockFileFormat::kOwn) return;
-    for (const auto& [number, entry] : stocks) {
-      Ahead a;
-      a.number = number;
-      a.name = file_name(core, number, entry);
-      if (a.name.empty()) continue;  // refused (and logged) by its load
-      a.status = resolve_for_reading(core, a.name, a.path);
-      ahead_.push_back(std::move(a));
-    }
-  }
+  void start_window() override { listings_.clear(); }
   bool last_load_realigned() const override { return realigned_; }
 
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
@@ -78,11 +58,6 @@ class InstallationStockFiles final : public StockFiles {
       // A symbol such as "..\X" would name a file outside the data directory.
       core.log.printf("\nRefused stock symbol %s", entry.symbol.c_str());
       return Status::not_found("refused symbol " + entry.symbol);
-    }
-    if (Ahead* a = expected(number, name)) {
-      if (!a->status) return Status::not_found(name);
-      std::string text = std::move(a->text);
-      return read_own_stock_file(text, core.calendar, record, core.params.stock_file_counter, &realigned_);
     }
     std::filesystem::path path;
     Status s = resolve_for_reading(core, name, path);
@@ -118,39 +93,6 @@ class InstallationStockFiles final : public StockFiles {
   }
 
  private:
-  // A stock of the window announced by expect_window: its file's name, host
-  // path and, once read, its text (or why it could not be had).
-  struct Ahead {
-    int number = 0;
-    std::string name;
-    std::filesystem::path path;
-    Status status;
-    std::string text;
-  };
-  // Files read side by side at a time: enough to overlap the waits for the
-  // disk, few enough that a large window does not hold every file at once.
-  static constexpr size_t kReadGroup = 64;
-
-  // The announced stock `number` if it is the next one expected under
-  // `name`, its file read (with the rest of its group when it is the first
-  // of one not read yet); null when the load was not announced.
-  Ahead* expected(int number, const std::string& name) {
-    if (ahead_next_ >= ahead_.size()) return nullptr;
-    Ahead& a = ahead_[ahead_next_];
-    if (a.number != number || a.name != name) return nullptr;
-    if (ahead_next_ >= ahead_read_) {
-      const size_t first = ahead_next_;
-      const size_t end = std::min(ahead_.size(), first + kReadGroup);
-      for_each_on_workers(end - first, [&](size_t i) {
-        Ahead& b = ahead_[first + i];
-        if (b.status) b.status = read_dos_text(b.path, b.text);
-      });
-      ahead_read_ = end;
-    }
-    ++ahead_next_;
-    return &a;
-  }
-
   // A stock file's host path through the listing of its directory; names
   // the listing does not hold once (new, missing or ambiguous) take the
   // drive's own resolution.
@@ -193,9 +135,6 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   std::map<std::string, DirectoryListing> listings_;
-  std::vector<Ahead> ahead_;
-  size_t ahead_next_ = 0;
-  size_t ahead_read_ = 0;
   bool realigned_ = false;
 };
 
