@@ -4,27 +4,15 @@
 
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/moving_average.h"
+#include "bench/bench_tables.h"
 #include "core/market/memory_stock_records.h"
 
 namespace {
 
 using namespace zeb;
 
-StockRecord sample_stock(int seed) {
-  StockRecord r;
-  r.set_symbol("BENCH");
-  int32_t price = 5000 + seed;
-  for (int s = 0; s < kDays; ++s) {
-    price += ((s * 7919 + seed) % 21) - 10;
-    r.set_day(s, price, 1000 + (s * 31 + seed) % 500);
-  }
-  return r;
-}
-
-void set(Column& c, std::initializer_list<int> words) {
-  int i = 0;
-  for (int w : words) c.words[i++] = static_cast<int16_t>(w);
-}
+using bench::sample_stock;
+using bench::set;
 
 void BM_TenColumnPerDayTable(benchmark::State& state) {
   MemoryStockRecords stocks({sample_stock(0), sample_stock(1), sample_stock(2)});

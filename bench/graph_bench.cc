@@ -12,28 +12,15 @@
 #include "core/gfx/display_type.h"
 #include "core/gfx/draw.h"
 #include "core/gfx/png_writer.h"
+#include "bench/bench_tables.h"
 #include "core/market/memory_stock_records.h"
 
 namespace {
 
 using namespace zeb;
 
-StockRecord sample_stock(int seed) {
-  StockRecord r;
-  r.set_symbol("BENCH");
-  r.set_name("BENCH COMPANY");
-  int32_t price = 5000 + seed;
-  for (int s = 0; s < kDays; ++s) {
-    price += ((s * 7919 + seed) % 21) - 10;
-    r.set_day(s, price, 1000 + (s * 31 + seed) % 500);
-  }
-  return r;
-}
-
-void set(Column& c, std::initializer_list<int> words) {
-  int i = 0;
-  for (int w : words) c.words[static_cast<size_t>(i++)] = static_cast<int16_t>(w);
-}
+using bench::sample_stock;
+using bench::set;
 
 // Ten columns over the bands: prices and averages in band 5, a high in band
 // 5, volumes in the halves of band 4, RSI, CCI and momentum below.
