@@ -91,6 +91,7 @@ struct CalendarState {
   int leap_prev = 0, leap_cur = 0, leap_next = 0;     // leap flags
   int current_day = 0;             // 0..259, last trading day holding data
   int week_shift = 0;              // 5 after a roll moved the year one week later
+  bool operator==(const CalendarState&) const = default;
 };
 
 // The other values of the parameter file.

@@ -59,8 +59,9 @@ class StockFiles {
     return save(core, number, record);
   }
   // Called before the files of a window are loaded, one after another: what
-  // was learnt about the directories while loading the last one is forgotten.
-  virtual void start_window() {}
+  // was learnt about the directories while loading the last one is
+  // forgotten, or checked against what changed since.
+  virtual void start_window(const CoreState&) {}
   // Whether the last load moved the record's days one week because its own
   // stock file was written before its trading year's start moved.
   virtual bool last_load_realigned() const { return false; }

@@ -1,10 +1,16 @@
 #include "core/market/stock_cache_files.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/base/atomic_file.h"
+#include "core/base/directory_watch.h"
 #include "core/market/binary_stock_file.h"
 #include "core/base/dos_text.h"
 #include "core/market/own_stock_file.h"
@@ -14,12 +20,14 @@ namespace zeb {
 
 namespace {
 
-// The entries of one directory by upper-case name, listed once per window so
-// that finding each stock file's name (case-insensitively) does not list the
-// data directory again for every stock.
+// The entries of one directory by upper-case name, so that finding each
+// stock file's name (case-insensitively) does not list the data directory
+// again for every stock. Kept for one window, or while the directory is
+// watched and no name in it changed.
 struct DirectoryListing {
   std::filesystem::path host;
   std::map<std::string, std::vector<std::string>> names;
+  bool watched = false;  // the watch began before the listing was made
 };
 
 std::string upper(std::string_view s) {
@@ -28,9 +36,44 @@ std::string upper(std::string_view s) {
   return u;
 }
 
+// Whether what was read from `path` may be kept: a plain file with one name,
+// so that every change to it is a change in its watched directory.
+bool keepable_file(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+}
+
+// What reading one stock file did, kept to be done again without reading
+// while the file has not changed: the same file read into the same prepared
+// record under the same calendar and format gives the same record.
+struct KeptRead {
+  StockRecord prepared;  // the record the read was handed
+  StockRecord read;      // what the read left in it
+  CalendarState calendar;
+  StockFileFormat format = StockFileFormat::kOwn;
+  int counter = INT_MIN;  // what the file asked of the stock-file counter (at least this)
+  bool realigned = false;
+  Status status;          // ok, or the corruption of a file that broke off
+};
+
 class InstallationStockFiles final : public StockFiles {
  public:
-  void start_window() override { listings_.clear(); }
+  explicit InstallationStockFiles(KeepReads keep) : keep_(keep == KeepReads::kWhileUnchanged) {}
+
+  void start_window(const CoreState& core) override {
+    if (!keep_ || !watch_.active()) {
+      listings_.clear();
+      return;
+    }
+    forget_changed(watch_.collect());
+    // A directory's DOS name may now lead elsewhere (a directory of the
+    // same name in another case beside it, a parent replaced).
+    for (auto it = listings_.begin(); it != listings_.end();) {
+      std::filesystem::path host;
+      const bool same = core.dos.resolve(it->first.empty() ? "." : it->first, host) && host == it->second.host;
+      it = same && it->second.watched ? std::next(it) : listings_.erase(it);
+    }
+  }
   bool last_load_realigned() const override { return realigned_; }
 
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
@@ -60,21 +103,50 @@ class InstallationStockFiles final : public StockFiles {
       return Status::not_found("refused symbol " + entry.symbol);
     }
     std::filesystem::path path;
-    Status s = resolve_for_reading(core, name, path);
-    if (number == 0 || core.run.format == StockFileFormat::kOwn) {
+    bool watched = false;
+    Status s = resolve_for_reading(core, name, path, watched);
+    const bool own = number == 0 || core.run.format == StockFileFormat::kOwn;
+    const std::string key = watched ? path.string() : std::string();
+    if (s && watched) {
+      const auto kept = kept_.find(key);
+      if (kept != kept_.end() && kept->second.prepared.bytes() == record.bytes() &&
+          kept->second.calendar == core.calendar && kept->second.format == core.run.format) {
+        const KeptRead& k = kept->second;
+        record = k.read;
+        realigned_ = k.realigned;
+        if (k.counter != INT_MIN) core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
+        return k.status;
+      }
+    }
+    KeptRead kept;
+    if (watched) kept.prepared = record;
+    Status read;
+    if (own) {
       std::string text;
       if (s) s = read_dos_text(path, text);
       if (!s) return Status::not_found(name);
-      return read_own_stock_file(text, core.calendar, record, core.params.stock_file_counter, &realigned_);
+      read = read_own_stock_file(text, core.calendar, record, kept.counter, &realigned_);
+      if (kept.counter != INT_MIN)
+        core.params.stock_file_counter = std::max(core.params.stock_file_counter, kept.counter);
+    } else {
+      std::string bytes;
+      if (s) s = read_file(path, bytes);
+      if (!s) {
+        core.log.printf("\nOpen failed for file %s", name.c_str());
+        return Status::not_found(name);
+      }
+      int fields = binary_field_count(core.run.format, record.earnings(1));
+      read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record);
     }
-    std::string bytes;
-    if (s) s = read_file(path, bytes);
-    if (!s) {
-      core.log.printf("\nOpen failed for file %s", name.c_str());
-      return Status::not_found(name);
+    if (watched && keepable_file(path)) {
+      kept.read = record;
+      kept.calendar = core.calendar;
+      kept.format = core.run.format;
+      kept.realigned = realigned_;
+      kept.status = read;
+      kept_[key] = std::move(kept);
     }
-    int fields = binary_field_count(core.run.format, record.earnings(1));
-    return decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record);
+    return read;
   }
 
   Status save(CoreState& core, int number, const StockRecord& record) override {
@@ -93,10 +165,32 @@ class InstallationStockFiles final : public StockFiles {
   }
 
  private:
+  // Forgets the kept reads and listings that the changes make stale.
+  void forget_changed(const DirectoryWatch::Changes& changes) {
+    if (changes.everything) {
+      kept_.clear();
+      listings_.clear();
+      return;
+    }
+    for (const DirectoryWatch::Change& c : changes.changes) {
+      if (c.name.empty()) {
+        const std::string prefix = (c.directory / "").string();
+        std::erase_if(kept_, [&](const auto& k) { return k.first.starts_with(prefix); });
+      } else {
+        kept_.erase((c.directory / c.name).string());
+      }
+      if (c.names_changed || c.name.empty())
+        std::erase_if(listings_, [&](const auto& l) { return l.second.host == c.directory; });
+    }
+  }
+
   // A stock file's host path through the listing of its directory; names
   // the listing does not hold once (new, missing or ambiguous) take the
-  // drive's own resolution.
-  Status resolve_for_reading(const CoreState& core, const std::string& name, std::filesystem::path& out) {
+  // drive's own resolution. `watched`: the path came from a listing of a
+  // watched directory, so what is read from it may be kept.
+  Status resolve_for_reading(const CoreState& core, const std::string& name, std::filesystem::path& out,
+                             bool& watched) {
+    watched = false;
     size_t cut = name.find_last_of('\\');
     std::string directory = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
     std::string file = name.substr(cut == std::string::npos ? 0 : cut + 1);
@@ -106,10 +200,13 @@ class InstallationStockFiles final : public StockFiles {
       std::error_code ec;
       if (core.dos.resolve(directory.empty() ? "." : directory, listing.host) &&
           std::filesystem::is_directory(listing.host, ec)) {
+        // Watched before it is listed, so that no change after the listing goes unseen.
+        listing.watched = keep_ && watch_.watch(listing.host);
         for (const auto& entry : std::filesystem::directory_iterator(listing.host, ec)) {
           std::string entry_name = entry.path().filename().string();
           listing.names[upper(entry_name)].push_back(entry_name);
         }
+        if (ec) listing.watched = false;
       }
       it = listings_.emplace(directory, std::move(listing)).first;
     }
@@ -117,6 +214,7 @@ class InstallationStockFiles final : public StockFiles {
     if (found != it->second.names.end() && found->second.size() == 1 && file.find('.') != 0 &&
         file != "..") {
       out = it->second.host / found->second.front();
+      watched = it->second.watched;
       return Status::ok();
     }
     return core.dos.resolve(name, out);
@@ -134,14 +232,17 @@ class InstallationStockFiles final : public StockFiles {
     return core.dos.resolve(name, path);
   }
 
+  const bool keep_;
+  DirectoryWatch watch_;
   std::map<std::string, DirectoryListing> listings_;
+  std::unordered_map<std::string, KeptRead> kept_;
   bool realigned_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<StockFiles> make_installation_stock_files() {
-  return std::make_unique<InstallationStockFiles>();
+std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep) {
+  return std::make_unique<InstallationStockFiles>(keep);
 }
 
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record) {

@@ -13,7 +13,14 @@
 
 namespace zeb {
 
-std::unique_ptr<StockFiles> make_installation_stock_files();
+// Whether a stock file read once is read again when its window comes back.
+// Kept, the read's result is used again while the kernel reports no change
+// to the file (see core/base/directory_watch.h): a cache smaller than the
+// stock list then walks it at the speed of memory. Where changes cannot be
+// watched, every load reads its file, as kReadEveryTime always does.
+enum class KeepReads { kWhileUnchanged, kReadEveryTime };
+
+std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep = KeepReads::kWhileUnchanged);
 
 // Reads an own stock file named by a DOS path or a host path as typed into
 // a record prepared for its symbol (tools that look at one file).

@@ -1,0 +1,152 @@
+#include "core/base/directory_watch.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace zeb {
+
+namespace {
+
+constexpr uint32_t kWatchedEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
+                                    IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
+                                    IN_ONLYDIR;
+constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kWholeEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
+
+// File systems on which every change goes through this machine's kernel.
+bool local_file_system(const std::filesystem::path& dir) {
+  struct statfs fs {};
+  if (::statfs(dir.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC:  // also ext2 and ext3
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case 0x2FC12FC1UL:  // zfs
+    case 0xCA451A4EUL:  // bcachefs
+    case 0x3153464AUL:  // jfs
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool directory_identity(const std::string& dir, dev_t& dev, ino_t& ino) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  dev = st.st_dev;
+  ino = st.st_ino;
+  return true;
+}
+
+}  // namespace
+
+DirectoryWatch::DirectoryWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+DirectoryWatch::~DirectoryWatch() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool DirectoryWatch::watch(const std::filesystem::path& dir) {
+  if (fd_ < 0) return false;
+  const std::string key = dir.string();
+  if (by_path_.count(key)) return true;
+  Watched w;
+  if (!directory_identity(key, w.dev, w.ino) || !local_file_system(dir)) return false;
+  w.wd = ::inotify_add_watch(fd_, key.c_str(), kWatchedEvents);
+  if (w.wd < 0) return false;
+  // The directory may have been replaced between the look and the watch.
+  dev_t dev = 0;
+  ino_t ino = 0;
+  if (!directory_identity(key, dev, ino) || dev != w.dev || ino != w.ino) {
+    if (!paths_of_wd_.count(w.wd)) ::inotify_rm_watch(fd_, w.wd);
+    return false;
+  }
+  by_path_[key] = w;
+  paths_of_wd_[w.wd].push_back(key);
+  return true;
+}
+
+void DirectoryWatch::forget(const std::string& dir) {
+  const auto it = by_path_.find(dir);
+  if (it == by_path_.end()) return;
+  const int wd = it->second.wd;
+  by_path_.erase(it);
+  auto paths = paths_of_wd_.find(wd);
+  if (paths == paths_of_wd_.end()) return;
+  std::erase(paths->second, dir);
+  if (paths->second.empty()) {
+    paths_of_wd_.erase(paths);
+    ::inotify_rm_watch(fd_, wd);
+  }
+}
+
+DirectoryWatch::Changes DirectoryWatch::collect() {
+  Changes out;
+  if (fd_ < 0) return out;
+  std::vector<std::string> whole;
+  alignas(struct inotify_event) char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EAGAIN: nothing more is waiting
+    for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(struct inotify_event)) <= got;) {
+      struct inotify_event event;
+      std::memcpy(&event, buffer + at, sizeof event);
+      const char* name = buffer + at + sizeof(struct inotify_event);
+      at += static_cast<ssize_t>(sizeof(struct inotify_event) + event.len);
+      if (event.mask & IN_Q_OVERFLOW) {
+        out.everything = true;
+        continue;
+      }
+      const auto paths = paths_of_wd_.find(event.wd);
+      if (paths == paths_of_wd_.end()) continue;
+      for (const std::string& dir : paths->second) {
+        if (event.mask & kWholeEvents) {
+          whole.push_back(dir);
+          continue;
+        }
+        Change c;
+        c.directory = dir;
+        c.name = event.len > 0 ? std::string(name, ::strnlen(name, event.len)) : std::string();
+        c.names_changed = (event.mask & kNameEvents) != 0;
+        out.changes.push_back(std::move(c));
+      }
+    }
+  }
+  // A directory that another one has replaced (or a parent renamed away)
+  // sends no notice of its own: its path is looked at again.
+  for (const auto& [dir, w] : by_path_) {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    if (!directory_identity(dir, dev, ino) || dev != w.dev || ino != w.ino) whole.push_back(dir);
+  }
+  if (out.everything) {
+    whole.clear();
+    for (const auto& [dir, w] : by_path_) whole.push_back(dir);
+  }
+  std::sort(whole.begin(), whole.end());
+  whole.erase(std::unique(whole.begin(), whole.end()), whole.end());
+  for (const std::string& dir : whole) {
+    forget(dir);
+    Change c;
+    c.directory = dir;
+    c.names_changed = true;
+    out.changes.push_back(std::move(c));
+  }
+  return out;
+}
+
+}  // namespace zeb
