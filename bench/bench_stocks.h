@@ -1,71 +1,66 @@
-// 999 stocks for benchmarks that reach them through the stock cache: each
-// stock's file is a real file on disk holding its 1640 record bytes (random
-// walks of prices and volumes), so a window load costs what reading 65 small
-// files costs; and a cache over them, conventional up to 65 stocks, else in
-// expanded memory.
+// Stocks for benchmarks that reach them through the stock cache: an
+// installation on disk (a stock list and one own stock file per stock, each
+// a random walk of prices and volumes over the whole year) read through the
+// installation's own stock files, so that a window load costs what reading
+// and parsing the real files costs; and a cache over them, conventional up
+// to 65 stocks, else in expanded memory.
 #pragma once
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "core/base/dos_text.h"
+#include "core/market/own_stock_file.h"
 #include "core/market/stock_cache.h"
+#include "core/market/stock_cache_files.h"
 
 namespace zeb::bench {
 
-inline constexpr int kStocks = 999;
+inline constexpr int kStocks = 1040;
 inline constexpr int kCurrentDay = 137;
 
-// Stock files as raw records in a temporary directory.
-class RawStockFiles : public StockFiles {
+// An installation of `stocks` stocks in a temporary drive root, written
+// once per stock count and removed when the program ends.
+class Installation {
  public:
-  explicit RawStockFiles(std::filesystem::path dir) : dir_(std::move(dir)) {}
-  Status read_stock_list(CoreState&, std::vector<StockListEntry>& entries) override {
-    entries.clear();
-    for (int n = 1; n <= kStocks; ++n) {
-      StockListEntry e;
-      e.symbol = "S" + std::to_string(n);
-      entries.push_back(e);
-    }
-    return Status::ok();
+  static const Installation& of(int stocks) {
+    static std::map<int, std::unique_ptr<Installation>> made;
+    auto& i = made[stocks];
+    if (!i) i.reset(new Installation(stocks));
+    return *i;
   }
-  std::string file_name(const CoreState&, int number, const StockListEntry& entry) override {
-    return number == 0 ? std::string("INDEX.DAT") : entry.symbol + ".DAT";
+  ~Installation() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
   }
-  Status load(CoreState&, int number, const StockListEntry& entry, StockRecord& record) override {
-    if (number == 0) return Status::ok();
-    std::ifstream in(dir_ / (entry.symbol + ".DAT"), std::ios::binary);
-    if (!in) return Status::not_found(entry.symbol);
-    in.read(reinterpret_cast<char*>(record.bytes().data()), StockRecord::kSize);
-    return in ? Status::ok() : Status::corruption(entry.symbol);
+  // Points `core` at the installation: its drive root, stock list and data
+  // directory, and its calendar.
+  void use(CoreState& core) const {
+    core.dos = DosFileSystem(root_);
+    core.files[SystemFile::kStockList] = "\\ZEB2\\STOCKS.LST";
+    core.files[SystemFile::kDataDirectory] = "\\ZEB2\\DATA\\";
+    core.run.format = StockFileFormat::kOwn;
+    core.calendar = calendar_;
+    core.startup_finished = true;
   }
-  Status save(CoreState&, int, const StockRecord&) override { return Status::ok(); }
+  int stocks() const { return stocks_; }
 
  private:
-  std::filesystem::path dir_;
-};
-
-// The stock files, written once and removed when the program ends.
-struct StockDir {
-  std::filesystem::path path;
-  ~StockDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-inline std::filesystem::path stock_dir() {
-  static const StockDir dir{[] {
-    auto d = std::filesystem::temp_directory_path() / ("zeb_bench_stocks_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    for (int n = 1; n <= kStocks; ++n) {
+  explicit Installation(int stocks) : stocks_(stocks) {
+    root_ = std::filesystem::temp_directory_path() /
+            ("zeb_bench_stocks_" + std::to_string(::getpid()) + "_" + std::to_string(stocks));
+    std::filesystem::create_directories(root_ / "ZEB2" / "DATA");
+    calendar_.current_day = kCurrentDay;
+    std::string list;
+    for (int n = 1; n <= stocks; ++n) {
+      const std::string symbol = "S" + std::to_string(n);
       StockRecord r;
-      r.set_symbol("S" + std::to_string(n));
+      prepare_record(r, symbol, calendar_.year);
       uint32_t seed = static_cast<uint32_t>(n) * 2654435761u;
       int32_t price = 1000 + n * 7;
       for (int s = 0; s < kTradingDays; ++s) {
@@ -74,25 +69,32 @@ inline std::filesystem::path stock_dir() {
         if (price < 100) price = 100;
         r.set_day(s, price, 1000 + static_cast<int32_t>(seed % 50000));
       }
-      std::ofstream(d / ("S" + std::to_string(n) + ".DAT"), std::ios::binary)
-          .write(reinterpret_cast<const char*>(r.bytes().data()), StockRecord::kSize);
+      (void)write_dos_text(root_ / "ZEB2" / "DATA" / (symbol + ".DAT"), format_own_stock_file(r, calendar_));
+      list += symbol + std::string(9 - symbol.size(), ' ') + "DAT      1918  9-11-00\n";
     }
-    return d;
-  }()};
-  return dir.path;
-}
+    (void)write_dos_text(root_ / "ZEB2" / "STOCKS.LST", list);
+  }
 
-// A loaded cache of `cache_size` stocks over the files, stock 1 current.
-inline void load_bench_cache(CoreState& core, StockCache& cache, int cache_size) {
-  cache.set_files(std::make_shared<RawStockFiles>(stock_dir()));
+  int stocks_;
+  std::filesystem::path root_;
+  CalendarState calendar_;
+};
+
+// A loaded cache of `cache_size` stocks over the installation of `stocks`
+// stocks, stock 1 current.
+inline void load_bench_cache(CoreState& core, StockCache& cache, int cache_size, int stocks = kStocks,
+                             KeepReads keep = KeepReads::kWhileUnchanged) {
+  Installation::of(stocks).use(core);
+  cache.set_files(make_installation_stock_files(keep));
+  const int symbols = std::max(cache_size, 260);
   if (cache_size > kConventionalCacheLimit) {
-    cache.use_expanded(cache_size, 1040, ExpandedMemory(kEmsDefaultPages));
+    cache.use_expanded(cache_size, symbols, ExpandedMemory(kEmsDefaultPages));
     cache.allocate_blocks();
   } else {
-    cache.use_conventional(cache_size, 1040);
+    cache.use_conventional(cache_size, symbols);
   }
   cache.current_stock = cache.requested_stock = 1;
-  cache.reload(core);
+  (void)cache.reload(core);
   cache.list_read_once = true;
 }
 

@@ -1,7 +1,10 @@
-// Breadth and comparison evaluation over 999 stocks reached through the
+// Breadth and comparison evaluation over 1040 stocks reached through the
 // stock cache: a conventional cache of 65 stocks (16 windows, each loaded
-// from the stock files once per evaluation) against an expanded-memory cache
-// of 1040 that holds every stock (bench/bench_stocks.h).
+// once per evaluation from the installation's own stock files) against an
+// expanded-memory cache of 1040 that holds every stock (bench/bench_stocks.h).
+// "reads:1" loads each window by reading and parsing its files again, as a
+// cache does where the files' changes cannot be watched; "reads:0" uses
+// what was read while the files are unchanged.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,8 +39,9 @@ struct Setup {
   RunSettings settings;
   EngineState kept;
 
-  explicit Setup(int cache_size) {
-    bench::load_bench_cache(core, cache, cache_size);
+  explicit Setup(int cache_size, bool read_every_time = false) {
+    bench::load_bench_cache(core, cache, cache_size, kStocks,
+                            read_every_time ? KeepReads::kReadEveryTime : KeepReads::kWhileUnchanged);
     universe = std::make_unique<CacheStockRecords>(core, cache);
     calendar.current_day = kCurrentDay;
     settings.scan_stock_count = kStocks;
@@ -68,7 +72,7 @@ BENCHMARK(BM_Breadth)
 
 // All five breadth functions in one table: the stock list is walked once.
 void BM_BreadthTable(benchmark::State& state) {
-  Setup s(static_cast<int>(state.range(0)));
+  Setup s(static_cast<int>(state.range(0)), state.range(1) != 0);
   const int16_t codes[] = {80, 81, 82, 83, 85};
   for (int c = 0; c < 5; ++c) s.set_column(c, {codes[c]});
   for (auto _ : state) {
@@ -76,20 +80,30 @@ void BM_BreadthTable(benchmark::State& state) {
     benchmark::DoNotOptimize(s.result.slot(4)[kDays - 1]);
   }
 }
-BENCHMARK(BM_BreadthTable)->ArgName("cache")->Arg(65)->Arg(1040)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BreadthTable)
+    ->ArgNames({"cache", "reads"})
+    ->Args({65, 0})
+    ->Args({65, 1})
+    ->Args({1040, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A price comparison table (distance from the 10-day high) paged through
-// all 999 stocks, 260 to a page, as the table display shows them.
+// all 1040 stocks, 260 to a page, as the table display shows them.
 void BM_ComparisonTable(benchmark::State& state) {
-  Setup s(static_cast<int>(state.range(0)));
+  Setup s(static_cast<int>(state.range(0)), state.range(1) != 0);
   s.set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
   s.set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
   for (auto _ : state) {
-    for (int first = 0; first <= kStocks; first += 260) s.evaluate(first);
+    for (int first = 0; first < kStocks; first += 260) s.evaluate(first);
     benchmark::DoNotOptimize(s.result.stock_slot(0)[0]);
   }
 }
-BENCHMARK(BM_ComparisonTable)->ArgName("cache")->Arg(65)->Arg(1040)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparisonTable)
+    ->ArgNames({"cache", "reads"})
+    ->Args({65, 0})
+    ->Args({65, 1})
+    ->Args({1040, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zeb

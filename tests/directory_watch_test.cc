@@ -32,14 +32,14 @@ class DirectoryWatchTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
-  // Whether the changes name the file, and with a change of names.
+  // Whether the changes name the file, and how it changed last.
   static bool names(const DirectoryWatch::Changes& c, const fs::path& d, const std::string& file,
-                    bool* names_changed = nullptr) {
+                    DirectoryWatch::Change::Kind* kind = nullptr) {
     bool found = false;
     for (const auto& change : c.changes)
       if (change.directory == d && change.name == file) {
         found = true;
-        if (names_changed && change.names_changed) *names_changed = true;
+        if (kind) *kind = change.kind;
       }
     return found;
   }
@@ -53,27 +53,29 @@ class DirectoryWatchTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryWatchTest, EveryKindOfChangeToAFileIsReportedByName) {
+  using Kind = DirectoryWatch::Change::Kind;
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> change;
-    bool names_change;
+    Kind last;
   };
   const Case cases[] = {
-      {"written in place", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }, false},
-      {"truncated", [](const fs::path& f) { fs::resize_file(f, 1); }, false},
-      {"replaced by rename", [](const fs::path& f) { ASSERT_TRUE(write_file_atomic(f, "new")); }, true},
-      {"permissions changed", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); }, false},
-      {"removed", [](const fs::path& f) { fs::remove(f); }, true},
-      {"created", [](const fs::path& f) { std::ofstream(f) << "again"; }, true},
+      {"written in place", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }, Kind::kWritten},
+      {"truncated", [](const fs::path& f) { fs::resize_file(f, 1); }, Kind::kWritten},
+      {"replaced by rename", [](const fs::path& f) { ASSERT_TRUE(write_file_atomic(f, "new")); }, Kind::kAdded},
+      {"permissions changed", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); }, Kind::kWritten},
+      {"removed", [](const fs::path& f) { fs::remove(f); }, Kind::kRemoved},
+      {"created", [](const fs::path& f) { std::ofstream(f) << "again"; }, Kind::kWritten},
+      {"renamed away", [](const fs::path& f) { fs::rename(f, f.parent_path() / "AWAY.DAT"); }, Kind::kRemoved},
   };
   EXPECT_TRUE(watch.collect().changes.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.change(dir / "IBM.DAT");
     const DirectoryWatch::Changes got = watch.collect();
-    bool names_changed = false;
-    EXPECT_TRUE(names(got, dir, "IBM.DAT", &names_changed));
-    EXPECT_EQ(names_changed, c.names_change);
+    Kind last = Kind::kWhole;
+    EXPECT_TRUE(names(got, dir, "IBM.DAT", &last));
+    EXPECT_EQ(last, c.last);
     EXPECT_FALSE(names(got, dir, "GE.DAT"));
     EXPECT_FALSE(got.everything);
     EXPECT_TRUE(watch.collect().changes.empty()) << "reported once";

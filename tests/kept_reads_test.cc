@@ -31,8 +31,9 @@ struct Reader {
 struct Walk {
   std::vector<StockRecord> records;
   std::vector<ReadLayout> layouts;
+  std::vector<std::string> statuses;
   int counter = 0;
-  std::string log;
+  std::string log;  // what the walk logged
   bool operator==(const Walk&) const = default;
 };
 
@@ -44,12 +45,8 @@ class KeptReadsTest : public ::testing::Test {
     fs::create_directories(data);
     calendar.year = 0;
     calendar.current_day = 100;
-    std::string list;
-    for (int n = 1; n <= kStocks; ++n) {
-      list += symbol(n) + std::string(9 - symbol(n).size(), ' ') + "DAT      1918  9-11-00\n";
-      write_stock(n, 1000 + n, 0);
-    }
-    ASSERT_TRUE(write_dos_text(root / "ZEB2" / "STOCKS.LST", list));
+    for (int n = 1; n <= kStocks; ++n) write_stock(n, 1000 + n, 0);
+    write_list({});
     start(kept, KeepReads::kWhileUnchanged);
     start(fresh, KeepReads::kReadEveryTime);
   }
@@ -70,6 +67,15 @@ class KeptReadsTest : public ::testing::Test {
   void write_stock(int n, int price, int counter) const {
     ASSERT_TRUE(write_dos_text(data / (symbol(n) + ".DAT"), stock_text(n, price, counter)));
   }
+  // The stock list, with the symbols of `swapped` exchanged.
+  void write_list(std::pair<int, int> swapped) const {
+    std::string list;
+    for (int n = 1; n <= kStocks; ++n) {
+      const int m = n == swapped.first ? swapped.second : n == swapped.second ? swapped.first : n;
+      list += symbol(m) + std::string(9 - symbol(m).size(), ' ') + "DAT      1918  9-11-00\n";
+    }
+    ASSERT_TRUE(write_dos_text(root / "ZEB2" / "STOCKS.LST", list));
+  }
   void start(Reader& r, KeepReads keep) {
     r.core.dos = DosFileSystem(root);
     r.core.log.open_in_memory();
@@ -77,7 +83,7 @@ class KeptReadsTest : public ::testing::Test {
     r.core.files[SystemFile::kDataDirectory] = "\\ZEB2\\DATA\\";
     r.core.calendar = calendar;
     r.cache.set_files(make_installation_stock_files(keep));
-    r.cache.use_conventional(5, 260);
+    r.cache.use_conventional(5, 10);  // the stock list is read again as the walk goes
     r.cache.current_stock = r.cache.requested_stock = 1;
     ASSERT_TRUE(r.cache.reload(r.core));
     r.cache.list_read_once = true;
@@ -85,16 +91,17 @@ class KeptReadsTest : public ::testing::Test {
   // Every stock from the first, each window loaded again.
   static Walk walk(Reader& r) {
     Walk w;
-    EXPECT_TRUE(r.cache.get_stock(r.core, kStocks));
-    EXPECT_TRUE(for_each_stock(r.core, r.cache, 1, kStocks, [&](int, const StockRecord& record) {
-      w.records.push_back(record);
-      return true;
-    }));
+    const size_t logged_before = r.core.log.memory().size();
+    w.statuses.push_back(r.cache.get_stock(r.core, kStocks).to_string());
+    w.statuses.push_back(for_each_stock(r.core, r.cache, 1, kStocks, [&](int, const StockRecord& record) {
+                           w.records.push_back(record);
+                           return true;
+                         }).to_string());
     (void)r.cache.read_index(r.core);
     w.records.push_back(r.cache.index_record());
     for (int n = 0; n <= kStocks; ++n) w.layouts.push_back(r.cache.read_layout(r.core.calendar, n));
     w.counter = r.core.params.stock_file_counter;
-    w.log = r.core.log.memory();
+    w.log = r.core.log.memory().substr(logged_before);
     return w;
   }
   void both(const std::function<void(Reader&)>& f) {
@@ -123,6 +130,13 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
       {"a file cut before its K line", [&] { fs::resize_file(data / "S11.DAT", 200); }},
       {"a name beside it in another case", [&] { std::ofstream(data / "s4.dat") << stock_text(4, 4444, 0); }},
       {"that name gone again", [&] { fs::remove(data / "s4.dat"); }},
+      {"two stocks swapped in the stock list", [&] { write_list({2, 21}); }},
+      {"the stock list written in place",
+       [&] {
+         std::ofstream(root / "ZEB2" / "STOCKS.LST", std::ios::binary | std::ios::trunc)
+             << "S6       DAT      1918  9-11-00\r\n";
+       }},
+      {"the whole stock list back", [&] { write_list({}); }},
       {"the index average written", [&] { ASSERT_TRUE(write_dos_text(root / "INDEX.DAT", stock_text(0, 500, 0))); }},
       {"the trading year's start moved a week later",
        [&] { both([](Reader& r) { r.core.calendar.start_cur += 7; }); }},
@@ -158,6 +172,7 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
     ASSERT_EQ(a.records.size(), b.records.size());
     for (size_t i = 0; i < a.records.size(); ++i) EXPECT_EQ(a.records[i], b.records[i]) << "stock " << i + 1;
     EXPECT_EQ(a.layouts, b.layouts);
+    EXPECT_EQ(a.statuses, b.statuses);
     EXPECT_EQ(a.counter, b.counter);
     EXPECT_EQ(a.log, b.log);
     // A second walk over unchanged files gives the same again.

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 
   zeb::CoreState core;
   core.dos = zeb::DosFileSystem::from_option(root);
-  auto files = zeb::make_installation_stock_files();
+  auto files = zeb::make_installation_stock_files(zeb::KeepReads::kReadEveryTime);
 
   if (!file.empty()) {
     if (!rest.empty()) return usage("--file takes no stock");

@@ -220,7 +220,7 @@ int main(int argc, char** argv) {
   for (const Series& s : csv.stocks) records.push_back(make_record(s, csv));
 
   std::filesystem::create_directories(core.host_path(zeb::SystemFile::kDataDirectory));
-  auto files = zeb::make_installation_stock_files();
+  auto files = zeb::make_installation_stock_files(zeb::KeepReads::kReadEveryTime);
   for (size_t i = 0; i < records.size(); ++i) {
     zeb::Status s = files->save(core, static_cast<int>(i + 1), records[i]);
     if (!s) return fail(s.to_string());

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   auto kit = zeb::ui::Kit::start({.force_memory = session.set_date || session.csv_import});
   zeb::end_runs_by_signal(*kit, session.core);
   zeb::UpdaterEnvironment env;
-  env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files());
+  env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files(zeb::KeepReads::kReadEveryTime));
   if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);

@@ -205,7 +205,7 @@ class UpdaterStockFiles final : public StockFiles {
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
     return base_->load(core, number, entry, record);
   }
-  void start_window(const CoreState& core) override { base_->start_window(core); }
+  void start_window(const CoreState& core, int first_stock) override { base_->start_window(core, first_stock); }
   bool last_load_realigned() const override { return base_->last_load_realigned(); }
   Status save(CoreState& core, int number, const StockRecord& record) override {
     std::filesystem::path path;

@@ -18,7 +18,8 @@ namespace {
 constexpr uint32_t kWatchedEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
                                     IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
                                     IN_ONLYDIR;
-constexpr uint32_t kNameEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr uint32_t kAddedEvents = IN_CREATE | IN_MOVED_TO;
+constexpr uint32_t kRemovedEvents = IN_DELETE | IN_MOVED_FROM;
 constexpr uint32_t kWholeEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
 
 // File systems on which every change goes through this machine's kernel.
@@ -121,7 +122,9 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
         Change c;
         c.directory = dir;
         c.name = event.len > 0 ? std::string(name, ::strnlen(name, event.len)) : std::string();
-        c.names_changed = (event.mask & kNameEvents) != 0;
+        c.kind = (event.mask & kAddedEvents)     ? Change::Kind::kAdded
+                 : (event.mask & kRemovedEvents) ? Change::Kind::kRemoved
+                                                 : Change::Kind::kWritten;
         out.changes.push_back(std::move(c));
       }
     }
@@ -143,7 +146,7 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
     forget(dir);
     Change c;
     c.directory = dir;
-    c.names_changed = true;
+    c.kind = Change::Kind::kWhole;
     out.changes.push_back(std::move(c));
   }
   return out;

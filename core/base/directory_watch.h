@@ -37,9 +37,15 @@ class DirectoryWatch {
   // when it was removed, renamed or replaced (another directory now has its
   // path) or when its notices were lost; it is no longer watched then.
   struct Change {
+    enum class Kind {
+      kWritten,  // the file's contents or attributes changed
+      kAdded,    // the name came into the directory (created, renamed into it)
+      kRemoved,  // the name left it (removed, renamed away)
+      kWhole,    // the directory as a whole; `name` is empty
+    };
     std::filesystem::path directory;
-    std::string name;            // the file; empty: the directory as a whole
-    bool names_changed = false;  // a name was created, removed or renamed
+    std::string name;
+    Kind kind = Kind::kWritten;
   };
   struct Changes {
     bool everything = false;  // notices were lost: nothing kept is known to be current

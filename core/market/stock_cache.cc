@@ -304,7 +304,7 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
 
 Status StockCache::load_window(CoreState& core) {
   int last = std::min(window_last(), stock_count_);
-  files_->start_window(core);
+  files_->start_window(core, window_first_);
   if (expanded_) note_buffer_changed();
   for (int n = window_first_; n <= last; ++n) {
     const StockListEntry& entry = window_entry(n);
@@ -392,7 +392,7 @@ Status StockCache::read_index(CoreState& core) {
   if (!files_) return Status::invalid_argument("no stock files");
   StockListEntry entry;
   entry.symbol = kIndexSymbol;
-  files_->start_window(core);
+  files_->start_window(core, 0);
   if (core.progress && !core.startup_finished)
     core.show_progress({ProgressEvent::Kind::kStockFile, 0, files_->file_name(core, 0, entry)});
   Status status = files_->load(core, 0, entry, record);

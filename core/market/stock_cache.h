@@ -58,10 +58,11 @@ class StockFiles {
   virtual Status queue_save(CoreState& core, int number, const StockRecord& record, AtomicWriteBatch&) {
     return save(core, number, record);
   }
-  // Called before the files of a window are loaded, one after another: what
-  // was learnt about the directories while loading the last one is
-  // forgotten, or checked against what changed since.
-  virtual void start_window(const CoreState&) {}
+  // Called before the files of a window are loaded, one after another
+  // (`first_stock` is the window's first stock, 0 for the index average
+  // alone): what was learnt about the directories while loading the last
+  // one is forgotten, or checked against what changed since.
+  virtual void start_window(const CoreState&, int /*first_stock*/) {}
   // Whether the last load moved the record's days one week because its own
   // stock file was written before its trading year's start moved.
   virtual bool last_load_realigned() const { return false; }

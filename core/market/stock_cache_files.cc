@@ -6,6 +6,7 @@
 #include <cctype>
 #include <climits>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -19,16 +20,6 @@
 namespace zeb {
 
 namespace {
-
-// The entries of one directory by upper-case name, so that finding each
-// stock file's name (case-insensitively) does not list the data directory
-// again for every stock. Kept for one window, or while the directory is
-// watched and no name in it changed.
-struct DirectoryListing {
-  std::filesystem::path host;
-  std::map<std::string, std::vector<std::string>> names;
-  bool watched = false;  // the watch began before the listing was made
-};
 
 std::string upper(std::string_view s) {
   std::string u(s);
@@ -56,16 +47,54 @@ struct KeptRead {
   Status status;          // ok, or the corruption of a file that broke off
 };
 
+// The entries of one directory by upper-case name, so that finding each
+// stock file's name (case-insensitively) does not list the data directory
+// again for every stock. Without a watch it lasts one window; with one it
+// follows the names the kernel reports added and removed, and holds the
+// reads of its files kept until a notice names them.
+struct DirectoryListing {
+  std::filesystem::path host;
+  std::unordered_map<std::string, std::vector<std::string>> names;
+  bool watched = false;  // the watch began before the listing was made
+  std::unordered_map<std::string, KeptRead> kept;  // by upper-case name
+
+  void apply(const DirectoryWatch::Change& c) {
+    const std::string key = upper(c.name);
+    kept.erase(key);
+    if (c.kind == DirectoryWatch::Change::Kind::kAdded) {
+      std::vector<std::string>& same = names[key];
+      if (std::find(same.begin(), same.end(), c.name) == same.end()) same.push_back(c.name);
+    } else if (c.kind == DirectoryWatch::Change::Kind::kRemoved) {
+      const auto it = names.find(key);
+      if (it != names.end()) {
+        std::erase(it->second, c.name);
+        if (it->second.empty()) names.erase(it);
+      }
+    }
+  }
+};
+
+// The stock list as last parsed, kept like a stock file's read.
+struct KeptList {
+  std::filesystem::path host;
+  StockFileFormat format = StockFileFormat::kOwn;
+  std::vector<StockListEntry> entries;
+};
+
 class InstallationStockFiles final : public StockFiles {
  public:
   explicit InstallationStockFiles(KeepReads keep) : keep_(keep == KeepReads::kWhileUnchanged) {}
 
-  void start_window(const CoreState& core) override {
-    if (!keep_ || !watch_.active()) {
+  void start_window(const CoreState& core, int first_stock) override {
+    // A run that loads one window and never comes back to it (a cache that
+    // holds every stock, a batch job) is not worth the watch: keeping
+    // begins with the second window loaded.
+    if (keep_ && first_stock > 0 && ++windows_loaded_ == 2) watch_ = std::make_unique<DirectoryWatch>();
+    if (!keeping()) {
       listings_.clear();
       return;
     }
-    forget_changed(watch_.collect());
+    forget_changed(watch_->collect());
     // A directory's DOS name may now lead elsewhere (a directory of the
     // same name in another case beside it, a parent replaced).
     for (auto it = listings_.begin(); it != listings_.end();) {
@@ -79,11 +108,21 @@ class InstallationStockFiles final : public StockFiles {
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
     std::filesystem::path path;
     Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
+    if (s && keeping()) {
+      forget_changed(watch_->collect());
+      if (kept_list_ && kept_list_->host == path && kept_list_->format == core.run.format) {
+        entries = kept_list_->entries;
+        return Status::ok();
+      }
+    }
+    kept_list_.reset();
+    const bool watched = s && keeping() && watch_->watch(path.parent_path());
     std::string text;
     if (s) s = read_dos_text(path, text);
     // The status names the host path tried and why it could not be read.
     if (!s) return Status::not_found(s.message());
     entries = parse_stock_list(text, core.run.format);
+    if (watched && keepable_file(path)) kept_list_ = KeptList{path, core.run.format, entries};
     return Status::ok();
   }
 
@@ -98,30 +137,30 @@ class InstallationStockFiles final : public StockFiles {
     realigned_ = false;
     std::string name = file_name(core, number, entry);
     if (name.empty()) {
-      // A symbol such as "..\X" would name a file outside the data directory.
+      // A symbol such as "..\\X" would name a file outside the data directory.
       core.log.printf("\nRefused stock symbol %s", entry.symbol.c_str());
       return Status::not_found("refused symbol " + entry.symbol);
     }
     std::filesystem::path path;
-    bool watched = false;
-    Status s = resolve_for_reading(core, name, path, watched);
-    const bool own = number == 0 || core.run.format == StockFileFormat::kOwn;
-    const std::string key = watched ? path.string() : std::string();
-    if (s && watched) {
-      const auto kept = kept_.find(key);
-      if (kept != kept_.end() && kept->second.prepared.bytes() == record.bytes() &&
-          kept->second.calendar == core.calendar && kept->second.format == core.run.format) {
-        const KeptRead& k = kept->second;
+    DirectoryListing* listing = nullptr;
+    std::string key;
+    KeptRead* found = nullptr;
+    Status s = resolve_for_reading(core, name, path, listing, key, found);
+    if (listing) {
+      if (found && found->prepared.bytes() == record.bytes() && found->calendar == core.calendar &&
+          found->format == core.run.format) {
+        const KeptRead& k = *found;
         record = k.read;
         realigned_ = k.realigned;
         if (k.counter != INT_MIN) core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
         return k.status;
       }
+      path = listing->host / listing->names.find(key)->second.front();
     }
     KeptRead kept;
-    if (watched) kept.prepared = record;
+    if (listing) kept.prepared = record;
     Status read;
-    if (own) {
+    if (number == 0 || core.run.format == StockFileFormat::kOwn) {
       std::string text;
       if (s) s = read_dos_text(path, text);
       if (!s) return Status::not_found(name);
@@ -138,13 +177,13 @@ class InstallationStockFiles final : public StockFiles {
       int fields = binary_field_count(core.run.format, record.earnings(1));
       read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record);
     }
-    if (watched && keepable_file(path)) {
+    if (listing && keepable_file(path)) {
       kept.read = record;
       kept.calendar = core.calendar;
       kept.format = core.run.format;
       kept.realigned = realigned_;
       kept.status = read;
-      kept_[key] = std::move(kept);
+      listing->kept[key] = std::move(kept);
     }
     return read;
   }
@@ -165,35 +204,45 @@ class InstallationStockFiles final : public StockFiles {
   }
 
  private:
-  // Forgets the kept reads and listings that the changes make stale.
+  bool keeping() const { return watch_ && watch_->active(); }
+
+  // Brings the listings and kept reads up to what the kernel reported.
   void forget_changed(const DirectoryWatch::Changes& changes) {
     if (changes.everything) {
-      kept_.clear();
       listings_.clear();
+      kept_list_.reset();
       return;
     }
     for (const DirectoryWatch::Change& c : changes.changes) {
-      if (c.name.empty()) {
-        const std::string prefix = (c.directory / "").string();
-        std::erase_if(kept_, [&](const auto& k) { return k.first.starts_with(prefix); });
-      } else {
-        kept_.erase((c.directory / c.name).string());
+      if (kept_list_ && kept_list_->host.parent_path() == c.directory &&
+          (c.kind == DirectoryWatch::Change::Kind::kWhole || kept_list_->host.filename() == c.name))
+        kept_list_.reset();
+      for (auto it = listings_.begin(); it != listings_.end();) {
+        if (it->second.host != c.directory) {
+          ++it;
+        } else if (c.kind == DirectoryWatch::Change::Kind::kWhole) {
+          it = listings_.erase(it);
+        } else {
+          it->second.apply(c);
+          ++it;
+        }
       }
-      if (c.names_changed || c.name.empty())
-        std::erase_if(listings_, [&](const auto& l) { return l.second.host == c.directory; });
     }
   }
 
   // A stock file's host path through the listing of its directory; names
   // the listing does not hold once (new, missing or ambiguous) take the
-  // drive's own resolution. `watched`: the path came from a listing of a
-  // watched directory, so what is read from it may be kept.
+  // drive's own resolution. A name found in the listing of a watched
+  // directory gives that listing and the name's upper-case form instead of
+  // the path, and its kept read if there is one: what is read from it may
+  // be kept there.
   Status resolve_for_reading(const CoreState& core, const std::string& name, std::filesystem::path& out,
-                             bool& watched) {
-    watched = false;
+                             DirectoryListing*& watched, std::string& key, KeptRead*& kept) {
+    watched = nullptr;
+    kept = nullptr;
     size_t cut = name.find_last_of('\\');
-    std::string directory = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-    std::string file = name.substr(cut == std::string::npos ? 0 : cut + 1);
+    std::string_view directory = std::string_view(name).substr(0, cut == std::string::npos ? 0 : cut + 1);
+    std::string_view file = std::string_view(name).substr(cut == std::string::npos ? 0 : cut + 1);
     auto it = listings_.find(directory);
     if (it == listings_.end()) {
       DirectoryListing listing;
@@ -201,20 +250,33 @@ class InstallationStockFiles final : public StockFiles {
       if (core.dos.resolve(directory.empty() ? "." : directory, listing.host) &&
           std::filesystem::is_directory(listing.host, ec)) {
         // Watched before it is listed, so that no change after the listing goes unseen.
-        listing.watched = keep_ && watch_.watch(listing.host);
+        listing.watched = keeping() && watch_->watch(listing.host);
         for (const auto& entry : std::filesystem::directory_iterator(listing.host, ec)) {
           std::string entry_name = entry.path().filename().string();
           listing.names[upper(entry_name)].push_back(entry_name);
         }
         if (ec) listing.watched = false;
       }
-      it = listings_.emplace(directory, std::move(listing)).first;
+      it = listings_.emplace(std::string(directory), std::move(listing)).first;
     }
-    auto found = it->second.names.find(upper(file));
+    key = upper(file);
+    // A kept read stands for a name that was found once and has not changed since.
+    if (it->second.watched) {
+      const auto k = it->second.kept.find(key);
+      if (k != it->second.kept.end()) {
+        watched = &it->second;
+        kept = &k->second;
+        return Status::ok();
+      }
+    }
+    auto found = it->second.names.find(key);
     if (found != it->second.names.end() && found->second.size() == 1 && file.find('.') != 0 &&
         file != "..") {
+      if (it->second.watched) {
+        watched = &it->second;
+        return Status::ok();
+      }
       out = it->second.host / found->second.front();
-      watched = it->second.watched;
       return Status::ok();
     }
     return core.dos.resolve(name, out);
@@ -233,9 +295,10 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   const bool keep_;
-  DirectoryWatch watch_;
-  std::map<std::string, DirectoryListing> listings_;
-  std::unordered_map<std::string, KeptRead> kept_;
+  int windows_loaded_ = 0;
+  std::unique_ptr<DirectoryWatch> watch_;  // from the second window on
+  std::map<std::string, DirectoryListing, std::less<>> listings_;  // by DOS directory
+  std::optional<KeptList> kept_list_;
   bool realigned_ = false;
 };
 

@@ -118,8 +118,11 @@ std::vector<StockListEntry> parse_stock_list(std::string_view text, StockFileFor
 }
 
 std::string_view symbol_for_name(std::string_view symbol) {
-  const size_t end = symbol.find_first_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? symbol : symbol.substr(0, end);
+  // A plain loop: find_first_of looks each character up in the set with a
+  // library call, and this runs for every stock of every window loaded.
+  size_t end = 0;
+  while (end < symbol.size() && symbol[end] != ' ' && symbol[end] != '\0') ++end;
+  return symbol.substr(0, end);
 }
 
 bool is_safe_file_symbol(std::string_view symbol) {
