@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/text_format.h"
+
 namespace zeb {
 
 namespace fs = std::filesystem;
@@ -183,10 +185,7 @@ Status DosFileSystem::check_root() const {
   return Status::ok();
 }
 
-std::string_view path_field(std::string_view padded) {
-  size_t end = padded.find_first_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? padded : padded.substr(0, end);
-}
+std::string_view path_field(std::string_view padded) { return before_blank(padded); }
 
 DirectoryTime directory_time_before_write(const fs::path& dir) {
   DirectoryTime t;

@@ -17,4 +17,13 @@ std::string vformat_text(const char* pattern, va_list args) __attribute__((forma
 // of range).
 bool parse_whole_number(std::string_view text, int& value);
 
+// The part of a blank-padded field before its first blank or zero: "IBM    "
+// -> "IBM". A plain loop, since it runs for every stock of every window
+// loaded (find_first_of calls the library once for every character).
+inline std::string_view before_blank(std::string_view padded) {
+  size_t end = 0;
+  while (end < padded.size() && padded[end] != ' ' && padded[end] != '\0') ++end;
+  return padded.substr(0, end);
+}
+
 }  // namespace zeb

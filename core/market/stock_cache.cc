@@ -4,15 +4,14 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/base/text_format.h"
+
 namespace zeb {
 
 namespace {
 
 // The symbol up to its first blank or zero.
-std::string_view trimmed_symbol(std::string_view s) {
-  size_t end = s.find_first_of(std::string_view(" \0", 2));
-  return end == std::string_view::npos ? s : s.substr(0, end);
-}
+std::string_view trimmed_symbol(std::string_view s) { return before_blank(s); }
 
 // A record's symbol field up to its first blank or zero.
 std::string_view record_symbol(const uint8_t* bytes) {

@@ -92,6 +92,7 @@ class InstallationStockFiles final : public StockFiles {
     if (keep_ && first_stock > 0 && ++windows_loaded_ == 2) watch_ = std::make_unique<DirectoryWatch>();
     if (!keeping()) {
       listings_.clear();
+      ++generation_;
       return;
     }
     forget_changed(watch_->collect());
@@ -100,7 +101,12 @@ class InstallationStockFiles final : public StockFiles {
     for (auto it = listings_.begin(); it != listings_.end();) {
       std::filesystem::path host;
       const bool same = core.dos.resolve(it->first.empty() ? "." : it->first, host) && host == it->second.host;
-      it = same && it->second.watched ? std::next(it) : listings_.erase(it);
+      if (same && it->second.watched) {
+        ++it;
+      } else {
+        it = listings_.erase(it);
+        ++generation_;
+      }
     }
   }
   bool last_load_realigned() const override { return realigned_; }
@@ -135,6 +141,10 @@ class InstallationStockFiles final : public StockFiles {
 
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
     realigned_ = false;
+    // The same stock's file as last time, found without building its name.
+    if (KeptRead* k = last_kept(core, number, entry)) {
+      if (const Status* done = use_kept(core, *k, record)) return *done;
+    }
     std::string name = file_name(core, number, entry);
     if (name.empty()) {
       // A symbol such as "..\\X" would name a file outside the data directory.
@@ -147,13 +157,9 @@ class InstallationStockFiles final : public StockFiles {
     KeptRead* found = nullptr;
     Status s = resolve_for_reading(core, name, path, listing, key, found);
     if (listing) {
-      if (found && found->prepared.bytes() == record.bytes() && found->calendar == core.calendar &&
-          found->format == core.run.format) {
-        const KeptRead& k = *found;
-        record = k.read;
-        realigned_ = k.realigned;
-        if (k.counter != INT_MIN) core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
-        return k.status;
+      if (found) {
+        note_kept(core, number, entry, found);
+        if (const Status* done = use_kept(core, *found, record)) return *done;
       }
       path = listing->host / listing->names.find(key)->second.front();
     }
@@ -183,7 +189,9 @@ class InstallationStockFiles final : public StockFiles {
       kept.format = core.run.format;
       kept.realigned = realigned_;
       kept.status = read;
-      listing->kept[key] = std::move(kept);
+      KeptRead& stored = listing->kept[key];
+      stored = std::move(kept);
+      note_kept(core, number, entry, &stored);
     }
     return read;
   }
@@ -206,8 +214,48 @@ class InstallationStockFiles final : public StockFiles {
  private:
   bool keeping() const { return watch_ && watch_->active(); }
 
+  // Does again what the kept read did, when it was made from the same
+  // prepared record under the same calendar and format; else nothing.
+  const Status* use_kept(CoreState& core, const KeptRead& k, StockRecord& record) {
+    if (k.prepared.bytes() != record.bytes() || !(k.calendar == core.calendar) || k.format != core.run.format)
+      return nullptr;
+    record = k.read;
+    realigned_ = k.realigned;
+    if (k.counter != INT_MIN) core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
+    return &k.status;
+  }
+
+  // Where each stock's kept read was found last, by stock number, and what
+  // its file name was made of; valid while no listing or kept read has been
+  // dropped since (kept reads stay where they are until they are dropped).
+  struct LastKept {
+    uint64_t generation = 0;
+    KeptRead* kept = nullptr;
+    std::string symbol;
+    std::string directory;
+    StockFileFormat format = StockFileFormat::kOwn;
+    int file_number = 0;
+  };
+  void note_kept(const CoreState& core, int number, const StockListEntry& entry, KeptRead* kept) {
+    if (number < 0) return;
+    if (last_kept_.size() <= static_cast<size_t>(number)) last_kept_.resize(static_cast<size_t>(number) + 1);
+    last_kept_[static_cast<size_t>(number)] = {generation_, kept, entry.symbol,
+                                               core.files[SystemFile::kDataDirectory], core.run.format,
+                                               entry.file_number};
+  }
+  KeptRead* last_kept(const CoreState& core, int number, const StockListEntry& entry) const {
+    if (!keeping() || number < 0 || static_cast<size_t>(number) >= last_kept_.size()) return nullptr;
+    const LastKept& l = last_kept_[static_cast<size_t>(number)];
+    const bool same = l.generation == generation_ && l.kept && l.symbol == entry.symbol &&
+                      l.format == core.run.format && l.file_number == entry.file_number &&
+                      l.directory == core.files[SystemFile::kDataDirectory];
+    return same ? l.kept : nullptr;
+  }
+
   // Brings the listings and kept reads up to what the kernel reported.
   void forget_changed(const DirectoryWatch::Changes& changes) {
+    if (!changes.everything && changes.changes.empty()) return;
+    ++generation_;
     if (changes.everything) {
       listings_.clear();
       kept_list_.reset();
@@ -296,6 +344,8 @@ class InstallationStockFiles final : public StockFiles {
 
   const bool keep_;
   int windows_loaded_ = 0;
+  uint64_t generation_ = 1;  // of the listings and kept reads (see LastKept)
+  std::vector<LastKept> last_kept_;
   std::unique_ptr<DirectoryWatch> watch_;  // from the second window on
   std::map<std::string, DirectoryListing, std::less<>> listings_;  // by DOS directory
   std::optional<KeptList> kept_list_;

@@ -1,5 +1,7 @@
 #include "core/market/stock_list.h"
 
+#include "core/base/text_format.h"
+
 namespace zeb {
 
 namespace {
@@ -117,13 +119,7 @@ std::vector<StockListEntry> parse_stock_list(std::string_view text, StockFileFor
   return entries;
 }
 
-std::string_view symbol_for_name(std::string_view symbol) {
-  // A plain loop: find_first_of looks each character up in the set with a
-  // library call, and this runs for every stock of every window loaded.
-  size_t end = 0;
-  while (end < symbol.size() && symbol[end] != ' ' && symbol[end] != '\0') ++end;
-  return symbol.substr(0, end);
-}
+std::string_view symbol_for_name(std::string_view symbol) { return before_blank(symbol); }
 
 bool is_safe_file_symbol(std::string_view symbol) {
   symbol = symbol_for_name(symbol);
