@@ -7,6 +7,8 @@
 // what was read while the files are unchanged.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,7 +58,7 @@ struct Setup {
   }
 };
 
-// One breadth column (code) over 999 stocks with a cache of the given size.
+// One breadth column (code) over 1040 stocks with a cache of the given size.
 void BM_Breadth(benchmark::State& state) {
   Setup s(static_cast<int>(state.range(1)));
   s.set_column(0, {static_cast<int16_t>(state.range(0))});
@@ -103,6 +105,50 @@ BENCHMARK(BM_ComparisonTable)
     ->Args({65, 0})
     ->Args({65, 1})
     ->Args({1040, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// The comparison and breadth tables through a cache of 65 against all
+// stocks in expanded memory, one pass of each in turn, so that the ratio
+// (counter "ratio" = cache-of-65 time / all-in-memory time) does not drift
+// with the machine's load as two separate benchmarks' times do. "reads:1"
+// reads every window's files again.
+void set_comparison_columns(Setup& s) {
+  s.set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
+  s.set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
+}
+void set_breadth_columns(Setup& s) {
+  const int16_t codes[] = {80, 81, 82, 83, 85};
+  for (int c = 0; c < 5; ++c) s.set_column(c, {codes[c]});
+}
+void pass(Setup& s, bool paged) {
+  if (!paged) return s.evaluate();
+  for (int first = 0; first < kStocks; first += 260) s.evaluate(first);
+}
+void BM_SmallCacheAgainstMemory(benchmark::State& state) {
+  const bool paged = state.range(0) == 0;
+  Setup small(65, state.range(1) != 0), memory(1040);
+  for (Setup* s : {&small, &memory}) paged ? set_comparison_columns(*s) : set_breadth_columns(*s);
+  using Clock = std::chrono::steady_clock;
+  double small_time = 0, memory_time = 0;
+  for (auto _ : state) {
+    auto t = Clock::now();
+    pass(small, paged);
+    const double a = std::chrono::duration<double>(Clock::now() - t).count();
+    t = Clock::now();
+    pass(memory, paged);
+    const double b = std::chrono::duration<double>(Clock::now() - t).count();
+    small_time += a;
+    memory_time += b;
+    state.SetIterationTime(a);
+  }
+  state.counters["cache65_ms"] = small_time * 1000 / static_cast<double>(state.iterations());
+  state.counters["memory_ms"] = memory_time * 1000 / static_cast<double>(state.iterations());
+  state.counters["ratio"] = memory_time > 0 ? small_time / memory_time : 0;
+}
+BENCHMARK(BM_SmallCacheAgainstMemory)
+    ->ArgNames({"breadth", "reads"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

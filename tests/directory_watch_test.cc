@@ -26,12 +26,14 @@ class DirectoryWatchTest : public ::testing::Test {
     std::ofstream(dir / "IBM.DAT") << "old";
     std::ofstream(dir / "GE.DAT") << "old";
     ASSERT_TRUE(watch.active());
-    ASSERT_TRUE(watch.watch(dir));
+    ASSERT_TRUE(watch.watch(dir, root));
   }
   void TearDown() override {
     std::error_code ignored;
     fs::remove_all(root, ignored);
+    fs::remove_all(moved_root(), ignored);
   }
+  fs::path moved_root() const { return root.string() + "-moved"; }
   // Whether the changes name the file, and how it changed last.
   static bool names(const DirectoryWatch::Changes& c, const fs::path& d, const std::string& file,
                     DirectoryWatch::Change::Kind* kind = nullptr) {
@@ -85,50 +87,65 @@ TEST_F(DirectoryWatchTest, EveryKindOfChangeToAFileIsReportedByName) {
 TEST_F(DirectoryWatchTest, AReplacedDirectoryIsReportedWholeAndCanBeWatchedAgain) {
   struct Case {
     const char* what;
+    fs::path top;  // watched up to here
     std::function<void()> replace;
+    fs::path old_data;  // where the old directory went
   };
   const Case cases[] = {
-      {"renamed away, another made in its place",
+      {"renamed away, another made in its place", root,
        [&] {
          fs::rename(dir, root / "OLD");
          fs::create_directories(dir);
-       }},
-      // The watched directory itself gets no notice of this one.
-      {"its parent renamed away, another tree made in its place",
+       },
+       root / "OLD"},
+      {"its parent renamed away, another tree made in its place", root,
        [&] {
          fs::rename(root / "ZEB2", root / "OLD");
          fs::create_directories(dir);
-       }},
+       },
+       root / "OLD" / "DATA"},
+      // Nothing watched gets a notice of this one: the top is looked at again.
+      {"the tree above the top renamed away, another made in its place", root / "ZEB2",
+       [&] {
+         fs::rename(root, moved_root());
+         fs::create_directories(dir);
+       },
+       moved_root() / "ZEB2" / "DATA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    DirectoryWatch w;
+    ASSERT_TRUE(w.watch(dir, c.top));
     c.replace();
-    DirectoryWatch::Changes got = watch.collect();
+    DirectoryWatch::Changes got = w.collect();
     EXPECT_TRUE(whole(got, dir));
-    ASSERT_TRUE(watch.watch(dir));
+    ASSERT_TRUE(w.watch(dir, c.top));
     std::ofstream(dir / "NEW.DAT") << "x";
-    got = watch.collect();
+    got = w.collect();
     EXPECT_TRUE(names(got, dir, "NEW.DAT"));
     // What happens in the old directory is no longer this path's business.
-    std::ofstream(root / "OLD" / "IBM.DAT", std::ios::app) << "x";
-    std::ofstream(root / "OLD" / "DATA" / "IBM.DAT", std::ios::app) << "x";
-    EXPECT_TRUE(watch.collect().changes.empty());
-    fs::remove_all(root / "OLD");
+    std::ofstream(c.old_data / "IBM.DAT", std::ios::app) << "x";
+    EXPECT_FALSE(names(w.collect(), dir, "IBM.DAT"));
+    std::error_code ignored;
+    fs::remove_all(root / "OLD", ignored);
+    fs::remove_all(moved_root(), ignored);
+    fs::remove(dir / "NEW.DAT");
   }
 }
 
 TEST_F(DirectoryWatchTest, ARemovedDirectoryIsReportedWhole) {
   fs::remove_all(dir);
   EXPECT_TRUE(whole(watch.collect(), dir));
-  EXPECT_FALSE(watch.watch(dir)) << "it does not exist";
+  EXPECT_FALSE(watch.watch(dir, root)) << "it does not exist";
 }
 
 TEST_F(DirectoryWatchTest, OnlyLocalDirectoriesThatExistAreWatched) {
-  EXPECT_FALSE(watch.watch(root / "MISSING"));
-  EXPECT_FALSE(watch.watch(dir / "IBM.DAT")) << "not a directory";
-  EXPECT_FALSE(watch.watch("/proc/self")) << "a file system the kernel makes up";
+  EXPECT_FALSE(watch.watch(root / "MISSING", root));
+  EXPECT_FALSE(watch.watch(dir / "IBM.DAT", root)) << "not a directory";
+  EXPECT_FALSE(watch.watch("/proc/self", "/proc")) << "a file system the kernel makes up";
   // Changes elsewhere are not reported.
-  std::ofstream(root / "OTHER.DAT") << "x";
+  fs::create_directories(moved_root());
+  std::ofstream(moved_root() / "OTHER.DAT") << "x";
   EXPECT_TRUE(watch.collect().changes.empty());
 }
 

@@ -182,5 +182,31 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
   EXPECT_EQ(walk(kept).counter, 4322);
 }
 
+// Read calls this process has made so far (-1 where the kernel does not count them).
+long read_calls() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long value = -1;
+  while (io >> key >> value)
+    if (key == "syscr:") return value;
+  return -1;
+}
+
+TEST_F(KeptReadsTest, UnchangedFilesAreNotReadAgain) {
+  if (read_calls() < 0) GTEST_SKIP() << "no read counts in /proc/self/io";
+  walk(kept);  // keeping begins with the second window loaded
+  walk(fresh);
+  long before = read_calls();
+  const Walk a = walk(kept);
+  const long kept_reads = read_calls() - before;
+  before = read_calls();
+  const Walk b = walk(fresh);
+  const long fresh_reads = read_calls() - before;
+  EXPECT_TRUE(a == b);
+  EXPECT_GE(fresh_reads, kStocks);
+  // What is left: asking the kernel for its notices, once a window.
+  EXPECT_LT(kept_reads, kStocks / 2);
+}
+
 }  // namespace
 }  // namespace zeb

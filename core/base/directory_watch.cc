@@ -60,27 +60,53 @@ DirectoryWatch::~DirectoryWatch() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-bool DirectoryWatch::watch(const std::filesystem::path& dir) {
-  if (fd_ < 0) return false;
-  const std::string key = dir.string();
-  if (by_path_.count(key)) return true;
+bool DirectoryWatch::watch_one(const std::string& dir) {
+  if (by_path_.count(dir)) return true;
   Watched w;
-  if (!directory_identity(key, w.dev, w.ino) || !local_file_system(dir)) return false;
-  w.wd = ::inotify_add_watch(fd_, key.c_str(), kWatchedEvents);
+  if (!directory_identity(dir, w.dev, w.ino) || !local_file_system(dir)) return false;
+  w.wd = ::inotify_add_watch(fd_, dir.c_str(), kWatchedEvents);
   if (w.wd < 0) return false;
   // The directory may have been replaced between the look and the watch.
   dev_t dev = 0;
   ino_t ino = 0;
-  if (!directory_identity(key, dev, ino) || dev != w.dev || ino != w.ino) {
+  if (!directory_identity(dir, dev, ino) || dev != w.dev || ino != w.ino) {
     if (!paths_of_wd_.count(w.wd)) ::inotify_rm_watch(fd_, w.wd);
     return false;
   }
-  by_path_[key] = w;
-  paths_of_wd_[w.wd].push_back(key);
+  by_path_[dir] = w;
+  paths_of_wd_[w.wd].push_back(dir);
+  return true;
+}
+
+std::filesystem::path DirectoryWatch::normal(const std::filesystem::path& dir) {
+  std::filesystem::path n = dir.lexically_normal();
+  if (!n.has_filename() && n.has_parent_path() && n != n.root_path()) n = n.parent_path();
+  return n;
+}
+
+bool DirectoryWatch::watch(const std::filesystem::path& dir, const std::filesystem::path& top) {
+  if (fd_ < 0) return false;
+  const std::filesystem::path d = normal(dir);
+  const std::filesystem::path t = normal(top);
+  // The directories from `dir` up to `top`, or `dir` alone when it is not below it.
+  std::vector<std::string> chain;
+  for (std::filesystem::path p = d;; p = p.parent_path()) {
+    chain.push_back(p.string());
+    if (p == t) break;
+    if (p == p.parent_path() || p.empty()) {
+      chain.assign(1, d.string());
+      break;
+    }
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    if (!watch_one(*it)) return false;
+  const std::string& top_key = chain.back();
+  if (!tops_.count(top_key)) tops_[top_key] = by_path_[top_key];
   return true;
 }
 
 void DirectoryWatch::forget(const std::string& dir) {
+  tops_.erase(dir);
   const auto it = by_path_.find(dir);
   if (it == by_path_.end()) return;
   const int wd = it->second.wd;
@@ -92,6 +118,13 @@ void DirectoryWatch::forget(const std::string& dir) {
     paths_of_wd_.erase(paths);
     ::inotify_rm_watch(fd_, wd);
   }
+}
+
+void DirectoryWatch::add_under(const std::string& dir, std::vector<std::string>& out) const {
+  for (const auto& [path, w] : by_path_)
+    if (path == dir || (path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0 &&
+                        (path[dir.size()] == '/' || dir.back() == '/')))
+      out.push_back(path);
 }
 
 DirectoryWatch::Changes DirectoryWatch::collect() {
@@ -116,7 +149,7 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
       if (paths == paths_of_wd_.end()) continue;
       for (const std::string& dir : paths->second) {
         if (event.mask & kWholeEvents) {
-          whole.push_back(dir);
+          add_under(dir, whole);
           continue;
         }
         Change c;
@@ -125,16 +158,19 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
         c.kind = (event.mask & kAddedEvents)     ? Change::Kind::kAdded
                  : (event.mask & kRemovedEvents) ? Change::Kind::kRemoved
                                                  : Change::Kind::kWritten;
+        // A watched directory below a name that came or went is not the
+        // one it was.
+        if (c.kind != Change::Kind::kWritten && !c.name.empty()) add_under((c.directory / c.name).string(), whole);
         out.changes.push_back(std::move(c));
       }
     }
   }
-  // A directory that another one has replaced (or a parent renamed away)
-  // sends no notice of its own: its path is looked at again.
-  for (const auto& [dir, w] : by_path_) {
+  // A top that another directory has replaced (or a directory above it
+  // renamed away) sends no notice of its own: its path is looked at again.
+  for (const auto& [dir, w] : tops_) {
     dev_t dev = 0;
     ino_t ino = 0;
-    if (!directory_identity(dir, dev, ino) || dev != w.dev || ino != w.ino) whole.push_back(dir);
+    if (!directory_identity(dir, dev, ino) || dev != w.dev || ino != w.ino) add_under(dir, whole);
   }
   if (out.everything) {
     whole.clear();

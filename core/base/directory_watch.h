@@ -28,14 +28,22 @@ class DirectoryWatch {
   // Whether the kernel's change notices could be started at all.
   bool active() const { return fd_ >= 0; }
 
-  // Watches directory `dir` from now on (already watched: nothing to do).
-  // False when it cannot be watched: no notices, too many watches, not a
-  // directory, or a file system that is not known to be local.
-  bool watch(const std::filesystem::path& dir);
+  // Watches directory `dir` from now on (already watched: nothing to do),
+  // with every directory above it up to `top` (the drive root; `dir`
+  // itself when it is not below `top`), so that a directory replaced,
+  // renamed or removed anywhere on the way is reported. False when it
+  // cannot be watched: no notices, too many watches, not a directory, or a
+  // file system that is not known to be local.
+  bool watch(const std::filesystem::path& dir, const std::filesystem::path& top);
 
-  // What changed since the last collect(). A directory is reported whole
-  // when it was removed, renamed or replaced (another directory now has its
-  // path) or when its notices were lost; it is no longer watched then.
+  // A directory's path as changes name it: lexically normal, no trailing
+  // separator.
+  static std::filesystem::path normal(const std::filesystem::path& dir);
+
+  // What changed since the last collect(), in the order it happened. A
+  // directory is reported whole when it was removed, renamed or replaced
+  // (itself, a directory above it, or `top` found to be another directory
+  // now) or when its notices were lost; it is no longer watched then.
   struct Change {
     enum class Kind {
       kWritten,  // the file's contents or attributes changed
@@ -59,11 +67,15 @@ class DirectoryWatch {
     dev_t dev = 0;
     ino_t ino = 0;
   };
+  bool watch_one(const std::string& dir);
   void forget(const std::string& dir);
+  // `dir` and every watched directory below it.
+  void add_under(const std::string& dir, std::vector<std::string>& out) const;
 
   int fd_ = -1;
   std::unordered_map<std::string, Watched> by_path_;
   std::unordered_map<int, std::vector<std::string>> paths_of_wd_;
+  std::unordered_map<std::string, Watched> tops_;  // looked at again by every collect()
 };
 
 }  // namespace zeb

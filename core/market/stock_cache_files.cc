@@ -58,9 +58,10 @@ struct DirectoryListing {
   bool watched = false;  // the watch began before the listing was made
   std::unordered_map<std::string, KeptRead> kept;  // by upper-case name
 
-  void apply(const DirectoryWatch::Change& c) {
+  // Follows one change of a name in the directory; true when a kept read went.
+  bool apply(const DirectoryWatch::Change& c) {
     const std::string key = upper(c.name);
-    kept.erase(key);
+    const bool went = kept.erase(key) > 0;
     if (c.kind == DirectoryWatch::Change::Kind::kAdded) {
       std::vector<std::string>& same = names[key];
       if (std::find(same.begin(), same.end(), c.name) == same.end()) same.push_back(c.name);
@@ -71,11 +72,13 @@ struct DirectoryListing {
         if (it->second.empty()) names.erase(it);
       }
     }
+    return went;
   }
 };
 
 // The stock list as last parsed, kept like a stock file's read.
 struct KeptList {
+  std::string dos;  // the path it was read by
   std::filesystem::path host;
   StockFileFormat format = StockFileFormat::kOwn;
   std::vector<StockListEntry> entries;
@@ -95,40 +98,32 @@ class InstallationStockFiles final : public StockFiles {
       ++generation_;
       return;
     }
-    forget_changed(watch_->collect());
-    // A directory's DOS name may now lead elsewhere (a directory of the
-    // same name in another case beside it, a parent replaced).
-    for (auto it = listings_.begin(); it != listings_.end();) {
-      std::filesystem::path host;
-      const bool same = core.dos.resolve(it->first.empty() ? "." : it->first, host) && host == it->second.host;
-      if (same && it->second.watched) {
-        ++it;
-      } else {
-        it = listings_.erase(it);
-        ++generation_;
-      }
-    }
+    // Listings made before the watch began are made again under it.
+    if (std::erase_if(listings_, [](const auto& l) { return !l.second.watched; }) > 0) ++generation_;
+    forget_changed(core, watch_->collect());
   }
   bool last_load_realigned() const override { return realigned_; }
 
   Status read_stock_list(CoreState& core, std::vector<StockListEntry>& entries) override {
-    std::filesystem::path path;
-    Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
-    if (s && keeping()) {
-      forget_changed(watch_->collect());
-      if (kept_list_ && kept_list_->host == path && kept_list_->format == core.run.format) {
+    if (keeping()) {
+      forget_changed(core, watch_->collect());
+      if (kept_list_ && kept_list_->dos == core.files[SystemFile::kStockList] &&
+          kept_list_->format == core.run.format) {
         entries = kept_list_->entries;
         return Status::ok();
       }
     }
     kept_list_.reset();
-    const bool watched = s && keeping() && watch_->watch(path.parent_path());
+    std::filesystem::path path;
+    Status s = core.dos.resolve(core.files[SystemFile::kStockList], path);
+    const bool watched = s && keeping() && watch_->watch(path.parent_path(), core.dos.root());
     std::string text;
     if (s) s = read_dos_text(path, text);
     // The status names the host path tried and why it could not be read.
     if (!s) return Status::not_found(s.message());
     entries = parse_stock_list(text, core.run.format);
-    if (watched && keepable_file(path)) kept_list_ = KeptList{path, core.run.format, entries};
+    if (watched && keepable_file(path))
+      kept_list_ = KeptList{core.files[SystemFile::kStockList], DirectoryWatch::normal(path), core.run.format, entries};
     return Status::ok();
   }
 
@@ -253,29 +248,61 @@ class InstallationStockFiles final : public StockFiles {
   }
 
   // Brings the listings and kept reads up to what the kernel reported.
-  void forget_changed(const DirectoryWatch::Changes& changes) {
-    if (!changes.everything && changes.changes.empty()) return;
-    ++generation_;
+  void forget_changed(const CoreState& core, const DirectoryWatch::Changes& changes) {
     if (changes.everything) {
       listings_.clear();
       kept_list_.reset();
+      ++generation_;
       return;
     }
+    using Kind = DirectoryWatch::Change::Kind;
+    bool names_above = false;  // a name came or went above a listed directory
     for (const DirectoryWatch::Change& c : changes.changes) {
-      if (kept_list_ && kept_list_->host.parent_path() == c.directory &&
-          (c.kind == DirectoryWatch::Change::Kind::kWhole || kept_list_->host.filename() == c.name))
-        kept_list_.reset();
+      if (kept_list_) {
+        const std::filesystem::path list_dir = kept_list_->host.parent_path();
+        // A name in the list's directory that matches its name in any case
+        // changes what the DOS path names; so does any name above it.
+        if ((c.directory == list_dir &&
+             (c.kind == Kind::kWhole || upper(kept_list_->host.filename().string()) == upper(c.name))) ||
+            (c.kind != Kind::kWritten && below(list_dir, c.directory)))
+          kept_list_.reset();
+      }
       for (auto it = listings_.begin(); it != listings_.end();) {
-        if (it->second.host != c.directory) {
-          ++it;
-        } else if (c.kind == DirectoryWatch::Change::Kind::kWhole) {
-          it = listings_.erase(it);
-        } else {
-          it->second.apply(c);
-          ++it;
+        if (it->second.host == c.directory) {
+          if (c.kind == Kind::kWhole) {
+            it = listings_.erase(it);
+            ++generation_;
+            continue;
+          }
+          if (it->second.apply(c)) ++generation_;
+        } else if (c.kind != Kind::kWritten && below(it->second.host, c.directory)) {
+          names_above = true;
         }
+        ++it;
       }
     }
+    if (!names_above) return;
+    // A directory's DOS name may now lead elsewhere (a directory of the
+    // same name in another case beside it, a parent replaced).
+    for (auto it = listings_.begin(); it != listings_.end();) {
+      std::filesystem::path host;
+      const bool same = core.dos.resolve(it->first.empty() ? "." : it->first, host) &&
+                        DirectoryWatch::normal(host) == it->second.host;
+      if (same) {
+        ++it;
+      } else {
+        it = listings_.erase(it);
+        ++generation_;
+      }
+    }
+  }
+
+  // Whether `dir` lies below `above` (not the same).
+  static bool below(const std::filesystem::path& dir, const std::filesystem::path& above) {
+    auto d = dir.begin();
+    for (auto a = above.begin(); a != above.end(); ++a, ++d)
+      if (d == dir.end() || *d != *a) return false;
+    return d != dir.end();
   }
 
   // A stock file's host path through the listing of its directory; names
@@ -297,8 +324,9 @@ class InstallationStockFiles final : public StockFiles {
       std::error_code ec;
       if (core.dos.resolve(directory.empty() ? "." : directory, listing.host) &&
           std::filesystem::is_directory(listing.host, ec)) {
+        listing.host = DirectoryWatch::normal(listing.host);
         // Watched before it is listed, so that no change after the listing goes unseen.
-        listing.watched = keeping() && watch_->watch(listing.host);
+        listing.watched = keeping() && watch_->watch(listing.host, core.dos.root());
         for (const auto& entry : std::filesystem::directory_iterator(listing.host, ec)) {
           std::string entry_name = entry.path().filename().string();
           listing.names[upper(entry_name)].push_back(entry_name);
