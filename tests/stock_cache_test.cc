@@ -318,3 +318,36 @@ TEST(StockCacheFilesTest, SymbolWindowMovesWhenASymbolOutsideItIsAsked) {
 
 }  // namespace
 }  // namespace zeb
+
+namespace zeb {
+namespace {
+
+// A cache set up again with another size starts over at the first window,
+// whatever window the old size had moved to.
+TEST(StockCacheResizeTest, ANewSizeStartsAtTheFirstWindow) {
+  for (bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded" : "conventional");
+    CoreState core;
+    core.log.open_in_memory();
+    auto files = std::make_shared<testing::FakeStockFiles>();
+    files->add_numbered(100);
+    StockCache cache = testing::make_loaded_cache(core, files, 1, false);
+    ASSERT_TRUE(cache.get_stock(core, 77));
+    if (expanded) {
+      ASSERT_TRUE(cache.use_expanded(65, 260, ExpandedMemory(kEmsDefaultPages)));
+      ASSERT_TRUE(cache.allocate_blocks());
+    } else {
+      cache.use_conventional(65, 260);
+    }
+    EXPECT_EQ(cache.window_first(), 1);
+    cache.current_stock = cache.requested_stock = 1;
+    ASSERT_TRUE(cache.reload(core));
+    for (int n : {1, 65, 66, 100, 3}) {
+      ASSERT_TRUE(cache.get_stock(core, n));
+      EXPECT_EQ(cache.current().price_cents(0), n * 100) << "stock " << n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zeb

@@ -56,7 +56,12 @@ void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   symbol_capacity_ = std::max(symbol_capacity, 1);
   symbols_.assign(static_cast<size_t>(symbol_capacity_), StockListEntry());
   window_entries_.assign(static_cast<size_t>(size_), StockListEntry());
+  // Both windows start over: a window the old size moved to need not be a
+  // whole number of steps of the new one, and its records are gone.
+  window_first_ = 1;
   symbol_first_ = 1;
+  stock_in_buffer = kNoStockInBuffer;
+  earnings_window = 0;
   list_read_once = false;
 }
 
