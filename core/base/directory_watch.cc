@@ -79,7 +79,9 @@ bool DirectoryWatch::watch_one(const std::string& dir) {
 }
 
 std::filesystem::path DirectoryWatch::normal(const std::filesystem::path& dir) {
-  std::filesystem::path n = dir.lexically_normal();
+  std::error_code ec;
+  std::filesystem::path n = std::filesystem::absolute(dir, ec);
+  n = (ec ? dir : n).lexically_normal();
   if (!n.has_filename() && n.has_parent_path() && n != n.root_path()) n = n.parent_path();
   return n;
 }

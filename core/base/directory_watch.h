@@ -36,8 +36,8 @@ class DirectoryWatch {
   // file system that is not known to be local.
   bool watch(const std::filesystem::path& dir, const std::filesystem::path& top);
 
-  // A directory's path as changes name it: lexically normal, no trailing
-  // separator.
+  // A directory's path as changes name it: absolute, lexically normal, no
+  // trailing separator.
   static std::filesystem::path normal(const std::filesystem::path& dir);
 
   // What changed since the last collect(), in the order it happened. A
