@@ -50,6 +50,20 @@ struct Setup {
     settings.stocks_per_page = 260;
   }
   void set_column(int c, std::array<int16_t, kColumnWords> words) { tables.column(0, c).words = words; }
+  // All five breadth functions in one table.
+  void set_breadth_columns() {
+    const int16_t codes[] = {80, 81, 82, 83, 85};
+    for (int c = 0; c < 5; ++c) set_column(c, {codes[c]});
+  }
+  // A price comparison table: distance from the 10-day high, volume against its average.
+  void set_comparison_columns() {
+    set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
+    set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
+  }
+  // Every page of a comparison table, 260 stocks to a page, as the table display shows them.
+  void evaluate_pages() {
+    for (int first = 0; first < kStocks; first += 260) evaluate(first);
+  }
   void evaluate(int page_start = 0) {
     EvalRequest request;
     request.stock = 5;
@@ -75,8 +89,7 @@ BENCHMARK(BM_Breadth)
 // All five breadth functions in one table: the stock list is walked once.
 void BM_BreadthTable(benchmark::State& state) {
   Setup s(static_cast<int>(state.range(0)), state.range(1) != 0);
-  const int16_t codes[] = {80, 81, 82, 83, 85};
-  for (int c = 0; c < 5; ++c) s.set_column(c, {codes[c]});
+  s.set_breadth_columns();
   for (auto _ : state) {
     s.evaluate();
     benchmark::DoNotOptimize(s.result.slot(4)[kDays - 1]);
@@ -93,10 +106,9 @@ BENCHMARK(BM_BreadthTable)
 // all 1040 stocks, 260 to a page, as the table display shows them.
 void BM_ComparisonTable(benchmark::State& state) {
   Setup s(static_cast<int>(state.range(0)), state.range(1) != 0);
-  s.set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
-  s.set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
+  s.set_comparison_columns();
   for (auto _ : state) {
-    for (int first = 0; first < kStocks; first += 260) s.evaluate(first);
+    s.evaluate_pages();
     benchmark::DoNotOptimize(s.result.stock_slot(0)[0]);
   }
 }
@@ -112,22 +124,11 @@ BENCHMARK(BM_ComparisonTable)
 // (counter "ratio" = cache-of-65 time / all-in-memory time) does not drift
 // with the machine's load as two separate benchmarks' times do. "reads:1"
 // reads every window's files again.
-void set_comparison_columns(Setup& s) {
-  s.set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
-  s.set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
-}
-void set_breadth_columns(Setup& s) {
-  const int16_t codes[] = {80, 81, 82, 83, 85};
-  for (int c = 0; c < 5; ++c) s.set_column(c, {codes[c]});
-}
-void pass(Setup& s, bool paged) {
-  if (!paged) return s.evaluate();
-  for (int first = 0; first < kStocks; first += 260) s.evaluate(first);
-}
+void pass(Setup& s, bool paged) { paged ? s.evaluate_pages() : s.evaluate(); }
 void BM_SmallCacheAgainstMemory(benchmark::State& state) {
   const bool paged = state.range(0) == 0;
   Setup small(65, state.range(1) != 0), memory(1040);
-  for (Setup* s : {&small, &memory}) paged ? set_comparison_columns(*s) : set_breadth_columns(*s);
+  for (Setup* s : {&small, &memory}) paged ? s->set_comparison_columns() : s->set_breadth_columns();
   using Clock = std::chrono::steady_clock;
   double small_time = 0, memory_time = 0;
   for (auto _ : state) {
