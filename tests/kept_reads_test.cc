@@ -155,6 +155,9 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
       {"a parent directory's name taken in another case too",
        [&] { fs::copy(root / "ZEB2", root / "zeb2", fs::copy_options::recursive); }},
       {"that name gone again", [&] { fs::remove_all(root / "zeb2"); }},
+      {"the data directory's name taken in another case too",
+       [&] { fs::copy(data, root / "ZEB2" / "data", fs::copy_options::recursive); }},
+      {"that name gone again", [&] { fs::remove_all(root / "ZEB2" / "data"); }},
       {"the analyzer's own write",
        [&] {
          both([](Reader& r) {
