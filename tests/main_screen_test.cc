@@ -14,6 +14,7 @@
 #include "analyzer/screens/option_list.h"
 #include "core/ui/event.h"
 #include "tests/support/screen_rig.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -143,6 +144,38 @@ TEST(GraphCycle, PerDayTableGoesToTheGraphDisplay) {
   // Without a graphics driver the graph display returns as Esc would.
   EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
   EXPECT_EQ(rig.shots.size(), 0u);
+}
+
+// Graphs written as PNG files leave the terminal to say where each went,
+// and say so when one could not be written.
+TEST(GraphCycle, GraphsWrittenToFilesAreNamedOnTheTerminal) {
+  struct Case {
+    const char* what;
+    bool writable;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"written", true, "WRITTEN TO"},
+      {"directory gone", false, "*** COULD NOT BE WRITTEN TO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path dir = testing::fresh_temp_dir("png", c.what);
+    ScreenRig rig;
+    rig.s.tables.column(0, 0).words[0] = 20;
+    rig.s.graphics.presenter = gfx::make_png_presenter(c.writable ? dir.string() : (dir / "GONE").string());
+    gfx::try_graphics_start(rig.s.graphics, gfx::Driver::kVga, 2, false);
+    rig.keys({kKeyEsc});
+    run_graph_cycle(*rig.kit, rig.s);
+    ASSERT_FALSE(rig.shots.empty());
+    std::string screen;
+    for (int row = 0; row < 25; ++row) screen += rig.shot(-1).row_text(row) + "\n";
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+    EXPECT_NE(screen.find("GRAPH001.PNG"), std::string::npos);
+    EXPECT_NE(screen.find("ESC RETURNS"), std::string::npos);
+    EXPECT_EQ(std::filesystem::exists(dir / "GRAPH001.PNG"), c.writable);
+    std::filesystem::remove_all(dir);
+  }
 }
 
 TEST(OptionList, ItemsAndEsc) {

@@ -70,7 +70,10 @@ class GraphDisplay {
     earnings_shown_ = false;
     return draw_graphs();
   }
-  void present() { gfx::present(run_.graphics); }
+  void present() {
+    gfx::present(run_.graphics);
+    if (services_ && services_->presented) services_->presented();
+  }
   Step handle(const gfx::InputEvent& e, int& closing);
   Step step_stock(int step);
   Step step_table(int step);
@@ -385,6 +388,23 @@ int run_graph_display(Session& s, ui::Kit& kit) {
   services.colour_settings = [&] {
     text_screen_back();
     run_colour_screen(kit, s.core, s.screen, kColourMap);
+  };
+  // Graphs that go to files leave the terminal to say where they went.
+  std::unique_ptr<ui::Window> notice;
+  services.presented = [&] {
+    const auto frame = presenter && !on_terminal ? presenter->written_frame() : std::nullopt;
+    if (!frame) return;
+    const std::string& file = frame->path;
+    if (!notice) {
+      notice = kit.create_window({.top = 9, .left = 2, .bottom = 15, .right = 77, .title = " GRAPH "});
+      if (!notice) return;
+    }
+    notice->clear();
+    notice->print(1, 2, frame->written ? "WRITTEN TO" : "*** COULD NOT BE WRITTEN TO");
+    // A long path keeps its end, where the file's name is.
+    notice->print(2, 2, file.size() <= 70 ? file : "..." + file.substr(file.size() - 67));
+    notice->print(4, 2, "THE GRAPH KEYS WORK HERE AS ON THE GRAPH SCREEN; ESC RETURNS");
+    kit.refresh();
   };
   KitInput kit_input(kit);
   std::unique_ptr<GraphInput> window_input;

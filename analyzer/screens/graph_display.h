@@ -68,6 +68,8 @@ struct GraphServices {
   // Keeps the printed screen as a picture as well; empty writes it as a
   // PNG beside the printer file (graph::print_png_path).
   std::function<void(const gfx::Framebuffer&)> print_picture;
+  // Called after every frame presented (a note of where it went).
+  std::function<void()> presented;
 };
 
 // Runs the display until a closing key; returns that key.

@@ -114,6 +114,13 @@ class Presenter {
   // Whether the frames are drawn on the terminal the text screens use, which
   // must then be drawn again afterwards.
   virtual bool uses_terminal() const { return false; }
+  // Where the last frame went, for presenters that write files rather than
+  // show them; nothing otherwise (and before the first frame).
+  struct WrittenFrame {
+    std::string path;
+    bool written = false;  // false: it could not be written there
+  };
+  virtual std::optional<WrittenFrame> written_frame() const { return std::nullopt; }
 };
 
 // Shows nothing: runs without a display, and tests.

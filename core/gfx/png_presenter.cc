@@ -67,12 +67,15 @@ class PngPresenter : public Presenter {
   void present(const Framebuffer& frame) override {
     char name[32];
     std::snprintf(name, sizeof name, "GRAPH%03d.PNG", ++count_ % 1000);
-    write_png(std::filesystem::path(directory_) / name, frame);
+    const std::filesystem::path path = std::filesystem::path(directory_) / name;
+    written_ = WrittenFrame{path.string(), write_png(path, frame)};
   }
+  std::optional<WrittenFrame> written_frame() const override { return written_; }
 
  private:
   std::string directory_;
   int count_ = 0;
+  std::optional<WrittenFrame> written_;
 };
 
 }  // namespace
