@@ -2,22 +2,62 @@
 // sixel or kitty graphics where the terminal has them, else as Unicode block
 // and line symbols in the 16 colours every terminal knows. Keys are read by
 // the text screens' keyboard as usual; the text screens are drawn again
-// when graphics mode ends.
+// when graphics mode ends. libchafa (and glib with it) is loaded with the
+// first frame.
 #include <chafa.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/gfx/graphics.h"
+#include "core/gfx/loaded_library.h"
 
 extern char** environ;
 
 namespace zeb::gfx {
 namespace {
+
+#define ZEB_CHAFA_FUNCTIONS(X)                                                                    \
+  X(chafa_calc_canvas_geometry) X(chafa_canvas_config_new) X(chafa_canvas_config_set_canvas_mode) \
+  X(chafa_canvas_config_set_cell_geometry) X(chafa_canvas_config_set_dither_mode)                 \
+  X(chafa_canvas_config_set_geometry) X(chafa_canvas_config_set_pixel_mode)                       \
+  X(chafa_canvas_config_set_symbol_map) X(chafa_canvas_config_set_work_factor)                    \
+  X(chafa_canvas_config_unref) X(chafa_canvas_draw_all_pixels) X(chafa_canvas_new)                \
+  X(chafa_canvas_print) X(chafa_canvas_unref) X(chafa_symbol_map_add_by_tags)                     \
+  X(chafa_symbol_map_new) X(chafa_symbol_map_unref) X(chafa_term_db_detect)                       \
+  X(chafa_term_db_get_default) X(chafa_term_db_get_fallback_info) X(chafa_term_info_have_seq)
+
+// The libchafa functions used here, and glib's g_string_free (found
+// through libchafa, which depends on glib).
+struct ChafaFunctions {
+#define ZEB_DECLARE(name) decltype(&::name) name = nullptr;
+  ZEB_CHAFA_FUNCTIONS(ZEB_DECLARE)
+#undef ZEB_DECLARE
+  decltype(&::g_string_free) string_free = nullptr;
+};
+
+// libchafa, loaded on the first call; nothing when it cannot be loaded.
+const ChafaFunctions* load_chafa() {
+  static const std::optional<ChafaFunctions> functions = []() -> std::optional<ChafaFunctions> {
+    static LoadedLibrary library({"libchafa.so.0", "libchafa.so"});
+    ChafaFunctions f;
+    bool ok = library.loaded();
+#define ZEB_BIND(name) ok = ok && library.bind(f.name, #name);
+    ZEB_CHAFA_FUNCTIONS(ZEB_BIND)
+#undef ZEB_BIND
+    ok = ok && library.bind(f.string_free, "g_string_free");
+    if (!ok) return std::nullopt;
+    return f;
+  }();
+  return functions ? &*functions : nullptr;
+}
+// Only reached once load_chafa() has succeeded.
+const ChafaFunctions& chafa() { return *load_chafa(); }
 
 // Cell size assumed when the terminal does not tell its pixel size.
 constexpr int kDefaultCellWidth = 10;
@@ -54,7 +94,8 @@ TermSize terminal_size(const TerminalOptions& o) {
 }
 
 ChafaTermInfo* term_info() {
-  static ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), environ);
+  static ChafaTermInfo* info =
+      load_chafa() ? chafa().chafa_term_db_detect(chafa().chafa_term_db_get_default(), environ) : nullptr;
   return info;
 }
 
@@ -64,16 +105,16 @@ ChafaTermInfo* term_info_for(TerminalGraphics mode) {
   const ChafaTermSeq seq = mode == TerminalGraphics::kSixel
                                ? CHAFA_TERM_SEQ_BEGIN_SIXELS
                                : CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1;
-  if (term_info() && chafa_term_info_have_seq(term_info(), seq)) return term_info();
+  if (term_info() && chafa().chafa_term_info_have_seq(term_info(), seq)) return term_info();
   static ChafaTermInfo* sixel = [] {
     char term[] = "TERM=mlterm";
     char* env[] = {term, nullptr};
-    return chafa_term_db_detect(chafa_term_db_get_default(), env);
+    return chafa().chafa_term_db_detect(chafa().chafa_term_db_get_default(), env);
   }();
   static ChafaTermInfo* kitty = [] {
     char term[] = "TERM=xterm-kitty";
     char* env[] = {term, nullptr};
-    return chafa_term_db_detect(chafa_term_db_get_default(), env);
+    return chafa().chafa_term_db_detect(chafa().chafa_term_db_get_default(), env);
   }();
   return mode == TerminalGraphics::kSixel ? sixel : kitty;
 }
@@ -81,7 +122,7 @@ ChafaTermInfo* term_info_for(TerminalGraphics mode) {
 // The fallback terminal knows the 16 colours; used for symbols so that the
 // output does not depend on what TERM names.
 ChafaTermInfo* symbol_term_info() {
-  static ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  static ChafaTermInfo* info = chafa().chafa_term_db_get_fallback_info(chafa().chafa_term_db_get_default());
   return info;
 }
 
@@ -94,15 +135,15 @@ TerminalGraphics detect_terminal_graphics() {
     if (std::strcmp(forced, "symbols") == 0) return TerminalGraphics::kSymbols;
   }
   ChafaTermInfo* info = term_info();
-  if (info && chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
+  if (info && chafa().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
     return TerminalGraphics::kKitty;
-  if (info && chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
+  if (info && chafa().chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
     return TerminalGraphics::kSixel;
   return TerminalGraphics::kSymbols;
 }
 
 std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& options) {
-  if (frame.width <= 0 || frame.height <= 0) return {};
+  if (frame.width <= 0 || frame.height <= 0 || !load_chafa()) return {};
   const TerminalGraphics mode =
       options.mode == TerminalGraphics::kAuto ? detect_terminal_graphics() : options.mode;
   const TermSize t = terminal_size(options);
@@ -110,32 +151,32 @@ std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& opti
   const int shown_height = frame.height <= 200 ? frame.height * 2 : frame.height;
   gint cols = t.columns, rows = t.rows;
   const gfloat font_ratio = static_cast<gfloat>(t.cell_width) / static_cast<gfloat>(t.cell_height);
-  chafa_calc_canvas_geometry(frame.width, shown_height, &cols, &rows, font_ratio, TRUE, FALSE);
+  chafa().chafa_calc_canvas_geometry(frame.width, shown_height, &cols, &rows, font_ratio, TRUE, FALSE);
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, cols, rows);
+  ChafaCanvasConfig* config = chafa().chafa_canvas_config_new();
+  chafa().chafa_canvas_config_set_geometry(config, cols, rows);
   ChafaSymbolMap* symbols = nullptr;
   ChafaTermInfo* info = nullptr;
   if (mode == TerminalGraphics::kSymbols) {
-    chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
-    symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
+    chafa().chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_16);
+    symbols = chafa().chafa_symbol_map_new();
+    chafa().chafa_symbol_map_add_by_tags(
         symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
                                               CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_DIAGONAL));
-    chafa_canvas_config_set_symbol_map(config, symbols);
-    chafa_canvas_config_set_work_factor(config, 0.2f);
+    chafa().chafa_canvas_config_set_symbol_map(config, symbols);
+    chafa().chafa_canvas_config_set_work_factor(config, 0.2f);
     info = symbol_term_info();
   } else {
-    chafa_canvas_config_set_pixel_mode(config, mode == TerminalGraphics::kSixel
+    chafa().chafa_canvas_config_set_pixel_mode(config, mode == TerminalGraphics::kSixel
                                                    ? CHAFA_PIXEL_MODE_SIXELS
                                                    : CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_cell_geometry(config, t.cell_width, t.cell_height);
-    chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+    chafa().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa().chafa_canvas_config_set_cell_geometry(config, t.cell_width, t.cell_height);
+    chafa().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
     info = term_info_for(mode);
   }
-  ChafaCanvas* canvas = chafa_canvas_new(config);
+  ChafaCanvas* canvas = chafa().chafa_canvas_new(config);
 
   std::vector<uint8_t> rgba(size_t(frame.width) * size_t(frame.height) * 4);
   const std::vector<uint32_t> rgb = frame.to_rgb();
@@ -145,14 +186,14 @@ std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& opti
     rgba[i * 4 + 2] = static_cast<uint8_t>(rgb[i]);
     rgba[i * 4 + 3] = 255;
   }
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frame.width,
+  chafa().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frame.width,
                                frame.height, frame.width * 4);
-  GString* printed = chafa_canvas_print(canvas, info);
+  GString* printed = chafa().chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  if (symbols) chafa_symbol_map_unref(symbols);
+  chafa().string_free(printed, TRUE);
+  chafa().chafa_canvas_unref(canvas);
+  chafa().chafa_canvas_config_unref(config);
+  if (symbols) chafa().chafa_symbol_map_unref(symbols);
   if (mode != TerminalGraphics::kSymbols) return out;
   // Rows go to their own lines by cursor position: the terminal may be in
   // a mode where a line feed does not return the carriage.
@@ -174,10 +215,11 @@ class TerminalPresenter : public Presenter {
  public:
   explicit TerminalPresenter(TerminalOptions options) : options_(std::move(options)) {
     if (!options_.write) options_.write = write_stdout;
-    if (options_.mode == TerminalGraphics::kAuto) options_.mode = detect_terminal_graphics();
   }
   void enter_graphics(const Framebuffer&) override { shown_ = false; }
   void present(const Framebuffer& frame) override {
+    // Found with the first frame, so that libchafa loads only when a graph is shown.
+    if (options_.mode == TerminalGraphics::kAuto) options_.mode = detect_terminal_graphics();
     if (!shown_) options_.write("\x1b[?25l\x1b[0m\x1b[2J");
     shown_ = true;
     options_.write("\x1b[H" + terminal_frame(frame, options_));

@@ -2,13 +2,52 @@
 // presented and closes when graphics mode ends, so that switching modes
 // without drawing (as start-up does) shows nothing. The picture is scaled to
 // the window with the mode's aspect kept; keys and mouse buttons come back
-// as the text screens' key codes.
+// as the text screens' key codes. SDL2 itself is loaded with the first
+// window asked for.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
 #include "core/gfx/graphics.h"
+#include "core/gfx/loaded_library.h"
 
 namespace zeb::gfx {
 namespace {
+
+#define ZEB_SDL_FUNCTIONS(X)                                                                      \
+  X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)           \
+  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                         \
+  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_InitSubSystem) X(SDL_PollEvent)              \
+  X(SDL_PumpEvents) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RenderClear) X(SDL_RenderCopy)  \
+  X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize)                        \
+  X(SDL_SetRenderDrawColor) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEvent)           \
+  X(SDL_WaitEventTimeout)
+
+// The SDL2 functions used here, from the library.
+struct SdlFunctions {
+#define ZEB_DECLARE(name) decltype(&::name) name = nullptr;
+  ZEB_SDL_FUNCTIONS(ZEB_DECLARE)
+#undef ZEB_DECLARE
+};
+
+// SDL2, loaded on the first call; nothing when it cannot be loaded.
+const SdlFunctions* load_sdl() {
+  static const std::optional<SdlFunctions> functions = []() -> std::optional<SdlFunctions> {
+    static LoadedLibrary library({"libSDL2-2.0.so.0", "libSDL2.so"});
+    SdlFunctions f;
+    bool ok = library.loaded();
+#define ZEB_BIND(name) ok = ok && library.bind(f.name, #name);
+    ZEB_SDL_FUNCTIONS(ZEB_BIND)
+#undef ZEB_BIND
+    if (!ok) return std::nullopt;
+    return f;
+  }();
+  return functions ? &*functions : nullptr;
+}
+// Only reached once load_sdl() has succeeded (a window presenter exists).
+const SdlFunctions& sdl() { return *load_sdl(); }
 
 constexpr int kScanF1 = 59;       // F1..F10: 315..324
 constexpr int kScanAltF1 = 104;   // Alt-F1..Alt-F10: 360..369
@@ -62,21 +101,21 @@ class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
     leave_graphics();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   void present(const Framebuffer& frame) override {
     if (!open(frame)) return;
     rgb_ = frame.to_rgb();
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), frame.width * 4);
+    sdl().SDL_UpdateTexture(texture_, nullptr, rgb_.data(), frame.width * 4);
     render();
-    SDL_PumpEvents();
+    sdl().SDL_PumpEvents();
   }
 
   void leave_graphics() override {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (texture_) sdl().SDL_DestroyTexture(texture_);
+    if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
+    if (window_) sdl().SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -88,16 +127,16 @@ class WindowPresenter : public Presenter {
   std::optional<InputEvent> next_event(int timeout_ms) override {
     // No window could be opened: nothing will ever come from it.
     if (!window_) return InputEvent::of(InputEvent::Kind::kClose);
-    const Uint32 deadline = SDL_GetTicks() + static_cast<Uint32>(timeout_ms < 0 ? 0 : timeout_ms);
+    const Uint32 deadline = sdl().SDL_GetTicks() + static_cast<Uint32>(timeout_ms < 0 ? 0 : timeout_ms);
     for (;;) {
       SDL_Event e;
       int got = 0;
       if (timeout_ms < 0) {
-        got = SDL_WaitEvent(&e);
+        got = sdl().SDL_WaitEvent(&e);
       } else {
-        const Uint32 now = SDL_GetTicks();
+        const Uint32 now = sdl().SDL_GetTicks();
         const int left = SDL_TICKS_PASSED(now, deadline) ? 0 : static_cast<int>(deadline - now);
-        got = left > 0 ? SDL_WaitEventTimeout(&e, left) : SDL_PollEvent(&e);
+        got = left > 0 ? sdl().SDL_WaitEventTimeout(&e, left) : sdl().SDL_PollEvent(&e);
       }
       if (!got) {
         if (timeout_ms >= 0) return std::nullopt;
@@ -111,9 +150,9 @@ class WindowPresenter : public Presenter {
   // The pixels the window shows now, read back as 0xRRGGBB (for tests).
   bool read_window(std::vector<uint32_t>& out, int& w, int& h) {
     if (!renderer_) return false;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    sdl().SDL_GetRendererOutputSize(renderer_, &w, &h);
     out.assign(size_t(w) * size_t(h), 0);
-    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4) == 0;
+    return sdl().SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), w * 4) == 0;
   }
 
  private:
@@ -122,30 +161,30 @@ class WindowPresenter : public Presenter {
     if (!window_) {
       // Low-resolution modes are shown doubled in height, as a monitor did.
       const int scale_y = frame.height <= 200 ? 2 : 1;
-      window_ = SDL_CreateWindow("ZEB/2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+      window_ = sdl().SDL_CreateWindow("ZEB/2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  frame.width, frame.height * scale_y, SDL_WINDOW_RESIZABLE);
       if (!window_) return false;
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      renderer_ = sdl().SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       // Letterboxed to the window, the mode's aspect kept.
-      SDL_RenderSetLogicalSize(renderer_, frame.width, frame.height * scale_y);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+      sdl().SDL_RenderSetLogicalSize(renderer_, frame.width, frame.height * scale_y);
+      texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                    frame.width, frame.height);
       width_ = frame.width;
       height_ = frame.height;
-      SDL_StartTextInput();
-      SDL_RaiseWindow(window_);
+      sdl().SDL_StartTextInput();
+      sdl().SDL_RaiseWindow(window_);
     }
     return texture_ != nullptr;
   }
 
   void render() {
     if (!texture_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl().SDL_RenderClear(renderer_);
+    sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl().SDL_RenderPresent(renderer_);
   }
 
   std::optional<InputEvent> translate(const SDL_Event& e) {
@@ -196,7 +235,7 @@ class WindowPresenter : public Presenter {
 
 namespace {
 bool set(const char* name) {
-  const char* value = SDL_getenv(name);
+  const char* value = std::getenv(name);
   return value && *value;
 }
 }  // namespace
@@ -208,15 +247,15 @@ bool window_available() {
 std::unique_ptr<Presenter> make_window_presenter() {
   // Without a display there is no window to be had, unless SDL was told to
   // use a driver of its own choosing (such as its offscreen one).
-  if (!window_available()) return nullptr;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (!window_available() || !load_sdl()) return nullptr;
+  if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // A driver that shows nothing is no window, unless it was asked for.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const bool invisible = driver && (SDL_strcmp(driver, "dummy") == 0 ||
-                                    SDL_strcmp(driver, "offscreen") == 0 ||
-                                    SDL_strcmp(driver, "evdev") == 0);
+  const char* driver = sdl().SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (std::strcmp(driver, "dummy") == 0 ||
+                                    std::strcmp(driver, "offscreen") == 0 ||
+                                    std::strcmp(driver, "evdev") == 0);
   if (!driver || (invisible && !set("SDL_VIDEODRIVER"))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   return std::make_unique<WindowPresenter>();
