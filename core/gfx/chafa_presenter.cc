@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,26 +34,17 @@ namespace {
 // The libchafa functions used here, and glib's g_string_free (found
 // through libchafa, which depends on glib).
 struct ChafaFunctions {
-#define ZEB_DECLARE(name) decltype(&::name) name = nullptr;
-  ZEB_CHAFA_FUNCTIONS(ZEB_DECLARE)
-#undef ZEB_DECLARE
+  ZEB_CHAFA_FUNCTIONS(ZEB_LIBRARY_FUNCTION)
   decltype(&::g_string_free) string_free = nullptr;
 };
 
 // libchafa, loaded on the first call; nothing when it cannot be loaded.
 const ChafaFunctions* load_chafa() {
-  static const std::optional<ChafaFunctions> functions = []() -> std::optional<ChafaFunctions> {
-    static LoadedLibrary library({"libchafa.so.0", "libchafa.so"});
-    ChafaFunctions f;
-    bool ok = library.loaded();
-#define ZEB_BIND(name) ok = ok && library.bind(f.name, #name);
-    ZEB_CHAFA_FUNCTIONS(ZEB_BIND)
-#undef ZEB_BIND
-    ok = ok && library.bind(f.string_free, "g_string_free");
-    if (!ok) return std::nullopt;
-    return f;
-  }();
-  return functions ? &*functions : nullptr;
+  return load_functions<ChafaFunctions>({"libchafa.so.0", "libchafa.so"},
+                                        [](LoadedLibrary& library, ChafaFunctions& table) {
+                                          ZEB_CHAFA_FUNCTIONS(ZEB_BIND_LIBRARY_FUNCTION)
+                                          library.bind(table.string_free, "g_string_free");
+                                        });
 }
 // Only reached once load_chafa() has succeeded.
 const ChafaFunctions& chafa() { return *load_chafa(); }

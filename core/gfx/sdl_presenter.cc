@@ -27,24 +27,15 @@ namespace {
 
 // The SDL2 functions used here, from the library.
 struct SdlFunctions {
-#define ZEB_DECLARE(name) decltype(&::name) name = nullptr;
-  ZEB_SDL_FUNCTIONS(ZEB_DECLARE)
-#undef ZEB_DECLARE
+  ZEB_SDL_FUNCTIONS(ZEB_LIBRARY_FUNCTION)
 };
 
 // SDL2, loaded on the first call; nothing when it cannot be loaded.
 const SdlFunctions* load_sdl() {
-  static const std::optional<SdlFunctions> functions = []() -> std::optional<SdlFunctions> {
-    static LoadedLibrary library({"libSDL2-2.0.so.0", "libSDL2.so"});
-    SdlFunctions f;
-    bool ok = library.loaded();
-#define ZEB_BIND(name) ok = ok && library.bind(f.name, #name);
-    ZEB_SDL_FUNCTIONS(ZEB_BIND)
-#undef ZEB_BIND
-    if (!ok) return std::nullopt;
-    return f;
-  }();
-  return functions ? &*functions : nullptr;
+  return load_functions<SdlFunctions>({"libSDL2-2.0.so.0", "libSDL2.so"},
+                                      [](LoadedLibrary& library, SdlFunctions& table) {
+                                        ZEB_SDL_FUNCTIONS(ZEB_BIND_LIBRARY_FUNCTION)
+                                      });
 }
 // Only reached once load_sdl() has succeeded (a window presenter exists).
 const SdlFunctions& sdl() { return *load_sdl(); }
