@@ -103,23 +103,16 @@ gfx::TerminalOptions terminal(gfx::TerminalGraphics mode) {
   return o;
 }
 
-void BM_TerminalSymbols80x25(benchmark::State& state) {
+// One graph screen as the terminal gets it, 80 x 25: symbols (0) or sixels (1).
+void BM_TerminalFrame(benchmark::State& state) {
   Screen s;
   GraphRun run = s.run();
   draw_graph_screen(run);
-  const gfx::TerminalOptions o = terminal(gfx::TerminalGraphics::kSymbols);
+  const gfx::TerminalOptions o =
+      terminal(state.range(0) == 0 ? gfx::TerminalGraphics::kSymbols : gfx::TerminalGraphics::kSixel);
   for (auto _ : state) benchmark::DoNotOptimize(gfx::terminal_frame(s.graphics.frame, o));
 }
-BENCHMARK(BM_TerminalSymbols80x25)->Unit(benchmark::kMillisecond);
-
-void BM_TerminalSixel(benchmark::State& state) {
-  Screen s;
-  GraphRun run = s.run();
-  draw_graph_screen(run);
-  const gfx::TerminalOptions o = terminal(gfx::TerminalGraphics::kSixel);
-  for (auto _ : state) benchmark::DoNotOptimize(gfx::terminal_frame(s.graphics.frame, o));
-}
-BENCHMARK(BM_TerminalSixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TerminalFrame)->ArgName("sixel")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_WindowUpload(benchmark::State& state) {
   std::unique_ptr<gfx::Presenter> window = gfx::make_window_presenter();
