@@ -14,7 +14,10 @@
 #include <memory>
 #include <string>
 
+#include "analyzer/engine/analysis_tables.h"
+#include "analyzer/engine/evaluate.h"
 #include "core/base/dos_text.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
@@ -97,5 +100,34 @@ inline void load_bench_cache(CoreState& core, StockCache& cache, int cache_size,
   (void)cache.reload(core);
   cache.list_read_once = true;
 }
+
+// A table of ten columns evaluated over the installation's 1040 stocks
+// through a cache of `cache_size`, 260 stocks to a comparison page.
+struct CachedTables {
+  CoreState core;
+  StockCache cache;
+  std::unique_ptr<CacheStockRecords> stocks;
+  AnalysisTables tables{10, 10};
+  ResultTable result{10};
+  EngineState kept;
+
+  explicit CachedTables(int cache_size, KeepReads keep = KeepReads::kWhileUnchanged) {
+    load_bench_cache(core, cache, cache_size, kStocks, keep);
+    stocks = std::make_unique<CacheStockRecords>(core, cache);
+    core.run.scan_stock_count = kStocks;
+    core.run.stocks_per_page = 260;
+  }
+  void set_column(int c, std::array<int16_t, kColumnWords> words) { tables.column(0, c).words = words; }
+  // All five breadth functions in one table.
+  void set_breadth_columns() {
+    const int16_t codes[] = {80, 81, 82, 83, 85};
+    for (int c = 0; c < 5; ++c) set_column(c, {codes[c]});
+  }
+  // A price comparison table: distance from the 10-day high, volume against its average.
+  void set_comparison_columns() {
+    set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
+    set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
+  }
+};
 
 }  // namespace zeb::bench

@@ -9,57 +9,17 @@
 
 #include <chrono>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "analyzer/engine/analysis_tables.h"
-#include "core/market/cache_stock_records.h"
 #include "analyzer/engine/evaluate.h"
-#include "core/market/stock_records.h"
-#include "core/market/stock_cache.h"
 #include "bench/bench_stocks.h"
 
 namespace zeb {
 namespace {
 
-using bench::kCurrentDay;
 using bench::kStocks;
 
-struct Setup {
-  CoreState core;
-  StockCache cache;
-  std::unique_ptr<CacheStockRecords> universe;
-  AnalysisTables tables{10, 10};
-  ResultTable result{10};
-  CalendarState calendar;
-  RunSettings settings;
-  EngineState kept;
-
-  explicit Setup(int cache_size, bool read_every_time = false) {
-    bench::load_bench_cache(core, cache, cache_size, kStocks,
-                            read_every_time ? KeepReads::kReadEveryTime : KeepReads::kWhileUnchanged);
-    universe = std::make_unique<CacheStockRecords>(core, cache);
-    calendar.current_day = kCurrentDay;
-    settings.scan_stock_count = kStocks;
-    settings.stocks_per_page = 260;
-  }
-  void set_column(int c, std::array<int16_t, kColumnWords> words) { tables.column(0, c).words = words; }
-  // All five breadth functions in one table.
-  void set_breadth_columns() {
-    const int16_t codes[] = {80, 81, 82, 83, 85};
-    for (int c = 0; c < 5; ++c) set_column(c, {codes[c]});
-  }
-  // A price comparison table: distance from the 10-day high, volume against its average.
-  void set_comparison_columns() {
-    set_column(0, {180, 0, 2, 260, 260, 1, 250, 260});
-    set_column(1, {181, 0, 2, 260, 260, 2, 1, 260});
-  }
+struct Setup : bench::CachedTables {
+  explicit Setup(int cache_size, bool read_every_time = false)
+      : CachedTables(cache_size, read_every_time ? KeepReads::kReadEveryTime : KeepReads::kWhileUnchanged) {}
   // Every page of a comparison table, 260 stocks to a page, as the table display shows them.
   void evaluate_pages() {
     for (int first = 0; first < kStocks; first += 260) evaluate(first);
@@ -68,7 +28,7 @@ struct Setup {
     EvalRequest request;
     request.stock = 5;
     request.page_start = page_start;
-    evaluate_table(tables, request, result, *universe, calendar, settings, kept);
+    evaluate_table(tables, request, result, *stocks, core.calendar, core.run, kept);
   }
 };
 

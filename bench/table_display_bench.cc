@@ -1,5 +1,5 @@
 // The table display: one page of a ten-column per-day table, and one page
-// of a comparison table over 999 stocks with a cache of 65 and of 1040
+// of a comparison table over 1040 stocks with a cache of 65 and of 1040
 // (bench/bench_stocks.h), each evaluated and drawn into the window's scroll
 // area; and a scroll step (PgDn), counting the cells it hands to the
 // backend and the cells of the screen that change.
@@ -35,27 +35,15 @@ class CountingBackend : public ui::MemoryBackend {
   ui::CellGrid last_{25, 80};
 };
 
-struct Display {
-  CoreState core;
-  StockCache cache;
-  std::unique_ptr<CacheStockRecords> stocks;
-  AnalysisTables tables{10, 10};
-  ResultTable result{10};
-  EngineState kept;
+struct Display : bench::CachedTables {
   CountingBackend* backend = nullptr;
   std::unique_ptr<ui::Kit> kit;
 
-  explicit Display(int cache_size) {
-    bench::load_bench_cache(core, cache, cache_size);
-    stocks = std::make_unique<CacheStockRecords>(core, cache);
-    core.calendar.current_day = bench::kCurrentDay;
-    core.run.scan_stock_count = bench::kStocks;
-    core.run.stocks_per_page = 260;
+  explicit Display(int cache_size) : CachedTables(cache_size) {
     auto b = std::make_unique<CountingBackend>();
     backend = b.get();
     kit = std::make_unique<ui::Kit>(std::move(b));
   }
-  void set(int c, std::array<int16_t, kColumnWords> words) { tables.column(0, c).words = words; }
   TablePage page(int page_start = 0) {
     return build_table_page({tables, 0, result, *stocks, core.calendar, core.run, kept, 5, "S5",
                              page_start, false});
@@ -68,16 +56,16 @@ struct Display {
 };
 
 void per_day_columns(Display& d) {
-  d.set(0, {20, 0, 0, 0, 0, 0, 260, 260});
-  d.set(1, {20, 20, 0, 0, 0, 0, 260, 260});
-  d.set(2, {20, 620, 0, 0, 0, 0, 260, 260});
-  d.set(3, {21, 0, 0, 0, 0, 0, 260, 260});
-  d.set(4, {26, 10, 0, 0, 0, 0, 260, 260});
-  d.set(5, {51, 0, 0, 10, 0, 0, 1, 0});
-  d.set(6, {140, 0, 0, 14});
-  d.set(7, {150, 0, 0, 5, 0, 0, 20});
-  d.set(8, {151, 0, 0, 14, 0, 0, 14});
-  d.set(9, {161, 0, 0, 14});
+  d.set_column(0, {20, 0, 0, 0, 0, 0, 260, 260});
+  d.set_column(1, {20, 20, 0, 0, 0, 0, 260, 260});
+  d.set_column(2, {20, 620, 0, 0, 0, 0, 260, 260});
+  d.set_column(3, {21, 0, 0, 0, 0, 0, 260, 260});
+  d.set_column(4, {26, 10, 0, 0, 0, 0, 260, 260});
+  d.set_column(5, {51, 0, 0, 10, 0, 0, 1, 0});
+  d.set_column(6, {140, 0, 0, 14});
+  d.set_column(7, {150, 0, 0, 5, 0, 0, 20});
+  d.set_column(8, {151, 0, 0, 14, 0, 0, 14});
+  d.set_column(9, {161, 0, 0, 14});
 }
 
 void BM_PerDayPage(benchmark::State& state) {
@@ -94,8 +82,7 @@ BENCHMARK(BM_PerDayPage)->Unit(benchmark::kMicrosecond);
 
 void BM_ComparisonPage(benchmark::State& state) {
   Display d(static_cast<int>(state.range(0)));
-  d.set(0, {180, 0, 2, 260, 260, 1, 250, 260});
-  d.set(1, {181, 0, 2, 260, 260, 2, 1, 260});
+  d.set_comparison_columns();
   auto w = d.window();
   for (auto _ : state) {
     const TablePage page = d.page(260);
