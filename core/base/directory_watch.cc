@@ -102,8 +102,7 @@ bool DirectoryWatch::watch(const std::filesystem::path& dir, const std::filesyst
   }
   for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     if (!watch_one(*it)) return false;
-  const std::string& top_key = chain.back();
-  if (!tops_.count(top_key)) tops_[top_key] = by_path_[top_key];
+  tops_.insert(chain.back());
   return true;
 }
 
@@ -169,7 +168,8 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
   }
   // A top that another directory has replaced (or a directory above it
   // renamed away) sends no notice of its own: its path is looked at again.
-  for (const auto& [dir, w] : tops_) {
+  for (const std::string& dir : tops_) {
+    const Watched& w = by_path_.at(dir);
     dev_t dev = 0;
     ino_t ino = 0;
     if (!directory_identity(dir, dev, ino) || dev != w.dev || ino != w.ino) add_under(dir, whole);

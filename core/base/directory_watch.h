@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zeb {
@@ -75,7 +76,7 @@ class DirectoryWatch {
   int fd_ = -1;
   std::unordered_map<std::string, Watched> by_path_;
   std::unordered_map<int, std::vector<std::string>> paths_of_wd_;
-  std::unordered_map<std::string, Watched> tops_;  // looked at again by every collect()
+  std::unordered_set<std::string> tops_;  // their identity looked at again by every collect()
 };
 
 }  // namespace zeb

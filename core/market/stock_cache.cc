@@ -10,13 +10,10 @@ namespace zeb {
 
 namespace {
 
-// The symbol up to its first blank or zero.
-std::string_view trimmed_symbol(std::string_view s) { return before_blank(s); }
-
 // A record's symbol field up to its first blank or zero.
 std::string_view record_symbol(const uint8_t* bytes) {
   std::string_view s(reinterpret_cast<const char*>(bytes), StockRecord::kSymbolLength);
-  return trimmed_symbol(s);
+  return before_blank(s);
 }
 
 }  // namespace
@@ -175,7 +172,7 @@ Status StockCache::prepare(CoreState& core, int n) {
   if (n < 0) return not_in_cache(n);
   const StockListEntry& entry =
       in_window(n) ? window_entry(n) : symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
-  symbol_buffer_ = std::string(trimmed_symbol(entry.symbol.substr(0, 7)));
+  symbol_buffer_ = std::string(before_blank(entry.symbol.substr(0, 7)));
   current_ = expanded_ ? &slots_[1] : &slots_[static_cast<size_t>(slot_of(n))];
   if (expanded_) note_buffer_changed();
   prepare_record(*current_, entry.symbol, core.calendar.year);
@@ -184,7 +181,7 @@ Status StockCache::prepare(CoreState& core, int n) {
 
 Status StockCache::search(CoreState& core, std::string_view symbol, int& position) {
   stock_in_buffer = kNoStockInBuffer;
-  symbol = trimmed_symbol(symbol.substr(0, StockRecord::kSymbolLength));
+  symbol = before_blank(symbol.substr(0, StockRecord::kSymbolLength));
   symbol_buffer_ = std::string(symbol);
   const Status none = Status::not_found("symbol \"" + symbol_buffer_ + "\" is not in the cache window");
   // An empty symbol names no stock (it would match the first record).
@@ -265,7 +262,7 @@ Status StockCache::get_symbol(CoreState& core, int n) {
     if (Status status = read_symbol_window(core, n); !status) return status;
   }
   symbol_buffer_ = std::string(
-      trimmed_symbol(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
+      before_blank(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
   return Status::ok();
 }
 
