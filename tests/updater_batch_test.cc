@@ -40,6 +40,8 @@ class UpdaterBatchTest : public ::testing::Test {
   }
   void TearDown() override {
     std::error_code ignored;
+    if (fs::exists(root / "ZEB2" / "PARMS.ZEB"))
+      (void)std::system(("chattr -i '" + (root / "ZEB2" / "PARMS.ZEB").string() + "' 2>/dev/null").c_str());
     fs::remove_all(root, ignored);
   }
   // Runs the updater without a terminal; the exit status.
@@ -120,6 +122,25 @@ TEST_F(UpdaterBatchTest, AStockFileThatCannotBeWrittenEndsWithStatusOne) {
   EXPECT_EQ(core.calendar.current_day, 181);
   cache.get_stock(core, 1);
   EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
+// The day a run moves on to lives only in the parameter file: a run that
+// cannot write it has not moved the day and must not say it did.
+TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {
+  const fs::path parameters = root / "ZEB2" / "PARMS.ZEB";
+  const std::string immutable = "chattr +i '" + parameters.string() + "' 2>/dev/null";
+  if (std::system(immutable.c_str()) != 0) GTEST_SKIP() << "chattr +i is not allowed here";
+  const std::string before = file(parameters);
+  for (const char* run : {"--set-date=2000-09-15", "*\\ZEB2\\START.ZEB"}) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(run_updater(run), 1);
+    const std::string err = file(root / "stderr");
+    EXPECT_NE(err.find("PARMS.ZEB: the parameter file could not be written"), std::string::npos) << err;
+    EXPECT_EQ(file(root / "stdout").find("System date"), std::string::npos);
+    EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("Parms File write failed"), std::string::npos);
+    EXPECT_EQ(file(parameters), before);
+  }
+  (void)std::system(("chattr -i '" + parameters.string() + "'").c_str());
 }
 
 TEST_F(UpdaterBatchTest, FailedStartUpExitsNonZeroWithTheReason) {

@@ -39,10 +39,6 @@ ReportText panel_text(std::string_view label, int value, bool trailing) {
   return t;
 }
 
-std::string panel_line(std::string_view label, int value, bool trailing) {
-  return std::string(panel_text(label, value, trailing).view());
-}
-
 void ImportReport::stocks_updated(int n) {
   sink_.status(kStatusUpdatedRow, panel_text("Stocks Updated   = ", n).view());
 }

@@ -65,7 +65,6 @@ class ReportText {
 // A status panel text: the label, the number and three blanks (none with
 // `trailing` false).
 ReportText panel_text(std::string_view label, int value, bool trailing = true);
-std::string panel_line(std::string_view label, int value, bool trailing = true);
 
 // The import's report lines and panel texts, put out through a sink.
 class ImportReport {

@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
   // its work ends it here, before anything more is written.
   if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_updater_shutdown(session, *kit, env);
+  // The new date lives only in the parameter file: a run that could not
+  // write it did not move the day, whatever it did to the stock files.
+  if (session.parameters_not_written) {
+    std::fprintf(stderr, "updater: %s: the parameter file could not be written; the log says why\n",
+                 session.core.host_path(zeb::SystemFile::kParameters).c_str());
+    return 1;
+  }
   for (const std::string& line : report) std::printf("%s\n", line.c_str());
   if (!session.week_shift_status) {
     std::fprintf(stderr, "updater: %s\n", session.week_shift_status.to_string().c_str());

@@ -71,7 +71,8 @@ std::string updater_help() {
          "               stock files, for the days of the trading year up to the\n"
          "               system date; the date stays. The files are the arguments up\n"
          "               to the next option; a start list goes after \"--\".\n"
-         "               Exit status 0: every row taken, 1: rows skipped (reported)\n"
+         "               Exit status 0: every row taken, 1: rows skipped (reported),\n"
+         "               2: the stock files are not own stock files (key 20 is not R)\n"
          "  --adjusted   with --import-csv: the Adj Close column in place of Close\n"
          "  --help       show this text\n"
          "  --version    show the version\n";

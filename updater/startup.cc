@@ -288,6 +288,8 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // A run without the user ends its log without the closing lines.
   run_program_shutdown(s, env.save_dialog,
                        {.write_parameters = keep_date, .log_end_lines = core.run.interactive});
+  // A parameter file that could not be written stays marked changed.
+  s.parameters_not_written = keep_date && core.params.changed;
   kit.stop();
 }
 

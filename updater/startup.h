@@ -71,6 +71,7 @@ struct UpdaterSession : ProgramState {
   DateJump date_jump;              // what that move did
   Status week_shift_status;        // how writing the shifted stock files went
   int stock_file_failures = 0;     // stock files the update could not write or read
+  bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.
   bool cancelled() const { return startup_failure.cancelled_by_user(); }

@@ -21,10 +21,6 @@ enum class UpdateMode : int {
 inline bool is_historical(UpdateMode m) {
   return m == UpdateMode::kHistorical || m == UpdateMode::kCompuServeHistorical;
 }
-inline bool is_daily(UpdateMode m) {
-  return m == UpdateMode::kDowJonesDaily || m == UpdateMode::kGenieDaily ||
-         m == UpdateMode::kCompuServeDaily || m == UpdateMode::kProdigyDaily;
-}
 
 enum class RunMode { kStep, kNonStop, kFinished };
 
