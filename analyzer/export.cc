@@ -20,12 +20,6 @@ std::string trimmed(std::string s) {
   return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
-
 // The values of one row: every column slot up to the shown-column count,
 // empty for empty slots and for no data.
 void append_values(std::string& csv, const AnalysisTables& tables, int table, int shown,
@@ -57,10 +51,10 @@ class QuietScreen : public FrameScreen {
 int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
   int number = 0;
   if (parse_whole_number(argument, number)) return number >= 0 && number <= stocks.count() ? number : -1;
-  const std::string wanted = upper(argument);
+  const std::string wanted = ascii_upper(argument);
   if (wanted.empty()) return -1;
   for (int n = 0; n <= stocks.count(); ++n)
-    if (upper(stocks.symbol(n)) == wanted) return n;
+    if (ascii_upper(stocks.symbol(n)) == wanted) return n;
   return -1;
 }
 

@@ -30,23 +30,13 @@ std::string symbol_from_file_name(std::string_view path) {
   if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
   const size_t dot = path.rfind('.');
   if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
-  std::string symbol(path);
-  for (char& c : symbol)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return symbol;
+  return ascii_upper(path);
 }
 
 namespace {
 
 bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
-}
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
 }
 
 std::string date_text(const QuoteDate& d) {
@@ -80,7 +70,7 @@ struct CsvImport::State {
   // The stock of a symbol, whole-symbol and any case; 0 when none.
   int stock_of(std::string_view symbol) {
     if (!last_symbol.empty() && symbol == last_symbol) return last_stock;
-    const std::string key = upper(symbol);
+    const std::string key = ascii_upper(symbol);
     auto it = known.find(key);
     int stock = 0;
     if (it != known.end()) {
@@ -223,7 +213,7 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
       const int stock = st.stock_of(symbol);
       if (stock == 0) {
         ++counts.skipped;
-        if (st.unknown_symbols.insert(upper(symbol)).second)
+        if (st.unknown_symbols.insert(ascii_upper(symbol)).second)
           st.problem(name, number,
                      "symbol " + std::string(symbol) + " is not in the stock list (its rows are left out)");
         continue;

@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string upper(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
-
 // The entries of the directories resolved so far, by upper-case name, each
 // kept with the directory's identity and modification time when it was
 // listed: a directory that has not changed since is not listed again, so
@@ -85,7 +79,7 @@ const Listing* listing_of(const fs::path& dir) {
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(dir, ec)) {
     std::string name = entry.path().filename().string();
-    l.by_upper[upper(name)].push_back(std::move(name));
+    l.by_upper[ascii_upper(name)].push_back(std::move(name));
   }
   l.listed = true;
   set_identity(l, st);
@@ -133,7 +127,7 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
       const Listing* listing = listing_of(cur);
       const std::vector<std::string>* matches = nullptr;
       if (listing) {
-        const auto it = listing->by_upper.find(upper(comp));
+        const auto it = listing->by_upper.find(ascii_upper(comp));
         if (it != listing->by_upper.end() && !it->second.empty()) matches = &it->second;
       }
       if (matches) {
@@ -147,7 +141,7 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
       }
       exists_so_far = false;
     }
-    cur /= upper(comp);
+    cur /= ascii_upper(comp);
   }
   out = cur;
   return Status::ok();
@@ -207,7 +201,7 @@ void note_file_replaced(const fs::path& target, const DirectoryTime& before) {
     return;
   }
   const std::string name = target.filename().string();
-  std::vector<std::string>& names = l.by_upper[upper(name)];
+  std::vector<std::string>& names = l.by_upper[ascii_upper(name)];
   bool known = false;
   for (const std::string& n : names) known = known || n == name;
   if (!known) names.push_back(name);

@@ -17,6 +17,15 @@ std::string vformat_text(const char* pattern, va_list args) __attribute__((forma
 // of range).
 bool parse_whole_number(std::string_view text, int& value);
 
+// `text` with its letters a-z in upper case; other bytes stay (names and
+// symbols are matched without regard to case in ASCII only).
+inline std::string ascii_upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 // The part of a blank-padded field before its first blank or zero: "IBM    "
 // -> "IBM". A plain loop, since it runs for every stock of every window
 // loaded (find_first_of calls the library once for every character).

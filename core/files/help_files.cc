@@ -6,19 +6,12 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/dos_text.h"
+#include "core/base/text_format.h"
 
 namespace zeb {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -67,7 +60,7 @@ HelpIndex parse_help_index(std::string_view file_bytes) {
 }
 
 int32_t find_help_position(const HelpIndex& index, std::string_view key) {
-  const std::string wanted = upper(key);
+  const std::string wanted = ascii_upper(key);
   for (const HelpIndexEntry& e : index.entries) {
     if (e.key == wanted) return e.position;
   }
@@ -144,7 +137,7 @@ Status build_help_files(std::string_view source, BuiltHelp& out) {
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '@') {
-      std::string key = upper(line.substr(1, line.find(' ') == std::string::npos
+      std::string key = ascii_upper(line.substr(1, line.find(' ') == std::string::npos
                                                  ? std::string::npos
                                                  : line.find(' ') - 1));
       std::string where = "line " + std::to_string(line_no) + ": ";

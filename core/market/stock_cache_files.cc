@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <map>
 #include <optional>
@@ -14,18 +13,13 @@
 #include "core/base/directory_watch.h"
 #include "core/market/binary_stock_file.h"
 #include "core/base/dos_text.h"
+#include "core/base/text_format.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_list.h"
 
 namespace zeb {
 
 namespace {
-
-std::string upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
-}
 
 // Whether what was read from `path` may be kept: a plain file with one name,
 // so that every change to it is a change in its watched directory.
@@ -60,7 +54,7 @@ struct DirectoryListing {
 
   // Follows one change of a name in the directory; true when a kept read went.
   bool apply(const DirectoryWatch::Change& c) {
-    const std::string key = upper(c.name);
+    const std::string key = ascii_upper(c.name);
     const bool went = kept.erase(key) > 0;
     if (c.kind == DirectoryWatch::Change::Kind::kAdded) {
       std::vector<std::string>& same = names[key];
@@ -263,7 +257,7 @@ class InstallationStockFiles final : public StockFiles {
         // A name in the list's directory that matches its name in any case
         // changes what the DOS path names; so does any name above it.
         if ((c.directory == list_dir &&
-             (c.kind == Kind::kWhole || upper(kept_list_->host.filename().string()) == upper(c.name))) ||
+             (c.kind == Kind::kWhole || ascii_upper(kept_list_->host.filename().string()) == ascii_upper(c.name))) ||
             (c.kind != Kind::kWritten && below(list_dir, c.directory)))
           kept_list_.reset();
       }
@@ -329,13 +323,13 @@ class InstallationStockFiles final : public StockFiles {
         listing.watched = keeping() && watch_->watch(listing.host, core.dos.root());
         for (const auto& entry : std::filesystem::directory_iterator(listing.host, ec)) {
           std::string entry_name = entry.path().filename().string();
-          listing.names[upper(entry_name)].push_back(entry_name);
+          listing.names[ascii_upper(entry_name)].push_back(entry_name);
         }
         if (ec) listing.watched = false;
       }
       it = listings_.emplace(std::string(directory), std::move(listing)).first;
     }
-    key = upper(file);
+    key = ascii_upper(file);
     // A kept read stands for a name that was found once and has not changed since.
     if (it->second.watched) {
       const auto k = it->second.kept.find(key);
@@ -392,8 +386,7 @@ Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecor
   std::string text;
   if (s) s = read_dos_text(host, text);
   if (!s) return s;
-  std::string symbol = host.stem().string();
-  for (char& c : symbol) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string symbol = ascii_upper(host.stem().string());
   prepare_record(record, symbol, core.calendar.year);
   return read_own_stock_file(text, core.calendar, record, core.params.stock_file_counter);
 }
