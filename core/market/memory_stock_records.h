@@ -32,7 +32,6 @@ class MemoryStockRecords : public StockRecords {
     if (first < 1 || first > count()) return Status::invalid_argument("no such stock");
     if (failing_loads_) return Status::not_found("stock list not found");
     window_first_ = first;
-    ++window_loads_;
     return Status::ok();
   }
   StockRecord* get(int n) override {
@@ -100,7 +99,6 @@ class MemoryStockRecords : public StockRecords {
   const std::vector<int>& writes() const { return writes_; }
   bool data_changed() const { return data_changed_; }
   int fetches() const { return fetches_; }
-  int window_loads() const { return window_loads_; }
 
  private:
   void build_index() {
@@ -110,13 +108,11 @@ class MemoryStockRecords : public StockRecords {
   void move_window_to(int n) {
     if (n >= window_first_ && n < window_first_ + cache_size()) return;
     window_first_ = ((n - 1) / cache_size()) * cache_size() + 1;
-    ++window_loads_;
   }
 
   std::vector<StockRecord> records_;
   int cache_size_;
   int window_first_ = 1;
-  int window_loads_ = 0;
   int current_ = 0;
   int fetches_ = 0;
   bool data_changed_ = false;

@@ -146,15 +146,6 @@ Status StockCache::fetch(CoreState& core, int n) {
   return transfer(n, Transfer::kFromBlock) ? Status::ok() : ems_failure(core, n);
 }
 
-Status StockCache::fetch_requested(CoreState& core) {
-  stock_in_buffer = kNoStockInBuffer;
-  int n = requested_stock;
-  if (n != 0 && !in_window(n)) return not_in_cache(n);
-  Status status = fetch(core, n);
-  if (status) stock_in_buffer = n;
-  return status;
-}
-
 Status StockCache::store(CoreState& core, int n) {
   bool in_block = false;
   Status status = select_slot(n, in_block);

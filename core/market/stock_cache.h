@@ -102,9 +102,6 @@ class StockCache {
 
   // Makes stock n's record current.
   Status fetch(CoreState& core, int n);
-  // Fetches the requested stock when it is the index average or inside the
-  // window.
-  Status fetch_requested(CoreState& core);
   // Stores the current record as stock n's.
   Status store(CoreState& core, int n);
   // Prepares stock n's record empty (symbol from the symbol table) and makes it current.

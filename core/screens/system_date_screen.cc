@@ -13,6 +13,8 @@ namespace zeb {
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
   Status result;
   const int count = stocks.count();
+  // Every stock file is written: together, each still replaced on its own.
+  stocks.begin_file_batch();
   for (int n = 1; n <= count; ++n) {
     StockRecord* record = stocks.get(n);
     if (!record) {
@@ -26,6 +28,7 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
       if (!s.is_ok() && result.is_ok()) result = s;
     }
   }
+  if (Status committed = stocks.commit_files(); !committed && result.is_ok()) result = committed;
   stocks.mark_data_changed();
   stocks.forget_read_layouts();
   core.calendar.week_shift = 0;
