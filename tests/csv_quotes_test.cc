@@ -99,7 +99,7 @@ TEST(CsvValues, DatesAndNumbers) {
   struct DateCase {
     const char* text;
     bool ok;
-    QuoteDate date;
+    FullDate date;
   } dates[] = {
       {"2000-09-11", true, {2000, 9, 11}},  {"20000911", true, {2000, 9, 11}},
       {"09/11/2000", true, {2000, 9, 11}},  {"2000-09-11 16:00:00", true, {2000, 9, 11}},
@@ -110,7 +110,7 @@ TEST(CsvValues, DatesAndNumbers) {
       {"", false, {}},                      {"0999-01-01", false, {}},
   };
   for (const DateCase& c : dates) {
-    QuoteDate d;
+    FullDate d;
     EXPECT_EQ(parse_quote_date(c.text, d), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(d, c.date) << c.text;
@@ -153,7 +153,7 @@ TEST(CsvRows, ValuesAndProblems) {
   ASSERT_TRUE(read_csv_header("Date,Symbol,Open,Close,Volume", false, cols, problem));
   CsvRow row;
   ASSERT_TRUE(read_csv_row("2000-09-11, ibm ,1,123.89,\"4,100\"", cols, row, problem)) << problem;
-  EXPECT_EQ(row.date, (QuoteDate{2000, 9, 11}));
+  EXPECT_EQ(row.date, (FullDate{2000, 9, 11}));
   EXPECT_EQ(row.symbol, "ibm");
   EXPECT_EQ(row.cents, 12389);
   EXPECT_EQ(row.shares, 4100);

@@ -39,7 +39,7 @@ bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-std::string date_text(const QuoteDate& d) {
+std::string date_text(const FullDate& d) {
   return format_text("%4.4d-%2.2d-%2.2d", d.year, d.month, d.day);
 }
 
@@ -88,7 +88,7 @@ struct CsvImport::State {
 
   enum class Place { kStored, kOutside, kFuture };
   // Where a row's date lies in the trading year; its trading day when inside.
-  Place place(const QuoteDate& d, int& day) const {
+  Place place(const FullDate& d, int& day) const {
     if (d > system_date) return Place::kFuture;
     // Two-digit years repeat every century: only the years next to the
     // current one can be placed.
@@ -132,8 +132,8 @@ struct CsvImport::State {
   SilentReportSink quiet;
   ImportReport quiet_report;
   UpdateSettings settings;
-  QuoteDate system_date;
-  QuoteDate oldest;                 // the date of the ring's oldest slot
+  FullDate system_date;
+  FullDate oldest;                 // the date of the ring's oldest slot
   int trading_full_year = 0;
   std::vector<QuoteTable> tables;   // by stock number
   std::unordered_map<std::string, int> known;

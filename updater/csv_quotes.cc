@@ -54,14 +54,6 @@ bool number(std::string_view s, size_t at, size_t width, int& out) {
   return true;
 }
 
-bool real_day(const QuoteDate& d) {
-  static constexpr int kDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.year < 1000 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  if (d.day > kDays[d.month - 1]) return false;
-  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
-  return !(d.month == 2 && d.day == 29 && !leap);
-}
-
 std::string quoted(std::string_view s) {
   std::string out = "'";
   for (char c : s.substr(0, 40)) out.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
@@ -89,7 +81,7 @@ bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
     else if (key == "volume" || key == "vol") column = &c.volume;
     if (column && *column < 0) *column = i;
   }
-  QuoteDate ignored;
+  FullDate ignored;
   if (c.date < 0 && n > 0 && parse_quote_date(fields[0], ignored)) {
     problem = "no header line: the first line holds data, not the names of the columns";
     return false;
@@ -158,7 +150,7 @@ int split_csv_fields(std::string_view line, char separator, std::string_view* fi
   return count;
 }
 
-bool parse_quote_date(std::string_view s, QuoteDate& date) {
+bool parse_quote_date(std::string_view s, FullDate& date) {
   // A time of day after the date is not looked at.
   for (size_t i = 0; i < s.size(); ++i) {
     if (s[i] == ' ' || s[i] == 'T') {
@@ -166,7 +158,7 @@ bool parse_quote_date(std::string_view s, QuoteDate& date) {
       break;
     }
   }
-  QuoteDate d;
+  FullDate d;
   bool ok = false;
   if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
     ok = number(s, 0, 4, d.year) && number(s, 5, 2, d.month) && number(s, 8, 2, d.day);
@@ -175,7 +167,7 @@ bool parse_quote_date(std::string_view s, QuoteDate& date) {
   } else if (s.size() == 10 && s[2] == '/' && s[5] == '/') {
     ok = number(s, 0, 2, d.month) && number(s, 3, 2, d.day) && number(s, 6, 4, d.year);
   }
-  if (!ok || !real_day(d)) return false;
+  if (!ok || !is_real_day(d)) return false;
   date = d;
   return true;
 }
@@ -229,7 +221,7 @@ bool parse_shares(std::string_view s, int64_t& shares) {
 }
 
 bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::string& problem,
-                  const QuoteDate* oldest) {
+                  const FullDate* oldest) {
   // Most files need their first few fields only: a small array then.
   constexpr int kFew = 8;
   const int needed = c.needed();

@@ -14,10 +14,11 @@
 // allocates per row.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/market/calendar.h"
 
 namespace zeb {
 
@@ -57,16 +58,8 @@ class CsvLines {
 // in `fields`: all of the line's when it has fewer than `max`.
 int split_csv_fields(std::string_view line, char separator, std::string_view* fields, int max);
 
-// A calendar date with its full year.
-struct QuoteDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  friend auto operator<=>(const QuoteDate&, const QuoteDate&) = default;
-};
-
 // A real day (years 1000..9999) in one of the three forms.
-bool parse_quote_date(std::string_view text, QuoteDate& date);
+bool parse_quote_date(std::string_view text, FullDate& date);
 // A non-negative number with an optional decimal point, in hundredths
 // (digits past the second decimal are dropped): "12.5" is 1250.
 bool parse_cents(std::string_view text, int64_t& cents);
@@ -76,7 +69,7 @@ bool parse_shares(std::string_view text, int64_t& shares);
 
 // One row's quote.
 struct CsvRow {
-  QuoteDate date;
+  FullDate date;
   int64_t cents = 0;
   int64_t shares = 0;
   std::string_view symbol;   // empty without a Symbol column
@@ -88,6 +81,6 @@ struct CsvRow {
 // before `oldest` (when given) is read no further than its date: years of
 // history before the days that can be stored cost little.
 bool read_csv_row(std::string_view line, const CsvColumns& columns, CsvRow& row,
-                  std::string& problem, const QuoteDate* oldest = nullptr);
+                  std::string& problem, const FullDate* oldest = nullptr);
 
 }  // namespace zeb

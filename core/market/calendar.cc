@@ -203,4 +203,12 @@ bool map_trading_date(int month, int day, int year, const CalendarState& cal, Tr
   return true;
 }
 
+bool is_real_day(const FullDate& d) {
+  static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (d.year < 1000 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1) return false;
+  if (d.day > kMonthDays[d.month - 1]) return false;
+  const bool leap = (d.year % 4 == 0 && d.year % 100 != 0) || d.year % 400 == 0;
+  return !(d.month == 2 && d.day == 29 && !leap);
+}
+
 }  // namespace zeb

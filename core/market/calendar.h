@@ -5,6 +5,8 @@
 // CalendarState (core/run_state.h), carried by the parameter file.
 #pragma once
 
+#include <compare>
+
 #include "core/files/run_state.h"
 #include "core/market/read_layout.h"
 #include "core/market/stock_record.h"
@@ -26,6 +28,18 @@ int full_year(int two_digit_year);
 
 // Leap year as the calendar counts it: divisible by 4, no century rule.
 inline bool is_leap_year(int full) { return full % 4 == 0; }
+
+// A calendar date with its full year, as users and CSV files write it.
+struct FullDate {
+  int year = 0;
+  int month = 1;
+  int day = 1;
+  friend auto operator<=>(const FullDate&, const FullDate&) = default;
+};
+
+// Whether a date names a real day of the Gregorian calendar (month 1..12,
+// a day within the month, February 29 only in a leap year; years 1000..9999).
+bool is_real_day(const FullDate& date);
 
 // The day of January (1..7) of the first Monday of a full year.
 int first_monday(int full);

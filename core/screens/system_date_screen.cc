@@ -85,10 +85,8 @@ bool parse_full_date(std::string_view text, FullDate& date) {
   };
   FullDate d;
   if (!number(0, 4, d.year) || !number(5, 2, d.month) || !number(8, 2, d.day)) return false;
-  if (d.year < 1940 || d.year > 2039 || d.month < 1 || d.month > 12 || d.day < 1) return false;
-  static constexpr int kMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (d.day > kMonthDays[d.month - 1]) return false;
-  if (d.month == 2 && d.day == 29 && !is_leap_year(d.year)) return false;
+  // 1940..2039: the years the two-digit calendar can show.
+  if (d.year < 1940 || d.year > 2039 || !is_real_day(d)) return false;
   date = d;
   return true;
 }

@@ -46,14 +46,6 @@ std::string system_date_text(const CalendarState& calendar);
 // marks the parameter file changed and returns the new current day.
 int step_system_date(CalendarState& calendar, Parameters& params, int delta);
 
-// A calendar date with its full year, as a user types it (YYYY-MM-DD).
-struct FullDate {
-  int year = 0;    // 1940..2039: the years the two-digit calendar can show
-  int month = 1;
-  int day = 1;
-  friend auto operator<=>(const FullDate&, const FullDate&) = default;
-};
-
 // Reads YYYY-MM-DD (a real day of a year 1940..2039); false otherwise.
 bool parse_full_date(std::string_view text, FullDate& date);
 
