@@ -184,7 +184,7 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
     if (!have_header) problem = "no header line: the file holds no lines";
     st.problem(name, have_header ? number : 0, problem);
     // Every line of the file is left out: the first one too when it held data.
-    const bool first_is_data = problem.rfind("no header line", 0) == 0 && have_header;
+    const bool first_is_data = have_header && columns.line_holds_data;
     counts.rows = counts.skipped = first_is_data ? 1 : 0;
     while (lines.next(line, number))
       if (!blank_line(line)) ++counts.rows, ++counts.skipped;

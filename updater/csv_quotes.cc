@@ -83,6 +83,7 @@ bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
   }
   FullDate ignored;
   if (c.date < 0 && n > 0 && parse_quote_date(fields[0], ignored)) {
+    columns.line_holds_data = true;
     problem = "no header line: the first line holds data, not the names of the columns";
     return false;
   }

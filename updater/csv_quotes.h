@@ -29,12 +29,14 @@ struct CsvColumns {
   int symbol = -1;   // none: the symbol comes from the file name
   int close = -1;    // Close, or Adj Close for the adjusted closes
   int volume = -1;   // none: every volume is 0
+  bool line_holds_data = false;  // the line read as a header was a row of quotes
   // The fields a row must have.
   int needed() const;
 };
 
 // Reads the header line. False with `problem` set when the line holds data
-// rather than names, or names no Date or no Close (Adj Close) column.
+// rather than names (line_holds_data set), or names no Date or no Close
+// (Adj Close) column.
 bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
                      std::string& problem);
 
