@@ -12,13 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/base/atomic_file.h"
 #include "core/base/dos_text.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_state.h"
 #include "core/files/start_list.h"
 #include "core/market/own_stock_file.h"
-#include "core/market/stock_cache.h"
 #include "core/market/stock_cache_startup.h"
 
 namespace {
@@ -132,9 +130,13 @@ int main(int argc, char** argv) {
   const fs::path sample = argv[1], root = argv[2];
   const int stocks = argc == 4 ? std::atoi(argv[3]) : kMaxStocks;
   if (stocks < 1 || stocks > kMaxStocks) return fail("STOCKS is 1 to 1040");
+  // Nothing is made under ROOT unless SAMPLE is the sample installation.
+  if (!fs::is_regular_file(sample / "ZEB2" / "START.ZEB"))
+    return fail("SAMPLE is not the sample installation (no ZEB2/START.ZEB in it)");
   std::error_code ec;
   fs::create_directories(root / "ZEB2" / "DATA", ec);
-  fs::create_directories(root / "PCPLUS", ec);
+  if (!ec) fs::create_directories(root / "PCPLUS", ec);
+  if (ec) return fail("cannot make the installation's folders: " + ec.message());
   for (const char* name : {"TABLE.ZEB", "PARMS.ZEB", "C01.ZEB", "C02.ZEB", "C03.ZEB"}) {
     fs::copy_file(sample / "ZEB2" / name, root / "ZEB2" / name, fs::copy_options::overwrite_existing, ec);
     if (ec) return fail("cannot copy " + std::string(name) + ": " + ec.message());
