@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdio>
 
+#include "analyzer/engine/price_history.h"
+
 namespace zeb {
 
 namespace {
@@ -95,7 +97,7 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
 
   Status written = cache.get_stock(core, 0);
   if (written) written = cache.write_current(core);
-  if (!written) core.log.printf("\nWrite failed for file INDEX.DAT");
+  if (!written) core.log.write(write_failed_log_text("INDEX.DAT"));
   return StartupFailure::none();
 }
 

@@ -21,10 +21,11 @@ bool set_graphics(const std::string& value, AnalyzerOptions& options, std::strin
 
 bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerOptions& options,
                             std::string& error) {
+  bool stock_given = false;
   const std::vector<ValueOption> own = {
       {"--graphics", [&](const std::string& v, std::string& e) { return set_graphics(v, options, e); }},
       text_option("--export", options.export_table, &options.has_export),
-      text_option("--stock", options.export_stock),
+      text_option("--stock", options.export_stock, &stock_given),
       text_option("--graph", options.graph_table, &options.has_graph),
       text_option("--png", options.graph_png),
       text_option("--time-scale", options.time_scale),
@@ -37,6 +38,20 @@ bool parse_analyzer_options(const std::vector<std::string_view>& args, AnalyzerO
   }
   if (options.has_graph && options.has_export) {
     error = "options --graph and --export do not go together";
+    return false;
+  }
+  // An option of a headless run given without that run would be dropped.
+  const std::pair<const char*, bool> graph_only[] = {{"--png", !options.graph_png.empty()},
+                                                     {"--time-scale", !options.time_scale.empty()},
+                                                     {"--display-type", !options.display_type.empty()}};
+  for (const auto& [name, given] : graph_only) {
+    if (given && !options.has_graph) {
+      error = std::string("option ") + name + " goes with --graph";
+      return false;
+    }
+  }
+  if (stock_given && !options.has_export && !options.has_graph) {
+    error = "option --stock goes with --export or --graph";
     return false;
   }
   return true;

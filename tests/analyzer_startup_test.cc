@@ -387,6 +387,13 @@ TEST(AnalyzerOptionsTest, Parsing) {
       {{"--bogus"}, false, "", "", "auto"},
       {{"--graphics=vga"}, false, "", "", "auto"},
       {{"a", "b"}, false, "a", "", "auto"},
+      // Options of a headless run without that run.
+      {{"--png", "/tmp/g.png"}, false, "", "", "auto"},
+      {{"--time-scale", "2"}, false, "", "", "auto"},
+      {{"--display-type=9"}, false, "", "", "auto"},
+      {{"--stock", "IBM"}, false, "", "", "auto"},
+      {{"--graph", "1", "--png", "/tmp/g.png", "--stock", "IBM", "--time-scale", "2"}, true, "", "", "auto"},
+      {{"--export", "1", "--stock", "IBM"}, true, "", "", "auto"},
   };
   for (const Case& c : cases) {
     AnalyzerOptions o;

@@ -434,10 +434,6 @@ const ParamWindowInfo& param_window_info(ParamWindow w) {
   return i < std::size(kWindows) ? kWindows[i] : kWindows[0];
 }
 
-std::string_view value_window_title(int number) {
-  return kValueTitles[std::clamp(number, 0, 13)];
-}
-
 const SelectionList& selection_list(int number) { return kLists[std::clamp(number, 0, 8)]; }
 const SelectionList& half_list() { return kHalfList; }
 

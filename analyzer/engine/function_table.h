@@ -210,8 +210,6 @@ void param_store(const ParamWindowInfo& w, Column& column, int v);
 // differ by one blank).
 std::string param_value_line(const ParamWindowInfo& w, int v, bool moved);
 std::string param_limits_line(const ParamWindowInfo& w, const ParamLimits& limits);
-// Title of a value window by its title number 0..13.
-std::string_view value_window_title(int number);
 
 // The editor's selection lists 0..8 (0 the function names 1..42, 1 the band
 // list) and the half list that list 1 shows second.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analyzer/engine/price_history.h"
 #include "core/market/cache_stock_records.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
@@ -212,7 +213,9 @@ void GraphDisplay::print() {
   if (services_ && services_->print_picture) {
     services_->print_picture(frame);
   } else {
-    gfx::write_png(graph::print_png_path(run_.core, path), frame);
+    const std::filesystem::path picture = graph::print_png_path(run_.core, path);
+    if (!gfx::write_png(picture, frame) && run_.core.log.on())
+      run_.core.log.write(write_failed_log_text(picture.string()));
   }
 }
 
