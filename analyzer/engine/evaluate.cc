@@ -11,17 +11,10 @@ namespace zeb {
 DaySeries day_series(const StockRecord& record, int current_day) {
   DaySeries d;
   const int cd = ((current_day % kDays) + kDays) % kDays;
-  // The record's two day arrays, read straight from its little-endian
-  // bytes: this runs for every stock of every market-wide walk.
-  const uint8_t* dollars = record.bytes().data() + StockRecord::kDollarsOffset;
-  const uint8_t* fields = record.bytes().data() + StockRecord::kVolumeOffset;
   int s = slot_of_day(0, cd);
   for (int k = 0; k < kDays; ++k, s = s == kDays - 1 ? 0 : s + 1) {
-    const uint8_t* a = dollars + 2 * s;
-    const uint8_t* f = fields + 4 * s;
-    const int16_t whole = static_cast<int16_t>(a[0] | a[1] << 8);
-    const int32_t field = static_cast<int32_t>(uint32_t{f[0]} | uint32_t{f[1]} << 8 |
-                                               uint32_t{f[2]} << 16 | uint32_t{f[3]} << 24);
+    const int16_t whole = record.dollars(s);
+    const int32_t field = record.volume_field(s);
     d.dollars[k] = whole;
     d.field[k] = field;
     d.price[k] = 100 * whole + field % 100;
