@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/base/text_format.h"
-#include "core/market/own_stock_file.h"
+#include "core/market/stock_cache_files.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/key_hook.h"
 
@@ -112,9 +112,9 @@ void show_message(ui::Kit& kit, Session& s, const std::string& title, const std:
   run_over_screen(kit, *w, s, ScreenKind::kForm, false);
 }
 
+// The file a failed write names: its DOS name, or the symbol that was refused one.
 std::string stock_file_name(const Session& s, int number, const StockRecord& record) {
-  if (number == 0) return "INDEX.DAT";
-  std::string name = own_stock_file_name(s.core.files[SystemFile::kDataDirectory], record.symbol_trimmed());
+  const std::string name = written_stock_file_name(s.core, number, record);
   return name.empty() ? record.symbol_trimmed() : name;
 }
 

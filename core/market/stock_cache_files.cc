@@ -354,9 +354,7 @@ class InstallationStockFiles final : public StockFiles {
 
   // Where stock `number`'s own stock file is written; a refused symbol is logged.
   Status save_path(CoreState& core, int number, const StockRecord& record, std::filesystem::path& path) {
-    std::string name = number == 0 ? std::string("INDEX.DAT")
-                                   : own_stock_file_name(core.files[SystemFile::kDataDirectory],
-                                                         record.symbol_trimmed());
+    const std::string name = written_stock_file_name(core, number, record);
     if (name.empty()) {
       core.log.printf("\nRefused stock symbol %s", record.symbol_trimmed().c_str());
       return Status::invalid_argument("refused symbol " + record.symbol_trimmed());
@@ -378,6 +376,11 @@ class InstallationStockFiles final : public StockFiles {
 
 std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep) {
   return std::make_unique<InstallationStockFiles>(keep);
+}
+
+std::string written_stock_file_name(const CoreState& core, int number, const StockRecord& record) {
+  if (number == 0) return "INDEX.DAT";
+  return own_stock_file_name(core.files[SystemFile::kDataDirectory], record.symbol_trimmed());
 }
 
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record) {

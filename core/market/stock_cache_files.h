@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/files/run_state.h"
@@ -21,6 +22,11 @@ namespace zeb {
 enum class KeepReads { kWhileUnchanged, kReadEveryTime };
 
 std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep = KeepReads::kWhileUnchanged);
+
+// The DOS name of the own stock file that stock `number` (0: the index
+// average, "INDEX.DAT") with this record is written to; empty for a symbol
+// that would name a file outside the data directory.
+std::string written_stock_file_name(const CoreState& core, int number, const StockRecord& record);
 
 // Reads an own stock file named by a DOS path or a host path as typed into
 // a record prepared for its symbol (tools that look at one file).
