@@ -58,21 +58,30 @@ int resolve_export_stock(std::string_view argument, StockRecords& stocks) {
   return -1;
 }
 
-int export_table_csv(ExportInput& in, std::string_view table_argument,
-                     std::string_view stock_argument, std::string& csv, std::string& error) {
-  int table = 0;
-  if (!parse_whole_number(table_argument, table) || table < 1 || table > in.tables.max_tables) {
+bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument,
+                           int max_tables, StockRecords& stocks, int& table, int& stock,
+                           std::string& error) {
+  if (!parse_whole_number(table_argument, table) || table < 1 || table > max_tables) {
     error = "no table " + std::string(table_argument) + " (tables are numbered 1 to " +
-            std::to_string(in.tables.max_tables) + ")";
-    return kExportBadArgument;
+            std::to_string(max_tables) + ")";
+    return false;
   }
   --table;
-  const int stock = resolve_export_stock(stock_argument, in.stocks);
+  stock = resolve_export_stock(stock_argument, stocks);
   if (stock < 0) {
     error = "no stock " + std::string(stock_argument) + " (a stock number 0 to " +
-            std::to_string(in.stocks.count()) + " or a symbol)";
-    return kExportBadArgument;
+            std::to_string(stocks.count()) + " or a symbol)";
+    return false;
   }
+  return true;
+}
+
+int export_table_csv(ExportInput& in, std::string_view table_argument,
+                     std::string_view stock_argument, std::string& csv, std::string& error) {
+  int table = 0, stock = 0;
+  if (!resolve_export_target(table_argument, stock_argument, in.tables.max_tables, in.stocks, table, stock,
+                             error))
+    return kExportBadArgument;
 
   const AnalysisTables& t = in.tables;
   const int shown = t.shown_columns(table);

@@ -39,6 +39,12 @@ struct ExportInput {
 // Returns -1 when it names no stock.
 int resolve_export_stock(std::string_view argument, StockRecords& stocks);
 
+// The table (0-based) and stock that a headless run's arguments name; false
+// with `error` saying why when either names none.
+bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument,
+                           int max_tables, StockRecords& stocks, int& table, int& stock,
+                           std::string& error);
+
 // Evaluates table `table` (1-based) for `stock_argument` and appends the CSV
 // to `csv`. Returns kExportOk, or kExportBadArgument with `error` set.
 int export_table_csv(ExportInput& input, std::string_view table_argument,

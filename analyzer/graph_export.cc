@@ -13,8 +13,6 @@
 namespace zeb {
 namespace {
 
-bool known_display_type(int t) { return t == 1 || t == 6 || t == 8 || t == 9 || t == 10 || t == 11; }
-
 int fail(std::FILE* err, int status, const std::string& message) {
   std::fprintf(err, "analyzer: %s\n", message.c_str());
   return status;
@@ -32,16 +30,10 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
   if (!run_headless_startup(s, err)) return kExportStartupFailed;
 
   CacheStockRecords stocks(s.core, s.cache);
-  int table = 0;
-  if (!parse_whole_number(r.table, table) || table < 1 || table > s.tables.max_tables)
-    return fail(err, kExportBadArgument,
-                "no table " + r.table + " (tables are numbered 1 to " +
-                    std::to_string(s.tables.max_tables) + ")");
-  const int stock = resolve_export_stock(r.stock, stocks);
-  if (stock < 0)
-    return fail(err, kExportBadArgument,
-                "no stock " + r.stock + " (a stock number 0 to " + std::to_string(stocks.count()) +
-                    " or a symbol)");
+  int table = 0, stock = 0;
+  std::string problem;
+  if (!resolve_export_target(r.table, r.stock, s.tables.max_tables, stocks, table, stock, problem))
+    return fail(err, kExportBadArgument, problem);
 
   if (display_type >= 0) s.core.run.display_type = display_type;
   if (time_scale >= 0) s.core.params.graph_time_scale = time_scale;
@@ -52,7 +44,7 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
   if (gfx::set_graph_mode(s.graphics, display.mode) != gfx::Result::kOk)
     return fail(err, kExportStartupFailed, "the graphics mode of the display type cannot be set");
 
-  s.tables.current = table - 1;
+  s.tables.current = table;
   s.cache.current_stock = stock;
   GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};

@@ -13,4 +13,6 @@ DisplayInfo display_info(int display_type) {
   }
 }
 
+bool known_display_type(int t) { return t == 1 || t == 6 || t == 8 || t == 9 || t == 10 || t == 11; }
+
 }  // namespace zeb

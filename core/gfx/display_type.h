@@ -16,4 +16,7 @@ struct DisplayInfo {
 // The display type's entry; an unknown type gets VGA's.
 DisplayInfo display_info(int display_type);
 
+// Whether a start list may name the type: 1, 6, 8, 9, 10 or 11.
+bool known_display_type(int display_type);
+
 }  // namespace zeb
