@@ -41,7 +41,8 @@ std::string master_file_problem(std::string_view bytes) {
   const size_t longest = kMasterRecordSize * (count + 1);
   if (bytes.size() < shortest || bytes.size() > longest) {
     return "its size (" + std::to_string(bytes.size()) + " bytes) does not fit its record count " +
-           std::to_string(count) + " (" + std::to_string(longest) + " bytes)";
+           std::to_string(count) + " (" + std::to_string(shortest) + " to " + std::to_string(longest) +
+           " bytes)";
   }
   for (size_t k = 1; k <= count; ++k) {
     const size_t start = kMasterRecordSize * k;
