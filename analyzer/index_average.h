@@ -1,6 +1,6 @@
 // Start-up of the index average (stock 0): reading the index record and
 // recomputing it from all stocks when the current trading day has moved.
-// The slot and block allocation before it lives in core/stock_cache_startup.h.
+// The slot and block allocation before it lives in core/market/stock_cache_startup.h.
 #pragma once
 
 #include <cstdint>

@@ -94,7 +94,7 @@ TEST_P(ScaleOptionTest, TwoPriceColumnsInOneBand) {
   f.fill_slot(0, {1000, 2000});
   f.fill_slot(1, {1500, 2500});
   f.fill_slot(2, {});
-  f.tables.table(0).bytes[28] = GetParam().option;
+  f.tables.table(0).set_scale_option(GetParam().option);
   const std::vector<ValueRange> r = column_ranges(f.tables, 0, f.result);
   EXPECT_EQ(r[0].low, GetParam().first.low);
   EXPECT_EQ(r[0].high, GetParam().first.high);
@@ -115,13 +115,13 @@ TEST(GraphLayoutTest, OptionOneLeavesRangesApartThatDoNotOverlap) {
   f.fill_slot(0, {1000, 2000});
   f.fill_slot(1, {3000, 4000});
   f.fill_slot(2, {0, 9000});
-  f.tables.table(0).bytes[28] = '1';
+  f.tables.table(0).set_scale_option('1');
   std::vector<ValueRange> r = column_ranges(f.tables, 0, f.result);
   EXPECT_EQ(r[0].low, 1000);
   EXPECT_EQ(r[0].high, 2000);
   EXPECT_EQ(r[1].low, 3000);
   EXPECT_EQ(r[2].high, 9000);
-  f.tables.table(0).bytes[28] = '2';
+  f.tables.table(0).set_scale_option('2');
   r = column_ranges(f.tables, 0, f.result);
   EXPECT_EQ(r[0].high, 4000);
   EXPECT_EQ(r[1].low, 1000);
@@ -134,7 +134,7 @@ TEST(GraphLayoutTest, PercentFunctionsAreScaledZeroToHundred) {
   f.set(1, {20, 0, 1502});
   f.fill_slot(0, {4000, 6000});
   f.fill_slot(1, {ND});          // no data: widens nothing
-  f.tables.table(0).bytes[28] = '2';
+  f.tables.table(0).set_scale_option('2');
   const std::vector<ValueRange> r = column_ranges(f.tables, 0, f.result);
   EXPECT_EQ(r[0].low, 0);
   EXPECT_EQ(r[0].high, 10000);

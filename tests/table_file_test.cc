@@ -39,8 +39,8 @@ TEST(AnalysisTables, ClearedTablesAreSpareWithScaleAll) {
 TEST(TableFile, RoundTripKeepsRecordsNamesAndWords) {
   AnalysisTables t(10, 12);
   t.table(0).set_name("PRICE AND VOLUME");
-  t.table(0).bytes[28] = '1';
-  t.table(0).bytes[29] = '7';
+  t.table(0).set_scale_option('1');
+  t.table(0).set_sort_setting('7');
   define(t, 0, 0, {20, 610, 418, 0, 0, 2, 250, 260}, "PRICE");
   define(t, 0, 1, {21, 0, 1, 5, 9999, 0, 260, 260, 150, 9999, 0, 77, 1}, "VOLUME OF STOCK 4");
   define(t, 0, 11, {40, 0, 0, 0, 99, 7, 1, 300}, "LAST COLUMN");

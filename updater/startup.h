@@ -78,7 +78,8 @@ struct UpdaterSession : ProgramState {
 };
 
 // What the start-up needs from outside: the stock files behind the cache
-// and, for tests and trials, the expanded-memory pool.
+// (the updater writes own stock files without their "C" line) and the
+// dialog that asks before the colour file is saved.
 struct UpdaterEnvironment {
   std::shared_ptr<StockFiles> stock_files;
   SaveDialogScreen save_dialog;    // empty: the colour file is saved without asking

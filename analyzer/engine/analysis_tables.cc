@@ -28,8 +28,8 @@ AnalysisTables::AnalysisTables(int t, int c)
 void AnalysisTables::clear() {
   TableRecord spare;
   spare.set_name(kSpareTableName);
-  spare.bytes[28] = '2';
-  spare.bytes[29] = '0';
+  spare.set_scale_option('2');
+  spare.set_sort_setting('0');
   spare.bytes[30] = '0';
   spare.bytes[31] = '0';
   ColumnName blank;

@@ -26,6 +26,18 @@ enum ColumnWord : int {
   kWordReserved = 8,  // words 8..12: kept and stored, never set by the program
 };
 
+// A column's graph word unpacked: colour x 100 + half x 16 + band. The
+// parts are plain arithmetic on the stored word; the graph display clamps
+// them to what it can draw.
+struct GraphWord {
+  int colour = 0;
+  int half = 0;
+  int band = 0;
+
+  static constexpr GraphWord unpack(int word) { return {word / 100, word % 100 / 16, word % 100 % 16}; }
+  constexpr int16_t pack() const { return static_cast<int16_t>(colour * 100 + half * 16 + band); }
+};
+
 // One column record: 13 signed 16-bit words.
 struct Column {
   std::array<int16_t, kColumnWords> words{};
@@ -34,21 +46,23 @@ struct Column {
   int word(int i) const { return words[i]; }
   int average_kind() const { return words[kWordAverage] / 300; }
   int average_time() const { return words[kWordAverage] % 300; }
-  int graph_colour() const { return words[kWordGraph] / 100; }
-  int graph_half() const { return words[kWordGraph] % 100 / 16; }
-  int graph_band() const { return words[kWordGraph] % 100 % 16; }
+  GraphWord graph() const { return GraphWord::unpack(words[kWordGraph]); }
+  void set_graph(GraphWord g) { words[kWordGraph] = g.pack(); }
   friend bool operator==(const Column&, const Column&) = default;
 };
 
 // Table record: 27-character name, terminator, scale option, sort setting
 // and two reserved characters, 32 bytes as stored.
 struct TableRecord {
+  static constexpr size_t kScaleByte = 28, kSortByte = 29;
   std::array<char, 32> bytes{};
 
   std::string name() const { return std::string(bytes.data(), kNameLength); }
   void set_name(std::string_view s);
-  char scale_option() const { return bytes[28]; }
-  char sort_setting() const { return bytes[29]; }
+  char scale_option() const { return bytes[kScaleByte]; }
+  char sort_setting() const { return bytes[kSortByte]; }
+  void set_scale_option(char c) { bytes[kScaleByte] = c; }
+  void set_sort_setting(char c) { bytes[kSortByte] = c; }
   friend bool operator==(const TableRecord&, const TableRecord&) = default;
 };
 

@@ -19,8 +19,8 @@ struct Builder {
     ++table;
     column = 0;
     t.table(table).set_name(name);
-    t.table(table).bytes[28] = scale;
-    t.table(table).bytes[29] = sort;
+    t.table(table).set_scale_option(scale);
+    t.table(table).set_sort_setting(sort);
   }
   // Words 0..7 of the next column.
   void add(const char* name, std::initializer_list<int> words) {

@@ -18,8 +18,6 @@ constexpr int kButtonRows[4] = {7, 11, 15, 19};
 constexpr int kTitleBoxStyle = 3;
 constexpr int kListFrameStyle = 3;
 constexpr int kHeaderBoxStyle = 1;
-constexpr uint8_t kJoinLeft = 199;  // double vertical with a single line to the right
-constexpr uint8_t kJoinRight = 182;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_vie
   window.print(2, 23, heading, s.screen.attributes.title);
   return window.add_list({.row = 3, .col = 22, .width = 42, .rows = 16, .items = std::move(lines),
                           .bound = selection, .help_key = help_key, .group_start = true, .framed = true,
-                          .frame_style = kListFrameStyle, .top_left = kJoinLeft, .top_right = kJoinRight,
+                          .frame_style = kListFrameStyle, .top_left = kJunctionLeft, .top_right = kJunctionRight,
                           .on_pick = [](ui::ListBox& list) { list.commit(); }});
 }
 

@@ -247,22 +247,23 @@ class Editor {
   void average_time() { value_window(ParamWindow::kMovingAverageTime); }
 
   void graph_type() {
-    const int gw = word(kWordGraph);
-    const int colour = gw / 100, half = gw % 100 / 16;
-    const int item = pick(selection_list(1), std::clamp(gw % 100 % 16 + 1, 1, 16));
-    word(kWordGraph) = static_cast<int16_t>(colour * 100 + half * 16 + (item - 1));
+    GraphWord g = GraphWord::unpack(word(kWordGraph));
+    const int item = pick(selection_list(1), std::clamp(g.band + 1, 1, 16));
+    g.band = item - 1;
+    word(kWordGraph) = g.pack();
     if (item == 1) return;
-    const int h = pick(half_list(), std::clamp(half + 1, 1, 3));
-    word(kWordGraph) = static_cast<int16_t>(colour * 100 + (h - 1) * 16 + (item - 1));
+    g.half = pick(half_list(), std::clamp(g.half + 1, 1, 3)) - 1;
+    word(kWordGraph) = g.pack();
   }
 
   void graph_colour() { value_window(ParamWindow::kColour); }
 
   void graph_scale() {
-    char& scale = s_.tables.table(table()).bytes[28];
+    TableRecord& record = s_.tables.table(table());
+    const char scale = record.scale_option();
     const int start = scale < '0' ? 1 : std::min(scale - '0' + 1, 3);
     const int item = pick(selection_list(3), start);
-    scale = static_cast<char>('0' + item - 1);
+    record.set_scale_option(static_cast<char>('0' + item - 1));
   }
 
   void other() {

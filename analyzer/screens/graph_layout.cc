@@ -79,10 +79,10 @@ GraphPlace graph_place(const Column& column) {
   GraphPlace g;
   const int word = column.word(kWordGraph);
   if (word < 0) return g;
-  g.band = word % 100 % 16;
-  g.half = word % 100 / 16;
-  if (g.half > 2) g.half = 0;
-  g.colour = std::min(word / 100, 15);
+  const GraphWord parts = GraphWord::unpack(word);
+  g.band = parts.band;
+  g.half = parts.half > 2 ? 0 : parts.half;
+  g.colour = std::min(parts.colour, 15);
   return g;
 }
 

@@ -53,8 +53,7 @@ DriverFamily family_of(Driver driver);
 using zeb::ega_colour_rgb;
 
 // The colours of the 16 palette entries as a fresh EGA palette holds them.
-inline constexpr std::array<uint8_t, 16> kDefaultPalette = {0,  1,  2,  3,  4,  5,  20, 7,
-                                                            56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<uint8_t, 16> kDefaultPalette = zeb::kDefaultEgaPalette;
 
 // Pixels as colour indexes 0..15, and the palette that maps each index to
 // one of the 64 EGA colours.

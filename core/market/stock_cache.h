@@ -160,7 +160,6 @@ class StockCache {
   const StockRecord& index_record() const { return slots_[0]; }
   // The symbol looked up, prepared or just fetched, without its blank padding.
   const std::string& symbol_buffer() const { return symbol_buffer_; }
-  void set_symbol_buffer(std::string_view s) { symbol_buffer_ = std::string(s.substr(0, 7)); }
 
   int size() const { return size_; }                    // S
   int stock_count() const { return stock_count_; }      // N

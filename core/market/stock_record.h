@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/text_format.h"
+
 namespace zeb {
 
 inline constexpr int kTradingDays = 260;   // slots of a trading year
@@ -100,11 +102,7 @@ class StockRecord {
   std::array<uint8_t, kSize> bytes_;
 };
 
-inline std::string StockRecord::symbol_trimmed() const {
-  std::string s = symbol();
-  size_t end = s.find_first_of(std::string_view(" \0", 2));
-  return end == std::string::npos ? s : s.substr(0, end);
-}
+inline std::string StockRecord::symbol_trimmed() const { return std::string(before_blank(symbol())); }
 
 inline void StockRecord::set_field(size_t off, size_t len, std::string_view s) {
   for (size_t i = 0; i < len; ++i)

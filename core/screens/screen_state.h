@@ -46,7 +46,6 @@ inline constexpr int kStepShiftTab = 10;
 
 struct TextAttributes {
   uint8_t header = 110;
-  uint8_t fourth = 76;
   uint8_t label = 31;
   uint8_t title = 15;
 };
@@ -60,8 +59,8 @@ struct ScreenState {
   bool colour_screen_open = false;  // F5 does not open a second colour screen
   TextAttributes attributes;
 
-  // Monochrome screens show all four attributes as 7.
-  void set_monochrome() { attributes = {7, 7, 7, 7}; }
+  // Monochrome screens show every attribute as 7.
+  void set_monochrome() { attributes = {7, 7, 7}; }
 };
 
 // Whether the text screens use the monochrome attributes: when the start

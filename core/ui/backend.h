@@ -103,8 +103,6 @@ class MemoryBackend : public Backend {
   const CursorState& cursor() const { return cursor_; }
   bool monochrome() const { return monochrome_; }
   const std::array<int, 16>& palette() const { return palette_; }
-  // Milliseconds of pause asked for so far (nothing actually waits).
-  long paused_ms() const { return paused_ms_; }
 
  private:
   std::deque<Event> script_;
@@ -114,7 +112,6 @@ class MemoryBackend : public Backend {
   bool monochrome_ = false;
   bool suspended_ = false;
   std::array<int, 16> palette_{};
-  long paused_ms_ = 0;
 };
 
 }  // namespace zeb::ui

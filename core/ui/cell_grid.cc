@@ -23,14 +23,6 @@ void CellGrid::put(int row, int col, std::string_view text, uint8_t attr) {
   }
 }
 
-void CellGrid::put_chars(int row, int col, std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    int c = col + static_cast<int>(i);
-    if (!contains(row, c)) continue;
-    cells_[static_cast<size_t>(row) * cols_ + c].ch = static_cast<uint8_t>(text[i]);
-  }
-}
-
 void CellGrid::fill(int top, int left, int bottom, int right, Cell cell) {
   top = std::max(top, 0);
   left = std::max(left, 0);

@@ -33,8 +33,6 @@ class CellGrid {
 
   // Writes `text` from (row, col) in `attr`, clipped at the grid's edges.
   void put(int row, int col, std::string_view text, uint8_t attr);
-  // Writes `text` without changing the attributes already there.
-  void put_chars(int row, int col, std::string_view text);
   void fill(int top, int left, int bottom, int right, Cell cell);
   void fill(Cell cell) { fill(0, 0, rows_ - 1, cols_ - 1, cell); }
   // Copies the `height` x `width` block at (src_row, src_col) of `src` to

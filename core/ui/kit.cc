@@ -11,9 +11,6 @@
 namespace zeb::ui {
 namespace {
 
-// The kit whose terminal a fatal error must restore.
-Kit* g_active_kit = nullptr;
-
 // A screen that waits for the user gets at most this many Esc keys in a
 // row once input has run out; past that the program cannot be ending.
 constexpr long kNoInputLimit = 10000;
@@ -41,12 +38,10 @@ WindowPlace place_of(const Window& window) {
 Kit::Kit(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)), colour_sets_(default_colour_sets(false)) {
   if (!backend_) backend_ = std::make_unique<MemoryBackend>();
-  g_active_kit = this;
 }
 
 Kit::~Kit() {
   stop();
-  if (g_active_kit == this) g_active_kit = nullptr;
 }
 
 std::unique_ptr<Kit> Kit::start(const KitOptions& options) {
@@ -293,12 +288,6 @@ const ColourSet& Kit::colour_set(int n) const {
   return colour_sets_[n];
 }
 
-void Kit::set_colour_set(int n, const ColourSet& colours) {
-  if (n < 1 || n >= kColourSetCount) return;
-  colour_sets_[n] = colours;
-  changed();
-}
-
 void Kit::suspend() { backend_->suspend(); }
 
 void Kit::resume() {
@@ -308,13 +297,6 @@ void Kit::resume() {
 
 void Kit::fatal(std::string_view message) {
   stop();
-  std::printf("\nTERMINAL ERROR: %.*s\n", static_cast<int>(message.size()), message.data());
-  std::fflush(stdout);
-  std::exit(1);
-}
-
-void fatal_error(std::string_view message) {
-  if (g_active_kit) g_active_kit->fatal(message);
   std::printf("\nTERMINAL ERROR: %.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stdout);
   std::exit(1);

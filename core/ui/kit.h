@@ -78,14 +78,12 @@ class Kit {
   std::unique_ptr<Window> create_window(const WindowSpec& spec);
 
   void set_key_hook(KeyHook hook) { hook_ = std::move(hook); }
-  void clear_key_hook() { hook_ = nullptr; }
   // A key that calls `action` on every screen (after the key hook handed it on).
   void set_hot_key(int key, std::function<void()> action);
   // Called with the signal when a stop signal (core/base/stop_signal.h) was
   // caught, between events and after pauses; it is meant to end the run.
   // Without one the kit restores the terminal and exits 128 + signal.
   void set_stop_handler(std::function<void(int signal)> handler) { stop_handler_ = std::move(handler); }
-  void clear_hot_key() { hot_key_ = 0; hot_action_ = nullptr; }
   // The help texts F4 shows, looked up by help key (empty: no help files,
   // every key shows "NO HELP FOUND"); `key` becomes the help key.
   void set_help(HelpLookup lookup, int key = kKeyF4);
@@ -118,7 +116,6 @@ class Kit {
   void set_monochrome(bool on);
   bool monochrome() const { return monochrome_; }
   const ColourSet& colour_set(int n) const;
-  void set_colour_set(int n, const ColourSet& colours);
   void load_palette(const std::array<int, 16>& registers) { backend_->load_palette(registers); }
 
   // Graphics take the terminal for a while.
@@ -159,10 +156,5 @@ class Kit {
   long last_present_ms_ = 0;
   long no_input_events_ = 0;
 };
-
-// The fatal-error exit for code that has no kit at hand: restores the
-// terminal of the running kit (if any), prints "\nTERMINAL ERROR: %s\n" and
-// exits with code 1.
-[[noreturn]] void fatal_error(std::string_view message);
 
 }  // namespace zeb::ui

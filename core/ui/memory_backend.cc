@@ -20,9 +20,7 @@ std::optional<Event> MemoryBackend::next_event(int timeout_ms) {
   return std::nullopt;
 }
 
-void MemoryBackend::pause(int ms) {
-  if (ms > 0) paused_ms_ += ms;
-}
+void MemoryBackend::pause(int) {}
 
 void MemoryBackend::push_text(std::string_view text) {
   for (char c : text) push_key(static_cast<unsigned char>(c));
