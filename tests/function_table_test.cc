@@ -2,6 +2,7 @@
 // windows (starting values, limits, result rules, lines) and the graph
 // display's treatment of each code.
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screens/function_editor_windows.h"
 
 #include <gtest/gtest.h>
 

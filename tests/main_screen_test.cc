@@ -8,6 +8,7 @@
 #include <set>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screens/function_editor_windows.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"

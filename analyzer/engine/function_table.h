@@ -1,8 +1,8 @@
 // The one table of analysis functions. For every function code it holds
 // everything a reader needs: the name, how evaluation treats the column, the
 // evaluator and which function of its family the evaluator computes, the
-// meaning of the parameter words, the function editor's OTHER chain, and how
-// the graph display draws and scales the column. Nothing else in the system
+// function editor's OTHER chain, and how the graph display draws and scales
+// the column. Nothing else in the system
 // switches over function codes: evaluation, the function editor, the table
 // display, the export and the graph display all read this table.
 //
@@ -15,21 +15,9 @@
 //   f.graph.use, f.graph.fixed, f.graph.low, f.graph.high, f.graph.mark
 //                                           graph display: drawn or not, a fixed
 //                                           range (0..10000 for the percent lines)
-//   for (ParamWindow w : f.chain) {         function editor, OTHER: in order
-//     const ParamWindowInfo& i = param_window_info(w);
-//     if (!param_window_opens(i, column)) continue;       // column math's choice
-//     if (i.kind == WindowKind::kList) { selection_list(i.number) ... }
-//     int v = param_start_value(i, column, limits);       // limited starting value
-//     ... slider from i.minimum to param_maximum(i, limits), page step i.page_step,
-//         title i.title, lines param_limits_line(i, limits) and
-//         param_value_line(i, v, moved) ...
-//     param_store(i, column, v);                          // the window's result rule
-//   }
-//
-// The moving-average time and colour windows of the editor's own buttons are
-// value windows of the same table (ParamWindow::kMovingAverageTime, kColour),
-// and the editor's other lists (function, band, half, moving-average kind,
-// scale) are selection_list(0..3) and half_list().
+//   f.chain                                 the function editor's OTHER windows, in
+//                                           order (analyzer/screens/function_editor_windows.h
+//                                           says what each window shows and stores)
 //
 // Adding a function: its evaluator in the family file under analyzer/engine/
 // (`void evaluate_xxx(EvalContext&, const Column&, int slot)`, reading
@@ -64,33 +52,11 @@ enum class FunctionKind : uint8_t {
   kUnlisted,    // any other code: nothing computed, statistics over the slot as it is
 };
 
-// What a parameter word means for a function.
-enum class ParamUse : uint8_t {
-  kNone,
-  kStockSelector,     // 0 current, 1 index average, n + 1 stock n
-  kValueType,         // 0 minimum, 1 maximum, 2 average
-  kWindowStart,
-  kWindowEnd,
-  kConstantHundredths,
-  kMathOperation,     // 0..7
-  kColumnA,           // 1-based
-  kColumnBOrConstant, // 1-based column, or the constant's whole part
-  kSourceColumn0,     // 0-based
-  kSourceColumn1,     // 1-based
-  kChangeFunction,    // 0..5
-  kAbsoluteValue,     // 0, 1
-  kPeriod,
-  kSecondPeriod,
-  kSmoothingPeriod,
-  kValue2Start,
-  kValue2End,
-  kValue1Type,
-  kValue1Start,
-  kValue1End,
-};
-
 // The function editor's small windows: the lists and value windows of the
-// OTHER chains, and the moving-average time and colour windows.
+// OTHER chains, and the moving-average time and colour windows. Which
+// windows a function's chain opens is the function's fact and lives here;
+// how each window looks and stores its value is the editor's
+// (analyzer/screens/function_editor_windows.h).
 enum class ParamWindow : uint8_t {
   kMathOperationList,    // list 4 -> word 5
   kFirstOperand,         // word 6
@@ -119,109 +85,6 @@ enum class ParamWindow : uint8_t {
   kMovingAverageTime,    // word 1 (MOVING AVG TIME)
   kColour,               // word 2 (GRAPH COLOR)
 };
-
-enum class WindowKind : uint8_t { kList, kValue };
-
-// Upper bound of a value window's slider.
-enum class RangeLimit : uint8_t { kFixed, kMaxColumnsLess1, kMaxColumns, kStocksPlus1 };
-
-// The slider's value when the window opens, before it is limited.
-enum class StartRule : uint8_t {
-  kWord,         // the word
-  kListItem,     // word + 1
-  kPeriod,       // second word - word + 1; 1 when the end lies before the start
-  kOffset,       // 260 - second word
-  kConstant,     // word (within 0..300) x 100 + second word (within 0..99)
-  kAverageTime,  // word modulo 300
-  kColour,       // word / 100
-};
-
-// How the starting value is brought into the window's range.
-enum class StartLimit : uint8_t {
-  kRange,         // negative -> 0, above the maximum -> the maximum
-  kColumnOrZero,  // negative or above max columns - 1 -> 0
-  kColumn,        // below 1 -> 1, above max columns -> max columns
-  kListItem,      // below 1 -> 1, above the item count -> the item count
-};
-
-// How the slider value v (or chosen item) is stored when the window closes.
-enum class StoreRule : uint8_t {
-  kWord,         // word = v
-  kListItem,     // word = item - 1
-  kPeriod,       // day window (word, second word) keeps its end and gets length v
-  kOffset,       // day window keeps its length and ends at 260 - v
-  kConstant,     // word = v / 100, second word = v % 100
-  kAverageTime,  // word = kind x 300 + v, the kind kept
-  kColour,       // word = v x 100 + word modulo 100
-};
-
-// What the value line shows for v.
-enum class ValueLine : uint8_t {
-  kNone,         // selection lists
-  kValue,        // value_line with v
-  kValuePlusOne, // value_line with v + 1 (a 0-based column shown 1-based)
-  kConstant,     // value_line with v / 100 and v % 100
-  kYesNo,        // " ABSOLUTE VALUE = NO " for 0, " ABSOLUTE VALUE = YES" otherwise
-  kStock,        // the stock lines
-};
-
-// Which windows of column math's chain open.
-enum class OpenWhen : uint8_t {
-  kAlways,
-  kColumnOperation,    // word 5 is 0..3 (two columns)
-  kConstantOperation,  // word 5 is not 0..3 (a column and the constant)
-};
-
-struct ParamWindowInfo {
-  ParamWindow window;
-  WindowKind kind;
-  int number;             // list number, or the value window's title number
-  const char* title;      // value windows; lists take theirs from selection_list(number)
-  const char* help_key;   // "I.." for lists, "K.." for value windows
-  int minimum;
-  int maximum;            // used when limit is kFixed
-  RangeLimit limit;
-  int page_step;
-  StartRule start;
-  StartLimit start_limit;
-  StoreRule store;
-  int word;               // the word set (first word of a pair)
-  int second_word;        // -1, or the second word of a pair
-  ValueLine line;
-  const char* value_line; // printf pattern of the value line ("" where line says otherwise)
-  const char* limits_line;  // printf pattern with the minimum and maximum ("" for lists)
-  OpenWhen opens;
-};
-const ParamWindowInfo& param_window_info(ParamWindow w);
-
-// What the ranges of the value windows depend on.
-struct ParamLimits {
-  int max_columns = 10;
-  int stocks = 0;  // number of stocks of the stock list
-};
-int param_maximum(const ParamWindowInfo& w, const ParamLimits& limits);
-bool param_window_opens(const ParamWindowInfo& w, const Column& column);
-// The starting value (or chosen item of a list), limited as the window
-// requires; the column's words are never changed by opening a window.
-int param_start_value(const ParamWindowInfo& w, const Column& column, const ParamLimits& limits);
-// Stores the value v (or chosen item) by the window's result rule.
-void param_store(const ParamWindowInfo& w, Column& column, int v);
-// The value line for v; `moved` after a move of the slider (the stock lines
-// differ by one blank).
-std::string param_value_line(const ParamWindowInfo& w, int v, bool moved);
-std::string param_limits_line(const ParamWindowInfo& w, const ParamLimits& limits);
-
-// The editor's selection lists 0..8 (0 the function names 1..42, 1 the band
-// list) and the half list that list 1 shows second.
-struct SelectionList {
-  int number;
-  const char* title;
-  const char* header;
-  const char* help_key;
-  std::span<const char* const> items;
-};
-const SelectionList& selection_list(int number);  // number brought into 0..8
-const SelectionList& half_list();
 
 // How the graph display treats a column.
 enum class GraphUse : uint8_t {
@@ -252,7 +115,6 @@ struct FunctionInfo {
   bool comparison_table = false;  // in the first column: one row per stock (180 and up)
   bool earnings = false;          // reads the earnings file (22, 23, 182, 183)
   GraphInfo graph{};
-  std::array<ParamUse, 5> words{};     // meaning of words 3..7
   std::span<const ParamWindow> chain;  // the editor's OTHER windows, in order
   Evaluator evaluate = nullptr;        // null for empty, notes and unlisted codes
 };

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screens/function_editor_windows.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
@@ -110,7 +111,7 @@ class Editor {
   }
 
   void single(EditorStep step) {
-    const bool comparison = code() >= 180;
+    const bool comparison = function_info(code()).comparison_table;
     switch (step) {
       case EditorStep::kTableName: table_name(); break;
       case EditorStep::kColumnName: column_name(); break;
