@@ -151,7 +151,7 @@ bool run_headless_startup(Session& session, std::FILE* err) {
   QuietScreen screen;
   run_startup(session, screen, hooks);
   if (session.startup_status != 0) {
-    report_startup_failure(err, "analyzer", session.startup_failure, session.core.dos);
+    report_startup_failure(err, "analyzer", session.startup_failure);
     return false;
   }
   return true;

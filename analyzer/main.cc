@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   // A start-up that failed is not a finished run: batch files can tell, and
   // standard error says why (without a terminal nothing else does).
   if (session.startup_status != 0) {
-    zeb::report_startup_failure(stderr, "analyzer", session.startup_failure, session.core.dos);
+    zeb::report_startup_failure(stderr, "analyzer", session.startup_failure);
     return 1;
   }
   return 0;

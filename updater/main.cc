@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (session.startup_failed()) {
-    zeb::report_startup_failure(stderr, "updater", session.startup_failure, session.core.dos);
+    zeb::report_startup_failure(stderr, "updater", session.startup_failure);
     return 1;
   }
   // The run went on past a stock file it could not write: it did not update

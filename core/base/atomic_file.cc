@@ -95,12 +95,14 @@ void sync_directory(const std::filesystem::path& dir) {
 
 }  // namespace
 
-Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes) {
-  const DirectoryTime before = directory_time_before_write(directory_of(target));
+Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                         DirectoryListings* listings) {
+  using Time = DirectoryListings::TimeBeforeWrite;
+  const Time before = listings ? listings->before_write(directory_of(target)) : Time{};
   std::string tmp;
   Status s = write_temporary(target, bytes, tmp);
   if (s) s = rename_into_place(tmp, target);
-  note_file_replaced(target, s ? before : DirectoryTime{});
+  if (listings) listings->note_replaced(target, s ? before : Time{});
   return s;
 }
 
@@ -108,17 +110,18 @@ void AtomicWriteBatch::add(std::filesystem::path target, std::string bytes) {
   items_.push_back({std::move(target), std::move(bytes)});
 }
 
-std::vector<Status> AtomicWriteBatch::commit() {
+std::vector<Status> AtomicWriteBatch::commit(DirectoryListings* listings) {
+  using Time = DirectoryListings::TimeBeforeWrite;
   std::vector<Item> items = std::move(items_);
   items_.clear();
   std::vector<Status> results(items.size());
   if (items.empty()) return results;
   // What each directory looked like before the batch changed it: the
   // replacements then keep its listing current (see dos_path.h).
-  std::map<std::filesystem::path, DirectoryTime> before;
+  std::map<std::filesystem::path, Time> before;
   for (const Item& item : items) {
     const std::filesystem::path dir = directory_of(item.target);
-    if (!before.count(dir)) before.emplace(dir, directory_time_before_write(dir));
+    if (!before.count(dir)) before.emplace(dir, listings ? listings->before_write(dir) : Time{});
   }
   // The temporaries are written and synced side by side (the waits for
   // the disk overlap), then renamed into place one after another in the
@@ -138,8 +141,9 @@ std::vector<Status> AtomicWriteBatch::commit() {
     if (results[i]) results[i] = rename_into_place(temporaries[i], items[i].target);
   // The renames are on the disk before anything written after the batch.
   for (const auto& [dir, time] : before) sync_directory(dir);
-  for (size_t i = 0; i < items.size(); ++i)
-    note_file_replaced(items[i].target, results[i] ? before[directory_of(items[i].target)] : DirectoryTime{});
+  if (listings)
+    for (size_t i = 0; i < items.size(); ++i)
+      listings->note_replaced(items[i].target, results[i] ? before[directory_of(items[i].target)] : Time{});
   return results;
 }
 

@@ -12,10 +12,14 @@
 
 namespace zeb {
 
+class DirectoryListings;
+
 // Writes `bytes` to a temporary file beside `target`, flushes it to disk and
 // renames it over `target`. On failure the temporary is removed and `target`
-// is left as it was.
-Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
+// is left as it was. A drive's `listings` (core/base/dos_path.h), when
+// given, learn of the replacement and keep the directory's listing.
+Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
+                         DirectoryListings* listings = nullptr);
 
 // Many files replaced as write_file_atomic replaces one, with their waits
 // for the disk overlapped: add() only queues a file; commit() writes and
@@ -31,8 +35,9 @@ class AtomicWriteBatch {
   void add(std::filesystem::path target, std::string bytes);
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  // Writes everything queued and empties the batch.
-  std::vector<Status> commit();
+  // Writes everything queued and empties the batch; `listings` as for
+  // write_file_atomic.
+  std::vector<Status> commit(DirectoryListings* listings = nullptr);
 
  private:
   struct Item {

@@ -17,18 +17,10 @@ namespace zeb {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The entries of the directories resolved so far, by upper-case name, each
-// kept with the directory's identity and modification time when it was
-// listed: a directory that has not changed since is not listed again, so
-// that opening each of a thousand stock files in one data directory reads
-// that directory once, not a thousand times. A change within the same clock
-// tick as the one before it may keep the time (older kernels), so a listing
-// made within a tick of the directory's last change is listed once more
-// when that tick is over. The system's own replacements of files
-// (write_file_atomic) keep a listing current without listing again.
-struct Listing {
+// A change within the same clock tick as the one before it may keep the
+// directory's time (older kernels), so a listing made within a tick of the
+// directory's last change is listed once more when that tick is over.
+struct DirectoryListings::Listing {
   bool listed = false;
   dev_t dev = 0;
   ino_t ino = 0;
@@ -37,13 +29,16 @@ struct Listing {
   std::unordered_map<std::string, std::vector<std::string>> by_upper;
 };
 
+struct DirectoryListings::Impl {
+  std::map<std::string, Listing> by_directory;
+};
+
+namespace {
+
+using Listing = DirectoryListings::Listing;
+
 // Longer than the coarsest tick of file times.
 constexpr long long kTimeTickNs = 20'000'000;
-
-std::map<std::string, Listing>& listings() {
-  static std::map<std::string, Listing> cache;
-  return cache;
-}
 
 bool directory_stat(const fs::path& dir, struct stat& st) {
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -68,25 +63,6 @@ bool older_than_a_tick(const struct timespec& t) {
   return ns > kTimeTickNs;
 }
 
-// The listing of an existing directory, listed again when it changed; none
-// when `dir` is not a directory.
-const Listing* listing_of(const fs::path& dir) {
-  struct stat st;
-  if (!directory_stat(dir, st)) return nullptr;
-  Listing& l = listings()[dir.string()];
-  if (unchanged(l, st) && (l.settled || !older_than_a_tick(st.st_mtim))) return &l;
-  l.by_upper.clear();
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec)) {
-    std::string name = entry.path().filename().string();
-    l.by_upper[ascii_upper(name)].push_back(std::move(name));
-  }
-  l.listed = true;
-  set_identity(l, st);
-  l.settled = older_than_a_tick(st.st_mtim);
-  return &l;
-}
-
 std::vector<std::string_view> split_components(std::string_view p) {
   std::vector<std::string_view> parts;
   size_t start = 0;
@@ -101,7 +77,28 @@ std::vector<std::string_view> split_components(std::string_view p) {
 
 }  // namespace
 
-DosFileSystem::DosFileSystem(fs::path root) : root_(std::move(root)) {}
+DirectoryListings::DirectoryListings() : impl_(std::make_unique<Impl>()) {}
+DirectoryListings::~DirectoryListings() = default;
+
+const DirectoryListings::Listing* DirectoryListings::listing_of(const fs::path& dir) {
+  struct stat st;
+  if (!directory_stat(dir, st)) return nullptr;
+  Listing& l = impl_->by_directory[dir.string()];
+  if (unchanged(l, st) && (l.settled || !older_than_a_tick(st.st_mtim))) return &l;
+  l.by_upper.clear();
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    std::string name = entry.path().filename().string();
+    l.by_upper[ascii_upper(name)].push_back(std::move(name));
+  }
+  l.listed = true;
+  set_identity(l, st);
+  l.settled = older_than_a_tick(st.st_mtim);
+  return &l;
+}
+
+DosFileSystem::DosFileSystem(fs::path root)
+    : root_(std::move(root)), listings_(std::make_shared<DirectoryListings>()) {}
 
 DosFileSystem DosFileSystem::from_option(std::string_view option_value) {
   if (!option_value.empty()) return DosFileSystem(fs::path(std::string(option_value)));
@@ -124,7 +121,7 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
       continue;
     }
     if (exists_so_far) {
-      const Listing* listing = listing_of(cur);
+      const DirectoryListings::Listing* listing = listings_->listing_of(cur);
       const std::vector<std::string>* matches = nullptr;
       if (listing) {
         const auto it = listing->by_upper.find(ascii_upper(comp));
@@ -163,11 +160,7 @@ Status DosFileSystem::resolve_argument(std::string_view arg, fs::path& out) cons
 
 fs::path DosFileSystem::host_path(std::string_view dos_path) const {
   fs::path out;
-  Status st = resolve(dos_path, out);
-  if (!st) {
-    last_error_ = st.message();
-    return {};
-  }
+  if (!resolve(dos_path, out)) return {};
   return out;
 }
 
@@ -181,19 +174,19 @@ Status DosFileSystem::check_root() const {
 
 std::string_view path_field(std::string_view padded) { return before_blank(padded); }
 
-DirectoryTime directory_time_before_write(const fs::path& dir) {
-  DirectoryTime t;
-  const auto it = listings().find(dir.string());
+DirectoryListings::TimeBeforeWrite DirectoryListings::before_write(const fs::path& dir) const {
+  TimeBeforeWrite t;
+  const auto it = impl_->by_directory.find(dir.string());
   struct stat st;
-  t.listed_and_current = it != listings().end() && directory_stat(dir, st) && unchanged(it->second, st);
+  t.listed_and_current = it != impl_->by_directory.end() && directory_stat(dir, st) && unchanged(it->second, st);
   return t;
 }
 
-void note_file_replaced(const fs::path& target, const DirectoryTime& before) {
+void DirectoryListings::note_replaced(const fs::path& target, const TimeBeforeWrite& before) {
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  const auto it = listings().find(dir.string());
-  if (it == listings().end()) return;
+  const auto it = impl_->by_directory.find(dir.string());
+  if (it == impl_->by_directory.end()) return;
   Listing& l = it->second;
   struct stat st;
   if (!before.listed_and_current || !directory_stat(dir, st)) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,44 @@ namespace zeb {
 // The environment variable that names the drive root when no option does.
 inline constexpr const char* kDriveRootVariable = "ZEB_ROOT";
 
+// What resolving has listed of the host's directories, each entry by its
+// upper-case name, kept with the directory's identity and modification
+// time: a directory that has not changed since is not listed again, so that
+// opening each of a thousand stock files in one data directory reads that
+// directory once, not a thousand times. The atomic writer tells it about
+// the system's own replacements (the directory's state just before the
+// write, and the file written), so that they do not count as changes. A
+// write it is not told about is seen as a change, and the directory listed
+// again.
+class DirectoryListings {
+ public:
+  DirectoryListings();
+  ~DirectoryListings();
+  DirectoryListings(const DirectoryListings&) = delete;
+  DirectoryListings& operator=(const DirectoryListings&) = delete;
+
+  struct TimeBeforeWrite {
+    bool listed_and_current = false;
+  };
+  TimeBeforeWrite before_write(const std::filesystem::path& dir) const;
+  void note_replaced(const std::filesystem::path& target, const TimeBeforeWrite& before);
+
+  struct Listing;  // one directory's entries (dos_path.cc)
+
+ private:
+  friend class DosFileSystem;
+  struct Impl;
+  // The listing of an existing directory, listed again when it changed;
+  // none when `dir` is not a directory.
+  const Listing* listing_of(const std::filesystem::path& dir);
+  std::unique_ptr<Impl> impl_;
+};
+
 class DosFileSystem {
  public:
   // `root` is the host directory that stands for the root of every drive;
-  // the drive's current directory is the root itself.
+  // the drive's current directory is the root itself. Each drive has its
+  // own directory listings; its copies share them.
   explicit DosFileSystem(std::filesystem::path root = std::filesystem::current_path());
 
   // The root from the option value, else from ZEB_ROOT, else the current directory.
@@ -37,28 +72,18 @@ class DosFileSystem {
   // is_host_form()) is taken as it stands.
   Status resolve_argument(std::string_view arg, std::filesystem::path& out) const;
 
-  // Convenience: the resolved path, or the empty path when resolution fails
-  // (the reason is kept for last_error()).
+  // Convenience for callers that report a failed open on their own: the
+  // resolved path, or the empty path when resolution fails (resolve() says
+  // why).
   std::filesystem::path host_path(std::string_view dos_path) const;
 
-  // Why the last host_path() failed ("ambiguous name ..."), empty when it
-  // did not; programs show it beside their own open-failed message.
-  const std::string& last_error() const { return last_error_; }
+  // The listings resolving keeps; writers pass them to the atomic writer.
+  DirectoryListings& listings() const { return *listings_; }
 
  private:
   std::filesystem::path root_;
-  mutable std::string last_error_;
+  std::shared_ptr<DirectoryListings> listings_;
 };
-
-// Resolving lists each directory once and again only after it changed.
-// The atomic writer tells it about its own replacements so that they do not
-// count as changes: the directory's state just before the write, and the
-// file written (a name that is there afterwards).
-struct DirectoryTime {
-  bool listed_and_current = false;
-};
-DirectoryTime directory_time_before_write(const std::filesystem::path& dir);
-void note_file_replaced(const std::filesystem::path& target, const DirectoryTime& before);
 
 // Whether a path given on a command line is in the host's own form: it holds
 // a forward slash, or it names something that exists as typed.

@@ -426,7 +426,7 @@ void StockCache::flush_writes_early(CoreState& core) {
 
 Status StockCache::flush_writes(CoreState& core) {
   if (pending_.empty()) return Status::ok();
-  const std::vector<Status> results = batch_.commit();
+  const std::vector<Status> results = batch_.commit(&core.dos.listings());
   std::vector<PendingWrite> pending = std::move(pending_);
   pending_.clear();
   Status first = Status::ok();

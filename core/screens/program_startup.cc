@@ -175,11 +175,10 @@ void end_runs_by_signal(ui::Kit& kit, CoreState& core) {
   kit.set_stop_handler([&kit, &core](int signal) { end_run_by_signal(kit, core, signal); });
 }
 
-void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
-                            const DosFileSystem& dos) {
+void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure) {
   const std::string name(program);
   std::fprintf(err, "%s: %s\n", name.c_str(), failure.describe().c_str());
-  const std::string why = !failure.cause.is_ok() ? failure.cause.message() : dos.last_error();
+  const std::string why = failure.cause.is_ok() ? std::string() : failure.cause.message();
   if (!why.empty()) std::fprintf(err, "%s: %s\n", name.c_str(), why.c_str());
 }
 

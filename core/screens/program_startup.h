@@ -58,8 +58,7 @@ void show_startup_progress(FrameScreen& screen, const CoreState& core, const Pro
 
 // Tells on `err` why start-up failed: the message as the window showed it,
 // then the host path that was tried and why it could not be used.
-void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure,
-                            const DosFileSystem& dos);
+void report_startup_failure(std::FILE* err, std::string_view program, const StartupFailure& failure);
 
 // Ends the run after a stop signal (Ctrl-C, a closed terminal, SIGTERM):
 // the terminal is restored, the log gets "\nZEB : Ended by SIGINT" (or
