@@ -87,6 +87,7 @@ struct InputEvent {
     kMiddle,
     kMoveOrRelease,  // mouse movement or a button let go
     kClose,          // the window was closed
+    kRedraw,         // the picture is to be shown again (the terminal changed size)
   };
   Kind kind = Kind::kKey;
   int key = 0;

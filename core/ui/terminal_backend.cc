@@ -341,6 +341,8 @@ class TerminalBackend : public Backend {
     if (ms > 0) napms(ms);
   }
 
+  void report_resizes(bool on) override { report_resizes_ = on; }
+
   void set_monochrome(bool on) override {
     if (monochrome_ == on) return;
     monochrome_ = on;
@@ -585,6 +587,7 @@ class TerminalBackend : public Backend {
       rebuild();
       clearok(curscr, TRUE);
       update();
+      if (report_resizes_ && !too_small()) return Event{EventKind::kResized};
       return std::nullopt;
     }
     MEVENT me;
@@ -602,6 +605,7 @@ class TerminalBackend : public Backend {
   bool monochrome_ = false;
   bool suspended_ = false;
   bool stopped_ = false;
+  bool report_resizes_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
   std::array<int, 16> shown_{};  // the terminal colour of each PC colour
