@@ -130,25 +130,26 @@ std::string terminal_output(const char* term) {
 
 // Terminal colours are in curses order: 1 red, 3 yellow, 4 blue, 6 cyan.
 TEST(TerminalColoursTest, EveryCommonTerminalShowsTheScreensColours) {
+  // Eight colours and 64 pairs: bright foregrounds are bold. Yellow on the
+  // terminal's colour 3 (where brown lands) would not read: the background
+  // is the nearest that keeps them apart, red; light green on green gets
+  // black.
   const Drawn bold_yellow_on_red{3, 1, true};
+  const std::map<char, Drawn> eight = {
+      {'A', bold_yellow_on_red}, {'B', {7, 4, true}}, {'D', bold_yellow_on_red},
+      {'E', {2, 0, true}},       {'F', {0, 6, false}}, {'G', {0, 0, false}}};
   struct Case {
     const char* term;
     std::map<char, Drawn> want;
   };
   const std::vector<Case> cases = {
-      // Eight colours and 64 pairs: bright foregrounds are bold. Yellow on
-      // the terminal's colour 3 (where brown lands) would not read: the
-      // background is the nearest that keeps them apart, red; light green
-      // on green gets black.
-      {"xterm",
-       {{'A', bold_yellow_on_red}, {'B', {7, 4, true}}, {'D', bold_yellow_on_red},
-        {'E', {2, 0, true}}, {'F', {0, 6, false}}, {'G', {0, 0, false}}}},
-      {"screen",
-       {{'A', bold_yellow_on_red}, {'B', {7, 4, true}}, {'D', bold_yellow_on_red},
-        {'E', {2, 0, true}}, {'F', {0, 6, false}}, {'G', {0, 0, false}}}},
-      {"linux",
-       {{'A', bold_yellow_on_red}, {'B', {7, 4, true}}, {'D', bold_yellow_on_red},
-        {'E', {2, 0, true}}, {'F', {0, 6, false}}, {'G', {0, 0, false}}}},
+      {"xterm", eight},
+      {"screen", eight},
+      {"linux", eight},
+      // 16 colours: bright colours are colours 8..15, brown is colour 3.
+      {"xterm-16color",
+       {{'A', {11, 1, false}}, {'B', {15, 4, false}}, {'C', {7, 0, false}},
+        {'D', {11, 1, false}}, {'E', {10, 0, false}}, {'F', {0, 6, false}}}},
       // 256 colours: bright colours are colours 8..15; brown is the cube's
       // AF5F00 (130), light green's green the cube's is too near, so black.
       {"xterm-256color",
