@@ -148,9 +148,13 @@ bool has_text(const char* name, const char* part) {
 
 // Terminals that may speak kitty graphics, as their environment shows them.
 // Others are not sent the query: a terminal that does not know its kind of
-// sequence (the Linux console) would print it.
+// sequence (the Linux console) would print it, and screen would take it for
+// its status line. tmux and screen inside such a terminal pass no images on.
 bool may_speak_kitty(TerminalGraphics from_database) {
-  return from_database == TerminalGraphics::kKitty || std::getenv("KITTY_WINDOW_ID") ||
+  if (from_database == TerminalGraphics::kKitty) return true;
+  const char* term = std::getenv("TERM");
+  if (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0)) return false;
+  return std::getenv("KITTY_WINDOW_ID") ||
          std::getenv("KONSOLE_VERSION") || std::getenv("WEZTERM_EXECUTABLE") ||
          std::getenv("GHOSTTY_RESOURCES_DIR") || has_text("TERM", "kitty") ||
          has_text("TERM", "ghostty") || has_text("TERM_PROGRAM", "WezTerm");
