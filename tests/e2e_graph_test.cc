@@ -45,5 +45,34 @@ TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
 }
 
+bool shows_symbols(const std::string& s) {
+  return s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
+         s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos;
+}
+
+// A terminal made too small during a graph says so, and the graph shows
+// again when it is large enough, without a key.
+TEST_F(GraphTerminalTest, GraphShowsAgainWhenTheTerminalGrowsBack) {
+  start_in_terminal("cd " + testing::quoted(root_.string()) +
+                    " && TERM=xterm ZEB_TERMINAL_GRAPHICS=symbols DISPLAY= WAYLAND_DISPLAY= " +
+                    testing::quoted(kAnalyzer) + " --graphics auto");
+  ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
+  keys("Enter");
+  ASSERT_TRUE(wait_for([](const std::string& s) {
+    return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
+  }, 30)) << last_;
+  ASSERT_EQ(testing::run_command(tmux("resize-window -t " + session_ + " -x 60 -y 20")), 0);
+  ASSERT_TRUE(wait_for_text("needs a terminal of at least 80 x 25", 30)) << last_;
+  ASSERT_EQ(testing::run_command(tmux("resize-window -t " + session_ + " -x 80 -y 25")), 0);
+  ASSERT_TRUE(wait_for([](const std::string& s) {
+    return s.find("needs a terminal") == std::string::npos &&
+           s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
+  }, 30)) << last_;
+  keys("Escape");
+  ASSERT_TRUE(wait_for_all({"TECHNICAL ANALYSIS FUNCTIONS", "PRICE AND VOLUME", "EXIT"}, 30)) << last_;
+  keys("Escape");
+  ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
+}
+
 }  // namespace
 }  // namespace zeb

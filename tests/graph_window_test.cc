@@ -1,6 +1,8 @@
 // The window presenter under an X server of its own (Xvfb): the window
-// shows exactly the framebuffer's pixels. Skipped when Xvfb or a window
+// shows exactly the framebuffer's pixels, and after a window manager closed
+// it every later graph opens a window again. Skipped when Xvfb or a window
 // cannot be had.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +17,10 @@
 
 #include "core/gfx/draw.h"
 #include "core/gfx/graphics.h"
+
+#ifdef ZEB_HAVE_SDL2
+#include <SDL.h>
+#endif
 
 namespace zeb::gfx {
 namespace {
@@ -96,26 +102,100 @@ int show_and_compare() {
   return differing == 0 ? 0 : 2;
 }
 
-TEST(WindowPresenterTest, WindowShowsTheFramebufferPixels) {
-  XvfbServer server;
-  if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
-  // SDL and the libraries under it are set up and left in a child process
-  // of their own, which ends without running exit handlers.
+#ifdef ZEB_HAVE_SDL2
+// What a window manager's close puts into SDL's queue: the window's close,
+// then SDL_QUIT for the last window gone. False when SDL is not loaded or
+// has no window.
+bool push_window_manager_close() {
+  void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+  if (!library) return false;
+  auto push = reinterpret_cast<decltype(&SDL_PushEvent)>(::dlsym(library, "SDL_PushEvent"));
+  auto window_of = reinterpret_cast<decltype(&SDL_GetWindowFromID)>(::dlsym(library, "SDL_GetWindowFromID"));
+  if (!push || !window_of) return false;
+  Uint32 id = 0;
+  for (Uint32 i = 1; i < 256; ++i)
+    if (window_of(i)) id = i;
+  if (id == 0) return false;
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  close.window.windowID = id;
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  return push(&close) == 1 && push(&quit) == 1;
+}
+#endif
+
+// 0: the window closed and each later graph showed in a window of its own
+// that no close ended; 1 no window; 2 otherwise.
+int close_then_graph_again() {
+#ifdef ZEB_HAVE_SDL2
+  std::unique_ptr<Presenter> window = make_window_presenter();
+  if (!window) return 1;
+  Graphics g;
+  g.presenter = std::move(window);
+  try_graphics_start(g, Driver::kVga, 2, false);
+  for (int graph = 0; graph < 3; ++graph) {
+    if (set_graph_mode(g, 2) != Result::kOk) return 2;
+    set_colour(g, 14);
+    bar(g, 10, 10, 100, 100);
+    present(g);
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    if (!read_window_pixels(*g.presenter, shown, w, h)) {
+      std::fprintf(stderr, "graph %d: no window\n", graph);
+      return graph == 0 ? 1 : 2;
+    }
+    // Until the window manager closes it, nothing closes the window.
+    std::optional<InputEvent> e = g.presenter->next_event(50);
+    if (e && e->kind == InputEvent::Kind::kClose) {
+      std::fprintf(stderr, "graph %d closed by itself\n", graph);
+      return 2;
+    }
+    if (!push_window_manager_close()) return 2;
+    e = g.presenter->next_event(-1);
+    if (!e || e->kind != InputEvent::Kind::kClose) return 2;
+    restore_text_mode(g);  // the graph display ends, as on Esc
+  }
+  return 0;
+#else
+  return 1;
+#endif
+}
+
+// Runs `check` with SDL on the X server in a child process of its own (SDL
+// and the libraries under it are set up and left there, and it ends without
+// running exit handlers); its exit status.
+int in_child_on(const XvfbServer& server, int (*check)()) {
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     ::setenv("DISPLAY", server.display().c_str(), 1);
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
-    const int result = show_and_compare();
+    const int result = check();
     std::fflush(stderr);
     ::_exit(result);
   }
   int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == 1) GTEST_SKIP() << "no SDL2 window under Xvfb";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(WindowPresenterTest, WindowShowsTheFramebufferPixels) {
+  XvfbServer server;
+  if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+  const int result = in_child_on(server, show_and_compare);
+  if (result == 1) GTEST_SKIP() << "no SDL2 window under Xvfb";
+  EXPECT_EQ(result, 0);
+}
+
+TEST(WindowPresenterTest, EveryGraphAfterAWindowManagersCloseOpensAWindow) {
+  XvfbServer server;
+  if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+  const int result = in_child_on(server, close_then_graph_again);
+  if (result == 1) GTEST_SKIP() << "no SDL2 window under Xvfb";
+  EXPECT_EQ(result, 0);
 }
 
 }  // namespace

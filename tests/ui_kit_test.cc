@@ -744,7 +744,8 @@ TEST(TerminalColours, PaletteRegistersInTheTerminalsColours) {
     int reg;
     int colour;
   } cases[] = {
-      {0, 0},   {1, 4},   {20, 3},  {7, 7},   {56, 8},  {57, 12}, {63, 15},
+      {0, 0},   {1, 4},   {7, 7},
+      {20, 16 + 108 + 6},       // AA5500: terminals draw their colour 3 yellow   {56, 8},  {57, 12}, {63, 15},
       {6, 16 + 108 + 18},       // AAAA00: the brown of CGA, not the EGA's
       {21, 16 + 108 + 6 + 3},   // AA55AA
       {8, 16 + 1},              // 000055

@@ -225,6 +225,10 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
     closing = kGraphClosedByEsc;
     return Step::kClose;
   }
+  if (e.kind == Kind::kRedraw) {
+    present();
+    return Step::kWait;
+  }
   if (e.kind == Kind::kLeft || e.kind == Kind::kDoubleLeft || is_key(e, kKeyEnter) ||
       is_key(e, kKeySpace) || is_key(e, '+'))
     return step_stock(+1);
@@ -348,6 +352,7 @@ class KitInput : public GraphInput {
       case ui::EventKind::kMouseRight: return gfx::InputEvent::of(Kind::kRight);
       case ui::EventKind::kMouseOther: return gfx::InputEvent::of(Kind::kMoveOrRelease);
       case ui::EventKind::kNoInput: return gfx::InputEvent::key_press(ui::kKeyEsc);
+      case ui::EventKind::kResized: return gfx::InputEvent::of(Kind::kRedraw);
     }
     return std::nullopt;
   }
@@ -409,10 +414,13 @@ int run_graph_display(Session& s, ui::Kit& kit) {
     notice->print(4, 2, "THE GRAPH KEYS WORK HERE AS ON THE GRAPH SCREEN; ESC RETURNS");
     kit.refresh();
   };
+  // A terminal that shrank under the picture and grew back shows it again.
+  if (on_terminal) kit.report_resizes(true);
   KitInput kit_input(kit);
   std::unique_ptr<GraphInput> window_input;
   if (presenter && presenter->has_input()) window_input = std::make_unique<PresenterInput>(*presenter);
   const int key = run_graph_display(run, window_input ? *window_input : kit_input, services);
+  kit.report_resizes(false);
   text_screen_back();
   s.screen.closing_key = key;
   s.screen.step_code = kStepClosed;

@@ -86,6 +86,7 @@ struct InputEvent {
     kMiddle,
     kMoveOrRelease,  // mouse movement or a button let go
     kClose,          // the window was closed
+    kRedraw,         // the picture is to be shown again (the terminal changed size)
   };
   Kind kind = Kind::kKey;
   int key = 0;
@@ -136,10 +137,36 @@ bool window_available();
 bool read_window_pixels(Presenter& presenter, std::vector<uint32_t>& out, int& w, int& h);
 
 // How the terminal presenter draws: full resolution by sixel or kitty
-// graphics, or Unicode symbols in 16 colours; kAuto asks the terminal
-// database (and the ZEB_TERMINAL_GRAPHICS variable: sixel, kitty, symbols).
+// graphics, or Unicode symbols in 16 colours; kAuto takes the
+// ZEB_TERMINAL_GRAPHICS variable (sixel, kitty, symbols), else asks the
+// terminal, else the terminal database.
 enum class TerminalGraphics { kAuto, kSymbols, kSixel, kKitty };
 inline constexpr const char* kTerminalGraphicsVariable = "ZEB_TERMINAL_GRAPHICS";
+
+// What a terminal says about itself when asked.
+struct TerminalAnswer {
+  bool answered = false;  // its primary device attributes came back
+  bool sixel = false;     // they include 4, sixel graphics
+  bool kitty = false;     // the kitty graphics query was answered OK
+  int cell_width = 0;     // pixels of a cell, when it told them (else 0)
+  int cell_height = 0;
+};
+// The replies in `bytes` (what the terminal sent back; other bytes are
+// passed over).
+TerminalAnswer parse_terminal_answer(std::string_view bytes);
+// Whether `bytes` hold the reply to the primary device attributes, which is
+// asked last and so ends the replies.
+bool has_device_attributes(std::string_view bytes);
+// Asks the terminal on the file descriptors `in` and `out`: the kitty
+// graphics query when `ask_kitty`, the cell size, then the primary device
+// attributes, waiting at most `timeout_ms` for their reply. The replies are
+// read here, with echo off, so that they show nowhere and never reach the
+// keys. Nothing answered when the terminal says nothing in time.
+TerminalAnswer ask_terminal(int in, int out, bool ask_kitty, int timeout_ms);
+// The kind an answer asks for: kitty graphics when answered OK, sixel when
+// the attributes have them, else symbols; the database's kind when the
+// terminal did not answer.
+TerminalGraphics graphics_of_answer(const TerminalAnswer& answer, TerminalGraphics from_database);
 
 struct TerminalOptions {
   TerminalGraphics mode = TerminalGraphics::kAuto;
@@ -153,11 +180,17 @@ struct TerminalOptions {
 // Shows frames on the terminal through libchafa; nullptr when the program
 // was built without it.
 std::unique_ptr<Presenter> make_terminal_presenter(TerminalOptions options = {});
-// The mode kAuto comes to on this terminal.
+// The mode kAuto comes to on this terminal; the terminal is asked once a
+// run, when standard input and output are a terminal.
 TerminalGraphics detect_terminal_graphics();
 // The terminal output of one frame, from the top left cell (no cursor
-// homing), in the options' mode (kAuto as detected) and size.
+// homing), in the options' mode (kAuto as detected) and size. An image
+// leaves the terminal's last row free: one that reaches it makes the
+// terminal scroll.
 std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& options);
+// The output that clears the terminal to the frame's background (colour 0
+// of its palette) in the mode's colours, the cursor hidden.
+std::string terminal_clear(const Framebuffer& frame, TerminalGraphics mode);
 
 // The drawing state: colour, line style and the current position.
 struct Pen {

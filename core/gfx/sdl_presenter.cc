@@ -18,8 +18,9 @@ namespace {
 
 #define ZEB_SDL_FUNCTIONS(X)                                                                      \
   X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)           \
-  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                         \
-  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_InitSubSystem) X(SDL_PollEvent)              \
+  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_FlushEvents) X(SDL_GetCurrentVideoDriver)      \
+  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_GetWindowID) X(SDL_InitSubSystem)            \
+  X(SDL_PollEvent)                                                                                \
   X(SDL_PumpEvents) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RenderClear) X(SDL_RenderCopy)  \
   X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize)                        \
   X(SDL_SetRenderDrawColor) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEvent)           \
@@ -104,13 +105,22 @@ class WindowPresenter : public Presenter {
   }
 
   void leave_graphics() override {
+    const bool had_window = window_ != nullptr;
     if (texture_) sdl().SDL_DestroyTexture(texture_);
     if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
     if (window_) sdl().SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    window_id_ = 0;
     width_ = height_ = 0;
+    // What the window left in the queue is the old window's: a close by the
+    // window manager comes as the window's close and then SDL_QUIT, and the
+    // quit would close the next graph's window as soon as it opened.
+    if (had_window) {
+      sdl().SDL_PumpEvents();
+      sdl().SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
   }
 
   bool has_input() const override { return true; }
@@ -155,6 +165,7 @@ class WindowPresenter : public Presenter {
       window_ = sdl().SDL_CreateWindow("ZEB/2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  frame.width, frame.height * scale_y, SDL_WINDOW_RESIZABLE);
       if (!window_) return false;
+      window_id_ = sdl().SDL_GetWindowID(window_);
       renderer_ = sdl().SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
@@ -183,6 +194,8 @@ class WindowPresenter : public Presenter {
     switch (e.type) {
       case SDL_QUIT: return InputEvent::of(Kind::kClose);
       case SDL_WINDOWEVENT:
+        // Only this window's: a window closed before has nothing to say.
+        if (e.window.windowID != window_id_) return std::nullopt;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::of(Kind::kClose);
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -218,6 +231,7 @@ class WindowPresenter : public Presenter {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  Uint32 window_id_ = 0;
   int width_ = 0, height_ = 0;
   std::vector<uint32_t> rgb_;
 };

@@ -64,6 +64,10 @@ class Backend {
   // Sixteen EGA palette register values (0..63), one for each of the 16 text
   // colours; terminals that can redefine colours show them.
   virtual void load_palette(const std::array<int, 16>& registers) = 0;
+  // Whether a change of the terminal's size to one the screen fits comes
+  // as an event of kind kResized (for a picture drawn past the backend,
+  // which only its owner can draw again); off, the backend redraws alone.
+  virtual void report_resizes(bool /*on*/) {}
   // Gives the terminal up for a while (graphics) and takes it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;

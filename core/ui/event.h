@@ -92,6 +92,7 @@ enum class EventKind {
   kMouseRight,   // right button pressed
   kMouseOther,   // movement, release, wheel, middle button
   kNoInput,      // the backend has no more input and never will (no terminal)
+  kResized,      // the terminal changed size and the screen fits (when asked for)
 };
 
 struct Event {

@@ -159,7 +159,8 @@ Ending Kit::loop(Window& window, const KeyHook* hook) {
     refresh();
     std::optional<Event> ev = backend_->next_event(-1);
     check_stop();
-    if (!ev) continue;
+    // The backend has drawn the windows again itself.
+    if (!ev || ev->kind == EventKind::kResized) continue;
     if (ev->kind == EventKind::kNoInput) {
       if (!noted) note_no_input(window);
       noted = true;

@@ -118,6 +118,8 @@ class Kit {
   const ColourSet& colour_set(int n) const;
   void load_palette(const std::array<int, 16>& registers) { backend_->load_palette(registers); }
 
+  // Whether read_event() gives kResized events (see Backend).
+  void report_resizes(bool on) { backend_->report_resizes(on); }
   // Graphics take the terminal for a while.
   void suspend();
   void resume();

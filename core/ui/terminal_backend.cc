@@ -8,6 +8,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +42,87 @@ int curses_colour_of_pc(int pc_colour) {
   return kMap[pc_colour & 7] + (pc_colour & 8);
 }
 
+namespace {
+
+// The cube colour nearest an EGA colour. The cube's six levels are 0, 95,
+// 135, 175, 215, 255: the EGA levels 0, 85, 170, 255 come nearest to steps
+// 0, 1, 3, 5.
+int cube_colour_of_rgb(uint32_t rgb) {
+  auto step = [rgb](int shift) {
+    const int v = static_cast<int>((rgb >> shift) & 0xFF);
+    return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40;
+  };
+  return 16 + 36 * step(16) + 6 * step(8) + step(0);
+}
+
+constexpr int kBrownRegister = 20;
+
+int distance2(uint32_t a, uint32_t b) {
+  int d = 0;
+  for (int shift : {16, 8, 0}) {
+    const int x = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    d += x * x;
+  }
+  return d;
+}
+
+// Colours closer than this (0..255 a channel) read as one: a bright xterm
+// colour and its dark one (FFFF00 and CDCD00) are 71 apart, the PC's 147.
+bool drawn_alike(uint32_t a, uint32_t b) { return distance2(a, b) < 100 * 100; }
+
+}  // namespace
+
 int xterm_colour_of_register(int reg) {
   reg &= 63;
   for (int pc = 0; pc < 16; ++pc) {
-    if (kDefaultEgaPalette[static_cast<size_t>(pc)] == reg) return curses_colour_of_pc(pc);
+    if (kDefaultEgaPalette[static_cast<size_t>(pc)] == reg && reg != kBrownRegister) {
+      return curses_colour_of_pc(pc);
+    }
   }
-  // The cube's six levels are 0, 95, 135, 175, 215, 255: the EGA levels 0,
-  // 85, 170, 255 come nearest to steps 0, 1, 3, 5.
-  static constexpr int kStep[4] = {0, 1, 3, 5};
-  const uint32_t rgb = ega_colour_rgb(reg);
-  auto step = [rgb](int shift) { return kStep[((rgb >> shift) & 0xFF) / 0x55]; };
-  return 16 + 36 * step(16) + 6 * step(8) + step(0);
+  return cube_colour_of_rgb(ega_colour_rgb(reg));
+}
+
+uint32_t terminal_colour_rgb(int colour) {
+  static constexpr uint32_t kSixteen[16] = {
+      0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+      0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  if (colour < 0) colour = 0;
+  if (colour < 16) return kSixteen[colour];
+  if (colour < 232) {
+    const int n = colour - 16;
+    auto level = [](int step) { return static_cast<uint32_t>(step == 0 ? 0 : 55 + 40 * step); };
+    return (level(n / 36) << 16) | (level(n / 6 % 6) << 8) | level(n % 6);
+  }
+  const uint32_t grey = static_cast<uint32_t>(8 + 10 * (std::min(colour, 255) - 232));
+  return grey * 0x010101;
+}
+
+TerminalPair clash_free_pair(int fg, bool fg_bold, int bg, uint32_t wanted_fg, uint32_t wanted_bg,
+                             int terminal_colours) {
+  // Terminals draw a bold colour of the eight as its bright one.
+  const uint32_t fg_rgb = terminal_colour_rgb(fg_bold && fg < 8 ? fg + 8 : fg);
+  auto clashes = [&](int colour) { return drawn_alike(fg_rgb, terminal_colour_rgb(colour)); };
+  if (drawn_alike(wanted_fg, wanted_bg) || !clashes(bg)) return {fg, bg};
+  int best = bg;
+  int best_distance = -1;
+  auto consider = [&](int colour) {
+    if (clashes(colour)) return;
+    const int d = distance2(terminal_colour_rgb(colour), wanted_bg);
+    if (best_distance < 0 || d < best_distance) {
+      best = colour;
+      best_distance = d;
+    }
+  };
+  if (terminal_colours >= 256) consider(cube_colour_of_rgb(wanted_bg));
+  for (int c = 0; c < 8; ++c) consider(c);
+  return {fg, best};
+}
+
+int colour_pair_number(int fg, int bg, bool zero_based) {
+  const int n = fg * 8 + bg;
+  if (!zero_based) return n + 1;
+  constexpr int kGreyOnBlack = 7 * 8;
+  return n == kGreyOnBlack ? 0 : n == 0 ? kGreyOnBlack : n;
 }
 
 TerminalLook terminal_look(uint8_t a, TerminalColours colours, bool monochrome) {
@@ -165,10 +236,19 @@ class TerminalBackend : public Backend {
     if (!std::getenv("ESCDELAY")) set_escdelay(0);
     curs_set(0);
     if (has_colors() && start_color() == OK) {
-      colours16_ = COLORS >= 16 && COLOR_PAIRS >= 129;
-      colour_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 65);
+      // Eight foregrounds on eight backgrounds are 64 pairs, as many as an
+      // 8-colour terminal has: pair 0 (the terminal's default colours,
+      // white on black) is one of them. Sixteen foregrounds need 128.
+      colours16_ = COLORS >= 16 && COLOR_PAIRS >= 128;
+      colour_ = colours16_ || (COLORS >= 8 && COLOR_PAIRS >= 64);
+      zero_based_pairs_ = COLOR_PAIRS < (colours16_ ? 129 : 65);
     }
-    for (int pc = 0; pc < 16; ++pc) shown_[static_cast<size_t>(pc)] = curses_colour_of_pc(pc);
+    for (int pc = 0; pc < 16; ++pc) {
+      registers_[static_cast<size_t>(pc)] = kDefaultEgaPalette[static_cast<size_t>(pc)];
+      shown_[static_cast<size_t>(pc)] = colour_ && COLORS >= 256
+                                            ? xterm_colour_of_register(registers_[static_cast<size_t>(pc)])
+                                            : curses_colour_of_pc(pc);
+    }
     init_pairs();
     // Cursor and function keys come in either keypad mode: keys typed
     // before the program switched the terminal over, and terminals that
@@ -261,6 +341,8 @@ class TerminalBackend : public Backend {
     if (ms > 0) napms(ms);
   }
 
+  void report_resizes(bool on) override { report_resizes_ = on; }
+
   void set_monochrome(bool on) override {
     if (monochrome_ == on) return;
     monochrome_ = on;
@@ -274,6 +356,7 @@ class TerminalBackend : public Backend {
   void load_palette(const std::array<int, 16>& registers) override {
     if (stopped_ || !colour_) return;
     if (colours16_ && COLORS >= 256) {
+      registers_ = registers;
       for (size_t i = 0; i < shown_.size(); ++i) shown_[i] = xterm_colour_of_register(registers[i]);
       init_pairs();
       repaint_all();
@@ -295,7 +378,10 @@ class TerminalBackend : public Backend {
       };
       init_color(static_cast<short>(curses_colour_of_pc(i)), level(2, 5), level(1, 4), level(0, 3));
     }
-    update();
+    // The terminal now draws the PC's own colours: no pair needs moving.
+    registers_ = registers;
+    init_pairs();
+    repaint_all();
   }
 
   void suspend() override {
@@ -334,15 +420,28 @@ class TerminalBackend : public Backend {
   bool too_small() const { return LINES < kRows || COLS < kCols; }
 
   // A colour pair for each PC foreground and background, in the terminal
-  // colours that show them now.
+  // colours that show them now, kept apart where the terminal would draw
+  // them alike (unless its colours were redefined to the PC's).
   void init_pairs() {
     if (!colour_) return;
     const int fgs = colours16_ ? 16 : 8;
     for (int fg = 0; fg < fgs; ++fg) {
       for (int bg = 0; bg < 8; ++bg) {
-        init_pair(static_cast<short>(1 + fg * 8 + bg),
-                  static_cast<short>(shown_[static_cast<size_t>(fg)]),
-                  static_cast<short>(shown_[static_cast<size_t>(bg)]));
+        const size_t f = static_cast<size_t>(fg), b = static_cast<size_t>(bg);
+        TerminalPair pair{shown_[f], shown_[b]};
+        if (!saved_palette_) {
+          // On eight colours one pair serves a dark foreground and, in
+          // bold, its bright one: the bright text is kept readable.
+          const size_t wanted_fg = colours16_ ? f : f + 8;
+          pair = clash_free_pair(pair.fg, !colours16_, pair.bg, ega_colour_rgb(registers_[wanted_fg]),
+                                 ega_colour_rgb(registers_[b]), COLORS);
+        }
+        const int number = colour_pair_number(fg, bg, zero_based_pairs_);
+        if (number == 0) {
+          assume_default_colors(pair.fg, pair.bg);
+        } else {
+          init_pair(static_cast<short>(number), static_cast<short>(pair.fg), static_cast<short>(pair.bg));
+        }
       }
     }
   }
@@ -368,7 +467,7 @@ class TerminalBackend : public Backend {
     if (look.reverse) attrs |= A_REVERSE;
     if (look.underline) attrs |= A_UNDERLINE;
     if (look.invisible) attrs |= A_INVIS;
-    short pair = look.coloured ? static_cast<short>(1 + look.fg * 8 + look.bg) : 0;
+    short pair = look.coloured ? static_cast<short>(colour_pair_number(look.fg, look.bg, zero_based_pairs_)) : 0;
     wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
     cchar_t cc;
     setcchar(&cc, wch, attrs, pair, nullptr);
@@ -488,6 +587,7 @@ class TerminalBackend : public Backend {
       rebuild();
       clearok(curscr, TRUE);
       update();
+      if (report_resizes_ && !too_small()) return Event{EventKind::kResized};
       return std::nullopt;
     }
     MEVENT me;
@@ -501,12 +601,15 @@ class TerminalBackend : public Backend {
   SCREEN* screen_;
   bool colour_ = false;
   bool colours16_ = false;
+  bool zero_based_pairs_ = false;  // pair 0 is one of the screens' pairs
   bool monochrome_ = false;
   bool suspended_ = false;
   bool stopped_ = false;
+  bool report_resizes_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
   std::array<int, 16> shown_{};  // the terminal colour of each PC colour
+  std::array<int, 16> registers_{};  // the palette register of each PC colour
   std::vector<Layer> layers_;  // bottom to top, as the kit's windows
   WINDOW* small_win_ = nullptr;
   PANEL* small_panel_ = nullptr;
@@ -627,6 +730,14 @@ std::unique_ptr<Backend> make_terminal_backend(bool mouse) {
   if (!usable) return nullptr;
   choose_locale();
   SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (!screen) return nullptr;
+  return std::make_unique<TerminalBackend>(screen, mouse);
+}
+
+std::unique_ptr<Backend> make_terminal_backend_on(const char* term, std::FILE* out, std::FILE* in,
+                                                  bool mouse) {
+  choose_locale();
+  SCREEN* screen = newterm(term, out, in);
   if (!screen) return nullptr;
   return std::make_unique<TerminalBackend>(screen, mouse);
 }

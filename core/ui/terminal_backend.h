@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,11 @@ namespace zeb::ui {
 // The backend on the process's terminal, or none when standard input or
 // output is not a terminal or TERM names no usable one.
 std::unique_ptr<Backend> make_terminal_backend(bool mouse);
+// The backend writing to `out` and reading from `in` for the terminal that
+// the terminal database names `term` (tests watch what a terminal gets);
+// none when the database has no such terminal.
+std::unique_ptr<Backend> make_terminal_backend_on(const char* term, std::FILE* out, std::FILE* in,
+                                                  bool mouse);
 
 // One key as ncurses reads it: a key code (KEY_UP, KEY_F(50), ...) or a
 // character (Unicode).
@@ -66,7 +72,38 @@ int curses_colour_of_pc(int pc_colour);
 
 // The terminal colour of a 256-colour terminal that shows an EGA palette
 // register value: the terminal's own colour for one of the sixteen the
-// adapter starts with, else the nearest colour of the 6 x 6 x 6 cube.
+// adapter starts with, else the nearest colour of the 6 x 6 x 6 cube. Brown
+// is the exception: terminals draw their colour 3 yellow, so it takes the
+// cube's brown.
 int xterm_colour_of_register(int reg);
+
+// How terminals draw colour 0..255 when nobody changed them (xterm's
+// sixteen, then the 6 x 6 x 6 cube and the grey ramp), as 0xRRGGBB.
+uint32_t terminal_colour_rgb(int colour);
+
+// The terminal colours of one colour pair.
+struct TerminalPair {
+  int fg = 7;
+  int bg = 0;
+  bool operator==(const TerminalPair&) const = default;
+};
+// The pair that shows a PC foreground on a PC background, given the
+// terminal colour each lands on (`fg`, `bg`; `fg_bold` when the foreground
+// is bright through bold on an 8-colour terminal) and the colours the PC
+// shows (`wanted_fg`, `wanted_bg`, 0xRRGGBB). Where the PC keeps the two
+// apart but the terminal draws them alike (bright yellow on the colour 3
+// that brown lands on, any bright colour on its own dark one), the
+// background moves to the terminal colour nearest the PC's that keeps them
+// apart: one of the eight, or with 256 colours the nearest cube colour.
+TerminalPair clash_free_pair(int fg, bool fg_bold, int bg, uint32_t wanted_fg, uint32_t wanted_bg,
+                             int terminal_colours);
+
+// The colour pair number of a PC foreground (0..15) and background (0..7).
+// With a spare pair (`zero_based` false) pair 0 stays unused and the pairs
+// count from 1; a terminal with only 64 pairs (8 colours) or 128 (16) uses
+// them all, with pair 0, whose colours are the terminal's defaults (white on
+// black as the screens assume), for light grey on black, and grey's own
+// number for black on black.
+int colour_pair_number(int fg, int bg, bool zero_based);
 
 }  // namespace zeb::ui
