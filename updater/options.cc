@@ -89,8 +89,9 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
          "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
-         "       updater [--root DIR] --import-csv FILE... [--adjusted] [--date-order mdy|dmy]\n"
-         "               [--decimal-comma] [--suffix SUFFIX] [-- START-LIST]\n";
+         "       updater [--root DIR] --import-csv FILE... [--adjusted]\n"
+         "               [--date-order mdy|dmy] [--decimal-comma] [--suffix SUFFIX]\n"
+         "               [-- START-LIST]\n";
 }
 
 std::string updater_help() {
