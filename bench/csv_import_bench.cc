@@ -137,7 +137,7 @@ void BM_CsvImportInMemory(benchmark::State& state) {
     MemoryStockRecords stocks(records, 65);
     CoreState core;
     core.calendar = end_of_2011();
-    CsvImport import(core, stocks, quiet, quiet, false);
+    CsvImport import(core, stocks, quiet, quiet, CsvImportOptions{});
     for (const std::string& file : f.files) import.add_file(file);
     const CsvImportResult r = import.finish();
     if (r.stocks_written != kStocks) state.SkipWithError("not every stock was written");
@@ -161,7 +161,7 @@ void BM_CsvImportToDisk(benchmark::State& state) {
     cache.current_stock = cache.requested_stock = 1;
     (void)cache.reload(core);
     CacheStockRecords stocks(core, cache);
-    CsvImport import(core, stocks, quiet, quiet, false);
+    CsvImport import(core, stocks, quiet, quiet, CsvImportOptions{});
     for (const std::string& file : f.files) import.add_file(file);
     const CsvImportResult r = import.finish();
     if (r.stocks_written != kStocks) state.SkipWithError("not every stock was written");

@@ -22,10 +22,19 @@ add_custom_target(sample_installation ALL DEPENDS ${ZEB_SAMPLE_STAMP})
 
 install(TARGETS analyzer updater converter dump_record RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/man/analyzer.1 ${PROJECT_SOURCE_DIR}/man/updater.1
-              ${PROJECT_SOURCE_DIR}/man/converter.1
+              ${PROJECT_SOURCE_DIR}/man/converter.1 ${PROJECT_SOURCE_DIR}/man/dump_record.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/man/zeb2.5 DESTINATION ${CMAKE_INSTALL_MANDIR}/man5)
 file(GLOB ZEB_DOC_PAGES ${PROJECT_SOURCE_DIR}/doc/*.md)
 list(FILTER ZEB_DOC_PAGES EXCLUDE REGEX ".*/architecture\\.md$")
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZEB_DOC_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Installed, the README lies beside the format pages: its links to
+# doc/NAME.md (and their texts) become NAME.md there (made again whenever
+# README.md changes).
+set(ZEB_INSTALLED_README ${PROJECT_BINARY_DIR}/installed-doc/README.md)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+file(READ ${PROJECT_SOURCE_DIR}/README.md ZEB_README_TEXT)
+string(REPLACE "](doc/" "](" ZEB_README_TEXT "${ZEB_README_TEXT}")
+string(REPLACE "[doc/" "[" ZEB_README_TEXT "${ZEB_README_TEXT}")
+file(WRITE ${ZEB_INSTALLED_README} "${ZEB_README_TEXT}")
+install(FILES ${ZEB_INSTALLED_README} ${ZEB_DOC_PAGES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${ZEB_SAMPLE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zeb2/sample)

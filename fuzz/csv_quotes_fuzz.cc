@@ -1,6 +1,8 @@
 // Fuzz target for the CSV quote reader and the import over it: the first
-// byte picks the adjusted closes, the calendar's current day and how the
-// input is named (a per-symbol file or a daily one); the rest is the file.
+// byte picks the adjusted closes, the calendar's year and current day, the
+// day-first dates with the decimal comma, and how the input is named (a
+// per-symbol file with a market suffix, or a daily one); the rest is the
+// file.
 // Any bytes must be read without a crash or an out-of-bounds access, every
 // problem must name the file, and every stored day must be one a stock
 // record holds.
@@ -32,6 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
+  zeb::CsvImportOptions options;
+  options.adjusted = control & 1;
+  if (control & 0x40) options.forms = {zeb::DateOrder::kDayFirst, true};
+
   // The reader alone, line by line, as a header and as rows.
   zeb::CsvLines lines(text);
   std::string_view line;
@@ -41,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool header = false;
   while (lines.next(line, number)) {
     if (!header) {
-      header = zeb::read_csv_header(line, control & 1, columns, problem);
+      header = zeb::read_csv_header(line, options.adjusted, columns, problem);
       continue;
     }
     zeb::CsvRow row;
-    if (zeb::read_csv_row(line, columns, row, problem) && (row.cents < 0 || row.shares < 0)) std::abort();
+    if (zeb::read_csv_row(line, columns, row, problem, nullptr, options.forms) &&
+        (row.cents < 0 || row.shares < 0 || (row.no_quote && row.cents != 0)))
+      std::abort();
+    zeb::FullDate date;
+    if (zeb::parse_quote_date(line, date, options.forms.date_order) && !zeb::is_real_day(date)) std::abort();
   }
 
   // The import over three stocks.
@@ -57,10 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core.calendar.year = (control & 2) ? 0 : 99;
   core.calendar.start_prev = core.calendar.start_cur = core.calendar.start_next = 0;
   zeb::set_up_calendar(core.calendar);
-  core.calendar.current_day = (control >> 2) * 4 % zeb::kTradingDays;
+  core.calendar.current_day = ((control >> 2) & 0xF) * 16 % zeb::kTradingDays;
   Checks checks;
-  checks.name = (control & 0x80) ? "quotes.csv" : "ibm.csv";
-  zeb::CsvImport import(core, stocks, checks, checks, control & 1);
+  checks.name = (control & 0x80) ? "quotes.csv" : "ibm.us.txt";
+  zeb::CsvImport import(core, stocks, checks, checks, options);
   import.add_text(checks.name, text);
   import.finish();
   for (int s = 1; s <= 3; ++s)

@@ -183,15 +183,49 @@ TEST_F(CsvImportSampleTest, OneDailyFileWithEverySymbolChangesThatDayOnly) {
   EXPECT_EQ(changed, 1);
 }
 
+// Files as two other sources give them, through the command line: a bulk
+// download's ek.us.txt (Eastman Kodak, a stock of the sample), and a
+// day-first file with decimal commas, which needs the two options.
+TEST_F(CsvImportSampleTest, DownloadShapesThroughTheCommandLine) {
+  const fs::path ek = scratch_.path() / "ek.us.txt";
+  ASSERT_TRUE(write_file_atomic(ek, "Date,Open,High,Low,Close,Volume,OpenInt\n2000-09-11,1,1,1,61.25,250000,0\n"));
+  const fs::path ibm = scratch_.path() / "IBM.csv";
+  ASSERT_TRUE(write_file_atomic(ibm, "Date;Close;Volume\n11.09.2000;123,89;1.234.500\n"));
+
+  // The options hold for every file of a run: the day-first file is left
+  // out without them, and goes in with them on its own.
+  EXPECT_EQ(updater("--import-csv '" + ek.string() + "' '" + ibm.string() + "'"), 1);
+  EXPECT_EQ(text(err_path()), "updater: " + ibm.string() + ":2: date '11.09.2000' is day first, the dates are "
+                              "read month first: the file is left out (--date-order dmy reads day-first dates)\n");
+  EXPECT_EQ(updater("--import-csv '" + ibm.string() + "' --date-order dmy --decimal-comma"), 0) << text(err_path());
+  EXPECT_EQ(text(err_path()), "");
+  const std::string dump = [&] {
+    return testing::command_output(bin("tools/dump_record") + " --root '" + root_.string() + "' EK") +
+           testing::command_output(bin("tools/dump_record") + " --root '" + root_.string() + "' IBM");
+  }();
+  EXPECT_NE(dump.find("180 09/11/00 61.25 2500\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("180 09/11/00 123.89 12345\n"), std::string::npos) << dump;
+}
+
 TEST_F(CsvImportSampleTest, AFileThatCannotBeReadLeavesTheOthersAndBadCommandLines) {
   const fs::path ibm = scratch_.path() / "IBM.csv";
   ASSERT_TRUE(write_file_atomic(ibm, "Date,Close\n2000-09-11,99.50\n"));
   const fs::path missing = scratch_.path() / "missing.csv";
-  EXPECT_EQ(updater("--import-csv '" + missing.string() + "' '" + ibm.string() + "' -- '\\ZEB2\\START.ZEB'"),
+  // A directory named as a file (a shell pattern that was not expanded
+  // into its files) says so.
+  const fs::path folder = scratch_.path() / "quotes";
+  fs::create_directories(folder);
+  EXPECT_EQ(updater("--import-csv '" + missing.string() + "' '" + folder.string() + "' '" + ibm.string() +
+                    "' -- '\\ZEB2\\START.ZEB'"),
             1);
-  EXPECT_NE(text(err_path()).find("updater: " + missing.string() + ": cannot be read"), std::string::npos)
+  EXPECT_NE(text(err_path()).find("updater: " + missing.string() + ": cannot be read: no such file\n"),
+            std::string::npos)
       << text(err_path());
-  EXPECT_NE(text(out_path()).find("2 files: 1 rows: 1 taken"), std::string::npos) << text(out_path());
+  EXPECT_NE(text(err_path()).find("updater: " + folder.string() + ": cannot be read: a directory, not a file: "
+                                  "name the files in it (" + folder.string() + "/*.csv)\n"),
+            std::string::npos)
+      << text(err_path());
+  EXPECT_NE(text(out_path()).find("3 files: 1 rows: 1 taken"), std::string::npos) << text(out_path());
   EXPECT_NE(text(root_ / "ZEB2" / "LOG.ZEB").find("\r\n*** " + missing.string() + ": cannot be read"),
             std::string::npos);
   EXPECT_NE(testing::command_output(bin("tools/dump_record") + " --root '" + root_.string() + "' IBM")
@@ -200,7 +234,9 @@ TEST_F(CsvImportSampleTest, AFileThatCannotBeReadLeavesTheOthersAndBadCommandLin
 
   const std::string parameters = text(root_ / "ZEB2" / "PARMS.ZEB");
   for (const char* bad : {"--import-csv", "--adjusted", "--import-csv --adjusted",
-                          "--set-date 2000-12-29 --import-csv x.csv"}) {
+                          "--set-date 2000-12-29 --import-csv x.csv", "--decimal-comma",
+                          "--date-order dmy", "--suffix .us", "--import-csv x.csv --date-order ymd",
+                          "--import-csv x.csv --suffix ''"}) {
     EXPECT_EQ(updater(bad), 2) << bad;
     EXPECT_NE(text(err_path()).find("usage: updater"), std::string::npos) << bad;
   }

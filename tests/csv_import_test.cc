@@ -65,10 +65,10 @@ struct ImportRun {
 };
 
 void import(ImportRun& run, const std::vector<std::pair<std::string, std::string>>& files,
-            bool adjusted = false) {
+            const CsvImportOptions& options = {}) {
   CoreState core;
   core.calendar = testing_support::calendar_state(0, 4, 3, 1, 180);
-  CsvImport csv(core, run.stocks, run.out, run.out, adjusted);
+  CsvImport csv(core, run.stocks, run.out, run.out, options);
   for (const auto& [name, text] : files) csv.add_text(name, text);
   run.result = csv.finish();
 }
@@ -114,7 +114,7 @@ TEST(CsvImport, OneDailyFileWithEverySymbol) {
 
 TEST(CsvImport, AdjustedClosesOnRequest) {
   ImportRun run;
-  import(run, {{"IBM.csv", "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n"}}, true);
+  import(run, {{"IBM.csv", "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n"}}, {.adjusted = true});
   EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {6195, 41}}}));
 }
 
@@ -141,8 +141,8 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
        {"IBM.csv:2: bad date '2000-09-31'", "IBM.csv:3: bad date '09/11/00'"},
        "IBM.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
        {{{1, 180}, {12389, 41}}}},
-      {"bad numbers", "IBM.csv", h + "2000-09-11,12x,1\n2000-09-08,12.00,lots\n2000-09-07,,5\n",
-       {"IBM.csv:2: bad close '12x'", "IBM.csv:3: bad volume 'lots'", "IBM.csv:4: bad close ''"},
+      {"bad numbers", "IBM.csv", h + "2000-09-11,12x,1\n2000-09-08,12.00,lots\n2000-09-07,-1,5\n",
+       {"IBM.csv:2: bad close '12x'", "IBM.csv:3: bad volume 'lots'", "IBM.csv:4: bad close '-1'"},
        "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped", {}},
       {"a short row", "IBM.csv", h + "2000-09-11,123.89\n",
        {"IBM.csv:2: the row has 2 fields, the Volume column is field 3"},
@@ -165,6 +165,23 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
       {"a close the stock file cannot hold", "IBM.csv", h + "2000-09-11,12000,1\n",
        {"IBM.csv:2: close 12000.00 above 9999.99"},
        "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      // Days and months could be taken for one another: the file is left
+      // out whole, the rows before the first day above 12 too.
+      {"day-first dates read month first", "IBM.csv", h + "01/09/2000,1,1\n05/09/2000,2,1\n13/08/2000,3,1\n",
+       {"IBM.csv:4: date '13/08/2000' is day first, the dates are read month first: the file is left "
+        "out (--date-order dmy reads day-first dates)"},
+       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped", {}},
+      {"dotted dates read month first", "IBM.csv", "Date;Close\n11.09.2000;123,89\n",
+       {"IBM.csv:2: date '11.09.2000' is day first, the dates are read month first: the file is left "
+        "out (--date-order dmy reads day-first dates)"},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      {"a decimal comma without the option", "IBM.csv", "Date;Close\n2000-09-11;123,89\n",
+       {"IBM.csv:2: bad close '123,89' (a decimal comma? --decimal-comma reads it)"},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      {"a market suffix the stock list does not know", "IBM.XX.csv", h + "2000-09-11,123.89,4100\n",
+       {"IBM.XX.csv:2: symbol IBM.XX is not in the stock list (its rows are left out); IBM is: "
+        "--suffix .XX reads it as IBM"},
+       "IBM.XX.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
   };
   for (const Case& c : cases) {
     ImportRun run;
@@ -177,6 +194,104 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
         << c.what;
     EXPECT_EQ(run.result.exit_status(), c.problems.empty() ? 0 : 1) << c.what;
   }
+}
+
+// A row that is skipped leaves the day it names as it was; only the days
+// that no row names (or whose close says there is no quote) are emptied
+// between the stock's first and last stored days. The sample's slots:
+// 101..104 are 23..26 May 2000, 105..108 29 May..1 June, 109 Friday 2
+// June, 110..112 5..7 June.
+TEST(CsvImport, SkippedRowsKeepTheirDays) {
+  const std::string rows[] = {
+      "2000-05-23,100.00,1000",    // 101
+      "2000-05-24,12.x0,1000",     // 102: bad close, kept
+      "2000-05-26,101.00,1000",    // 104; 103 has no row: emptied
+      "2000-05-29,99999.00,1000",  // 105: above 9999.99, kept
+      "2000-05-30,102.00,lots",    // 106: bad volume, kept
+      "2000-05-31,102.00,1000",    // 107
+      "2000-06-01,103.00,1000",    // 108
+      "2000-0x-02,103.50,1000",    // a bad date: the day between 108 and 110 (109) kept
+      "2000-06-05,104.00,1000",    // 110
+      "2000-06-06,null,null",      // 111: no quote, emptied
+      "2000-06-07,105.00,1000",    // 112
+  };
+  const Changes expected = {{{1, 101}, {10000, 10}}, {{1, 103}, {0, 0}},     {{1, 104}, {10100, 10}},
+                            {{1, 107}, {10200, 10}}, {{1, 108}, {10300, 10}}, {{1, 110}, {10400, 10}},
+                            {{1, 111}, {0, 0}},      {{1, 112}, {10500, 10}}};
+  std::string oldest_first = "Date,Close,Volume\n", newest_first = oldest_first;
+  for (const std::string& row : rows) oldest_first += row + "\n";
+  for (auto it = std::rbegin(rows); it != std::rend(rows); ++it) newest_first += *it + "\n";
+  for (const std::string& text : {oldest_first, newest_first}) {
+    ImportRun run;
+    import(run, {{"IBM.csv", text}});
+    EXPECT_EQ(run.out.problems.size(), 4u);
+    EXPECT_EQ(run.out.progress_lines.front(),
+              "IBM.csv: 11 rows: 6 taken, 0 outside the trading year, 1 without a quote, 4 skipped");
+    EXPECT_EQ(run.changes(), expected) << text;
+    EXPECT_EQ(run.result.exit_status(), 1);
+  }
+  // In a file of every symbol the bad date keeps the days of its own stock.
+  ImportRun run;
+  import(run, {{"day.csv", "Symbol,Date,Close\nIBM,2000-06-01,1\nGE,2000-06-01,2\nIBM,2000-06-0x,1\n"
+                           "GE,2000-06-05,2\nIBM,2000-06-05,1\n"}});
+  EXPECT_EQ(run.changes(), (Changes{{{1, 108}, {100, 0}}, {{1, 110}, {100, 0}},
+                                    {{2, 108}, {200, 0}}, {{2, 109}, {0, 0}}, {{2, 110}, {200, 0}}}));
+}
+
+// The shapes of today's downloads, each stored in slot 180 (Monday, 11
+// September 2000): IBM at 123.89 with 4100 shares.
+TEST(CsvImport, FilesAsRealDownloadsHaveThem) {
+  const CsvImportOptions plain;
+  CsvImportOptions day_first;
+  day_first.forms = {DateOrder::kDayFirst, true};
+  CsvImportOptions us_suffix;
+  us_suffix.suffix = "us";
+  struct Case {
+    const char* what;
+    std::string name, text;
+    CsvImportOptions options;
+  } cases[] = {
+      {"a broker's download, newest first", "IBM.csv",
+       "Date,Close/Last,Volume,Open,High,Low\n09/11/2000,$123.89,4100,$1.00,$1.00,$1.00\n"
+       "09/08/2000,N/A,0,$1.00,$1.00,$1.00\n",
+       plain},
+      {"a bulk download's file of one stock", "data/daily/us/ibm.us.txt",
+       "Date,Open,High,Low,Close,Volume,OpenInt\n2000-09-11,1,1,1,123.89,4100,0\n", plain},
+      {"a bulk download's ticker column", "ibm.us.txt",
+       "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n"
+       "IBM.US,D,20000911,000000,1,1,1,123.89,4100,0\n",
+       plain},
+      {"--suffix", "ibm.us.csv", "Date,Close,Volume\n2000/09/11,123.89,4100\n", us_suffix},
+      {"day, month name, year", "IBM.csv", "Date,Close,Volume\n11-Sep-2000,123.89,4100\n", plain},
+      {"month name, day, year", "IBM.csv", "\"Date\",\"Close\",\"Volume\"\n\"Sep 11, 2000\",\"123.89\",\"4,100\"\n",
+       plain},
+      {"day first, decimal comma", "IBM.csv", "Date;Close;Volume\n11.09.2000;123,89;4.100\n08/09/2000;;0\n",
+       day_first},
+      {"an adjusted close of null", "IBM.csv",
+       "Date,Open,High,Low,Close,Adj Close,Volume\n2000-09-08,null,null,null,null,null,null\n"
+       "2000-09-11,1,1,1,123.89,1,4100\n",
+       plain},
+  };
+  for (const Case& c : cases) {
+    ImportRun run;
+    import(run, {{c.name, c.text}}, c.options);
+    EXPECT_EQ(run.out.problems, std::vector<std::string>{}) << c.what;
+    EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {12389, 41}}})) << c.what;
+    EXPECT_EQ(run.result.exit_status(), 0) << c.what;
+  }
+  // Rows without a quote are counted, not skipped.
+  ImportRun run;
+  import(run, {{"IBM.csv", "Date,Close,Volume\n2000-09-06,120.00,500\n2000-09-07,N/A,\n"
+                           "2000-09-08,null,null\n2000-09-11,123.89,4100\n"}});
+  EXPECT_EQ(run.out.problems, std::vector<std::string>{});
+  EXPECT_EQ(run.changes(), (Changes{{{1, 177}, {12000, 5}}, {{1, 178}, {0, 0}}, {{1, 179}, {0, 0}},
+                                    {{1, 180}, {12389, 41}}}));
+  EXPECT_EQ(run.out.progress_lines.front(),
+            "IBM.csv: 4 rows: 2 taken, 0 outside the trading year, 2 without a quote, 0 skipped");
+  EXPECT_EQ(run.out.progress_lines.back(),
+            "1 file: 4 rows: 2 taken, 0 outside the trading year, 2 without a quote, 0 skipped; 1 stock "
+            "file written");
+  EXPECT_EQ(run.result.exit_status(), 0);
 }
 
 TEST(CsvImport, AStockFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
@@ -196,6 +311,29 @@ TEST(CsvImport, SymbolFromTheFileName) {
   EXPECT_EQ(symbol_from_file_name("C:\\q\\Brk.B.txt"), "BRK.B");
   EXPECT_EQ(symbol_from_file_name("T"), "T");
   EXPECT_EQ(symbol_from_file_name(".csv"), ".CSV");
+  for (const char* suffix : {"US", "us", "L", "TO", "DE"}) EXPECT_TRUE(is_market_suffix(suffix)) << suffix;
+  for (const char* ending : {"A", "B", "", "USA", "X"}) EXPECT_FALSE(is_market_suffix(ending)) << ending;
+}
+
+// A symbol that is listed whole wins over a market suffix (BRK.B is not BRK),
+// and a suffix is dropped only when the symbol before it is listed.
+TEST(CsvImport, MarketSuffixesAreDroppedOnlyWhenTheSymbolIsNotListed) {
+  std::vector<StockRecord> records(4);
+  const char* symbols[] = {"INDEX", "BRK", "BRK.B", "VOD.L"};
+  for (int s = 0; s < 4; ++s) records[static_cast<size_t>(s)].set_symbol(symbols[s]);
+  MemoryStockRecords stocks(records);
+  CoreState core;
+  core.calendar = testing_support::calendar_state(0, 4, 3, 1, 180);
+  Collected out;
+  CsvImport csv(core, stocks, out, out, {});
+  csv.add_text("day.csv", "Symbol,Date,Close\nbrk.us,2000-09-11,1\nBRK.B,2000-09-11,2\nVOD.L,2000-09-11,3\n"
+                          "BRK.X,2000-09-11,4\n");
+  csv.finish();
+  EXPECT_EQ(stocks.record(1).price_cents(180), 100);
+  EXPECT_EQ(stocks.record(2).price_cents(180), 200);
+  EXPECT_EQ(stocks.record(3).price_cents(180), 300);
+  EXPECT_EQ(out.problems, std::vector<std::string>{"day.csv:5: symbol BRK.X is not in the stock list (its rows "
+                                                   "are left out); BRK is: --suffix .X reads it as BRK"});
 }
 
 }  // namespace

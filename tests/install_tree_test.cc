@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+
+#include "core/base/atomic_file.h"
 
 #include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
@@ -27,9 +30,26 @@ TEST(InstallTree, HoldsProgramsPagesAndARunnableSample) {
     ASSERT_TRUE(fs::exists(p)) << p;
     EXPECT_NE(fs::status(p).permissions() & fs::perms::owner_exec, fs::perms::none) << p;
   }
-  for (const char* page : {"man1/analyzer.1", "man1/updater.1", "man1/converter.1", "man5/zeb2.5"})
+  for (const char* page : {"man1/analyzer.1", "man1/updater.1", "man1/converter.1", "man1/dump_record.1",
+                           "man5/zeb2.5"})
     EXPECT_TRUE(fs::exists(prefix / "share/man" / page)) << page;
   EXPECT_TRUE(fs::exists(prefix / "share/doc/zeb2/own-stock-file.md"));
+
+  // Every link of the installed README and pages leads to a page installed
+  // beside them.
+  const fs::path docs = prefix / "share/doc/zeb2";
+  ASSERT_TRUE(fs::exists(docs / "README.md"));
+  for (const auto& entry : fs::directory_iterator(docs)) {
+    std::string text;
+    ASSERT_TRUE(read_file(entry.path(), text)) << entry.path();
+    static const std::regex link(R"(\]\(([^)#:]+\.md)(#[^)]*)?\))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it) {
+      EXPECT_TRUE(fs::exists(docs / (*it)[1].str())) << entry.path().filename() << " links to " << (*it)[1];
+    }
+  }
+  std::string readme;
+  ASSERT_TRUE(read_file(docs / "README.md", readme));
+  EXPECT_NE(readme.find("([export.md](export.md))"), std::string::npos);
 
   // The sample with its generated files: help files, stock list, stock
   // files, earnings file; the help source stays out.

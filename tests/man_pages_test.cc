@@ -36,6 +36,7 @@ const Page kPages[] = {
     {"analyzer.1", "analyzer/analyzer"},
     {"updater.1", "updater/updater"},
     {"converter.1", "converter/converter"},
+    {"dump_record.1", "tools/dump_record"},
     {"zeb2.5", nullptr},
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/base/text_format.h"
+
 namespace zeb {
 
 namespace {
@@ -76,7 +78,8 @@ bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
     int* column = nullptr;
     if (key == "date") column = &c.date;
     else if (key == "symbol" || key == "ticker") column = &c.symbol;
-    else if (key == (adjusted ? "adjclose" : "close") || (adjusted && key == "adjustedclose"))
+    else if (adjusted ? key == "adjclose" || key == "adjustedclose"
+                      : key == "close" || key == "closelast")
       column = &c.close;
     else if (key == "volume" || key == "vol") column = &c.volume;
     if (column && *column < 0) *column = i;
@@ -151,38 +154,132 @@ int split_csv_fields(std::string_view line, char separator, std::string_view* fi
   return count;
 }
 
-bool parse_quote_date(std::string_view s, FullDate& date) {
-  // A time of day after the date is not looked at.
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == ' ' || s[i] == 'T') {
-      s = s.substr(0, i);
-      break;
-    }
-  }
+namespace {
+
+// The month an English name gives (1..12), short or whole, any case; 0 for
+// none.
+int month_of_name(std::string_view name) {
+  static constexpr std::string_view kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
+                                                 "MAY",     "JUNE",     "JULY",      "AUGUST",
+                                                 "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  if (name.size() < 3 || name.size() > 9) return 0;
+  const std::string upper = ascii_upper(name);
+  if (upper == "SEPT") return 9;
+  for (int m = 0; m < 12; ++m)
+    if (upper == kMonths[m] || upper == kMonths[m].substr(0, 3)) return m + 1;
+  return 0;
+}
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// A day of one or two digits at s[i], moving i past it.
+bool day_digits(std::string_view s, size_t& i, int& day) {
+  const size_t start = i;
+  day = 0;
+  while (i < s.size() && is_digit(s[i]) && i - start < 2) day = day * 10 + (s[i++] - '0');
+  return i > start && (i == s.size() || !is_digit(s[i]));
+}
+
+size_t letters_from(std::string_view s, size_t i) {
+  while (i < s.size() && is_letter(s[i])) ++i;
+  return i;
+}
+
+// "Mon DD, YYYY" (the comma may be left out); a time after it is ignored.
+bool month_first_named(std::string_view s, FullDate& d) {
+  size_t i = letters_from(s, 0);
+  d.month = month_of_name(s.substr(0, i));
+  if (d.month == 0 || i >= s.size() || s[i] != ' ') return false;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (!day_digits(s, i, d.day)) return false;
+  if (i < s.size() && s[i] == ',') ++i;
+  while (i < s.size() && s[i] == ' ') ++i;
+  if (i + 4 > s.size() || !number(s, i, 4, d.year)) return false;
+  i += 4;
+  return i == s.size() || s[i] == ' ';
+}
+
+// "DD-Mon-YYYY", the day of one or two digits.
+bool day_first_named(std::string_view s, FullDate& d) {
+  size_t i = 0;
+  if (!day_digits(s, i, d.day) || i >= s.size() || s[i] != '-') return false;
+  const size_t start = ++i;
+  i = letters_from(s, i);
+  d.month = month_of_name(s.substr(start, i - start));
+  if (d.month == 0 || i >= s.size() || s[i] != '-') return false;
+  ++i;
+  return i + 4 == s.size() && number(s, i, 4, d.year);
+}
+
+}  // namespace
+
+bool parse_quote_date(std::string_view s, FullDate& date, DateOrder order) {
   FullDate d;
   bool ok = false;
-  if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
-    ok = number(s, 0, 4, d.year) && number(s, 5, 2, d.month) && number(s, 8, 2, d.day);
-  } else if (s.size() == 8) {
-    ok = number(s, 0, 4, d.year) && number(s, 4, 2, d.month) && number(s, 6, 2, d.day);
-  } else if (s.size() == 10 && s[2] == '/' && s[5] == '/') {
-    ok = number(s, 0, 2, d.month) && number(s, 3, 2, d.day) && number(s, 6, 4, d.year);
+  if (!s.empty() && is_letter(s[0])) {
+    ok = month_first_named(s, d);
+  } else {
+    // A time of day after the date is not looked at: after a blank, or a
+    // "T" right after the date's last digit.
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == ' ' || (s[i] == 'T' && i > 0 && is_digit(s[i - 1]))) {
+        s = s.substr(0, i);
+        break;
+      }
+    }
+    if (s.size() == 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4]) {
+      ok = number(s, 0, 4, d.year) && number(s, 5, 2, d.month) && number(s, 8, 2, d.day);
+    } else if (s.size() == 8) {
+      ok = number(s, 0, 4, d.year) && number(s, 4, 2, d.month) && number(s, 6, 2, d.day);
+    } else if (s.size() == 10 && s[2] == '/' && s[5] == '/' && order == DateOrder::kMonthFirst) {
+      ok = number(s, 0, 2, d.month) && number(s, 3, 2, d.day) && number(s, 6, 4, d.year);
+    } else if (s.size() == 10 && (s[2] == '/' || s[2] == '.') && s[5] == s[2] &&
+               order == DateOrder::kDayFirst) {
+      ok = number(s, 0, 2, d.day) && number(s, 3, 2, d.month) && number(s, 6, 4, d.year);
+    } else {
+      ok = day_first_named(s, d);
+    }
   }
   if (!ok || !is_real_day(d)) return false;
   date = d;
   return true;
 }
 
-bool parse_cents(std::string_view s, int64_t& cents) {
+bool read_only_the_other_way(std::string_view text, DateOrder order) {
+  FullDate d;
+  const DateOrder other = order == DateOrder::kMonthFirst ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
+  return !parse_quote_date(text, d, order) && parse_quote_date(text, d, other);
+}
+
+bool is_no_quote(std::string_view s) {
+  if (s.empty()) return true;
+  if (s.size() != 4 && s.size() != 3) return false;
+  const std::string upper = ascii_upper(s);
+  return upper == "NULL" || upper == "N/A";
+}
+
+bool parse_cents(std::string_view s, int64_t& cents, bool decimal_comma) {
+  if (!s.empty() && s[0] == '$') s.remove_prefix(1);
+  const char point = decimal_comma ? ',' : '.';
   int64_t whole = 0;
   size_t i = 0;
   int digits = 0;
-  for (; i < s.size() && is_digit(s[i]); ++i, ++digits) {
-    if (whole > 100'000'000'000LL) return false;
-    whole = whole * 10 + (s[i] - '0');
+  int group = -1;   // digits since the last group dot (decimal comma only)
+  for (; i < s.size(); ++i) {
+    if (is_digit(s[i])) {
+      if (whole > 100'000'000'000LL) return false;
+      whole = whole * 10 + (s[i] - '0');
+      ++digits;
+      if (group >= 0) ++group;
+    } else if (decimal_comma && s[i] == '.' && digits > 0 && (group < 0 || group == 3)) {
+      group = 0;   // "1.234,50": dots only between groups of three
+    } else {
+      break;
+    }
   }
+  if (group >= 0 && group != 3) return false;
   int64_t fraction = 0;
-  if (i < s.size() && s[i] == '.') {
+  if (i < s.size() && s[i] == point) {
     ++i;
     int places = 0;
     for (; i < s.size() && is_digit(s[i]); ++i, ++places, ++digits) {
@@ -195,7 +292,9 @@ bool parse_cents(std::string_view s, int64_t& cents) {
   return true;
 }
 
-bool parse_shares(std::string_view s, int64_t& shares) {
+bool parse_shares(std::string_view s, int64_t& shares, bool decimal_comma) {
+  const char point = decimal_comma ? ',' : '.';
+  const char grouping = decimal_comma ? '.' : ',';
   int64_t n = 0;
   size_t i = 0;
   bool digit_before = false;
@@ -205,13 +304,13 @@ bool parse_shares(std::string_view s, int64_t& shares) {
       if (n > 1'000'000'000'000'000LL) return false;
       n = n * 10 + (c - '0');
       digit_before = true;
-    } else if (c == ',' && digit_before && i + 1 < s.size() && is_digit(s[i + 1])) {
+    } else if (c == grouping && digit_before && i + 1 < s.size() && is_digit(s[i + 1])) {
       continue;
     } else {
       break;
     }
   }
-  if (i < s.size() && s[i] == '.') {
+  if (i < s.size() && s[i] == point) {
     ++i;
     while (i < s.size() && is_digit(s[i])) ++i;
     if (!digit_before && i == 1) return false;  // "." alone
@@ -221,8 +320,31 @@ bool parse_shares(std::string_view s, int64_t& shares) {
   return true;
 }
 
+namespace {
+
+// What a value the other option would read needs: a hint after the problem.
+std::string bad_date(std::string_view text, DateOrder order) {
+  std::string problem = "bad date " + quoted(text);
+  if (read_only_the_other_way(text, order))
+    problem += order == DateOrder::kMonthFirst
+                   ? " (day first? --date-order dmy reads DD/MM/YYYY and DD.MM.YYYY)"
+                   : " (month first? it is read without --date-order dmy)";
+  return problem;
+}
+
+std::string bad_close(std::string_view text, bool decimal_comma) {
+  std::string problem = "bad close " + quoted(text);
+  int64_t cents = 0;
+  if (parse_cents(text, cents, !decimal_comma))
+    problem += decimal_comma ? " (a decimal point? it is read without --decimal-comma)"
+                             : " (a decimal comma? --decimal-comma reads it)";
+  return problem;
+}
+
+}  // namespace
+
 bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::string& problem,
-                  const FullDate* oldest) {
+                  const FullDate* oldest, const CsvValueForms& forms) {
   // Most files need their first few fields only: a small array then.
   constexpr int kFew = 8;
   const int needed = c.needed();
@@ -233,39 +355,43 @@ bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::
     many = std::make_unique<std::string_view[]>(static_cast<size_t>(needed));
     fields = many.get();
   }
+  CsvRow r;
+  auto refused = [&](std::string text) {
+    problem = std::move(text);
+    row = r;
+    return false;
+  };
   auto missing = [&](int n) {
     const char* name = c.close == needed - 1    ? "Close"
                        : c.date == needed - 1   ? "Date"
                        : c.volume == needed - 1 ? "Volume"
                                                 : "Symbol";
-    problem = "the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
-              name + " column is field " + std::to_string(needed);
-    return false;
+    return refused("the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
+                   name + " column is field " + std::to_string(needed));
   };
-  CsvRow r;
   // The date first: a row older than `oldest` needs nothing more.
   int n = split_csv_fields(line, c.separator, fields, c.date + 1);
-  if (n <= c.date) return missing(n);
-  if (!parse_quote_date(fields[c.date], r.date)) {
-    problem = "bad date " + quoted(fields[c.date]);
-    return false;
-  }
-  if (oldest && r.date < *oldest) {
+  if (n > c.date) r.dated = parse_quote_date(fields[c.date], r.date, forms.date_order);
+  if (r.dated && oldest && r.date < *oldest) {
     r.before_oldest = true;
     row = r;
     return true;
   }
+  const std::string date_problem = n > c.date && !r.dated ? bad_date(fields[c.date], forms.date_order) : "";
   n = split_csv_fields(line, c.separator, fields, needed);
+  if (c.symbol >= 0 && n > c.symbol) r.symbol = fields[c.symbol];
+  if (n <= c.date) return missing(n);
+  if (!r.dated) return refused(date_problem);
   if (n < needed) return missing(n);
-  if (!parse_cents(fields[c.close], r.cents)) {
-    problem = "bad close " + quoted(fields[c.close]);
-    return false;
+  if (is_no_quote(fields[c.close])) {
+    r.no_quote = true;
+    row = r;
+    return true;
   }
-  if (c.volume >= 0 && !parse_shares(fields[c.volume], r.shares)) {
-    problem = "bad volume " + quoted(fields[c.volume]);
-    return false;
-  }
-  if (c.symbol >= 0) r.symbol = fields[c.symbol];
+  if (!parse_cents(fields[c.close], r.cents, forms.decimal_comma))
+    return refused(bad_close(fields[c.close], forms.decimal_comma));
+  if (c.volume >= 0 && !parse_shares(fields[c.volume], r.shares, forms.decimal_comma))
+    return refused("bad volume " + quoted(fields[c.volume]));
   row = r;
   return true;
 }

@@ -3,12 +3,14 @@
 // symbol. The header line names the columns (any case; blanks, dots,
 // underscores and brackets in names ignored, so "Adj Close", "adj_close" and
 // "<CLOSE>" are all understood): Date; Symbol or Ticker (else the file name
-// gives the symbol); Close, or Adj Close when the adjusted closes are asked
-// for; Volume. Other columns (Open, High, Low, ...) are passed over. Fields
-// are separated by commas, semicolons or tabs (whichever the header line
-// uses most) and may be quoted. Dates are YYYY-MM-DD, YYYYMMDD or
-// MM/DD/YYYY (a time after a blank or "T" is ignored); numbers have a
-// decimal point.
+// gives the symbol); Close (or Close/Last), or Adj Close when the adjusted
+// closes are asked for; Volume. Other columns (Open, High, Low, ...) are
+// passed over. Fields are separated by commas, semicolons or tabs
+// (whichever the header line uses most) and may be quoted. Dates are
+// year-first, month-first (or day-first when asked for) or name the month
+// in English; numbers have a decimal point (or a decimal comma when asked
+// for), a close may have a "$" before it, and a close of "null", "N/A" or
+// nothing is a day without a quote.
 //
 // Everything here works on bytes in memory and survives any input; nothing
 // allocates per row.
@@ -21,6 +23,16 @@
 #include "core/market/calendar.h"
 
 namespace zeb {
+
+// How the values of the files are written, as the command line says.
+enum class DateOrder {
+  kMonthFirst,  // 09/14/2000
+  kDayFirst,    // 14/09/2000 and 14.09.2000 (--date-order dmy)
+};
+struct CsvValueForms {
+  DateOrder date_order = DateOrder::kMonthFirst;
+  bool decimal_comma = false;  // 12,50 and 1.234.500 (--decimal-comma)
+};
 
 // Where a file's quotes are: the field numbers (0-based) of its columns.
 struct CsvColumns {
@@ -60,29 +72,47 @@ class CsvLines {
 // in `fields`: all of the line's when it has fewer than `max`.
 int split_csv_fields(std::string_view line, char separator, std::string_view* fields, int max);
 
-// A real day (years 1000..9999) in one of the three forms.
-bool parse_quote_date(std::string_view text, FullDate& date);
-// A non-negative number with an optional decimal point, in hundredths
-// (digits past the second decimal are dropped): "12.5" is 1250.
-bool parse_cents(std::string_view text, int64_t& cents);
+// A real day (years 1000..9999): YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD,
+// DD-Mon-YYYY, "Mon DD, YYYY" (English month names, short or whole, any
+// case; the day may have one digit), and MM/DD/YYYY, or with the day-first
+// order DD/MM/YYYY and DD.MM.YYYY in its place. A time of day after a
+// blank or a "T" is ignored.
+bool parse_quote_date(std::string_view text, FullDate& date,
+                      DateOrder order = DateOrder::kMonthFirst);
+// A date that cannot be read in `order` but can in the other one
+// ("14/09/2000" month first): a file whose dates are in the other order.
+bool read_only_the_other_way(std::string_view text, DateOrder order);
+// A non-negative number with an optional decimal point (a decimal comma,
+// with dots between groups of digits, when asked for) and an optional "$"
+// before it, in hundredths (digits past the second decimal are dropped):
+// "12.5" and "$12.50" are 1250.
+bool parse_cents(std::string_view text, int64_t& cents, bool decimal_comma = false);
 // A non-negative count of shares; commas between digits are ignored and a
-// decimal part is dropped. An empty field is 0.
-bool parse_shares(std::string_view text, int64_t& shares);
+// decimal part is dropped (the other way round with a decimal comma). An
+// empty field is 0.
+bool parse_shares(std::string_view text, int64_t& shares, bool decimal_comma = false);
+// A close that says the day has no quote: nothing, "null" or "N/A" (any case).
+bool is_no_quote(std::string_view close);
 
 // One row's quote.
 struct CsvRow {
   FullDate date;
+  bool dated = false;        // the date was read (also in a row refused for another field)
   int64_t cents = 0;
   int64_t shares = 0;
-  std::string_view symbol;   // empty without a Symbol column
+  std::string_view symbol;   // empty without a Symbol column (or when the row is too short)
   bool before_oldest = false;  // dated before the `oldest` asked about: nothing else read
+  bool no_quote = false;     // the close says the day has none: cents and shares 0
 };
 
 // Reads one data line. False with `problem` set ("bad date '13/45/2000'",
-// "the row has 3 fields, the Close column is field 5", ...). A row dated
+// "the row has 3 fields, the Close column is field 5", ...); `row` then
+// holds what could be read (its date when `dated`, its symbol), so that the
+// caller knows which day and stock the refused row names. A row dated
 // before `oldest` (when given) is read no further than its date: years of
 // history before the days that can be stored cost little.
 bool read_csv_row(std::string_view line, const CsvColumns& columns, CsvRow& row,
-                  std::string& problem, const FullDate* oldest = nullptr);
+                  std::string& problem, const FullDate* oldest = nullptr,
+                  const CsvValueForms& forms = {});
 
 }  // namespace zeb

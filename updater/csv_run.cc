@@ -29,8 +29,8 @@ class ProgramOutput final : public CsvImportOutput {
 
 }  // namespace
 
-int run_csv_import(UpdaterSession& s, const std::vector<std::string>& files, bool adjusted,
-                   std::FILE* out, std::FILE* err) {
+int run_csv_import(UpdaterSession& s, const std::vector<std::string>& files,
+                   const CsvImportOptions& options, std::FILE* out, std::FILE* err) {
   if (s.core.run.format != StockFileFormat::kOwn) {
     std::fprintf(err,
                  "updater: --import-csv writes own stock files (start-list key 20 = R); the "
@@ -41,7 +41,7 @@ int run_csv_import(UpdaterSession& s, const std::vector<std::string>& files, boo
   RunWindowSink sink(area, nullptr);
   ProgramOutput output(s.core.log, out, err);
   CacheStockRecords stocks(s.core, s.cache);
-  CsvImport import(s.core, stocks, sink, output, adjusted);
+  CsvImport import(s.core, stocks, sink, output, options);
   for (const std::string& file : files) import.add_file(file);
   return import.finish().exit_status();
 }

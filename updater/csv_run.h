@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "updater/csv_import.h"
+
 namespace zeb {
 
 struct UpdaterSession;
@@ -15,7 +17,7 @@ struct UpdaterSession;
 // The exit status: 0 every row taken, 1 something skipped or a file that
 // could not be read, 2 nothing could be done (an installation whose stock
 // files are read-only).
-int run_csv_import(UpdaterSession& session, const std::vector<std::string>& files, bool adjusted,
-                   std::FILE* out, std::FILE* err);
+int run_csv_import(UpdaterSession& session, const std::vector<std::string>& files,
+                   const CsvImportOptions& options, std::FILE* out, std::FILE* err);
 
 }  // namespace zeb

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> report;
   int csv_status = 0;
   if (session.csv_import && !session.startup_failure.failed()) {
-    csv_status = zeb::run_csv_import(session, cl.import_csv, cl.adjusted, stdout, stderr);
+    csv_status = zeb::run_csv_import(session, cl.import_csv, zeb::csv_import_options(cl), stdout, stderr);
   } else if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());

@@ -2,9 +2,51 @@
 
 namespace zeb {
 
+namespace {
+
+// --date-order, --decimal-comma and --suffix: how --import-csv reads the
+// values and symbols of its files.
+void add_csv_form_options(std::vector<ValueOption>& own, UpdaterOptions& options) {
+  auto seen = [&options](std::string_view name) {
+    if (options.csv_form_option.empty()) options.csv_form_option = name;
+  };
+  own.push_back({"--date-order", [&options, seen](const std::string& v, std::string& e) {
+                   seen("--date-order");
+                   if (v == "mdy") options.csv_forms.date_order = DateOrder::kMonthFirst;
+                   else if (v == "dmy") options.csv_forms.date_order = DateOrder::kDayFirst;
+                   else {
+                     e = "--date-order: '" + v + "' is not mdy (month first, the default) or dmy (day first)";
+                     return false;
+                   }
+                   return true;
+                 }});
+  own.push_back({"--decimal-comma",
+                 [&options, seen](const std::string&, std::string&) {
+                   seen("--decimal-comma");
+                   options.csv_forms.decimal_comma = true;
+                   return true;
+                 },
+                 ValueOption::Takes::kNone});
+  own.push_back({"--suffix", [&options, seen](const std::string& v, std::string& e) {
+                   seen("--suffix");
+                   if (v.empty() || v == ".") {
+                     e = "--suffix: name the ending, as in --suffix .us";
+                     return false;
+                   }
+                   options.csv_suffix = v;
+                   return true;
+                 }});
+}
+
+}  // namespace
+
+CsvImportOptions csv_import_options(const UpdaterOptions& options) {
+  return {options.adjusted, options.csv_forms, options.csv_suffix};
+}
+
 bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,
                            std::string& error) {
-  const std::vector<ValueOption> own = {
+  std::vector<ValueOption> own = {
       {"--set-date", [&](const std::string& v, std::string& e) {
          FullDate date;
          if (!parse_full_date(v, date)) {
@@ -27,9 +69,14 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
        },
        ValueOption::Takes::kNone},
   };
+  add_csv_form_options(own, options);
   if (!parse_command_line(args, options, own, error)) return false;
   if (options.adjusted && options.import_csv.empty()) {
     error = "option --adjusted goes with --import-csv";
+    return false;
+  }
+  if (!options.csv_form_option.empty() && options.import_csv.empty()) {
+    error = "option " + options.csv_form_option + " goes with --import-csv";
     return false;
   }
   if (options.set_date && !options.import_csv.empty()) {
@@ -42,7 +89,9 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
          "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
-         "       updater [--root DIR] --import-csv FILE... [--adjusted] [-- START-LIST]\n";
+         "       updater [--root DIR] --import-csv FILE... [--adjusted]\n"
+         "               [--date-order mdy|dmy] [--decimal-comma] [--suffix SUFFIX]\n"
+         "               [-- START-LIST]\n";
 }
 
 std::string updater_help() {
@@ -74,6 +123,17 @@ std::string updater_help() {
          "               Exit status 0: every row taken, 1: rows skipped (reported),\n"
          "               2: the stock files are not own stock files (key 20 is not R)\n"
          "  --adjusted   with --import-csv: the Adj Close column in place of Close\n"
+         "  --date-order mdy|dmy\n"
+         "               with --import-csv: dates such as 09/14/2000 are month first\n"
+         "               (mdy, the default) or day first (dmy: 14/09/2000, 14.09.2000)\n"
+         "  --decimal-comma\n"
+         "               with --import-csv: closes such as 12,50 and 1.234,50 (and\n"
+         "               volumes such as 1.234.500)\n"
+         "  --suffix SUFFIX\n"
+         "               with --import-csv: the ending of the symbols that is not\n"
+         "               part of them (.us of ek.us.txt, EK.US); a market's usual\n"
+         "               ending is dropped without it when only the symbol before it\n"
+         "               is in the stock list\n"
          "  --help       show this text\n"
          "  --version    show the version\n";
 }

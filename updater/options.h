@@ -9,6 +9,7 @@
 
 #include "core/files/command_line.h"
 #include "core/screens/system_date_screen.h"
+#include "updater/csv_import.h"
 
 namespace zeb {
 
@@ -16,7 +17,16 @@ struct UpdaterOptions : CommandLine {
   std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
   std::vector<std::string> import_csv;  // --import-csv FILE...
   bool adjusted = false;             // --adjusted: the Adj Close column
+  // How --import-csv reads values and symbols: --date-order, --decimal-comma
+  // and --suffix (the option named first, when given, for the check that
+  // they go with --import-csv).
+  CsvValueForms csv_forms;
+  std::string csv_suffix;
+  std::string csv_form_option;
 };
+
+// What --import-csv is to read, from the command line.
+CsvImportOptions csv_import_options(const UpdaterOptions& options);
 
 // Parses argv[1..]. On a bad command line returns false with `error` set.
 bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,

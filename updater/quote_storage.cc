@@ -11,6 +11,7 @@ int QuoteStorage::window_last() const {
 void QuoteStorage::clear() {
   size_t n = static_cast<size_t>(std::max(stocks.cache_size() + 1, kTradingDays));
   table.quotes.assign(n, Quote{});
+  table.kept_days.clear();
 }
 
 namespace {

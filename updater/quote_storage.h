@@ -46,6 +46,10 @@ struct ImportCounters {
 // What an import collected so far; kept from call to call.
 struct QuoteTable {
   std::vector<Quote> quotes;       // daily: by slot (1-based); historical: by day
+  // Historical: days that keep what the record holds although they lie
+  // between the stock's first and last quote (a line in error named them);
+  // empty when none.
+  std::vector<bool> kept_days;
   ImportCounters counters;
 };
 

@@ -121,9 +121,12 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
   if (first >= 0) {
     for (int pos = first; pos <= last; ++pos) {
       const int day = day_at(pos);
-      rec.set_day(day, 0, 0);
       const Quote& q = entry(day);
-      if (q.empty()) continue;
+      if (q.empty()) {
+        const auto& kept = storage.table.kept_days;
+        if (kept.empty() || !kept[static_cast<size_t>(day)]) rec.set_day(day, 0, 0);
+        continue;
+      }
       if (q.price == kNotTradedMark) {
         // The last close before the day; the update range's oldest day has
         // none (the slot before it holds the newest day).

@@ -20,7 +20,9 @@ void holiday_update(QuoteStorage& storage);
 void write_daily_window(QuoteStorage& storage);
 
 // End of a historical stock: writes the days collected for `stock`
-// (nothing when no day was collected, or no stock is being filled). The
+// (nothing when no day was collected, or no stock is being filled); the
+// days between its first and last collected day that hold no quote are
+// emptied, but for the table's kept days. The
 // status of writing its stock file, for the caller to report; the import
 // goes on either way.
 Status write_historical_stock(QuoteStorage& storage, int stock);
