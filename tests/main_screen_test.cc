@@ -111,13 +111,23 @@ TEST(MainScreen, HowThePassEnds) {
   }
 }
 
-TEST(MainScreen, BlankLineBelowTheTablesPicksTheLastTable) {
+// End goes to the last table slot, not to the blank lines below it; Enter
+// on a blank line picks nothing (Esc then ends the pass).
+TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
   ScreenRig rig(3, 10);
   rig.keys({kKeyEnd, kKeyEnter});
   EXPECT_EQ(run_main_pass(*rig.kit, rig.s), MainCommand::kTablePicked);
   EXPECT_EQ(rig.s.list_selection, 10);
   EXPECT_EQ(rig.s.tables.current, 9);
   EXPECT_EQ(rig.s.editor_column, 1);
+  // The list's items stand from screen row 6, column 23: [01] to [10] stay in view.
+  EXPECT_EQ(rig.shot(1).text_at(6, 23, 4), "[01]");
+  EXPECT_EQ(rig.shot(1).text_at(15, 23, 4), "[10]");
+
+  ScreenRig blank(3, 10);
+  blank.keys({kKeyPgDn, kKeyPgDn, kKeyEnter, kKeyEsc});
+  EXPECT_EQ(run_main_pass(*blank.kit, blank.s), MainCommand::kNone);
+  EXPECT_TRUE(blank.mem->script_empty());
 }
 
 // A comparison table never reaches the graph display: the cycle shows it

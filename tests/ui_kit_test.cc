@@ -390,6 +390,37 @@ TEST_F(KitTest, ListClickPicksTheItemUnderThePointer) {
   EXPECT_EQ(picked, 0);
 }
 
+// A list filled up with blank lines (as the table list is): End goes to the
+// last line that holds text, and Enter or a click on a blank line picks
+// nothing.
+TEST_F(KitTest, ListBlankFillerLinesPickNothing) {
+  auto w = window();
+  int bound = 1;
+  int picks = 0;
+  std::vector<std::string> items = {"ONE", "TWO", "THREE"};
+  items.resize(20, std::string(10, ' '));
+  ListBox& l = w->add_list({.row = 0, .col = 0, .width = 10, .rows = 4, .items = items,
+                            .bound = &bound, .on_pick = [&](ListBox&) { ++picks; }});
+  w->focus_first();
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  EXPECT_EQ(l.selected(), 3);
+  EXPECT_EQ(l.top_item(), 1);  // the items stay in view
+  kit_->handle_event(*w, Event::key_press(kKeyPgDn));
+  ASSERT_FALSE(l.selected_holds_text());
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  EXPECT_EQ(picks, 0);
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 3, w->origin_col() + 1));
+  EXPECT_EQ(picks, 0);
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  EXPECT_EQ(picks, 1);
+  // A list of blank lines only: End goes to its end as before.
+  ListBox& blank = w->add_list({.row = 0, .col = 30, .width = 5, .rows = 2, .items = {"  ", "  ", "  "}});
+  w->focus(blank);
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  EXPECT_EQ(blank.selected(), 3);
+}
+
 TEST_F(KitTest, ListPreselectionIsClampedAndEmptyListIsSafe) {
   auto w = window();
   int big = 99, zero = 0, none = 5;

@@ -130,6 +130,10 @@ class WindowActions : public HookActions {
   void measure_memory() override {
     if (measure_) measure_();
   }
+  bool on_blank_list_line() const override {
+    const auto* list = dynamic_cast<const ui::ListBox*>(w_.focused());
+    return list && !list->selected_holds_text();
+  }
 
  private:
   ui::Window& w_;
@@ -154,10 +158,13 @@ HookResult apply_key_hook(ScreenState& state, Event& event, HookActions& actions
     if (!matches(rule.match, rule.key, event) || !holds(rule.when, state)) continue;
     switch (rule.action) {
       case Do::kClose:
+        // Enter on a list's blank line chooses nothing, so it closes nothing.
+        if (event.is_key(ui::kKeyEnter) && actions.on_blank_list_line()) return HookResult::kConsumed;
         close_screen(state, actions);
         return HookResult::kConsumed;
       case Do::kEnterAcceptsCloses:
         if (event.is_key(ui::kKeyEnter) && state.enter_accepts == 1) {
+          if (actions.on_blank_list_line()) return HookResult::kConsumed;
           close_screen(state, actions);
           return HookResult::kConsumed;
         }

@@ -83,6 +83,20 @@ void ListBox::page_up() {
   select(std::max(selected_ - spec_.rows, 0) + 1);
 }
 
+namespace {
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+}  // namespace
+
+bool ListBox::selected_holds_text() const {
+  return !spec_.items.empty() && !blank(spec_.items[static_cast<size_t>(selected_)]);
+}
+
+int ListBox::last_with_text() const {
+  for (int i = static_cast<int>(spec_.items.size()); i > 0; --i)
+    if (!blank(spec_.items[static_cast<size_t>(i - 1)])) return i;
+  return static_cast<int>(spec_.items.size());
+}
+
 void ListBox::pick() {
   if (spec_.ends) commit();
   if (spec_.on_pick) spec_.on_pick(*this);
@@ -119,9 +133,10 @@ bool ListBox::handle_key(const Event& event) {
     case kKeyPgUp: page_up(); return true;
     case kKeyPgDn: page_down(); return true;
     case kKeyHome: select(1); return true;
-    case kKeyEnd: select(static_cast<int>(spec_.items.size())); return true;
+    case kKeyEnd: select(last_with_text()); return true;
     case kKeyEnter:
-      if (!spec_.items.empty()) pick();
+      // A blank line below the items is no choice.
+      if (selected_holds_text()) pick();
       return true;
     default: return false;
   }
@@ -133,7 +148,7 @@ bool ListBox::handle_click(int r, int c) {
   int item = top_ + (r - r0);
   if (item >= static_cast<int>(spec_.items.size())) return true;
   select(item + 1);
-  pick();
+  if (selected_holds_text()) pick();
   return true;
 }
 

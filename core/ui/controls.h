@@ -133,6 +133,10 @@ class ListBox : public Control {
   void page_down();
   void page_up();
   void pick();
+  // Whether the selected line holds text: lists filled up with blank lines
+  // (the table list, the editor's lists) pick nothing there, and End goes
+  // to the last line that holds text.
+  bool selected_holds_text() const;
 
   void draw(CellGrid& grid, const ColourSet& colours, bool focused) const override;
   bool handle_key(const Event& event) override;
@@ -145,6 +149,9 @@ class ListBox : public Control {
   int first_item_row() const { return row() + (spec_.framed ? 1 : 0); }
   int first_item_col() const { return col() + (spec_.framed ? 1 : 0); }
   void move(int delta);
+  // 1-based number of the last item that is not all blanks (the last item
+  // when none holds text).
+  int last_with_text() const;
 
   ListSpec spec_;
   int selected_ = 0;  // 0-based
