@@ -259,7 +259,7 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   rig.s.cache.current_stock = 2;
   rig.text("WIDGETS");
   rig.keys({kKeyDown});
-  rig.text("0001234");
+  rig.text("12.34");
   rig.keys({kKeyDown, kKeyDown});
   rig.text("Y");
   rig.keys({kKeyEsc});

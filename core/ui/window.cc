@@ -69,6 +69,7 @@ bool Window::focus_first() {
 }
 
 void Window::focus(Control& control) {
+  if (focused_ != &control) control.focus_gained();
   focused_ = &control;
   kit_->changed();
 }
