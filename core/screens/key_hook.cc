@@ -57,7 +57,7 @@ struct Rule {
 constexpr WindowMessage kNone = WindowMessage::kEnd;  // unused message slot
 
 // First match decides, except that the rewriting rules go on down the list.
-constexpr std::array<Rule, 26> kRules = {{
+constexpr std::array<Rule, 28> kRules = {{
     {Match::kRightMouse, 0, When::kAlways, Do::kClose, 0, kNone},
     {Match::kNotKey, 0, When::kAlways, Do::kEnterAcceptsCloses, 0, kNone},
     {Match::kEsc, 0, When::kAlways, Do::kStepClose, kStepClosed, kNone},
@@ -81,6 +81,8 @@ constexpr std::array<Rule, 26> kRules = {{
     {Match::kKey, ui::kKeyRight, When::kAlways, Do::kRewrite, ui::kKeyDown, kNone},
     {Match::kKey, ui::kKeyTab, When::kTableDisplay, Do::kStepClose, kStepTab, kNone},
     {Match::kKey, ui::kKeyShiftTab, When::kTableDisplay, Do::kStepClose, kStepShiftTab, kNone},
+    {Match::kKey, ui::kKeyHome, When::kTableDisplay, Do::kPost, 0, WindowMessage::kTop},
+    {Match::kKey, ui::kKeyEnd, When::kTableDisplay, Do::kPost, 0, WindowMessage::kBottom},
     {Match::kAnyButF5, 0, When::kTableDisplay, Do::kPost, 0, WindowMessage::kLineUp},
     {Match::kKey, ui::kKeyEnter, When::kEnterAccepts, Do::kClose, 0, kNone},
     {Match::kAnyKey, 0, When::kAlways, Do::kHandOn, 0, kNone},
