@@ -147,13 +147,32 @@ TEST(GraphCycle, ComparisonTableShowsTheTable) {
   EXPECT_EQ(again.shots.size(), 2u);
 }
 
-TEST(GraphCycle, PerDayTableGoesToTheGraphDisplay) {
-  ScreenRig rig;
-  rig.s.tables.column(0, 0).words[0] = 20;
-  run_graph_cycle(*rig.kit, rig.s);
-  // Without a graphics driver the graph display returns as Esc would.
-  EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
-  EXPECT_EQ(rig.shots.size(), 0u);
+// A run whose graphs go nowhere says why on the text screen, then the
+// graph display returns as Esc would.
+TEST(GraphCycle, PerDayTableWithoutGraphicsOutputSaysWhy) {
+  struct Case {
+    const char* why;   // the presenter's reason
+    const char* line;  // the line that says it
+  } cases[] = {
+      {"", "GRAPHS ARE TURNED OFF (--graphics none)"},
+      {"NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)", "NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)"},
+  };
+  for (const Case& c : cases) {
+    ScreenRig rig;
+    rig.s.tables.column(0, 0).words[0] = 20;
+    rig.s.graphics.presenter = gfx::make_headless_presenter(c.why);
+    rig.s.screen.screen_number = ScreenNumber::kMain;
+    rig.keys({kKeyEnter});
+    run_graph_cycle(*rig.kit, rig.s);
+    EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
+    ASSERT_EQ(rig.shots.size(), 1u);
+    std::string screen;
+    for (int row = 0; row < 25; ++row) screen += rig.shot(0).row_text(row) + "\n";
+    EXPECT_NE(screen.find("  NO GRAPHS  "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("NO GRAPH CAN BE SHOWN IN THIS RUN:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+    EXPECT_TRUE(rig.mem->script_empty());
+  }
 }
 
 // Graphs written as PNG files leave the terminal to say where each went,
