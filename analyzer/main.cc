@@ -24,7 +24,8 @@
 namespace {
 
 // Where graphs go. "auto" takes a window when a display is available, else
-// the terminal the text screens run on, else nothing.
+// the terminal the text screens run on, else nothing. A window or terminal
+// asked for that cannot be had gives nothing, saying why.
 std::unique_ptr<zeb::gfx::Presenter> make_presenter(const zeb::AnalyzerOptions& o, bool terminal) {
   if (o.graphics == "png") return zeb::gfx::make_png_presenter(o.graphics_dir);
   if (o.graphics == "window" || (o.graphics == "auto" && zeb::gfx::window_available())) {
@@ -33,7 +34,15 @@ std::unique_ptr<zeb::gfx::Presenter> make_presenter(const zeb::AnalyzerOptions& 
   if ((o.graphics == "terminal" || o.graphics == "auto") && terminal) {
     if (auto p = zeb::gfx::make_terminal_presenter()) return p;
   }
-  return zeb::gfx::make_headless_presenter();
+  std::string why;
+  if (o.graphics == "window") {
+    why = zeb::gfx::window_available() ? "NO WINDOW COULD BE OPENED (SDL2 MISSING OR FAILING)"
+                                       : "NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)";
+  } else if (o.graphics == "terminal") {
+    why = terminal ? "THIS BUILD DRAWS NO GRAPHS ON THE TERMINAL (NO LIBCHAFA)"
+                   : "NO TERMINAL TO DRAW GRAPHS ON";
+  }
+  return zeb::gfx::make_headless_presenter(why);
 }
 
 }  // namespace
@@ -88,6 +97,10 @@ int main(int argc, char** argv) {
   if (const int signal = zeb::stop_signal()) zeb::end_run_by_signal(*kit, session.core, signal);
   zeb::run_shutdown(session, screen, screen.save_dialog(), shutdown_hooks);
   kit->stop();
+  // Said at start-up and on the first graph too; here it stays in view.
+  if (const std::string why = session.graphics.presenter->why_nothing_shows(); !why.empty())
+    std::fprintf(stderr, "analyzer: --graphics %s: graphs were not shown: %s\n", options.graphics.c_str(),
+                 why.c_str());
   // A start-up that failed is not a finished run: batch files can tell, and
   // standard error says why (without a terminal nothing else does).
   if (session.startup_status != 0) {

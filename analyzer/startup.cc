@@ -12,7 +12,8 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   steps.open_log = !s.headless;
   steps.size_cache = limit_cache_size;
   if (hooks.load_palette) steps.load_palette = [&](int map) { hooks.load_palette(s, map); };
-  if (hooks.colour_screen) steps.colour_screen = [&] { hooks.colour_screen(s); };
+  // F5 keeps this for the whole run: a copy, not the caller's hooks.
+  if (hooks.colour_screen) steps.colour_screen = [&s, open = hooks.colour_screen] { open(s); };
   steps.read_program_files = [&] {
     const DisplayInfo display = display_info(s.core.run.display_type);
     s.graph_width_class = display.width_class;

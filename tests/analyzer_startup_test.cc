@@ -162,6 +162,25 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
             "\r\nMemory Unused  = 250000 \r\nZEB : End");
 }
 
+// A graphics output asked for that could not be had (a window without a
+// display) is told in the start-up window as a failure is, and logged.
+TEST_F(StartupTest, GraphicsOutputThatCannotBeHadIsTold) {
+  session_->graphics.presenter = gfx::make_headless_presenter("NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)");
+  run();
+  EXPECT_EQ(session_->startup_status, 0);
+  const std::string line = "**** NO GRAPHS: NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)";
+  EXPECT_TRUE(screen_.shows("2,2:" + line + std::string(64 - line.size(), ' ')));
+  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs, kFailurePauseMs}));
+  EXPECT_NE(log_text().find("\r\n" + line + "\r\n"), std::string::npos) << log_text();
+  // Graphs turned off on purpose say nothing at start-up.
+  SetUp();
+  session_ = std::make_unique<Session>();
+  session_->core.dos = DosFileSystem(root_);
+  screen_ = RecordingScreen();
+  run();
+  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
+}
+
 TEST_F(StartupTest, NonInteractiveRunLogsTheShortBlock) {
   apply_start_list_argument(session_->core, "*\\ZEB2\\START.ZEB");
   run();
@@ -267,10 +286,12 @@ TEST_F(StartupTest, MonochromePaletteAndDisplayGeometry) {
     int height_unit;
     gfx::Driver driver;
   } cases[] = {
-      {"", false, false, 1, 37, gfx::Driver::kVga},
-      {"#22=C\r\n", false, false, 1, 14, gfx::Driver::kCga},
-      {"#22=E\r\n#23=0\r\n", true, false, 1, 26, gfx::Driver::kEgaMono},
-      {"#22=H\r\n", false, false, 2, 26, gfx::Driver::kHercules},
+      // F5 is bound in every run: the colour settings under palette
+      // programming, else the note that says why there are none.
+      {"", false, true, 1, 37, gfx::Driver::kVga},
+      {"#22=C\r\n", false, true, 1, 14, gfx::Driver::kCga},
+      {"#22=E\r\n#23=0\r\n", true, true, 1, 26, gfx::Driver::kEgaMono},
+      {"#22=H\r\n", false, true, 2, 26, gfx::Driver::kHercules},
       {"#22=V\r\n#23=6\r\n", false, true, 1, 37, gfx::Driver::kVga},
   };
   for (const Case& c : cases) {

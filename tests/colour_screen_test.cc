@@ -193,15 +193,34 @@ TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
   EXPECT_TRUE(input().script_empty());
 }
 
-TEST_F(ColourScreenTest, NoHotKeyWithoutPaletteProgramming) {
+// Without palette programming F5 opens no colour settings but says why; the
+// screen below goes on as itself.
+TEST_F(ColourScreenTest, F5WithoutPaletteProgrammingSaysWhy) {
+  screen.screen_number = ScreenNumber::kSystemDate;
+  screen.screen_kind = ScreenKind::kRunWindow;
   install_colour_hot_key(kit, core, screen);
   auto window = kit.create_window({.top = 5, .left = 7, .bottom = 16, .right = 72, .title = "X"});
   window->add_button({.row = 1, .col = 1, .label = " OK ", .command = 1, .ends = true});
   kit.set_key_hook(make_key_hook(screen));
+  std::vector<std::string> seen;
+  input().set_before_event([&](const ui::MemoryBackend& m) {
+    std::string text;
+    for (int row = 0; row < 25; ++row) text += m.screen().row_text(row) + "\n";
+    seen.push_back(text);
+  });
   input().push_key(ui::kKeyF5);
-  input().push_key('+');
-  kit.run(*window);
+  input().push_key(ui::kKeyEnter);  // CONTINUE on the note
+  input().push_key('+');            // presses OK on the screen below
+  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_NE(seen[1].find("COLOR SETTINGS"), std::string::npos) << seen[1];
+  EXPECT_NE(seen[1].find("NO COLOR SETTINGS: PALETTE PROGRAMMING IS OFF."), std::string::npos) << seen[1];
+  EXPECT_NE(seen[1].find("START LIST KEY 23 TURNS IT ON (#23=6)."), std::string::npos) << seen[1];
+  EXPECT_EQ(seen[2].find("PALETTE PROGRAMMING IS OFF"), std::string::npos);
   EXPECT_FALSE(core.colours.changed);
+  EXPECT_EQ(screen.screen_number, ScreenNumber::kSystemDate);
+  EXPECT_EQ(screen.screen_kind, ScreenKind::kRunWindow);
+  EXPECT_FALSE(screen.colour_screen_open);
 }
 
 }  // namespace

@@ -164,7 +164,12 @@ TEST_F(AnalyzerTerminalTest, TableDisplayLogAndEditorChangeSaved) {
   const std::string first_page = last_;
   keys("PgDn");
   ASSERT_TRUE(wait_for([&](const std::string& s) { return s != first_page; })) << last_;
-  EXPECT_EQ(last_.find("DAY   DATE"), std::string::npos) << "the headings scrolled away";
+  EXPECT_NE(last_.find("DAY   DATE"), std::string::npos) << "the headings stay in view";
+  keys("End");
+  ASSERT_TRUE(wait_for_text("MAX")) << last_;
+  EXPECT_NE(last_.find("DAY   DATE"), std::string::npos) << last_;
+  keys("Home");
+  ASSERT_TRUE(wait_for([&](const std::string& s) { return s == first_page; })) << last_;
   keys("Escape");
   ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS")) << last_;
   // OTHER, LOG TABLE TO DISK (the eighth option).

@@ -225,11 +225,34 @@ TEST(FunctionEditor, NamesAndScale) {
   EXPECT_EQ(rig.s.tables.table(0).scale_option(), '0');
 }
 
-// A blank line below the last column chooses the last column.
-TEST(FunctionEditor, BlankLineBelowTheColumnsChoosesTheLastColumn) {
+// End in the column list goes to the last column.
+TEST(FunctionEditor, EndChoosesTheLastColumn) {
   ScreenRig rig;
   run_editor(rig, {kKeyEnd, kKeyEnter});
   EXPECT_EQ(rig.s.editor_column, 10);
+}
+
+// In a selection list End goes to the last item, which stays in view, and
+// Enter on a blank line below the items chooses nothing: the list stays open.
+TEST(FunctionEditor, SelectionListEndAndBlankLines) {
+  // GRAPH SCALE: from the column list Tab to the right-hand buttons, Down twice.
+  ScreenRig end;
+  end.s.tables.table(0).bytes[28] = '0';
+  end.keys({kKeyTab, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
+  run_editor(end, {});
+  // The list window starts at row 2, column 20; its items at screen row 7, column 26.
+  EXPECT_EQ(end.shot(5).text_at(7, 26, 4), "[01]");
+  EXPECT_EQ(end.shot(5).text_at(9, 26, 24), "[03]   SCALE ALL GRAPHS ");
+  EXPECT_EQ(end.s.tables.table(0).scale_option(), '2');
+
+  ScreenRig blank;
+  blank.s.tables.table(0).bytes[28] = '1';
+  blank.keys({kKeyTab, kKeyDown, kKeyDown, kKeyEnter, kKeyPgDn, kKeyEnter, kKeyHome, kKeyEnter});
+  run_editor(blank, {});
+  EXPECT_EQ(blank.s.tables.table(0).scale_option(), '0');
+  EXPECT_EQ(windows_seen(blank), (std::vector<std::string>{"  MODIFY ANALYSIS FUNCTION  ",
+                                                           "     SELECT GRAPH SCALE     ",
+                                                           "  MODIFY ANALYSIS FUNCTION  "}));
 }
 
 }  // namespace

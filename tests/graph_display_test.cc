@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "core/ui/event.h"
 
+#include "core/base/atomic_file.h"
 #include "tests/support/graph_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb {
 namespace {
@@ -46,6 +50,11 @@ struct DisplayTest : ::testing::Test {
   void volume(int table, int c, int graph) { f.set(table, c, {21, 0, graph, 0, 0, 0, 260, 260}); }
   int pixel(size_t frame, int x, int y) const {
     return shown.at(frame).frame.at(x, y);
+  }
+  // Whether frame `n` shows `text` on the caption's place (m + 2 = 74, the
+  // band bottom 444 + 22) in graph colour 15.
+  bool shows(size_t n, const std::string& text) const {
+    return zeb::testing::frame_shows_text(shown.at(n).frame, 74, 466, text, 15);
   }
 };
 
@@ -269,6 +278,40 @@ TEST_F(DisplayTest, F10PrintsTheScreenAndKeepsAPicture) {
   EXPECT_EQ(port_asked, 1);
   EXPECT_EQ(bytes.size(), 15 + 80 * 567 + 1u);
   EXPECT_EQ(pictures, 1);
+  // The caption's place says where the printout went.
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shows(1, "PRINTED TO PRINTER PORT 2"));
+}
+
+// F10 on the installation's own printer file says where the printout and
+// its picture went (the first free PRINTnnn.PNG); a display type that
+// prints nothing says so; F8 without a notes file says which file it looked for.
+TEST_F(DisplayTest, F10AndF8SayWhatTheyDidOnTheScreen) {
+  const std::filesystem::path root = zeb::testing::fresh_temp_dir("print");
+  ASSERT_TRUE(write_file_atomic(root / "PRINT001.PNG", "EARLIER"));
+  unsetenv(graph::kPrinterVariables[0]);
+  f.core.dos = DosFileSystem(root);
+  price(0, 0, 302);
+  f.input.key(324);  // F10
+  f.input.key(322);  // F8: no notes directory
+  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_TRUE(shows(1, "PRINTED TO LPT1.PRN; PICTURE PRINT002.PNG"));
+  EXPECT_TRUE(std::filesystem::exists(root / "LPT1.PRN"));
+  EXPECT_TRUE(std::filesystem::exists(root / "PRINT002.PNG"));
+  EXPECT_TRUE(shows(2, "NO NOTES: \\ZEB2\\NOTES\\AA.NOT IS MISSING OR EMPTY"));
+  std::filesystem::remove_all(root);
+
+  GraphFixture cga(1);
+  std::vector<Shown> cga_shown;
+  cga.graphics.presenter = std::make_unique<StatePresenter>(cga, cga_shown);
+  cga.set(0, 0, {20, 0, 302, 0, 0, 0, 260, 260});
+  cga.input.key(324);
+  EXPECT_EQ(cga.display(), kGraphClosedByEsc);
+  ASSERT_EQ(cga_shown.size(), 2u);
+  // CGA: the caption at 12 x 14 + 22 = 190.
+  EXPECT_TRUE(zeb::testing::frame_shows_text(cga_shown[1].frame, 74, 190,
+                                             "F10 PRINTS ONLY ON EGA, VGA AND HERCULES DISPLAY TYPES", 15));
 }
 
 TEST_F(DisplayTest, ColourSettingsRestartTheDisplay) {

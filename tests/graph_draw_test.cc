@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/base/atomic_file.h"
 #include "core/gfx/draw.h"
 #include "tests/support/graph_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace zeb::graph {
 namespace {
@@ -15,19 +19,7 @@ using zeb::testing::GraphFixture;
 
 // Whether `text` shows at (x, y) in `colour`: every inked pixel of its cells.
 bool shows_text(const GraphFixture& f, int x, int y, const std::string& text, int colour) {
-  gfx::Graphics ref;
-  ref.frame.resize(f.graphics.frame.width, f.graphics.frame.height);
-  ref.in_graphics = true;
-  gfx::set_colour(ref, 15);
-  gfx::out_text_at(ref, x, y, text);
-  int inked = 0;
-  for (int py = y; py < y + 8; ++py)
-    for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
-      if (gfx::get_pixel(ref, px, py) == 0) continue;
-      ++inked;
-      if (f.pixel(px, py) != colour) return false;
-    }
-  return inked > 0;
+  return zeb::testing::frame_shows_text(f.graphics.frame, x, y, text, colour);
 }
 
 // Three columns on VGA: a price line in band 2 (colour 3), volume bars in
@@ -210,6 +202,26 @@ TEST(GraphDrawTest, EarningsChartBarsScaledToTheLargest) {
   draw_earnings_chart(s, r);
   EXPECT_EQ(f.pixel(20, 300), 0);
   EXPECT_EQ(f.count(1, 0, 0, 639, 479), 0);
+}
+
+// A notes column's text starts on the line below its legend: the legend
+// line holds the legend alone.
+TEST(GraphDrawTest, NotesTextStandsBelowTheLegend) {
+  const std::filesystem::path root = zeb::testing::fresh_temp_dir("notes");
+  std::filesystem::create_directories(root / "ZEB2" / "NOTES");
+  ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "NOTES" / "AA.NOT", "FIRST LINE OF NOTES\r\nSECOND\r\n"));
+  GraphFixture f;
+  f.core.dos = DosFileSystem(root);
+  f.set(0, 0, {31, 0, 501}, "MY NOTES");  // colour 5, the full screen
+  ASSERT_TRUE(f.draw());
+  // The legend " [1] MY NOTES" at m + 14 = 86, band top + 20; nothing else
+  // of colour 5 on its rows.
+  EXPECT_TRUE(shows_text(f, 86, 20, " [1] MY NOTES", 5));
+  EXPECT_EQ(f.count(5, 0, 20, 639, 27), zeb::testing::text_ink(" [1] MY NOTES"));
+  // The notes at x = 78 from the next line (y = 30), 10 pixels apart.
+  EXPECT_TRUE(shows_text(f, 78, 30, "FIRST LINE OF NOTES", 5));
+  EXPECT_TRUE(shows_text(f, 78, 40, "SECOND", 5));
+  std::filesystem::remove_all(root);
 }
 
 TEST(GraphDrawTest, NotesFileNamesAndLines) {

@@ -120,23 +120,39 @@ TEST(GraphicsTest, StartUpTryReportsTheDisplaysModeAndEndsInTextMode) {
   EXPECT_EQ(start_try_message(StartTry::kRegisterFailed), "**** GRAPHICS DRIVER INITIALIZATION FAILED");
 }
 
+// Each frame takes the first free number, so that a later run (a presenter
+// of its own) keeps what an earlier run wrote.
 TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
   namespace fs = std::filesystem;
   fs::path dir = zeb::testing::fresh_temp_dir("gfxpng");
-  Graphics g;
-  g.presenter = make_png_presenter(dir.string());
-  register_all(g);
-  ASSERT_EQ(init_graph(g, Driver::kCga, 4, ""), Result::kOk);
-  present(g);
-  present(g);
-  close_graph(g);
+  ASSERT_TRUE(write_file_atomic(dir / "GRAPH002.PNG", "EARLIER RUN"));
+  for (int run = 0; run < 2; ++run) {
+    Graphics g;
+    g.presenter = make_png_presenter(dir.string());
+    register_all(g);
+    ASSERT_EQ(init_graph(g, Driver::kCga, 4, ""), Result::kOk);
+    present(g);
+    if (run == 0) present(g);
+    close_graph(g);
+    if (run == 0) {
+      ASSERT_TRUE(g.presenter->written_frame());
+      EXPECT_EQ(g.presenter->written_frame()->path, (dir / "GRAPH003.PNG").string());
+      EXPECT_TRUE(g.presenter->written_frame()->written);
+    }
+  }
   std::string bytes;
   ASSERT_TRUE(read_file(dir / "GRAPH002.PNG", bytes));
-  ASSERT_GT(bytes.size(), 24u);
-  EXPECT_EQ(bytes.substr(1, 3), "PNG");
-  // Width and height in the header, big-endian.
-  EXPECT_EQ(static_cast<unsigned char>(bytes[18]), 640 >> 8);
-  EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 200);
+  EXPECT_EQ(bytes, "EARLIER RUN");
+  for (const char* name : {"GRAPH001.PNG", "GRAPH003.PNG", "GRAPH004.PNG"}) {
+    ASSERT_TRUE(read_file(dir / name, bytes)) << name;
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG") << name;
+    // Width and height in the header, big-endian.
+    EXPECT_EQ(static_cast<unsigned char>(bytes[18]), 640 >> 8);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[23]), 200);
+  }
+  EXPECT_FALSE(fs::exists(dir / "GRAPH005.PNG"));
+  Graphics g;
   EXPECT_FALSE(write_png(dir / "NODIR" / "X.PNG", g.frame));
   fs::remove_all(dir);
 }

@@ -132,7 +132,7 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
       {"distribution 1.50",
        [](Driver& t) {
          t.option(kDistribution);
-         t.t_.mem->push_text("00000150");
+         t.t_.mem->push_text("1.5");
          t.t_.key(kKeyEnter);
          t.t_.key(kKeyEsc);  // Esc on the screen is EXIT
        },
@@ -212,7 +212,7 @@ TEST_F(HistoricalScreenTest, SplitShareZeroShowsWhyNothingChanged) {
 TEST_F(HistoricalScreenTest, DistributionLargerThanThePriceLeavesZero) {
   // Entry 259's price is 11.00: a distribution of 12.50 takes it to 0.00.
   option(kDistribution);
-  t_.mem->push_text("00001250");
+  t_.mem->push_text("12.50");
   t_.keys({kKeyEnter, kKeyEsc});
   run();
   EXPECT_EQ(t_.file(1).price_cents(current_day()), 0);
@@ -221,12 +221,16 @@ TEST_F(HistoricalScreenTest, DistributionLargerThanThePriceLeavesZero) {
 
 TEST_F(HistoricalScreenTest, ModifyValuesWritesTheDayWithTheLimits) {
   struct Case {
-    const char* price;   // typed into "999999.99"
-    const char* volume;  // typed into "999999999"
+    const char* price;   // typed into "999999.99" (holding 11.00)
+    const char* volume;  // typed into "999999999" (holding 1100)
     int32_t want_price, want_volume;
   } cases[] = {
-      {"00001234", "000004321", 1234, 4321},
-      {"99999999", "999999999", kMaxWrittenPrice, kMaxWrittenVolume},
+      {"12.34", "4321", 1234, 4321},
+      {"62.5", "10000", 6250, 10000},
+      // The first key replaces the value: no old digit stays behind.
+      {"7", "1000000", 700, 1000000},
+      // The fields take no more than a stock file keeps: what they show is stored.
+      {"99999.999", "999999999", kMaxWrittenPrice, kMaxWrittenVolume},
   };
   for (const Case& c : cases) {
     Driver t;

@@ -112,13 +112,23 @@ TEST(MainScreen, HowThePassEnds) {
   }
 }
 
-TEST(MainScreen, BlankLineBelowTheTablesPicksTheLastTable) {
+// End goes to the last table slot, not to the blank lines below it; Enter
+// on a blank line picks nothing (Esc then ends the pass).
+TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
   ScreenRig rig(3, 10);
   rig.keys({kKeyEnd, kKeyEnter});
   EXPECT_EQ(run_main_pass(*rig.kit, rig.s), MainCommand::kTablePicked);
   EXPECT_EQ(rig.s.list_selection, 10);
   EXPECT_EQ(rig.s.tables.current, 9);
   EXPECT_EQ(rig.s.editor_column, 1);
+  // The list's items stand from screen row 6, column 23: [01] to [10] stay in view.
+  EXPECT_EQ(rig.shot(1).text_at(6, 23, 4), "[01]");
+  EXPECT_EQ(rig.shot(1).text_at(15, 23, 4), "[10]");
+
+  ScreenRig blank(3, 10);
+  blank.keys({kKeyPgDn, kKeyPgDn, kKeyEnter, kKeyEsc});
+  EXPECT_EQ(run_main_pass(*blank.kit, blank.s), MainCommand::kNone);
+  EXPECT_TRUE(blank.mem->script_empty());
 }
 
 // A comparison table never reaches the graph display: the cycle shows it
@@ -138,13 +148,32 @@ TEST(GraphCycle, ComparisonTableShowsTheTable) {
   EXPECT_EQ(again.shots.size(), 2u);
 }
 
-TEST(GraphCycle, PerDayTableGoesToTheGraphDisplay) {
-  ScreenRig rig;
-  rig.s.tables.column(0, 0).words[0] = 20;
-  run_graph_cycle(*rig.kit, rig.s);
-  // Without a graphics driver the graph display returns as Esc would.
-  EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
-  EXPECT_EQ(rig.shots.size(), 0u);
+// A run whose graphs go nowhere says why on the text screen, then the
+// graph display returns as Esc would.
+TEST(GraphCycle, PerDayTableWithoutGraphicsOutputSaysWhy) {
+  struct Case {
+    const char* why;   // the presenter's reason
+    const char* line;  // the line that says it
+  } cases[] = {
+      {"", "GRAPHS ARE TURNED OFF (--graphics none)"},
+      {"NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)", "NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)"},
+  };
+  for (const Case& c : cases) {
+    ScreenRig rig;
+    rig.s.tables.column(0, 0).words[0] = 20;
+    rig.s.graphics.presenter = gfx::make_headless_presenter(c.why);
+    rig.s.screen.screen_number = ScreenNumber::kMain;
+    rig.keys({kKeyEnter});
+    run_graph_cycle(*rig.kit, rig.s);
+    EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
+    ASSERT_EQ(rig.shots.size(), 1u);
+    std::string screen;
+    for (int row = 0; row < 25; ++row) screen += rig.shot(0).row_text(row) + "\n";
+    EXPECT_NE(screen.find("  NO GRAPHS  "), std::string::npos) << screen;
+    EXPECT_NE(screen.find("NO GRAPH CAN BE SHOWN IN THIS RUN:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.line), std::string::npos) << screen;
+    EXPECT_TRUE(rig.mem->script_empty());
+  }
 }
 
 // Graphs written as PNG files leave the terminal to say where each went,
@@ -250,7 +279,7 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   rig.s.cache.current_stock = 2;
   rig.text("WIDGETS");
   rig.keys({kKeyDown});
-  rig.text("0001234");
+  rig.text("12.34");
   rig.keys({kKeyDown, kKeyDown});
   rig.text("Y");
   rig.keys({kKeyEsc});

@@ -80,6 +80,45 @@ TEST(TableDisplay, PerDayPageAndLog) {
     EXPECT_EQ(shown(g, p.row, p.col, static_cast<int>(std::string(p.text).size())), p.text) << p.row;
 }
 
+// The heading lines and the DAY and DATE columns stay in view while the
+// values scroll; Home and End go to the first and the last rows, End
+// showing the current trading day above AVG, MIN and MAX.
+TEST(TableDisplay, HeadingsAndRowLabelsStayWhileValuesScroll) {
+  ScreenRig rig;
+  two_priced_days(rig);
+  set_column(rig, 0, {20, 0, 0, 0, 0, 0, 260, 260}, "CLOSING PRICE");
+  set_column(rig, 1, {21, 0, 0, 0, 0, 0, 260, 260}, "DAILY VOLUME");
+  rig.keys({kKeyPgDn, kKeyRight, kKeyEnd, kKeyHome, kKeyEsc});
+  EXPECT_EQ(run_table_display(*rig.kit, rig.s), TableDisplayEnd::kClosed);
+  ASSERT_EQ(rig.shots.size(), 5u);
+  struct Seen {
+    int shot, row, col;  // area rows 0 to 3 and columns 0 to 12 stay where they are
+    const char* text;
+  } cases[] = {
+      {0, 4, 0, "001 01/06/92      1.00"},
+      // PgDn: 18 day rows on (the rows below the headings), the headings stay.
+      {1, 0, 0, "             CLOSING   DAILY    "},
+      {1, 2, 0, "DAY   DATE  "},
+      {1, 3, 0, "--- -------- --------- ---------"},
+      {1, 4, 0, "019 01/30/92   No Data   No Data"},
+      // Right: the values and their headings move, the labels stay.
+      {2, 0, 0, "             DAILY    "},
+      {2, 4, 0, "019 01/30/92   No Data"},
+      // End: the last day row (the current trading day), then the statistics.
+      {3, 17, 0, "259 12/31/92   1234567"},
+      {3, 18, 0, "260 01/01/93        40"},
+      {3, 21, 0, "         MAX   1234567"},
+      {3, 2, 0, "DAY   DATE  "},
+      // Home: the first row again, still scrolled sideways.
+      {4, 4, 0, "001 01/06/92         1"},
+  };
+  for (const Seen& c : cases) {
+    const std::string want = c.text;
+    EXPECT_EQ(shown(rig.shot(c.shot), c.row, c.col, static_cast<int>(want.size())), want)
+        << c.shot << " " << c.row;
+  }
+}
+
 TEST(TableDisplay, PageRowsAndValueTexts) {
   ScreenRig rig;
   two_priced_days(rig);

@@ -56,7 +56,7 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
   const std::vector<TerminalCase> cases = {
       {"EditEveryControl",
        {"Down Tab", "-l 'bolt co'", "Down", "-l 987", "Down Right Right PageDown F4 F4 Escape"},
-       "screen=0 step=0 command=0 item=3 name=[BOLT CODGETS       ] price=[98712.05] value=62\n"},
+       "screen=0 step=0 command=0 item=3 name=[BOLT CODGETS       ] price=[  987.  ] value=62\n"},
       {"ShiftTabReachesButtons", {"BTab Enter"},
        "screen=1 step=0 command=1 item=2 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
       {"PlusInFormIsHandedOn", {"Tab", "-l +", "Escape"},

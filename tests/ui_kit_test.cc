@@ -82,20 +82,18 @@ struct EditCase {
 
 TEST_F(KitTest, EntryFieldEditing) {
   const std::vector<EditCase> cases = {
-      {"TypingSkipsFixedPoint", "99999.99", "00000.00", {'1', '2', '3', '4', '5', '6', '7'},
-       "12345.67"},
-      {"RefusedKeyKeepsPosition", "99999.99", "00000.00", {'a', '9'}, "90000.00"},
-      {"FullFieldSwallowsKeys", "99", "00", {'1', '2', '3'}, "12"},
-      {"BackspaceClearsPrevious", "99999.99", "12345.67",
-       {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "1234 .  "},
+      {"TypingSkipsFixedText", "99-99", "00-00", {'1', '2', '3', '4'}, "12-34"},
+      {"RefusedKeyKeepsPosition", "99-99", "00-00", {'a', '9'}, "90-00"},
+      {"FullFieldSwallowsKeys", "XX", "00", {'1', '2', '3'}, "12"},
+      {"BackspaceClearsPrevious", "99-99", "12-34", {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "1 -  "},
       {"BackspaceAtStartDoesNothing", "XXX", "ABC", {kKeyBackspace}, "ABC"},
       {"DeleteBlanksCursor", "XXX", "ABC", {kKeyRight, kKeyDelete}, "A C"},
       {"UpperCasePicture", "XXX", "   ", {'y', 'e', 's'}, "YES"},
-      {"LeftMovesBackOverFixed", "9.9", "1.2", {kKeyRight, kKeyLeft, '7'}, "7.2"},
-      {"EndLeftThenType", "9.9", "1.2", {kKeyEnd, kKeyLeft, '5'}, "1.5"},
+      {"LeftMovesBackOverFixed", "9-9", "1-2", {kKeyRight, kKeyLeft, '7'}, "7-2"},
+      {"EndLeftThenType", "9-9", "1-2", {kKeyEnd, kKeyLeft, '5'}, "1-5"},
       {"EndThenTypeAppendsToText", "xxxxxxxxxx", "AND", {kKeyEnd, ' ', 'B', 'Y'}, "AND BY    "},
       {"EndOnBlankFieldIsHome", "XXX", "   ", {kKeyEnd, 'A'}, "A  "},
-      {"EndSkipsFixedAfterText", "99999.99", "12   .  ", {kKeyEnd, '3'}, "123  .  "},
+      {"EndSkipsFixedAfterText", "99-99", "12-  ", {kKeyEnd, '3'}, "12-3 "},
       {"EndBackspaceClearsLastText", "xxxxx", "AB   ", {kKeyEnd, kKeyBackspace}, "A    "},
       {"LettersOnly", "aaa", "   ", {'1', 'b', '-', 'C'}, "bC "},
   };
@@ -112,6 +110,81 @@ TEST_F(KitTest, EntryFieldEditing) {
     EXPECT_EQ(bound, c.expected) << c.name;
     EXPECT_EQ(shown(*w, 1, 1, static_cast<int>(f.text().size())), c.expected) << c.name;
   }
+}
+
+// Numeric fields take typing as a calculator does: the first key replaces
+// the value, digits come in from the right of the whole part, the point
+// goes on to the places after it, Backspace takes the last digit off and
+// Delete clears the field. What the field shows is what is read back.
+TEST_F(KitTest, NumericFieldTypesLikeACalculator) {
+  struct NumericCase {
+    const char* name;
+    const char* picture;
+    const char* initial;
+    std::vector<int> keys;
+    const char* expected;
+    int64_t largest = 0;
+  };
+  const std::vector<NumericCase> cases = {
+      {"PriceWithPoint", "999999.99", "    11.00", {'6', '2', '.', '5'}, "    62.5 "},
+      {"PriceTwoPlaces", "999999.99", "    11.00", {'6', '2', '.', '5', '0', '7'}, "    62.50"},
+      {"WholeDollars", "999999.99", "    11.00", {'6', '2', '5', '0'}, "  6250.  "},
+      {"EightDigitsLeaveNoOldDigit", "999999999", "   100003", {'1', '0', '0', '0', '0', '0', '0', '0'}, " 10000000"},
+      {"FullWholePartTakesNoMore", "99", "02", {'1', '2', '3'}, "12"},
+      {"LeadingZerosAreDropped", "99", "02", {'0', '0', '5'}, " 5"},
+      {"PointFirst", "999999.99", "    11.00", {'.', '5'}, "     0.5 "},
+      {"SecondPointIgnored", "99.99", " 1.00", {'1', '.', '.', '5'}, " 1.5 "},
+      {"NoPointInAWholeField", "999", "  7", {'1', '.', '2'}, " 12"},
+      {"LettersRefused", "999999", "     0", {'1', '2', 'a', '-', '3'}, "   123"},
+      {"TenthsField", "9.9", "0.0", {'4', '.', '5'}, "4.5"},
+      {"BackspaceTakesTheLastDigit", "999999.99", "    12.50", {kKeyBackspace}, "    12.5 "},
+      {"BackspaceThroughThePoint", "999999.99", "    12.50",
+       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "     1.  "},
+      {"BackspaceOnLeadingZeros", "99999.99", "00012.05",
+       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "    1.  "},
+      {"BackspaceThenTypeAppends", "999999999", "     1100", {kKeyBackspace, '5'}, "     1105"},
+      {"BackspaceToNothingIsZero", "99", "07", {kKeyBackspace, kKeyBackspace}, " 0"},
+      {"DeleteClears", "999999.99", "    12.50", {kKeyDelete}, "     0.  "},
+      {"DeleteThenType", "999999.99", "    12.50", {kKeyDelete, '3'}, "     3.  "},
+      // A largest value: digits beyond it are refused, the field keeps what it held.
+      {"LargestRefusesMore", "999999.99", "    11.00", {'9', '9', '9', '9', '9', '.', '9', '9'}, "  9999.99", 999999},
+      {"LargestVolume", "999999999", "     1100", {'1', '2', '3', '4', '5', '6', '7', '8'}, "  1234567", 9999999},
+  };
+  for (const auto& c : cases) {
+    auto w = window();
+    std::string bound;
+    EntryField& f = w->add_entry({.row = 1, .col = 1, .text = c.initial, .picture = c.picture,
+                                  .bound = &bound, .largest = c.largest});
+    w->focus_first();
+    for (int k : c.keys) kit_->handle_event(*w, Event::key_press(k));
+    EXPECT_EQ(f.text(), c.expected) << c.name;
+    w->commit();
+    EXPECT_EQ(bound, c.expected) << c.name;
+    EXPECT_EQ(shown(*w, 1, 1, static_cast<int>(f.text().size())), c.expected) << c.name;
+  }
+}
+
+// The first key after the field gets the focus again replaces the value
+// once more; the cursor stands where the next digit goes.
+TEST_F(KitTest, NumericFieldReplacesItsValueOnEveryVisit) {
+  auto w = window();
+  EntryField& price = w->add_entry({.row = 1, .col = 1, .text = "    11.00", .picture = "999999.99"});
+  EntryField& volume = w->add_entry({.row = 2, .col = 1, .text = "     1100", .picture = "999999999"});
+  w->focus_first();
+  for (int k : {'1', '2'}) kit_->handle_event(*w, Event::key_press(k));
+  kit_->refresh();
+  EXPECT_EQ(mem_->cursor().col, w->origin_col() + 1 + 5);  // the units place
+  kit_->handle_event(*w, Event::key_press('.'));
+  kit_->refresh();
+  EXPECT_EQ(mem_->cursor().col, w->origin_col() + 1 + 7);  // the first place after the point
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));     // on to the volume
+  EXPECT_EQ(w->focused(), &volume);
+  kit_->handle_event(*w, Event::key_press('7'));
+  kit_->handle_event(*w, Event::key_press(kKeyUp));
+  EXPECT_EQ(w->focused(), &price);
+  kit_->handle_event(*w, Event::key_press('3'));
+  EXPECT_EQ(price.text(), "     3.  ");
+  EXPECT_EQ(volume.text(), "        7");
 }
 
 TEST_F(KitTest, EnterInEntryFieldGoesToNextField) {
@@ -388,6 +461,37 @@ TEST_F(KitTest, ListClickPicksTheItemUnderThePointer) {
   kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 2,
                                       w->origin_col() + 6));
   EXPECT_EQ(picked, 0);
+}
+
+// A list filled up with blank lines (as the table list is): End goes to the
+// last line that holds text, and Enter or a click on a blank line picks
+// nothing.
+TEST_F(KitTest, ListBlankFillerLinesPickNothing) {
+  auto w = window();
+  int bound = 1;
+  int picks = 0;
+  std::vector<std::string> items = {"ONE", "TWO", "THREE"};
+  items.resize(20, std::string(10, ' '));
+  ListBox& l = w->add_list({.row = 0, .col = 0, .width = 10, .rows = 4, .items = items,
+                            .bound = &bound, .on_pick = [&](ListBox&) { ++picks; }});
+  w->focus_first();
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  EXPECT_EQ(l.selected(), 3);
+  EXPECT_EQ(l.top_item(), 1);  // the items stay in view
+  kit_->handle_event(*w, Event::key_press(kKeyPgDn));
+  ASSERT_FALSE(l.selected_holds_text());
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  EXPECT_EQ(picks, 0);
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 3, w->origin_col() + 1));
+  EXPECT_EQ(picks, 0);
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  EXPECT_EQ(picks, 1);
+  // A list of blank lines only: End goes to its end as before.
+  ListBox& blank = w->add_list({.row = 0, .col = 30, .width = 5, .rows = 2, .items = {"  ", "  ", "  "}});
+  w->focus(blank);
+  kit_->handle_event(*w, Event::key_press(kKeyEnd));
+  EXPECT_EQ(blank.selected(), 3);
 }
 
 TEST_F(KitTest, ListPreselectionIsClampedAndEmptyListIsSafe) {

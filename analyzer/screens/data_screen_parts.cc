@@ -84,9 +84,12 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
   w->print(3, 1, "ENTER PRICE  :  ", label);
   w->print(4, 1, "ENTER VOLUME :  ", label);
   ui::EntryField& price = w->add_entry(
-      {.row = 3, .col = 16, .text = price_field_text(value.price), .picture = "999999.99", .help_key = price_help});
+      {.row = 3, .col = 16, .text = price_field_text(value.price), .picture = "999999.99", .help_key = price_help,
+       .largest = kMaxWrittenPrice});
+  // The fields take no more than a stock file keeps, so that what they show is stored.
   ui::EntryField& volume = w->add_entry(
-      {.row = 4, .col = 16, .text = volume_field_text(value.volume), .picture = "999999999", .help_key = volume_help});
+      {.row = 4, .col = 16, .text = volume_field_text(value.volume), .picture = "999999999", .help_key = volume_help,
+       .largest = kMaxWrittenVolume});
   run_over_screen(kit, *w, s, ScreenKind::kForm, true);
   return {price_field_value(price.text()), field_digits(volume.text())};
 }

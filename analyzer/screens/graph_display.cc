@@ -4,6 +4,7 @@
 
 #include "analyzer/engine/price_history.h"
 #include "core/market/cache_stock_records.h"
+#include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
 #include "analyzer/session.h"
@@ -80,7 +81,14 @@ class GraphDisplay {
   Step step_table(int step);
   Step zoom_on(int column);
   Step change_time_scale(int step);
-  void print();
+  // Prints the screen; returns the line that says where it went.
+  std::string print();
+  void message(const std::string& text) {
+    graph::draw_message(screen_, graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day,
+                                                  run_.core.calendar.current_day),
+                        text);
+    present();
+  }
 
   GraphRun& run_;
   GraphInput* input_;
@@ -189,15 +197,27 @@ Step GraphDisplay::change_time_scale(int step) {
   return redraw() ? Step::kWait : Step::kClose;
 }
 
-void GraphDisplay::print() {
+// A file the messages name: inside the drive root from there, else whole.
+std::string shown_path(const CoreState& core, const std::filesystem::path& path) {
+  const std::string root = core.dos.root().string(), p = path.string();
+  if (!root.empty() && p.size() > root.size() + 1 && p.compare(0, root.size(), root) == 0 &&
+      (p[root.size()] == '/' || root.back() == '/'))
+    return p.substr(root.size() + (p[root.size()] == '/' ? 1 : 0));
+  return p;
+}
+
+std::string GraphDisplay::print() {
   const int port = run_.core.run.printer_port;
   std::unique_ptr<graph::PrinterPort> printer;
   std::filesystem::path path;
+  std::string printer_name;
   if (services_ && services_->printer) {
     printer = services_->printer(port);
+    printer_name = "PRINTER PORT " + std::to_string(port == 1 ? 2 : 1);
   } else {
     path = graph::printer_path(run_.core, port);
     printer = graph::open_printer(path);
+    printer_name = shown_path(run_.core, path);
   }
   const gfx::Framebuffer& frame = run_.graphics.frame;
   // A key (or closing the window) ends the printout; mouse movements do not.
@@ -209,14 +229,19 @@ void GraphDisplay::print() {
   const graph::PrintEnd end =
       graph::print_screen(frame, run_.core.run.display_type, *printer, key_pressed);
   printer.reset();  // a file printer receives the printout now
-  if (end == graph::PrintEnd::kNotPrinted) return;
+  if (end == graph::PrintEnd::kNotPrinted) return "F10 PRINTS ONLY ON EGA, VGA AND HERCULES DISPLAY TYPES";
+  std::string said = end == graph::PrintEnd::kFinished ? "PRINTED TO " + printer_name
+                     : end == graph::PrintEnd::kKey    ? "PRINTOUT TO " + printer_name + " STOPPED BY A KEY"
+                                                       : "PRINTER " + printer_name + " FAILED: PRINTOUT STOPPED";
   if (services_ && services_->print_picture) {
     services_->print_picture(frame);
   } else {
     const std::filesystem::path picture = graph::print_png_path(run_.core, path);
-    if (!gfx::write_png(picture, frame) && run_.core.log.on())
-      run_.core.log.write(write_failed_log_text(picture.string()));
+    const bool written = gfx::write_png(picture, frame);
+    if (!written && run_.core.log.on()) run_.core.log.write(write_failed_log_text(picture.string()));
+    said += (written ? "; PICTURE " : "; NOT WRITTEN: ") + shown_path(run_.core, picture);
   }
+  return said;
 }
 
 Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
@@ -262,11 +287,18 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
       return Step::kWait;
     }
     case kKeyF5: return Step::kRestart;
-    case kKeyF8:
-      graph::draw_notes(screen_, graph::read_notes(run_.core, record().symbol()), kNotesScreenY,
-                        graph::kColourFrame);
+    case kKeyF8: {
+      const std::vector<std::string> notes = graph::read_notes(run_.core, record().symbol());
+      if (notes.empty()) {
+        message("NO NOTES: " +
+                graph::notes_file_name(run_.core.files[SystemFile::kNotesDirectory], record().symbol()) +
+                " IS MISSING OR EMPTY");
+        return Step::kHold;
+      }
+      graph::draw_notes(screen_, notes, kNotesScreenY, graph::kColourFrame);
       present();
       return Step::kHold;
+    }
     case kKeyF9:
       if (earnings_shown_) return redraw() ? Step::kWait : Step::kClose;
       earnings_shown_ = true;
@@ -274,7 +306,7 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
       present();
       return Step::kHold;
     case kKeyF10:
-      print();
+      message(print());
       return Step::kHold;
     default: return Step::kWait;
   }
@@ -379,7 +411,17 @@ int run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& ser
 
 bool draw_graph_screen(GraphRun& run) { return GraphDisplay(run, nullptr, nullptr).draw_graphs(); }
 
+// The lines that say why a run shows no graphs.
+std::vector<std::string> no_graphs_lines(const std::string& why) {
+  return {"NO GRAPH CAN BE SHOWN IN THIS RUN:",
+          why.empty() ? "GRAPHS ARE TURNED OFF (--graphics none)" : why,
+          "DISPLAY TABLE SHOWS THE TABLE AS TEXT."};
+}
+
 int run_graph_display(Session& s, ui::Kit& kit) {
+  // Graphs that go nowhere are not left to return in silence.
+  if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
+    show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
   CacheStockRecords stocks(s.core, s.cache);
   GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};

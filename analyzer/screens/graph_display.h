@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
@@ -84,5 +86,9 @@ bool draw_graph_screen(GraphRun& run);
 // window when graphs show in one, else from the kit; the text screens are
 // drawn again afterwards. Sets the closing key of the screen state.
 int run_graph_display(Session& session, ui::Kit& kit);
+
+// What the text screens say when a table is picked in a run whose graphs go
+// nowhere (`why`: the presenter's reason, empty for --graphics none).
+std::vector<std::string> no_graphs_lines(const std::string& why);
 
 }  // namespace zeb

@@ -152,6 +152,9 @@ void draw_scale_labels(GraphScreen& s, const PlotArea& a, const ColumnPlace& p, 
   }
 }
 
+// The legend line's y in a band (its top + 20, or + 14 on display type 8).
+int legend_y(const GraphScreen& s, const ColumnPlace& p) { return p.top + (s.display_type == 8 ? 14 : 20); }
+
 void draw_legend(GraphScreen& s, const TablePlot& plot, int c, const ColumnPlace& p) {
   const int side = plot.sides.side[static_cast<size_t>(c)];
   const bool right_legend = plot.sides.right_legend[static_cast<size_t>(c)];
@@ -159,7 +162,7 @@ void draw_legend(GraphScreen& s, const TablePlot& plot, int c, const ColumnPlace
   if (colour == 0 || !(side == 1 || (right_legend && p.g.half == 2))) return;
   const PlotArea& a = plot.area;
   const int x = a.m + (p.g.half == 2 ? a.half() : 0) + 14;
-  const int y = p.top + (s.display_type == 8 ? 14 : 20);
+  const int y = legend_y(s, p);
   const std::string name = trim_right(c_field(plot.tables.name(plot.table, c).text()));
   gfx::set_colour(s.g, colour);
   gfx::out_text_at(s.g, x, y, format_text(" [%d] %s", c + 1, name.c_str()));
@@ -214,7 +217,8 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
     if (plot.zoom != 0 && graph_place(col).remainder() != plot.zoom) continue;
     draw_band_lines(s, p, plot.area);
     if (info.graph.use == GraphUse::kNotes) {
-      if (plot.notes) draw_notes(s, plot.notes(), p.top + 22, p.g.colour);
+      // The notes start on the line below the legend, not over it.
+      if (plot.notes) draw_notes(s, plot.notes(), legend_y(s, p) + kNotesLineHeight, p.g.colour);
     } else {
       const bool volume = info.volume;
       const PlotScale scale = plot_scale(ranges[static_cast<size_t>(c)], p.rows.height(), volume);
@@ -282,6 +286,17 @@ void draw_pause_message(GraphScreen& s, const PlotArea& a, bool enabled) {
   gfx::bar(s.g, x, y, x + 14 * gfx::kCharWidth - 1, y + gfx::kCharHeight - 1);
   gfx::set_colour(s.g, s.colour(kColourCaptionWords));
   gfx::out_text_at(s.g, x, y, enabled ? "PAUSE ENABLED " : "PAUSE DISABLED");
+}
+
+void draw_message(GraphScreen& s, const PlotArea& a, const std::string& text) {
+  const int x = a.m + 2, y = s.bottom() + 22;
+  const size_t room = static_cast<size_t>(std::max(0, (gfx::max_x(s.g) + 1 - x) / gfx::kCharWidth));
+  // A long message keeps its end, where a file's name is.
+  const std::string shown = text.size() <= room || room < 3 ? text : "..." + text.substr(text.size() - room + 3);
+  gfx::set_colour(s.g, 0);
+  gfx::bar(s.g, x, y, gfx::max_x(s.g), y + gfx::kCharHeight - 1);
+  gfx::set_colour(s.g, s.colour(kColourFrame));
+  gfx::out_text_at(s.g, x, y, shown);
 }
 
 void draw_notes(GraphScreen& s, const std::vector<std::string>& lines, int y, int colour) {

@@ -99,8 +99,14 @@ void draw_time_axis(GraphScreen& screen, const PlotArea& area, bool full_width,
 // "PAUSE ENABLED " or "PAUSE DISABLED" beside the caption.
 void draw_pause_message(GraphScreen& screen, const PlotArea& area, bool enabled);
 
+// A line on the caption's place saying what a key did or why it did
+// nothing (F8 without notes, F10), in graph colour 15 over a cleared strip;
+// the next drawing of the graphs brings the caption back.
+void draw_message(GraphScreen& screen, const PlotArea& area, const std::string& text);
+
 // Notes lines at x = 78 from `y` down, 10 pixels apart, each cut at 69
-// characters, in graph colour `colour`.
+// characters, in graph colour `colour`. A notes column's lines start on the
+// line below its legend.
 void draw_notes(GraphScreen& screen, const std::vector<std::string>& lines, int y, int colour);
 
 // The notes file of a symbol: the note directory (up to its first blank, at

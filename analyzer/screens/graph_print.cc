@@ -182,13 +182,7 @@ std::filesystem::path print_png_path(const CoreState& core, const std::filesyste
   const bool device = ::stat(printer.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
   std::filesystem::path dir = device || printer.parent_path().empty() ? core.dos.root()
                                                                       : printer.parent_path();
-  std::error_code ec;
-  for (int n = 1; n <= 999; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "PRINT%03d.PNG", n);
-    if (!std::filesystem::exists(dir / name, ec)) return dir / name;
-  }
-  return dir / "PRINT999.PNG";
+  return first_free_numbered(dir, "PRINT", ".PNG");
 }
 
 }  // namespace zeb::graph

@@ -83,15 +83,18 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
     std::string* text;
     const char* picture;
     const char* help_key;
+    int64_t largest;  // in the last digit's units; 0: any
   };
+  // A target price takes no more dollars than the record keeps.
+  constexpr int64_t kLargestTarget = kLargestTargetDollars * int64_t{100} + 99;
   const Field entries[] = {
-      {2, &fields.company, "xxxxxxxxxxxxxxxxxxx", "H10"}, {3, &fields.target1, "99999.99", "H11"},
-      {4, &fields.target2, "99999.99", "H12"},           {5, &fields.pause, "XXX", "H13"},
-      {6, &fields.pause_time, "9.9", "H14"},
+      {2, &fields.company, "xxxxxxxxxxxxxxxxxxx", "H10", 0}, {3, &fields.target1, "99999.99", "H11", kLargestTarget},
+      {4, &fields.target2, "99999.99", "H12", kLargestTarget}, {5, &fields.pause, "XXX", "H13", 0},
+      {6, &fields.pause_time, "9.9", "H14", 0},
   };
   for (const Field& f : entries)
     w->add_entry({.row = f.row, .col = kFieldColumn, .text = *f.text, .picture = f.picture,
-                  .help_key = f.help_key, .bound = f.text});
+                  .help_key = f.help_key, .bound = f.text, .largest = f.largest});
   run_window(kit, *w, s, ScreenKind::kForm);
   w->commit();
   w.reset();

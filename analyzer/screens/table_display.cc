@@ -12,9 +12,12 @@
 namespace zeb {
 namespace {
 
+// The heading lines and the row labels (DAY and DATE, # and SYMBOL) stay in
+// view while the values scroll.
 const ui::WindowSpec kWindow{.top = 0, .left = 0, .bottom = 23, .right = 78,
                                  .title = "  Table Function Values  ",
-                                 .scroll_rows = kTableAreaRows, .scroll_cols = kTableAreaCols};
+                                 .scroll_rows = kTableAreaRows, .scroll_cols = kTableAreaCols,
+                                 .frozen_rows = kTableHeadingRows, .frozen_cols = kTableLabelCols};
 constexpr int kValueColumn = 13, kValueStep = 10;
 constexpr const char* kStatLabels[3] = {"AVG", "MIN", "MAX"};
 
@@ -140,6 +143,8 @@ TablePage build_table_page(const TablePageInput& in) {
 
 void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr) {
   for (size_t r = 0; r < page.rows.size(); ++r) window.print(static_cast<int>(r), 0, page.rows[r], attr);
+  // End shows the page's last rows (the current trading day, AVG, MIN, MAX).
+  window.set_used_rows(static_cast<int>(page.rows.size()));
 }
 
 TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {

@@ -22,6 +22,10 @@ namespace zeb {
 inline constexpr int kTableAreaRows = 267;
 inline constexpr int kTableAreaCols = 120;
 inline constexpr int kShownColumnSlots = 10;
+// The heading lines (three of names, one of rules) and the row labels'
+// columns, which stay in view while the values scroll.
+inline constexpr int kTableHeadingRows = 4;
+inline constexpr int kTableLabelCols = 13;
 
 // What one page is drawn from.
 struct TablePageInput {

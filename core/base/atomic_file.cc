@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -186,6 +187,19 @@ Status read_file(const std::filesystem::path& path, std::string& bytes) {
   out.resize(used);
   bytes = std::move(out);
   return Status::ok();
+}
+
+std::filesystem::path first_free_numbered(const std::filesystem::path& dir, std::string_view stem,
+                                          std::string_view extension) {
+  std::error_code ec;
+  std::filesystem::path path;
+  for (int n = 1; n <= 999; ++n) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", n);
+    path = dir / (std::string(stem) + number + std::string(extension));
+    if (!std::filesystem::exists(path, ec)) break;
+  }
+  return path;
 }
 
 }  // namespace zeb

@@ -50,4 +50,10 @@ class AtomicWriteBatch {
 // Reads a whole file as bytes.
 Status read_file(const std::filesystem::path& path, std::string& bytes);
 
+// The first of DIR/STEM001.EXT ... DIR/STEM999.EXT that does not exist, so
+// that a numbered file never replaces one an earlier run wrote; the last
+// name when all are taken. `extension` includes its point (".PNG").
+std::filesystem::path first_free_numbered(const std::filesystem::path& dir, std::string_view stem,
+                                          std::string_view extension);
+
 }  // namespace zeb

@@ -55,12 +55,17 @@ std::vector<uint32_t> Framebuffer::to_rgb() const {
 namespace {
 class HeadlessPresenter : public Presenter {
  public:
+  explicit HeadlessPresenter(std::string why) : why_(std::move(why)) {}
   bool shows() const override { return false; }
+  std::string why_nothing_shows() const override { return why_; }
+
+ private:
+  std::string why_;
 };
 }  // namespace
 
-std::unique_ptr<Presenter> make_headless_presenter() {
-  return std::make_unique<HeadlessPresenter>();
+std::unique_ptr<Presenter> make_headless_presenter(std::string why) {
+  return std::make_unique<HeadlessPresenter>(std::move(why));
 }
 
 int register_driver(Graphics& g, DriverFamily family) {

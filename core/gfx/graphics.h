@@ -121,10 +121,14 @@ class Presenter {
     bool written = false;  // false: it could not be written there
   };
   virtual std::optional<WrittenFrame> written_frame() const { return std::nullopt; }
+  // For a presenter standing in for the graphics output asked for, which
+  // could not be had: why, in a line for the screens; empty otherwise.
+  virtual std::string why_nothing_shows() const { return {}; }
 };
 
-// Shows nothing: runs without a display, and tests.
-std::unique_ptr<Presenter> make_headless_presenter();
+// Shows nothing: runs without a display, and tests; `why` says why when it
+// stands in for an output that could not be had.
+std::unique_ptr<Presenter> make_headless_presenter(std::string why = {});
 // Writes every presented frame to DIR/GRAPHnnn.PNG (nnn counting from 001).
 std::unique_ptr<Presenter> make_png_presenter(std::string directory);
 // Shows frames in a window (SDL2); nullptr when no window can be had.

@@ -65,16 +65,14 @@ class PngPresenter : public Presenter {
  public:
   explicit PngPresenter(std::string directory) : directory_(std::move(directory)) {}
   void present(const Framebuffer& frame) override {
-    char name[32];
-    std::snprintf(name, sizeof name, "GRAPH%03d.PNG", ++count_ % 1000);
-    const std::filesystem::path path = std::filesystem::path(directory_) / name;
+    // The first free number: the graphs of an earlier run stay.
+    const std::filesystem::path path = first_free_numbered(directory_, "GRAPH", ".PNG");
     written_ = WrittenFrame{path.string(), write_png(path, frame)};
   }
   std::optional<WrittenFrame> written_frame() const override { return written_; }
 
  private:
   std::string directory_;
-  int count_ = 0;
   std::optional<WrittenFrame> written_;
 };
 

@@ -85,9 +85,32 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
   run_screen(kit, *window, screen, screen.screen_kind, [&core] { core.memory.measure(); });
 }
 
+namespace {
+
+// Without palette programming F5 says why it opens nothing.
+void show_no_palette_note(ui::Kit& kit, ScreenState& screen) {
+  auto window = kit.create_window({.top = 9, .left = 10, .bottom = 15, .right = 69, .title = "  COLOR SETTINGS  "});
+  if (!window) kit.fatal("OUT OF MEMORY");
+  window->print(1, 2, kNoPaletteNote[0], screen.attributes.label);
+  window->print(2, 2, kNoPaletteNote[1], screen.attributes.label);
+  window->add_button({.row = 4, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
+  const ScreenState below = screen;
+  run_screen(kit, *window, screen, ScreenKind::kForm);
+  // Closing sets screen number 0; the screen below goes on as itself.
+  screen.screen_number = below.screen_number;
+  screen.step_code = below.step_code;
+}
+
+}  // namespace
+
 void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen) {
   if (screen.colour_screen_open) return;
   screen.colour_screen_open = true;
+  if (!core.run.palette_programming) {
+    show_no_palette_note(kit, screen);
+    screen.colour_screen_open = false;
+    return;
+  }
   // The colour screen runs over the screen that was shown, with its screen
   // kind, and gives it back its screen number and palette.
   const ScreenNumber shown = screen.screen_number;
@@ -98,7 +121,6 @@ void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& sc
 }
 
 void install_colour_hot_key(ui::Kit& kit, CoreState& core, ScreenState& screen) {
-  if (!core.run.palette_programming) return;
   kit.set_hot_key(ui::kKeyF5, [&kit, &core, &screen] { open_colour_screen_for_shown(kit, core, screen); });
 }
 

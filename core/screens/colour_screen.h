@@ -39,11 +39,16 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
 
 // What F5 does: the colour settings screen for the map of the screen shown,
 // which gets its screen number and palette back afterwards. One colour
-// screen at a time: F5 on the colour screen itself does nothing.
+// screen at a time: F5 on the colour screen itself does nothing. Without
+// palette programming a note says why there are no colour settings.
 void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& screen);
 
-// With palette programming on, makes F5 open the colour settings screen for
-// the map of the screen shown at the time.
+// The note F5 shows without palette programming.
+inline constexpr const char* kNoPaletteNote[2] = {"NO COLOR SETTINGS: PALETTE PROGRAMMING IS OFF.",
+                                                  "START LIST KEY 23 TURNS IT ON (#23=6)."};
+
+// Makes F5 open the colour settings screen for the map of the screen shown
+// at the time (or the note, without palette programming).
 void install_colour_hot_key(ui::Kit& kit, CoreState& core, ScreenState& screen);
 
 }  // namespace zeb

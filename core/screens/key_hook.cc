@@ -57,7 +57,7 @@ struct Rule {
 constexpr WindowMessage kNone = WindowMessage::kEnd;  // unused message slot
 
 // First match decides, except that the rewriting rules go on down the list.
-constexpr std::array<Rule, 26> kRules = {{
+constexpr std::array<Rule, 28> kRules = {{
     {Match::kRightMouse, 0, When::kAlways, Do::kClose, 0, kNone},
     {Match::kNotKey, 0, When::kAlways, Do::kEnterAcceptsCloses, 0, kNone},
     {Match::kEsc, 0, When::kAlways, Do::kStepClose, kStepClosed, kNone},
@@ -81,6 +81,8 @@ constexpr std::array<Rule, 26> kRules = {{
     {Match::kKey, ui::kKeyRight, When::kAlways, Do::kRewrite, ui::kKeyDown, kNone},
     {Match::kKey, ui::kKeyTab, When::kTableDisplay, Do::kStepClose, kStepTab, kNone},
     {Match::kKey, ui::kKeyShiftTab, When::kTableDisplay, Do::kStepClose, kStepShiftTab, kNone},
+    {Match::kKey, ui::kKeyHome, When::kTableDisplay, Do::kPost, 0, WindowMessage::kTop},
+    {Match::kKey, ui::kKeyEnd, When::kTableDisplay, Do::kPost, 0, WindowMessage::kBottom},
     {Match::kAnyButF5, 0, When::kTableDisplay, Do::kPost, 0, WindowMessage::kLineUp},
     {Match::kKey, ui::kKeyEnter, When::kEnterAccepts, Do::kClose, 0, kNone},
     {Match::kAnyKey, 0, When::kAlways, Do::kHandOn, 0, kNone},
@@ -130,6 +132,10 @@ class WindowActions : public HookActions {
   void measure_memory() override {
     if (measure_) measure_();
   }
+  bool on_blank_list_line() const override {
+    const auto* list = dynamic_cast<const ui::ListBox*>(w_.focused());
+    return list && !list->selected_holds_text();
+  }
 
  private:
   ui::Window& w_;
@@ -154,10 +160,13 @@ HookResult apply_key_hook(ScreenState& state, Event& event, HookActions& actions
     if (!matches(rule.match, rule.key, event) || !holds(rule.when, state)) continue;
     switch (rule.action) {
       case Do::kClose:
+        // Enter on a list's blank line chooses nothing, so it closes nothing.
+        if (event.is_key(ui::kKeyEnter) && actions.on_blank_list_line()) return HookResult::kConsumed;
         close_screen(state, actions);
         return HookResult::kConsumed;
       case Do::kEnterAcceptsCloses:
         if (event.is_key(ui::kKeyEnter) && state.enter_accepts == 1) {
+          if (actions.on_blank_list_line()) return HookResult::kConsumed;
           close_screen(state, actions);
           return HookResult::kConsumed;
         }

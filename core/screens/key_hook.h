@@ -20,6 +20,9 @@ class HookActions {
   virtual void commit_list() = 0;
   // Measures free memory and lowers the low-water mark.
   virtual void measure_memory() = 0;
+  // Whether the focused control is a list on one of its blank filler
+  // lines, where Enter chooses nothing.
+  virtual bool on_blank_list_line() const { return false; }
 };
 
 // Applies the rules to one event; the key may be rewritten.

@@ -1,5 +1,6 @@
 #include "core/screens/program_startup.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstdlib>
@@ -98,6 +99,17 @@ void try_graphics(ProgramState& s, FrameScreen& screen, bool enter_mode) {
     screen.show_mouse(false);
     screen.pause(kFailurePauseMs);
   }
+  // A graphics output asked for that could not be had is told as a failure is.
+  const std::string why = s.graphics.presenter ? s.graphics.presenter->why_nothing_shows() : std::string();
+  if (!why.empty()) {
+    const std::string line = "**** NO GRAPHS: " + why;
+    screen.print(kMessageRow, kMessageColumn, line + std::string(64 - std::min<size_t>(line.size(), 64), ' '),
+                 ProgressStyle::kTitle);
+    screen.show_startup_window();
+    screen.show_mouse(false);
+    if (s.core.log.on()) s.core.log.printf("\n%s", line.c_str());
+    screen.pause(kFailurePauseMs);
+  }
 }
 
 StartupFailure run_step(const std::function<StartupFailure()>& step) {
@@ -149,7 +161,8 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (steps.load_palette) steps.load_palette(0);
 
   screen.set_attributes(monochrome);
-  if (core.run.palette_programming && steps.colour_screen) screen.set_hot_key(steps.colour_screen);
+  // Without palette programming F5 tells why there are no colour settings.
+  if (steps.colour_screen) screen.set_hot_key(steps.colour_screen);
 
   screen.destroy_startup_window();
   if (StartupFailure f = run_step(steps.before_loading); f.failed()) return f;

@@ -38,7 +38,8 @@ struct StartupSteps {
   std::function<void(RunSettings&)> size_cache;
   // Loads colour map `map` into the palette.
   std::function<void(int map)> load_palette;
-  // The colour settings screen, made F5's hot key under palette programming.
+  // The colour settings screen, made F5's hot key (it tells why it opens
+  // nothing without palette programming).
   std::function<void()> colour_screen;
   // After the calendar: the program's own files (the analyzer's table file).
   std::function<StartupFailure()> read_program_files;

@@ -83,6 +83,20 @@ void ListBox::page_up() {
   select(std::max(selected_ - spec_.rows, 0) + 1);
 }
 
+namespace {
+bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+}  // namespace
+
+bool ListBox::selected_holds_text() const {
+  return !spec_.items.empty() && !blank(spec_.items[static_cast<size_t>(selected_)]);
+}
+
+int ListBox::last_with_text() const {
+  for (int i = static_cast<int>(spec_.items.size()); i > 0; --i)
+    if (!blank(spec_.items[static_cast<size_t>(i - 1)])) return i;
+  return static_cast<int>(spec_.items.size());
+}
+
 void ListBox::pick() {
   if (spec_.ends) commit();
   if (spec_.on_pick) spec_.on_pick(*this);
@@ -119,9 +133,10 @@ bool ListBox::handle_key(const Event& event) {
     case kKeyPgUp: page_up(); return true;
     case kKeyPgDn: page_down(); return true;
     case kKeyHome: select(1); return true;
-    case kKeyEnd: select(static_cast<int>(spec_.items.size())); return true;
+    case kKeyEnd: select(last_with_text()); return true;
     case kKeyEnter:
-      if (!spec_.items.empty()) pick();
+      // A blank line below the items is no choice.
+      if (selected_holds_text()) pick();
       return true;
     default: return false;
   }
@@ -133,7 +148,7 @@ bool ListBox::handle_click(int r, int c) {
   int item = top_ + (r - r0);
   if (item >= static_cast<int>(spec_.items.size())) return true;
   select(item + 1);
-  pick();
+  if (selected_holds_text()) pick();
   return true;
 }
 
@@ -162,13 +177,118 @@ bool ListBox::contains(int r, int c) const {
 EntryField::EntryField(Window& window, EntrySpec spec)
     : Control(window, spec.row, spec.col, spec.help_key, spec.group_start), spec_(std::move(spec)) {
   text_ = picture_format(spec_.picture, spec_.text);
+  numeric_ = picture_numeric(spec_.picture);
   home();
 }
 
 void EntryField::set_text(std::string_view text) {
   text_ = picture_format(spec_.picture, text);
+  fresh_ = true;
   home();
   window().kit_changed();
+}
+
+void EntryField::focus_gained() { fresh_ = true; }
+
+size_t EntryField::whole_places() const {
+  const size_t point = spec_.picture.find('.');
+  return point == std::string::npos ? spec_.picture.size() : point;
+}
+
+size_t EntryField::fraction_places() const {
+  const size_t whole = whole_places();
+  return whole < spec_.picture.size() ? spec_.picture.size() - whole - 1 : 0;
+}
+
+void EntryField::take_value_from_text() {
+  const size_t places = whole_places();
+  whole_.clear();
+  fraction_.clear();
+  for (size_t i = 0; i < places && i < text_.size(); ++i)
+    if (text_[i] >= '0' && text_[i] <= '9' && !(whole_.empty() && text_[i] == '0')) whole_ += text_[i];
+  for (size_t i = places + 1; i < text_.size(); ++i) fraction_ += text_[i] >= '0' && text_[i] <= '9' ? text_[i] : '0';
+  // Blank places after the digits were never typed.
+  const size_t typed = text_.find_last_not_of(' ');
+  fraction_.resize(typed == std::string::npos || typed <= places ? 0 : typed - places);
+  point_typed_ = !fraction_.empty();
+}
+
+void EntryField::show_value() {
+  const size_t places = whole_places();
+  const std::string whole = whole_.empty() ? "0" : whole_;
+  std::string text(text_.size(), ' ');
+  text.replace(places - whole.size(), whole.size(), whole);
+  if (places < text.size()) {
+    text[places] = '.';
+    text.replace(places + 1, fraction_.size(), fraction_);
+  }
+  text_ = text;
+  // The cursor stands where the next digit goes: after the point once it
+  // was typed, else on the whole part's last place.
+  pos_ = point_typed_ ? std::min(places + 1 + fraction_.size(), text_.size() - 1) : places - 1;
+  window().kit_changed();
+}
+
+bool EntryField::handle_numeric_key(int key) {
+  const auto start_typing = [this] {
+    if (!fresh_) return;
+    fresh_ = false;
+    whole_.clear();
+    fraction_.clear();
+    point_typed_ = false;
+  };
+  if (key >= '0' && key <= '9') {
+    start_typing();
+    std::string whole = whole_, fraction = fraction_;
+    if (point_typed_) {
+      if (fraction.size() >= fraction_places()) return true;
+      fraction += static_cast<char>(key);
+    } else if (!(whole.empty() && key == '0')) {
+      if (whole.size() >= whole_places()) return true;
+      whole += static_cast<char>(key);
+    }
+    if (spec_.largest > 0) {
+      int64_t value = 0;
+      for (char c : whole) value = value * 10 + (c - '0');
+      for (size_t i = 0; i < fraction_places(); ++i)
+        value = value * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+      if (value > spec_.largest) return true;  // more than the field may hold
+    }
+    whole_ = whole;
+    fraction_ = fraction;
+    show_value();
+    return true;
+  }
+  if (key == '.') {
+    if (fraction_places() == 0) return true;
+    start_typing();
+    point_typed_ = true;
+    show_value();
+    return true;
+  }
+  if (key == kKeyBackspace) {
+    if (fresh_) {
+      fresh_ = false;
+      take_value_from_text();
+    }
+    if (!fraction_.empty()) {
+      fraction_.pop_back();
+    } else if (point_typed_) {
+      point_typed_ = false;
+    } else if (!whole_.empty()) {
+      whole_.pop_back();
+    }
+    show_value();
+    return true;
+  }
+  if (key == kKeyDelete) {
+    fresh_ = true;
+    start_typing();
+    show_value();
+    return true;
+  }
+  // Other characters have no place in a number.
+  return key >= 32 && key < 256 && key != 127;
 }
 
 void EntryField::home() {
@@ -201,6 +321,7 @@ void EntryField::draw(CellGrid& grid, const ColourSet& colours, bool focused) co
 bool EntryField::handle_key(const Event& event) {
   if (event.kind != EventKind::kKey || event.modifiers != 0) return false;
   int key = event.key;
+  if (numeric_) return handle_numeric_key(key);
   if (key >= 32 && key < 256 && key != 127) {
     if (pos_ >= text_.size()) return true;  // full: the key is swallowed
     auto c = picture_accept(spec_.picture, pos_, static_cast<char>(key));
@@ -244,6 +365,7 @@ bool EntryField::handle_key(const Event& event) {
 
 bool EntryField::handle_click(int r, int c) {
   if (!contains(r, c)) return false;
+  if (numeric_) return true;  // a number has no place to put the cursor
   size_t p = static_cast<size_t>(c - col());
   while (p < text_.size() && !picture_editable(spec_.picture, p)) ++p;
   if (p < text_.size()) pos_ = p;

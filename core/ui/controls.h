@@ -49,6 +49,8 @@ class Control {
   virtual bool handle_click(int row, int col) = 0;
   // A movement message that the window hands on.
   virtual void handle_message(WindowMessage) {}
+  // The control has just been given the focus.
+  virtual void focus_gained() {}
   // Stores the control's value in its bound variable.
   virtual void commit() {}
   virtual bool contains(int row, int col) const = 0;
@@ -133,6 +135,10 @@ class ListBox : public Control {
   void page_down();
   void page_up();
   void pick();
+  // Whether the selected line holds text: lists filled up with blank lines
+  // (the table list, the editor's lists) pick nothing there, and End goes
+  // to the last line that holds text.
+  bool selected_holds_text() const;
 
   void draw(CellGrid& grid, const ColourSet& colours, bool focused) const override;
   bool handle_key(const Event& event) override;
@@ -145,6 +151,9 @@ class ListBox : public Control {
   int first_item_row() const { return row() + (spec_.framed ? 1 : 0); }
   int first_item_col() const { return col() + (spec_.framed ? 1 : 0); }
   void move(int delta);
+  // 1-based number of the last item that is not all blanks (the last item
+  // when none holds text).
+  int last_with_text() const;
 
   ListSpec spec_;
   int selected_ = 0;  // 0-based
@@ -159,8 +168,18 @@ struct EntrySpec {
   std::string help_key;
   bool group_start = false;
   std::string* bound = nullptr;  // receives the text on commit
+  // A numeric field (picture_numeric): the largest value it takes, counted
+  // in units of its last digit (hundredths for "999999.99"), so that it
+  // never shows what cannot be stored; 0 leaves only its digits as limit.
+  int64_t largest = 0;
 };
 
+// A numeric field takes typing as a calculator or a spreadsheet cell does:
+// the first key after the field gets the focus replaces the value, digits
+// fill the whole part from the right (the point, where the field has one,
+// goes on to the places after it), Backspace takes the last digit off and
+// Delete clears the field (to 0). Every other field is typed over position
+// by position.
 class EntryField : public Control {
  public:
   EntryField(Window& window, EntrySpec spec);
@@ -176,15 +195,31 @@ class EntryField : public Control {
   void commit() override;
   bool contains(int row, int col) const override;
   std::optional<std::pair<int, int>> cursor() const override;
+  void focus_gained() override;
 
  private:
   void home();
   void advance();
   void back();
+  bool handle_numeric_key(int key);
+  // The numeric value being typed, from the field's text.
+  void take_value_from_text();
+  // The field's text for the value being typed.
+  void show_value();
+  size_t whole_places() const;
+  size_t fraction_places() const;
 
   EntrySpec spec_;
   std::string text_;
   size_t pos_ = 0;
+  // Numeric fields: the value as typed (whole digits without leading
+  // zeros, the point, the digits after it) and whether the next key
+  // replaces it.
+  bool numeric_ = false;
+  bool fresh_ = true;
+  std::string whole_;
+  bool point_typed_ = false;
+  std::string fraction_;
 };
 
 struct SliderSpec {

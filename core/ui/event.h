@@ -118,6 +118,8 @@ enum class WindowMessage {
   kColumnRight,
   kPageUp,
   kPageDown,
+  kTop,     // the scroll area's first rows
+  kBottom,  // its last rows
   kAccept,
   kEnd,
 };

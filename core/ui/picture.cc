@@ -35,6 +35,13 @@ std::optional<char> picture_accept(std::string_view picture, size_t pos, char ty
   return std::nullopt;
 }
 
+bool picture_numeric(std::string_view picture) {
+  const size_t point = picture.find('.');
+  if (picture.empty() || picture.find_first_not_of("9.") != std::string_view::npos) return false;
+  if (point == std::string_view::npos) return true;
+  return point > 0 && point + 1 < picture.size() && picture.find('.', point + 1) == std::string_view::npos;
+}
+
 std::string picture_format(std::string_view picture, std::string_view initial) {
   std::string text(picture.size(), ' ');
   for (size_t i = 0; i < picture.size(); ++i) {

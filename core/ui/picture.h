@@ -15,6 +15,10 @@ bool picture_editable(std::string_view picture, size_t pos);
 // The character stored when `typed` is entered at `pos`, or none when the
 // picture refuses it (fixed positions refuse everything).
 std::optional<char> picture_accept(std::string_view picture, size_t pos, char typed);
+// True for a numeric picture: digits ("9") with at most one fixed point
+// among them ("999999999", "99999.99", "9.9"). Such a field takes typing
+// as a calculator does (EntryField).
+bool picture_numeric(std::string_view picture);
 // The field text for an initial text: as long as the picture, fixed
 // positions holding their fixed characters, missing positions blank.
 std::string picture_format(std::string_view picture, std::string_view initial);

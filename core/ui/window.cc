@@ -69,6 +69,7 @@ bool Window::focus_first() {
 }
 
 void Window::focus(Control& control) {
+  if (focused_ != &control) control.focus_gained();
   focused_ = &control;
   kit_->changed();
 }
@@ -226,11 +227,14 @@ void Window::handle(WindowMessage message) {
     return;
   }
   int r = scroll_row_, c = scroll_col_;
+  const int page = std::max(inner_rows() - frozen_rows(), 1);
   switch (message) {
     case WindowMessage::kLineUp: --r; break;
     case WindowMessage::kLineDown: ++r; break;
-    case WindowMessage::kPageUp: r -= inner_rows(); break;
-    case WindowMessage::kPageDown: r += inner_rows(); break;
+    case WindowMessage::kPageUp: r -= page; break;
+    case WindowMessage::kPageDown: r += page; break;
+    case WindowMessage::kTop: r = 0; break;
+    case WindowMessage::kBottom: r = area_.rows(); break;
     case WindowMessage::kColumnLeft: c -= kColumnStep; break;
     case WindowMessage::kColumnRight: c += kColumnStep; break;
     default: break;
@@ -243,9 +247,23 @@ void Window::commit() {
 }
 
 void Window::scroll_to(int row, int col) {
-  scroll_row_ = std::clamp(row, 0, std::max(0, area_.rows() - inner_rows()));
+  const int rows = used_rows_ < 0 ? area_.rows() : std::min(used_rows_, area_.rows());
+  scroll_row_ = std::clamp(row, 0, std::max(0, rows - inner_rows()));
   scroll_col_ = std::clamp(col, 0, std::max(0, area_.cols() - inner_cols()));
   kit_->changed();
+}
+
+void Window::set_used_rows(int rows) {
+  used_rows_ = std::max(rows, 0);
+  scroll_to(scroll_row_, scroll_col_);
+}
+
+int Window::frozen_rows() const { return std::clamp(spec_.frozen_rows, 0, inner_rows()); }
+int Window::frozen_cols() const { return std::clamp(spec_.frozen_cols, 0, inner_cols()); }
+
+std::pair<int, int> Window::shown_at(int row, int col) const {
+  return {origin_row() + row - (row < frozen_rows() ? 0 : scroll_row_),
+          origin_col() + col - (col < frozen_cols() ? 0 : scroll_col_)};
 }
 
 void Window::show() {
@@ -273,13 +291,19 @@ void Window::render(CellGrid& screen) const {
   }
   CellGrid area = area_;
   for (const auto& c : controls_) c->draw(area, cs, c.get() == focused_);
-  screen.blit(area, scroll_row_, scroll_col_, origin_row(), origin_col(), inner_rows(),
-              inner_cols());
+  // The frozen corner, the frozen rows and columns, and the scrolled rest.
+  const int fr = frozen_rows(), fc = frozen_cols();
+  const int rows = inner_rows() - fr, cols = inner_cols() - fc;
+  screen.blit(area, 0, 0, origin_row(), origin_col(), fr, fc);
+  screen.blit(area, 0, fc + scroll_col_, origin_row(), origin_col() + fc, fr, cols);
+  screen.blit(area, fr + scroll_row_, 0, origin_row() + fr, origin_col(), rows, fc);
+  screen.blit(area, fr + scroll_row_, fc + scroll_col_, origin_row() + fr, origin_col() + fc, rows, cols);
 }
 
 Control* Window::control_at(int screen_row, int screen_col) const {
-  int r = screen_row - origin_row() + scroll_row_;
-  int c = screen_col - origin_col() + scroll_col_;
+  int r = screen_row - origin_row(), c = screen_col - origin_col();
+  if (r >= frozen_rows()) r += scroll_row_;
+  if (c >= frozen_cols()) c += scroll_col_;
   if (screen_row < origin_row() || screen_row >= origin_row() + inner_rows() ||
       screen_col < origin_col() || screen_col >= origin_col() + inner_cols()) {
     return nullptr;
@@ -295,9 +319,7 @@ std::optional<std::pair<int, int>> Window::cursor() const {
   if (!focused_) return std::nullopt;
   auto pos = focused_->cursor();
   if (!pos) return std::nullopt;
-  int r = pos->first - scroll_row_ + origin_row();
-  int c = pos->second - scroll_col_ + origin_col();
-  return std::make_pair(r, c);
+  return shown_at(pos->first, pos->second);
 }
 
 }  // namespace zeb::ui

@@ -40,6 +40,10 @@ struct WindowSpec {
   int colour_set = 1;    // 1..4
   int scroll_rows = 0;   // a scroll area larger than the window (0: none)
   int scroll_cols = 0;
+  // Rows at the top and columns at the left of the scroll area that stay
+  // in view while the rest scrolls (a table's headings and row labels).
+  int frozen_rows = 0;
+  int frozen_cols = 0;
   std::string help_key;  // shown by F4 when no control has the focus
 };
 
@@ -127,9 +131,14 @@ class Window {
   // Every control stores its value in its bound variable.
   void commit();
 
+  // How far the part below the frozen rows and right of the frozen
+  // columns is scrolled.
   int scroll_row() const { return scroll_row_; }
   int scroll_col() const { return scroll_col_; }
   void scroll_to(int row, int col);
+  // The rows of the area that hold something: scrolling goes no further
+  // down than shows the last of them (all rows unless set).
+  void set_used_rows(int rows);
 
   void show();
   void hide();
@@ -147,6 +156,10 @@ class Window {
 
  private:
   void handle(WindowMessage message);
+  int frozen_rows() const;
+  int frozen_cols() const;
+  // The screen position of area cell (row, col) as the window shows it.
+  std::pair<int, int> shown_at(int row, int col) const;
   bool move_focus(const Event& event);
   void focus_group(int step);
   void focus_in_group(int step);
@@ -163,6 +176,7 @@ class Window {
   bool visible_ = true;
   int scroll_row_ = 0;
   int scroll_col_ = 0;
+  int used_rows_ = -1;
 };
 
 }  // namespace zeb::ui

@@ -134,6 +134,36 @@ struct GraphFixture {
   }
 };
 
+// Whether `frame` shows `text` at (x, y) in `colour`: every pixel the
+// 8 x 8 font inks for it has that colour.
+inline bool frame_shows_text(const gfx::Framebuffer& frame, int x, int y, const std::string& text, int colour) {
+  gfx::Graphics ref;
+  ref.frame.resize(frame.width, frame.height);
+  ref.in_graphics = true;
+  gfx::set_colour(ref, 15);
+  gfx::out_text_at(ref, x, y, text);
+  int inked = 0;
+  for (int py = y; py < y + 8; ++py)
+    for (int px = x; px < x + 8 * static_cast<int>(text.size()); ++px) {
+      if (gfx::get_pixel(ref, px, py) == 0) continue;
+      ++inked;
+      if (frame.at(px, py) != colour) return false;
+    }
+  return inked > 0;
+}
+
+// How many pixels the 8 x 8 font inks for `text`.
+inline int text_ink(const std::string& text) {
+  gfx::Graphics ref;
+  ref.frame.resize(8 * static_cast<int>(text.size()), 8);
+  ref.in_graphics = true;
+  gfx::set_colour(ref, 15);
+  gfx::out_text_at(ref, 0, 0, text);
+  int inked = 0;
+  for (uint8_t p : ref.frame.pixels) inked += p != 0;
+  return inked;
+}
+
 // How a framebuffer compares with a golden PNG.
 struct ImageDifference {
   bool readable = false;   // the golden file could be read and has the frame's size
