@@ -1,6 +1,6 @@
 #include "analyzer/screens/graph_cycle.h"
 
-#include "analyzer/screens/screen_links.h"
+#include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/table_display.h"
 
 namespace zeb {
@@ -8,7 +8,7 @@ namespace zeb {
 void run_graph_cycle(ui::Kit& kit, Session& s) {
   while (true) {
     if (!s.tables.is_comparison(s.tables.current)) {
-      const int key = enter_graph_display(kit, s);
+      const int key = run_graph_display(kit, s);
       // The graph display may have moved to another table.
       s.list_selection = s.tables.current + 1;
       if (key != ui::kKeyF2) return;

@@ -418,7 +418,7 @@ std::vector<std::string> no_graphs_lines(const std::string& why) {
           "DISPLAY TABLE SHOWS THE TABLE AS TEXT."};
 }
 
-int run_graph_display(Session& s, ui::Kit& kit) {
+int run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));

@@ -7,7 +7,8 @@
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/option_list.h"
-#include "analyzer/screens/screen_links.h"
+#include "analyzer/screens/earnings_screen.h"
+#include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
 #include "core/screens/screen_state.h"
@@ -138,8 +139,8 @@ void run_main_screen(ui::Kit& kit, Session& s) {
         if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
         break;
       case MainCommand::kModifyFunction: run_function_editor(kit, s); break;
-      case MainCommand::kHistoricalData: enter_historical_data(kit, s); break;
-      case MainCommand::kEarnings: enter_earnings(kit, s); break;
+      case MainCommand::kHistoricalData: run_historical_data_screen(kit, s); break;
+      case MainCommand::kEarnings: run_earnings_screen(kit, s); break;
       case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
       case MainCommand::kNextSymbol:
       case MainCommand::kPreviousSymbol: break;

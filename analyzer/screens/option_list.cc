@@ -3,7 +3,8 @@
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/modify_symbol_screen.h"
-#include "analyzer/screens/screen_links.h"
+#include "analyzer/screens/daily_data_screen.h"
+#include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
 #include "core/market/cache_stock_records.h"
@@ -53,8 +54,8 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
   switch (option) {
     case MainOption::kNone: break;
     case MainOption::kSystemParameters: system_parameters(kit, s); break;
-    case MainOption::kDailyData: enter_daily_data(kit, s); break;
-    case MainOption::kHistoricalData: enter_historical_data(kit, s); break;
+    case MainOption::kDailyData: run_daily_data_screen(kit, s); break;
+    case MainOption::kHistoricalData: run_historical_data_screen(kit, s); break;
     case MainOption::kModifySymbol: run_modify_symbol(kit, s); break;
     case MainOption::kModifyFunction: run_function_editor(kit, s); break;
     case MainOption::kDisplayTable: run_table_display(kit, s); break;

@@ -64,12 +64,6 @@ void ListBox::set_item(int item, std::string text) {
   window().kit_changed();
 }
 
-void ListBox::set_items(std::vector<std::string> items) {
-  spec_.items = std::move(items);
-  top_ = 0;
-  select(selected_ + 1);
-}
-
 void ListBox::move(int delta) { select(selected_ + 1 + delta); }
 
 void ListBox::page_down() {
@@ -179,13 +173,6 @@ EntryField::EntryField(Window& window, EntrySpec spec)
   text_ = picture_format(spec_.picture, spec_.text);
   numeric_ = picture_numeric(spec_.picture);
   home();
-}
-
-void EntryField::set_text(std::string_view text) {
-  text_ = picture_format(spec_.picture, text);
-  fresh_ = true;
-  home();
-  window().kit_changed();
 }
 
 void EntryField::focus_gained() { fresh_ = true; }

@@ -86,7 +86,6 @@ class Button : public Control {
   Button(Window& window, ButtonSpec spec);
   Command command() const { return spec_.command; }
   const std::string& label() const { return spec_.label; }
-  void set_label(std::string label) { spec_.label = std::move(label); }
   // What Enter, Space or a click on the button does: the callback, then
   // (for a button that ends) the window's end with the button's command.
   void press();
@@ -131,7 +130,6 @@ class ListBox : public Control {
   int top_item() const { return top_ + 1; }
   const std::vector<std::string>& items() const { return spec_.items; }
   void set_item(int item, std::string text);  // 1-based; ignored out of range
-  void set_items(std::vector<std::string> items);
   void page_down();
   void page_up();
   void pick();
@@ -185,9 +183,7 @@ class EntryField : public Control {
   EntryField(Window& window, EntrySpec spec);
 
   const std::string& text() const { return text_; }
-  void set_text(std::string_view text);
   const std::string& picture() const { return spec_.picture; }
-  size_t cursor_pos() const { return pos_; }
 
   void draw(CellGrid& grid, const ColourSet& colours, bool focused) const override;
   bool handle_key(const Event& event) override;
