@@ -1,9 +1,10 @@
 // Presents frames in an SDL2 window. The window opens on the first frame
-// presented and closes when graphics mode ends, so that switching modes
-// without drawing (as start-up does) shows nothing. The picture is scaled to
-// the window with the mode's aspect kept; keys and mouse buttons come back
-// as the text screens' key codes. SDL2 itself is loaded with the first
-// window asked for.
+// presented and is hidden when graphics mode ends, so that switching modes
+// without drawing (as start-up does) shows nothing; the next graph shows it
+// again with its renderer, which takes a window system far longer to make
+// than to show. The picture is scaled to the window with the mode's aspect
+// kept; keys and mouse buttons come back as the text screens' key codes.
+// SDL2 itself is loaded with the first window asked for.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -19,7 +20,8 @@ namespace {
 #define ZEB_SDL_FUNCTIONS(X)                                                                      \
   X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)           \
   X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)                         \
-  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_InitSubSystem) X(SDL_PollEvent)              \
+  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_HideWindow) X(SDL_InitSubSystem)             \
+  X(SDL_PollEvent) X(SDL_ShowWindow)                                                              \
   X(SDL_PumpEvents) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RenderClear) X(SDL_RenderCopy)  \
   X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize)                        \
   X(SDL_SetRenderDrawColor) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEvent)           \
@@ -91,7 +93,7 @@ int extended_code(const SDL_Keysym& k, int& mods) {
 class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
-    leave_graphics();
+    close_window();
     sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -104,6 +106,11 @@ class WindowPresenter : public Presenter {
   }
 
   void leave_graphics() override {
+    if (window_ && shown_) sdl().SDL_HideWindow(window_);
+    shown_ = false;
+  }
+
+  void close_window() {
     if (texture_) sdl().SDL_DestroyTexture(texture_);
     if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
     if (window_) sdl().SDL_DestroyWindow(window_);
@@ -148,7 +155,12 @@ class WindowPresenter : public Presenter {
 
  private:
   bool open(const Framebuffer& frame) {
-    if (window_ && (frame.width != width_ || frame.height != height_)) leave_graphics();
+    if (window_ && (frame.width != width_ || frame.height != height_)) close_window();
+    if (window_ && !shown_) {
+      sdl().SDL_ShowWindow(window_);
+      sdl().SDL_RaiseWindow(window_);
+    }
+    shown_ = window_ != nullptr;
     if (!window_) {
       // Low-resolution modes are shown doubled in height, as a monitor did.
       const int scale_y = frame.height <= 200 ? 2 : 1;
@@ -166,6 +178,7 @@ class WindowPresenter : public Presenter {
       height_ = frame.height;
       sdl().SDL_StartTextInput();
       sdl().SDL_RaiseWindow(window_);
+      shown_ = true;
     }
     return texture_ != nullptr;
   }
@@ -219,6 +232,7 @@ class WindowPresenter : public Presenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool shown_ = false;
   std::vector<uint32_t> rgb_;
 };
 
