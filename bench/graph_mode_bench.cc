@@ -140,8 +140,13 @@ void enter_and_leave(benchmark::State& state, Figure figure) {
     kit.refresh();
     times.back = Clock::now();
   };
-  once();  // libraries loaded, the window system warmed
+  // The run's first graph loads libchafa or SDL2 and makes the window:
+  // counted apart ("first_of_run_ms").
+  once();
   if (!times.framed) return state.SkipWithError("no frame was presented");
+  const Clock::time_point first_from = figure == Figure::kKeyToFrame ? times.start : times.esc;
+  const Clock::time_point first_to = figure == Figure::kKeyToFrame ? times.first_frame : times.back;
+  state.counters["first_of_run_ms"] = std::chrono::duration<double, std::milli>(first_to - first_from).count();
   for (auto _ : state) {
     once();
     const Clock::time_point from = figure == Figure::kKeyToFrame ? times.start : times.esc;
