@@ -1,7 +1,8 @@
 // A table for every one of the 1040 stocks of the large installation
 // (tools/make_installation), as whole runs of the analyzer:
 //
-// - the export of table 1 for every stock in one run (`--stock all`);
+// - the export of table 1 for every stock in one run (`--stock all`), its
+//   CSV thrown away or written to a file;
 // - the same as a user without it had to do it: one run per stock;
 // - the graph screens of table 1 for every stock, one PNG file each.
 //
@@ -51,17 +52,25 @@ std::vector<std::string> export_of(const std::string& stock) {
   return {analyzer(), "--root", installation().root.string(), "--export", "1", "--stock", stock};
 }
 
-void BM_ExportEveryStockInOneRun(benchmark::State& state) {
-  time_runs(state, {export_of("all")}, (installation().root / "all.csv").string());
+// The CSV thrown away (file:0), as headless_jobs_bench runs the export,
+// or written to a file (file:1), 19 MB for the 1040 stocks.
+std::string csv_file(benchmark::State& state, const char* name) {
+  return state.range(0) ? (installation().root / name).string() : std::string();
 }
-BENCHMARK(BM_ExportEveryStockInOneRun)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ExportEveryStockInOneRun(benchmark::State& state) {
+  time_runs(state, {export_of("all")}, csv_file(state, "all.csv"));
+}
+BENCHMARK(BM_ExportEveryStockInOneRun)
+    ->ArgName("file")->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_ExportEveryStockOneRunEach(benchmark::State& state) {
   std::vector<std::vector<std::string>> jobs;
   for (int n = 1; n <= kStocks; ++n) jobs.push_back(export_of(std::to_string(n)));
-  time_runs(state, jobs, (installation().root / "one.csv").string());
+  time_runs(state, jobs, csv_file(state, "one.csv"));
 }
-BENCHMARK(BM_ExportEveryStockOneRunEach)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportEveryStockOneRunEach)
+    ->ArgName("file")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GraphEveryStockInOneRun(benchmark::State& state) {
   const std::filesystem::path dir = installation().root / "GRAPHS";
