@@ -283,11 +283,12 @@ void StockProgress::done(int count, int total) {
   std::fprintf(err_, "analyzer: %d of %d stocks\n", count, total);
   std::fflush(err_);
   said_ = true;
+  said_count_ = count;
   last_ = t;
 }
 
 void StockProgress::finish() {
-  if (said_) std::fprintf(err_, "analyzer: %d of %d stocks\n", count_, total_);
+  if (said_ && said_count_ != count_) std::fprintf(err_, "analyzer: %d of %d stocks\n", count_, total_);
   said_ = false;
 }
 

@@ -100,7 +100,7 @@ class StockProgress {
   std::function<Clock::time_point()> now_;
   Clock::time_point start_, last_;
   bool said_ = false;
-  int count_ = 0, total_ = 0;
+  int count_ = 0, total_ = 0, said_count_ = 0;
 };
 
 // Start-up of a run without a terminal: no screens, dialogs or log. False,

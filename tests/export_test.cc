@@ -254,6 +254,16 @@ TEST(Export, ProgressAfterTheFirstSecondAtMostOnceASecond) {
   at(2300), p.done(5, 10);
   p.finish();
   EXPECT_EQ(said(), "analyzer: 2 of 10 stocks\nanalyzer: 4 of 10 stocks\nanalyzer: 5 of 10 stocks\n");
+  // The last count is not said twice.
+  std::FILE* again = std::tmpfile();
+  ASSERT_NE(again, nullptr);
+  std::swap(err, again);
+  at(0);
+  StockProgress q(err, [&] { return now; });
+  at(1500), q.done(7, 7);
+  q.finish();
+  EXPECT_EQ(said(), "analyzer: 7 of 7 stocks\n");
+  std::fclose(again);
   std::fclose(err);
 }
 
