@@ -61,7 +61,7 @@ std::string analyzer_usage() {
   return "usage: analyzer [--root DIR] [--graphics auto|window|terminal|png:DIR|none] "
          "[[*]START-LIST]\n"
          "       analyzer [--root DIR] --export TABLE [--stock STOCK] [START-LIST]\n"
-         "       analyzer [--root DIR] --graph TABLE [--stock STOCK] --png FILE\n"
+         "       analyzer [--root DIR] --graph TABLE [--stock STOCK] --png FILE|DIR\n"
          "                [--time-scale N] [--display-type T] [START-LIST]";
 }
 
@@ -83,7 +83,11 @@ std::string analyzer_help() {
          "  --export TABLE    evaluate table TABLE (from 1) without a terminal and\n"
          "                    write it to standard output as CSV\n"
          "  --stock STOCK     the stock of the export or graph: a stock number, 0 for\n"
-         "                    the index average, or a symbol (default 1)\n"
+         "                    the index average, or a symbol (default 1); 'all' for\n"
+         "                    every stock of the stock list, or a list such as\n"
+         "                    1,5,IBM: one CSV whose rows begin with the stock's\n"
+         "                    number and symbol, or one PNG per stock in the\n"
+         "                    directory --png names (SYMBOL.PNG, else STOCKnnnn.PNG)\n"
          "  --graph TABLE     draw the graph screen of table TABLE (from 1) without a\n"
          "                    terminal and write it to the PNG file of --png FILE\n"
          "  --time-scale N    the graph's time scale, 0 to 15 (default: the\n"

@@ -103,6 +103,16 @@ TEST_F(StartupTest, MissingLongHostPathStartListIsNamedWhole) {
   EXPECT_TRUE(screen_.shows("2,34:" + host));
 }
 
+TEST_F(StartupTest, GraphicsTryWaitsForADisplayThatSwitchesItsMode) {
+  struct SwitchingDisplay : gfx::Presenter {
+    bool switches_mode() const override { return true; }
+  };
+  session_->graphics.presenter = std::make_unique<SwitchingDisplay>();
+  run();
+  EXPECT_EQ(session_->startup_status, 0);
+  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
+}
+
 TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   bool tables_read = false, cache_loaded = false, index_done = false;
   StartupHooks hooks;
@@ -131,7 +141,8 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   for (const std::string& e : screen_.events)
     if (at < statuses.size() && e == statuses[at]) ++at;
   EXPECT_EQ(at, statuses.size()) << "status texts out of order";
-  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
+  // The graphics try waits for nothing: no presenter switches a mode.
+  EXPECT_TRUE(screen_.pauses.empty());
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
   EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain);

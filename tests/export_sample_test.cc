@@ -36,9 +36,10 @@ class ExportSample : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
-  static Outcome run(const std::string& args) {
+  // Standard error goes with the output unless `errors` sends it elsewhere.
+  static Outcome run(const std::string& args, const std::string& errors = "2>&1") {
     const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") +
-                            root_.string() + " " + args + " 2>&1 </dev/null";
+                            root_.string() + " " + args + " " + errors + " </dev/null";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -135,6 +136,51 @@ TEST_F(ExportSample, DirectionalIndexesStayWithinHundredOnEveryStock) {
   ASSERT_GT(msft.lines.size(), 82u);
   EXPECT_EQ(msft.lines[81], "002,01/04/00,112.62,100.00,90.46,0.00");
   EXPECT_EQ(msft.lines[82], "003,01/05/00,113.81,100.00,90.70,0.00");
+}
+
+// Every per-day table of the sample for every stock in one run: each
+// stock's rows are those of its own export, after its number and symbol.
+TEST_F(ExportSample, EveryStockInOneRunGivesEachStockTheRowsOfItsOwnExport) {
+  const AnalysisTables tables = sample_tables();
+  for (int t = 0; t < tables.max_tables && tables.column(t, 0).code() != 0; ++t) {
+    if (tables.is_comparison(t)) continue;
+    const std::string table = std::to_string(t + 1);
+    const Outcome all = run("--export " + table + " --stock all", "2>/dev/null");
+    ASSERT_EQ(all.status, 0) << "table " << table;
+    ASSERT_EQ(all.lines.size(), 1 + 30 * (260 + 3)) << "table " << table;
+    size_t at = 1;
+    for (int stock = 1; stock <= 30; ++stock) {
+      const Outcome alone = run("--export " + table + " --stock " + std::to_string(stock), "2>/dev/null");
+      ASSERT_EQ(alone.status, 0);
+      ASSERT_EQ(alone.lines.size(), 264u);
+      if (stock == 1) {
+        EXPECT_EQ(all.lines[0], "STOCK,SYMBOL," + alone.lines[0]) << "table " << table;
+      }
+      const std::string symbol = all.lines[at].substr(0, all.lines[at].find(',', 3));
+      for (size_t i = 1; i < alone.lines.size(); ++i, ++at) {
+        ASSERT_EQ(all.lines[at].substr(0, std::to_string(stock).size() + 1), std::to_string(stock) + ",");
+        EXPECT_EQ(all.lines[at], symbol + "," + alone.lines[i]) << "table " << table << ", stock " << stock;
+      }
+    }
+  }
+  // By symbol and number, in the order given; the index average when named.
+  const Outcome list = run("--export 3 --stock ibm,0,1", "2>/dev/null");
+  ASSERT_EQ(list.status, 0);
+  ASSERT_EQ(list.lines.size(), 1u + 3 * 263);
+  EXPECT_EQ(list.lines[1].substr(0, 7), "17,IBM,");
+  EXPECT_EQ(list.lines[264].substr(0, 8), "0,INDEX,");
+  EXPECT_EQ(list.lines[527].substr(0, 2), "1,");
+  // A comparison table already covers every stock.
+  const Outcome comparison = run("--export 9 --stock all");
+  EXPECT_EQ(comparison.status, 2);
+  EXPECT_NE(comparison.out.find("comparison table"), std::string::npos) << comparison.out;
+}
+
+// Output that cannot be written is a failed export, not a finished one.
+TEST_F(ExportSample, AFullDiskFailsTheExport) {
+  const Outcome r = run("--export 1 --stock all", "2>&1 >/dev/full");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("could not be written"), std::string::npos) << r.out;
 }
 
 TEST_F(ExportSample, NothingIsWrittenButTheIndexAverage) {

@@ -73,7 +73,39 @@ TEST_F(DisplayTest, ClosingKeys) {
     f.input.script = {c.event};
     EXPECT_EQ(f.display(), c.closing);
     EXPECT_FALSE(f.graphics.in_graphics);
-    EXPECT_EQ(f.pauses.back(), 300);
+  }
+  // Nothing switches a mode: the display never waits.
+  EXPECT_TRUE(f.pauses.empty());
+}
+
+// A display that switches its mode, as a CRT monitor did, settles 200 ms in
+// graphics mode and 300 ms back in text mode, on every way in and out.
+TEST_F(DisplayTest, ModeSwitchWaitsOnlyForADisplayThatSwitches) {
+  struct Switching : StatePresenter {
+    using StatePresenter::StatePresenter;
+    bool switches_mode() const override { return true; }
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    bool comparison;
+    bool driver;
+    std::vector<int> pauses;
+  } cases[] = {
+      {"esc", {27}, false, true, {200, 300}},
+      {"colour settings and back", {319, 27}, false, true, {200, 200, 300}},
+      {"comparison table", {}, true, true, {200, 300}},
+      {"no driver", {}, false, false, {300}},
+  };
+  for (const Case& c : cases) {
+    f.graphics.presenter = std::make_unique<Switching>(f, shown);
+    f.graphics.registered.fill(c.driver);
+    if (c.comparison) f.set(0, 0, {180}); else price(0, 0, 302);
+    f.input.script.clear();
+    for (int k : c.keys) f.input.key(k);
+    f.pauses.clear();
+    f.display();
+    EXPECT_EQ(f.pauses, c.pauses) << c.name;
   }
 }
 

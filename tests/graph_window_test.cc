@@ -68,37 +68,46 @@ class XvfbServer {
 };
 
 // What the child process found: 0 all pixels equal, 1 no window, 2 the
-// window's size or pixels differ (the count goes to standard error).
+// window's size or pixels differ (the count goes to standard error). Three
+// graphs one after another: the second shows the window again that the
+// first left, the third (another mode's size) needs a new one.
 int show_and_compare() {
   std::unique_ptr<Presenter> window = make_window_presenter();
   if (!window || !window->has_input()) return 1;
   Graphics g;
   g.presenter = std::move(window);
   try_graphics_start(g, Driver::kVga, 2, false);
-  if (set_graph_mode(g, 2) != Result::kOk) return 2;
-  set_colour(g, 14);
-  line(g, 0, 0, 639, 479);
-  set_colour(g, 9);
-  bar(g, 100, 100, 200, 150);
-  out_text_at(g, 300, 20, "ZEB/2");
-  present(g);
-  std::vector<uint32_t> shown;
-  int w = 0, h = 0;
-  if (!read_window_pixels(*g.presenter, shown, w, h)) return 1;
-  if (w != 640 || h != 480) {
-    std::fprintf(stderr, "window of %d x %d\n", w, h);
-    return 2;
-  }
-  const std::vector<uint32_t> want = g.frame.to_rgb();
+  struct Graph {
+    Driver driver;
+    int mode, width, height, colour;
+  } graphs[] = {{Driver::kVga, 2, 640, 480, 14}, {Driver::kVga, 2, 640, 480, 12},
+                {Driver::kHercules, 0, 720, 348, 15}};
   long differing = 0;
-  for (size_t i = 0; i < want.size(); ++i) differing += (shown[i] & 0xFFFFFF) != want[i];
-  if (differing != 0) std::fprintf(stderr, "%ld pixels differ\n", differing);
-  // Nothing typed: no key comes.
-  for (int i = 0; i < 3; ++i) {
-    std::optional<InputEvent> e = g.presenter->next_event(10);
-    if (e && e->kind == InputEvent::Kind::kKey) return 2;
+  for (const Graph& graph : graphs) {
+    if (init_graph(g, graph.driver, graph.mode, "") != Result::kOk) return 2;
+    set_colour(g, graph.colour);
+    line(g, 0, 0, graph.width - 1, graph.height - 1);
+    set_colour(g, 9);
+    bar(g, 100 + graph.colour, 100, 200, 150);
+    out_text_at(g, 300, 20, "ZEB/2");
+    present(g);
+    std::vector<uint32_t> shown;
+    int w = 0, h = 0;
+    if (!read_window_pixels(*g.presenter, shown, w, h)) return 1;
+    if (w != graph.width || h != graph.height) {
+      std::fprintf(stderr, "window of %d x %d\n", w, h);
+      return 2;
+    }
+    const std::vector<uint32_t> want = g.frame.to_rgb();
+    for (size_t i = 0; i < want.size(); ++i) differing += (shown[i] & 0xFFFFFF) != want[i];
+    // Nothing typed: no key comes.
+    for (int i = 0; i < 3; ++i) {
+      std::optional<InputEvent> e = g.presenter->next_event(10);
+      if (e && e->kind == InputEvent::Kind::kKey) return 2;
+    }
+    restore_text_mode(g);
   }
-  restore_text_mode(g);
+  if (differing != 0) std::fprintf(stderr, "%ld pixels differ\n", differing);
   return differing == 0 ? 0 : 2;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/base/atomic_file.h"
 #include "core/gfx/png_writer.h"
+#include "tests/support/graph_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace zeb::gfx {
@@ -154,6 +155,41 @@ TEST(GraphicsTest, PngPresenterWritesNumberedFiles) {
   EXPECT_FALSE(fs::exists(dir / "GRAPH005.PNG"));
   Graphics g;
   EXPECT_FALSE(write_png(dir / "NODIR" / "X.PNG", g.frame));
+  fs::remove_all(dir);
+}
+
+// The PNG is a 4-bit palette image whose pixels decode to the frame's
+// colours: every index, a palette that shows two indexes alike, an odd
+// width (the last byte of a row half used) and a full VGA screen.
+TEST(GraphicsTest, PngIsAFourBitPaletteImageOfTheFramesPixels) {
+  namespace fs = std::filesystem;
+  const fs::path dir = zeb::testing::fresh_temp_dir("gfxpngpixels");
+  struct Case {
+    int width, height;
+  } cases[] = {{5, 3}, {1, 1}, {640, 480}, {720, 348}};
+  for (const Case& c : cases) {
+    Framebuffer f;
+    f.resize(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) f.set(x, y, static_cast<uint8_t>((x * 7 + y * 3) % 16));
+    for (size_t i = 0; i < f.palette.size(); ++i) f.palette[i] = static_cast<uint8_t>((i * 5 + 3) % 64);
+    f.palette[9] = f.palette[4];
+    const fs::path file = dir / "F.PNG";
+    ASSERT_TRUE(write_png(file, f)) << c.width;
+    std::string bytes;
+    ASSERT_TRUE(read_file(file, bytes));
+    // IHDR: bit depth 4, colour type 3 (palette); then PLTE of 16 entries.
+    EXPECT_EQ(bytes[24], 4) << c.width;
+    EXPECT_EQ(bytes[25], 3) << c.width;
+    EXPECT_EQ(bytes.substr(37, 4), "PLTE");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[36]), 48);
+    const zeb::testing::ImageDifference d = zeb::testing::compare_with_png(f, file);
+    EXPECT_TRUE(d.readable) << c.width;
+    EXPECT_EQ(d.differing, 0) << c.width << ": " << d.describe();
+  }
+  Framebuffer empty;
+  std::string out;
+  EXPECT_FALSE(encode_png(empty, out));
   fs::remove_all(dir);
 }
 

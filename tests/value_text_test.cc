@@ -22,6 +22,10 @@ TEST(ValueText, ScreenLogAndPlainTexts) {
       {kNoData, false, "  No Data", ""},
       {kNoData, true, "  No Data", ""},
       {-2147483647 - 1, false, "-*****.**", "-21474836.48"},
+      {-2147483647 - 1, true, "2147483648", "-2147483648"},
+      {7, false, "     0.07", "0.07"},
+      {-100, false, "-    1.00", "-1.00"},
+      {2147483647, false, " *****.**", "21474836.47"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(value_screen_text(c.value, c.volume), c.screen) << c.value;

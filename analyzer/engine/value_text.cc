@@ -1,6 +1,7 @@
 #include "analyzer/engine/value_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,16 +31,22 @@ std::string value_log_text(int32_t value, bool volume) {
   return value_screen_text(value, volume) + "   ";
 }
 
-std::string value_plain_text(int32_t value, bool volume) {
-  if (value == kNoData) return "";
-  char buf[48];
-  if (volume) {
-    std::snprintf(buf, sizeof buf, "%d", value);
-    return buf;
-  }
+char* put_value_plain_text(char* out, int32_t value, bool volume) {
+  if (value == kNoData) return out;
+  char* const end = out + kPlainTextRoom;
+  if (volume) return std::to_chars(out, end, value).ptr;
   const long long mag = std::llabs(static_cast<long long>(value));
-  std::snprintf(buf, sizeof buf, "%s%lld.%2.2lld", value < 0 ? "-" : "", mag / 100, mag % 100);
-  return buf;
+  if (value < 0) *out++ = '-';
+  out = std::to_chars(out, end, mag / 100).ptr;
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + mag % 100 / 10);
+  *out++ = static_cast<char>('0' + mag % 10);
+  return out;
+}
+
+std::string value_plain_text(int32_t value, bool volume) {
+  char text[kPlainTextRoom];
+  return std::string(text, put_value_plain_text(text, value, volume));
 }
 
 ColumnHeading column_heading(const std::string& name_in) {

@@ -17,6 +17,11 @@ std::string value_log_text(int32_t value, bool volume);
 // Export: "" for no data, whole numbers for volumes, else hundredths with
 // two places ("-0.05", "12345.67").
 std::string value_plain_text(int32_t value, bool volume);
+// The same written at `out`, which has room for kPlainTextRoom characters
+// (the longest is "-21474836.48"); returns the end of what was written. The
+// export writes millions of them.
+inline constexpr int kPlainTextRoom = 12;
+char* put_value_plain_text(char* out, int32_t value, bool volume);
 
 // The three heading lines (9 characters each, blank-padded) of a column name.
 struct ColumnHeading {

@@ -19,7 +19,8 @@
 namespace zeb {
 namespace {
 
-// Layout and timing.
+// Layout, and the time a display that switches its mode needs to settle
+// in graphics mode and back in text mode.
 constexpr int kModeSettleMs = 200;
 constexpr int kTextModeSettleMs = 300;
 constexpr int kNotesScreenY = 22;
@@ -54,9 +55,15 @@ class GraphDisplay {
   void pause(int ms) {
     if (services_ && services_->pause) services_->pause(ms);
   }
+  // Waits for a mode switch to settle, where the presenter has one: a
+  // window, the terminal and PNG files show the frame when it is drawn.
+  void settle(int ms) {
+    const gfx::Presenter* p = run_.graphics.presenter.get();
+    if (p && p->switches_mode()) pause(ms);
+  }
   int leave(int key) {
     gfx::restore_text_mode(run_.graphics);
-    pause(kTextModeSettleMs);
+    settle(kTextModeSettleMs);
     return key;
   }
   void refresh_screen() {
@@ -320,7 +327,7 @@ int GraphDisplay::run() {
     return leave(kGraphClosedByEsc);
   for (;;) {
     const gfx::Result result = gfx::set_graph_mode(g, display.mode);
-    pause(kModeSettleMs);
+    settle(kModeSettleMs);
     if (result != gfx::Result::kOk) {
       if (run_.core.log.on())
         run_.core.log.printf("\nGRAPHICS INITIALIZATION ERROR = %d %d %d",

@@ -106,6 +106,11 @@ class Presenter {
   // Whether anything the user can see (or keep) comes out; a presenter that
   // shows nothing makes the graph display return at once.
   virtual bool shows() const { return true; }
+  // Whether showing graphics switches a display's mode (as a CRT monitor
+  // did), which takes a moment to settle when graphics mode begins and
+  // ends; the graph display then waits for it. A window, the terminal and
+  // PNG files show a frame when it is drawn: none of them switches.
+  virtual bool switches_mode() const { return false; }
   // Whether input comes from the presenter (a window) rather than from the
   // text screens' keyboard.
   virtual bool has_input() const { return false; }

@@ -1,4 +1,6 @@
-// Writing a framebuffer as an RGB PNG file (replaced atomically).
+// Writing a framebuffer as a PNG file (replaced atomically): a 4-bit
+// palette image of the frame's 16 colour indexes, each palette entry the
+// colour its index shows.
 #pragma once
 
 #include <filesystem>

@@ -1,9 +1,10 @@
 // Presents frames in an SDL2 window. The window opens on the first frame
-// presented and closes when graphics mode ends, so that switching modes
-// without drawing (as start-up does) shows nothing. The picture is scaled to
-// the window with the mode's aspect kept; keys and mouse buttons come back
-// as the text screens' key codes. SDL2 itself is loaded with the first
-// window asked for.
+// presented and is hidden when graphics mode ends, so that switching modes
+// without drawing (as start-up does) shows nothing; the next graph shows it
+// again with its renderer, which takes a window system far longer to make
+// than to show. The picture is scaled to the window with the mode's aspect
+// kept; keys and mouse buttons come back as the text screens' key codes.
+// SDL2 itself is loaded with the first window asked for.
 #include <SDL.h>
 
 #include <cstdlib>
@@ -19,8 +20,8 @@ namespace {
 #define ZEB_SDL_FUNCTIONS(X)                                                                      \
   X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)           \
   X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_FlushEvents) X(SDL_GetCurrentVideoDriver)      \
-  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_GetWindowID) X(SDL_InitSubSystem)            \
-  X(SDL_PollEvent)                                                                                \
+  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_GetWindowID) X(SDL_HideWindow)               \
+  X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_ShowWindow)                                         \
   X(SDL_PumpEvents) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RenderClear) X(SDL_RenderCopy)  \
   X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize)                        \
   X(SDL_SetRenderDrawColor) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEvent)           \
@@ -92,7 +93,7 @@ int extended_code(const SDL_Keysym& k, int& mods) {
 class WindowPresenter : public Presenter {
  public:
   ~WindowPresenter() override {
-    leave_graphics();
+    close_window();
     sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -105,6 +106,12 @@ class WindowPresenter : public Presenter {
   }
 
   void leave_graphics() override {
+    if (window_ && shown_) sdl().SDL_HideWindow(window_);
+    shown_ = false;
+    if (window_) drop_queued_events();
+  }
+
+  void close_window() {
     const bool had_window = window_ != nullptr;
     if (texture_) sdl().SDL_DestroyTexture(texture_);
     if (renderer_) sdl().SDL_DestroyRenderer(renderer_);
@@ -114,13 +121,16 @@ class WindowPresenter : public Presenter {
     window_ = nullptr;
     window_id_ = 0;
     width_ = height_ = 0;
-    // What the window left in the queue is the old window's: a close by the
-    // window manager comes as the window's close and then SDL_QUIT, and the
-    // quit would close the next graph's window as soon as it opened.
-    if (had_window) {
-      sdl().SDL_PumpEvents();
-      sdl().SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
+    if (had_window) drop_queued_events();
+  }
+
+  // What the window left in the queue belongs to the graph that ended: a
+  // close by the window manager comes as the window's close and then
+  // SDL_QUIT, and the quit would close the next graph's window as soon as
+  // it showed.
+  void drop_queued_events() {
+    sdl().SDL_PumpEvents();
+    sdl().SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   }
 
   bool has_input() const override { return true; }
@@ -158,7 +168,12 @@ class WindowPresenter : public Presenter {
 
  private:
   bool open(const Framebuffer& frame) {
-    if (window_ && (frame.width != width_ || frame.height != height_)) leave_graphics();
+    if (window_ && (frame.width != width_ || frame.height != height_)) close_window();
+    if (window_ && !shown_) {
+      sdl().SDL_ShowWindow(window_);
+      sdl().SDL_RaiseWindow(window_);
+    }
+    shown_ = window_ != nullptr;
     if (!window_) {
       // Low-resolution modes are shown doubled in height, as a monitor did.
       const int scale_y = frame.height <= 200 ? 2 : 1;
@@ -177,6 +192,7 @@ class WindowPresenter : public Presenter {
       height_ = frame.height;
       sdl().SDL_StartTextInput();
       sdl().SDL_RaiseWindow(window_);
+      shown_ = true;
     }
     return texture_ != nullptr;
   }
@@ -233,6 +249,7 @@ class WindowPresenter : public Presenter {
   SDL_Texture* texture_ = nullptr;
   Uint32 window_id_ = 0;
   int width_ = 0, height_ = 0;
+  bool shown_ = false;
   std::vector<uint32_t> rgb_;
 };
 

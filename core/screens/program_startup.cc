@@ -89,7 +89,8 @@ void try_graphics(ProgramState& s, FrameScreen& screen, bool enter_mode) {
   const gfx::StartTry tried = gfx::try_graphics_start(s.graphics, display.driver, display.mode, enter_mode);
   if (!enter_mode) {
     gfx::close_graph(s.graphics);
-  } else if (tried != gfx::StartTry::kRegisterFailed) {
+  } else if (tried != gfx::StartTry::kRegisterFailed && s.graphics.presenter &&
+             s.graphics.presenter->switches_mode()) {
     screen.pause(kGraphicsSettleMs);
   }
   const std::string_view message = gfx::start_try_message(tried);

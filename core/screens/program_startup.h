@@ -25,6 +25,8 @@ class Kit;
 }
 
 inline constexpr int kFailurePauseMs = 6000;
+// The wait after the graphics try for a display whose mode switch must
+// settle (gfx::Presenter::switches_mode); other displays do not wait.
 inline constexpr int kGraphicsSettleMs = 300;
 
 // What a program adds to the shared start-up. An empty step is skipped.
