@@ -181,7 +181,7 @@ TEST_F(StartupTest, GraphicsOutputThatCannotBeHadIsTold) {
   EXPECT_EQ(session_->startup_status, 0);
   const std::string line = "**** NO GRAPHS: NO DISPLAY FOR A WINDOW (DISPLAY IS NOT SET)";
   EXPECT_TRUE(screen_.shows("2,2:" + line + std::string(64 - line.size(), ' ')));
-  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs, kFailurePauseMs}));
+  EXPECT_EQ(screen_.pauses, std::vector<int>({kFailurePauseMs}));
   EXPECT_NE(log_text().find("\r\n" + line + "\r\n"), std::string::npos) << log_text();
   // Graphs turned off on purpose say nothing at start-up.
   SetUp();
@@ -189,7 +189,7 @@ TEST_F(StartupTest, GraphicsOutputThatCannotBeHadIsTold) {
   session_->core.dos = DosFileSystem(root_);
   screen_ = RecordingScreen();
   run();
-  EXPECT_EQ(screen_.pauses, std::vector<int>({kGraphicsSettleMs}));
+  EXPECT_TRUE(screen_.pauses.empty());
 }
 
 TEST_F(StartupTest, NonInteractiveRunLogsTheShortBlock) {
