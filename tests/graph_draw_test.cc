@@ -212,6 +212,35 @@ TEST(GraphDrawTest, EarningsChartBarsScaledToTheLargest) {
   EXPECT_EQ(f.count(1, 0, 0, 639, 479), 0);
 }
 
+// The start code's year is read as the calendar reads two-digit years
+// (below 40 is 20xx), as the earnings screen and functions read it; a
+// quarter 0 ending in December counts back into the year before.
+TEST(GraphDrawTest, EarningsChartYearsFollowTheCalendar) {
+  struct Case {
+    int16_t code;
+    const char* first_year;
+    const char* first_month;
+    int fifth_x;  // quarter 4, a year later
+    const char* fifth_year;
+  } cases[] = {
+      {1201, "2001", "MAR", 164, "2002"}, {1239, "2039", "MAR", 164, "2040"},
+      {1240, "1940", "MAR", 164, "1941"}, {900, "1999", "DEC", 164, "2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GraphFixture f;
+    StockRecord& r = f.stocks.records()[1];
+    for (int q = 0; q < 16; ++q) r.set_earnings(q, 100);
+    r.set_earnings(kEarningsStartCode, c.code);
+    gfx::set_graph_mode(f.graphics, 2);
+    GraphScreen s{f.graphics, 10, 1, 37, 0, false, f.core.colours.maps[2]};
+    draw_earnings_chart(s, r);
+    EXPECT_TRUE(shows_text(f, 4, 450, c.first_year, 1));
+    EXPECT_TRUE(shows_text(f, 8, 460, c.first_month, 1));
+    EXPECT_TRUE(shows_text(f, c.fifth_x, 450, c.fifth_year, 2));
+  }
+}
+
 TEST(GraphDrawTest, NotesFileNamesAndLines) {
   EXPECT_EQ(notes_file_name("\\ZEB2\\NOTES\\", "AB     "), "\\ZEB2\\NOTES\\AB.NOT");
   EXPECT_EQ(notes_file_name("\\ZEB2\\NOTES      ", "ABCDEFG"), "\\ZEB2\\NOTES\\ABCDEFG.NOT");

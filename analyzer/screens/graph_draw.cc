@@ -339,7 +339,8 @@ void draw_earnings_chart(GraphScreen& s, const StockRecord& record) {
   for (int q = 0; q < 16; ++q) top = std::max<int32_t>(top, record.earnings(q));
   if (top <= 0) return;
   const int code = record.earnings(kEarningsStartCode);
-  int month = code / 100 - 9, year = code % 100 + 1900;
+  // The start code's two-digit year as the calendar reads every year.
+  int month = code / 100 - 9, year = full_year(code % 100);
   if (month < 1) {
     month += 12;
     year -= 1;
