@@ -164,10 +164,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
 
 void end_run_by_signal(ui::Kit& kit, CoreState& core, int signal) {
   kit.stop();
-  if (core.log.on()) {
-    core.log.printf("\nZEB : Ended by %s", stop_signal_name(signal));
-    core.log.close();
-  }
+  if (core.log.on()) end_run_log_by_signal(core, signal);
   std::exit(stop_exit_code(signal));
 }
 
