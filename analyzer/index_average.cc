@@ -90,7 +90,7 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
     // A day of the index reads 100.00 at the reference prices; values the
     // record cannot hold are held at its limits.
     int64_t ratio = std::clamp<int64_t>(price_sum[d] / count[d], 0, 32767 * 100 + 99);
-    int64_t volume = std::clamp<int64_t>(volume_sum[d] / count[d], 0, 21474835);
+    int64_t volume = std::clamp<int64_t>(volume_sum[d] / count[d], 0, kMaxRecordVolume);
     index.set_dollars(d, static_cast<int16_t>(ratio / 100));
     index.set_volume_field(d, static_cast<int32_t>(volume * 100 + ratio % 100));
   }

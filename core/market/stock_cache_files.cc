@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -170,7 +171,13 @@ class InstallationStockFiles final : public StockFiles {
         return Status::not_found(name);
       }
       int fields = binary_field_count(core.run.format, record.earnings(1));
-      read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record);
+      int held = 0;
+      read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record, &held);
+      // Never a silent cap: the stock's days whose volume the record
+      // cannot hold are named, once a run.
+      if (held > 0 && told_.insert("volume " + name).second)
+        core.log.printf("\nVolume above %d for stock %s (%s) on %d day%s: held at %d", kMaxRecordVolume,
+                        std::string(symbol_for_name(entry.symbol)).c_str(), name.c_str(), held, held == 1 ? "" : "s", kMaxRecordVolume);
     }
     if (listing && keepable_file(path)) {
       kept.read = record;
@@ -370,6 +377,7 @@ class InstallationStockFiles final : public StockFiles {
   std::map<std::string, DirectoryListing, std::less<>> listings_;  // by DOS directory
   std::optional<KeptList> kept_list_;
   bool realigned_ = false;
+  std::set<std::string> told_;  // what the log was told once this run
 };
 
 }  // namespace
