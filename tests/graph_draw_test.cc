@@ -95,6 +95,22 @@ TEST(GraphDrawTest, LineAndScaleLabelsOfAPriceColumn) {
   EXPECT_TRUE(shows_text(f, 2, 296 - 4 - 10, "    1000", 2));
 }
 
+// The columns after a NULL column are not evaluated: nothing of them is
+// drawn, not the line an earlier evaluation left (band lines and legend
+// included).
+TEST(GraphDrawTest, NothingOfTheColumnsAfterANullColumnIsDrawn) {
+  GraphFixture f;
+  f.set(0, 0, {20, 0, 302, 0, 0, 0, 260, 260}, "PRICE");
+  f.set(0, 1, {21, 0, 203, 0, 0, 0, 260, 260}, "VOLUME");
+  ASSERT_TRUE(f.draw());
+  ASSERT_GT(f.count(2, 0, 0, 639, 479), 0);  // the volume bars and legend
+  f.set(0, 0, {1}, "NULL");
+  f.current_stock = 2;
+  ASSERT_TRUE(f.draw());
+  EXPECT_EQ(f.count(2, 0, 0, 639, 479), 0);
+  EXPECT_EQ(f.count(14, 0, 0, 639, 479), 0);  // no band lines either
+}
+
 TEST(GraphDrawTest, AColumnWithoutDataDrawsBandLinesAndLegendOnly) {
   GraphFixture f;
   three_bands(f);

@@ -200,7 +200,10 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
   }
   draw_frame_and_grids(s, plot.area);
   const std::vector<ValueRange> ranges = column_ranges(plot.tables, plot.table, plot.results);
-  for (int c = 0; c < plot.tables.max_columns; ++c) {
+  // The columns after an empty or NULL column were not evaluated: nothing
+  // of them is drawn.
+  const int columns = std::min(plot.tables.max_columns, plot.results.evaluated);
+  for (int c = 0; c < columns; ++c) {
     const Column& col = plot.tables.column(plot.table, c);
     const FunctionInfo& info = function_info(col.code());
     if (info.graph.use == GraphUse::kSkipped) continue;
