@@ -36,7 +36,7 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = testing::fresh_temp_dir("startup");
-    fs::create_directories(root_ / "ZEB2");
+    fs::create_directories(root_ / "ZEB2" / "DATA");
     put("START.ZEB", "Sample start list\r\n#01=\\ZEB2\\STOCKS.LST\r\n#26=20\r\n");
     put("PARMS.ZEB", "x|'&$  \r\ny!7  ! \r\n");
     put("C01.ZEB", "a" + std::string(80, '\'') + "\r\n");

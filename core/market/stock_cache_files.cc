@@ -166,10 +166,7 @@ class InstallationStockFiles final : public StockFiles {
     } else {
       std::string bytes;
       if (s) s = read_file(path, bytes);
-      if (!s) {
-        core.log.printf("\nOpen failed for file %s", name.c_str());
-        return Status::not_found(name);
-      }
+      if (!s) return Status::not_found(name);  // the cache tells it
       int fields = binary_field_count(core.run.format, record.earnings(1));
       int held = 0;
       read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record, &held);
@@ -389,6 +386,24 @@ std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep) {
 std::string written_stock_file_name(const CoreState& core, int number, const StockRecord& record) {
   if (number == 0) return "INDEX.DAT";
   return own_stock_file_name(core.files[SystemFile::kDataDirectory], record.symbol_trimmed());
+}
+
+std::string unread_stock_file_text(const std::string& file, const Status& why) {
+  if (why.is_not_found()) return "open failed for stock file " + file + ": its stock has no data";
+  return "stock file " + file + " could not be read (" + why.message() + "): its stock has no data";
+}
+
+Status check_data_directory(const CoreState& core) {
+  const std::string& entry = core.files[SystemFile::kDataDirectory];
+  if (entry.empty()) return Status::ok();
+  std::filesystem::path host;
+  Status s = core.dos.resolve(entry, host);
+  if (!s) return Status::not_found("data directory " + entry + ": " + s.message());
+  std::error_code ec;
+  if (std::filesystem::is_directory(host, ec)) return Status::ok();
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(host, ec));
+  return Status::not_found("data directory " + entry + " (" + host.string() + "): " +
+                           (exists ? "not a directory" : "no such directory"));
 }
 
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record) {

@@ -11,6 +11,7 @@
 #include "core/files/start_list.h"
 #include "core/gfx/display_type.h"
 #include "core/market/calendar.h"
+#include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -137,6 +138,12 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   status(screen, "READING COLOR FILE         ");
   if (Status read = read_colour_file(core); !read)
     return StartupFailure::open(core, colour_file_for(core.run), std::move(read));
+
+  // Every stock file lies in the data directory: without it every stock
+  // would load empty and each write would fail, so the run stops here,
+  // before the date moves or anything is written.
+  if (Status dir = check_data_directory(core); !dir)
+    return StartupFailure::open(core, SystemFile::kDataDirectory, std::move(dir));
 
   const bool monochrome = monochrome_text_screens(core.run.monochrome);
   if (monochrome) screen.set_attributes(true);
