@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/market/cache_stock_records.h"
+#include "core/market/stock_cache_files.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "core/screens/frame_screen.h"
@@ -299,6 +300,11 @@ bool run_headless_startup(Session& session, std::FILE* err) {
   hooks.date_screen = nullptr;
   hooks.colour_screen = nullptr;
   hooks.load_palette = nullptr;
+  // Without a screen or a log, a stock file that cannot be read is told on
+  // standard error: its stock shows no data.
+  session.cache.set_unread_report([err](int, const std::string& file, const Status& why) {
+    std::fprintf(err, "analyzer: %s\n", unread_stock_file_text(file, why).c_str());
+  });
   QuietScreen screen;
   run_startup(session, screen, hooks);
   if (session.startup_status != 0) {

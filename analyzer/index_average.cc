@@ -51,10 +51,16 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
   std::array<int32_t, kTradingDays> count{};
   const int today = std::clamp(core.calendar.current_day, 0, kTradingDays - 1);
   const int last = std::min(cache.stock_count(), core.run.index_stock_count);
+  int unread = 0;  // stocks whose file could not be read
   for (int i = 1; i <= last; ++i) {
     // A stock that cannot be fetched (its expanded-memory failure is
-    // logged) does not contribute.
+    // logged) does not contribute, nor one whose file could not be read
+    // (told by the cache): its record is empty, not the stock's.
     if (!cache.get_stock(core, i)) continue;
+    if (cache.file_unread(i)) {
+      ++unread;
+      continue;
+    }
     const StockRecord& stock = cache.current();
     // The symbol field as the record holds it: seven characters, blank-padded.
     std::string symbol = stock.symbol();
@@ -85,16 +91,31 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
     }
   }
 
+  bool any_day = false;
   for (int d = 0; d < kTradingDays; ++d) {
     if (price_sum[d] == 0) continue;
+    any_day = true;
     // A day of the index reads 100.00 at the reference prices; values the
     // record cannot hold are held at its limits.
     int64_t ratio = std::clamp<int64_t>(price_sum[d] / count[d], 0, 32767 * 100 + 99);
-    int64_t volume = std::clamp<int64_t>(volume_sum[d] / count[d], 0, 21474835);
+    int64_t volume = std::clamp<int64_t>(volume_sum[d] / count[d], 0, kMaxRecordVolume);
     index.set_dollars(d, static_cast<int16_t>(ratio / 100));
     index.set_volume_field(d, static_cast<int32_t>(volume * 100 + ratio % 100));
   }
 
+  // The file keeps an index only when it stands for the stocks: one made
+  // without data (no stock had any day), or without stocks whose files
+  // could not be read, would be kept as up to date by later runs that can
+  // read them. It is computed again at the next start instead.
+  if (!any_day || unread > 0) {
+    if (!any_day)
+      core.log.write("\nIndex average not stored: no stock had data");
+    else
+      core.log.printf("\nIndex average not stored: %d stock file%s could not be read", unread,
+                      unread == 1 ? "" : "s");
+    cache.get_stock(core, 0);
+    return StartupFailure::none();
+  }
   Status written = cache.get_stock(core, 0);
   if (written) written = cache.write_current(core);
   if (!written) core.log.write(write_failed_log_text("INDEX.DAT"));
@@ -107,7 +128,12 @@ StartupFailure bring_index_average_up_to_date(CoreState& core, StockCache& cache
   // An index file that is missing or broken leaves the record prepared,
   // and the index average is computed afresh.
   const bool index_read = cache.read_index(core).is_ok();
-  const bool outdated = !index_read || index.earnings(kLastUpdateDay) != core.calendar.current_day;
+  // An index file without a single day of data stands for no stocks (one
+  // written from stock files that could not be read): computed again.
+  bool any_day = false;
+  for (int d = 0; d < kTradingDays && !any_day; ++d) any_day = index.price_cents(d) > 0;
+  const bool outdated =
+      !index_read || !any_day || index.earnings(kLastUpdateDay) != core.calendar.current_day;
   if (outdated && core.run.index_stock_count != 0) return recompute_index_average(core, cache);
   return load_first_window(core, cache);
 }

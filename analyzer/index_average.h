@@ -18,7 +18,10 @@ namespace zeb {
 StartupFailure bring_index_average_up_to_date(CoreState& core, StockCache& cache);
 
 // Recomputes the index record from stocks 1 .. min(N, index stock count) and
-// writes its stock file.
+// writes its stock file, unless no stock had data on any day or a stock
+// file of the range could not be read (then it is logged, kept for the run
+// and computed again at the next start). A stored index without any day of
+// data is computed again too.
 StartupFailure recompute_index_average(CoreState& core, StockCache& cache);
 
 // The index average's price ratio of one day's price against the stock's

@@ -107,5 +107,7 @@ int main(int argc, char** argv) {
     zeb::report_startup_failure(stderr, "analyzer", session.startup_failure);
     return 1;
   }
+  // A stop signal during shutdown ended the run as one before it does.
+  if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
   return 0;
 }

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zeb::StockRecord record;
     (void)zeb::decode_binary_stock_file(bytes, f, zeb::binary_field_count(f, fields), calendar, record);
     for (int s = 0; s < zeb::kTradingDays; ++s)
-      if (record.price_cents(s) < 0 || record.volume(s) < 0 || record.volume(s) > zeb::kMaxVolume)
+      if (record.price_cents(s) < 0 || record.volume(s) < 0 || record.volume(s) > zeb::kMaxRecordVolume)
         __builtin_trap();
   }
   return 0;

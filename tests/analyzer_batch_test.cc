@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,90 @@ TEST_F(AnalyzerBatchTest, MissingFileIsNamedOnStandardError) {
     if (*c.removed) {
       ASSERT_TRUE(write_file_atomic(root / c.removed, kept));
     }
+  }
+}
+
+// The files of the installation, by path, with their bytes (the log and
+// the runs' own output left out).
+std::map<std::string, std::string> installation_files(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "LOG.ZEB" || name == "stderr" || name == "stdout") continue;
+    std::string bytes;
+    read_file(entry.path(), bytes);
+    files[fs::relative(entry.path(), root).string()] = bytes;
+  }
+  return files;
+}
+
+// A start list naming a data directory that does not exist is not an
+// installation whose stocks have no data: every program stops at start-up,
+// names the directory on standard error, exits 1 and writes nothing (no
+// index average, no stock file, the date where it was).
+TEST_F(AnalyzerBatchTest, AMissingDataDirectoryStopsEveryProgramWritingNothing) {
+  std::string start;
+  ASSERT_TRUE(read_file(root / "ZEB2" / "START.ZEB", start));
+  const size_t at = start.find("#02=\\ZEB2\\DATA\\");
+  ASSERT_NE(at, std::string::npos);
+  start.replace(at, 15, "#02=\\NODATA\\");
+  ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "START.ZEB", start));
+  const std::map<std::string, std::string> before = installation_files(root);
+  ASSERT_EQ(before.count("INDEX.DAT"), 0u);
+  const fs::path bin(ZEB_BINARY_DIR);
+  const std::string r = " --root '" + root.string() + "'";
+  const std::string png = (root / "graph.png").string();
+  struct Case {
+    std::string command;
+    const char* named;
+  } cases[] = {
+      {(bin / "analyzer" / "analyzer").string() + " --graphics none" + r + " '*\\ZEB2\\START.ZEB'",
+       "analyzer: **** OPEN FAILED FOR FILE ====> \\NODATA\\\n"},
+      {(bin / "analyzer" / "analyzer").string() + r + " --export 1 --stock IBM",
+       "analyzer: **** OPEN FAILED FOR FILE ====> \\NODATA\\\n"},
+      {(bin / "analyzer" / "analyzer").string() + r + " --graph 1 --stock IBM --png '" + png + "'",
+       "analyzer: **** OPEN FAILED FOR FILE ====> \\NODATA\\\n"},
+      {(bin / "updater" / "updater").string() + r + " '*\\ZEB2\\START.ZEB'",
+       "updater: cannot open the data directory \"\\NODATA\\\"\n"},
+      {(bin / "tools" / "dump_record").string() + r + " IBM", "dump_record: data directory \\NODATA\\ ("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string run = "TERM=dumb " + c.command + " </dev/null >'" + (root / "stdout").string() +
+                            "' 2>'" + (root / "stderr").string() + "'";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_NE(standard_error().find(c.named), std::string::npos) << standard_error();
+    EXPECT_NE(standard_error().find("no such directory"), std::string::npos) << standard_error();
+    EXPECT_TRUE(installation_files(root) == before);
+    EXPECT_FALSE(fs::exists(png));
+  }
+}
+
+// A stock whose file is missing is named on standard error by the runs
+// without a screen (once), shows no data, and keeps the index average from
+// being stored without it; dump_record does not print its empty record.
+TEST_F(AnalyzerBatchTest, AMissingStockFileIsNamedAndKeepsTheIndexFromBeingStored) {
+  fs::remove(root / "ZEB2" / "DATA" / "IBM.DAT");
+  const fs::path bin(ZEB_BINARY_DIR);
+  const std::string r = " --root '" + root.string() + "'";
+  const std::string line = "open failed for stock file \\ZEB2\\DATA\\IBM.DAT: its stock has no data\n";
+  struct Case {
+    std::string command;
+    int status;
+    std::string error;
+  } cases[] = {
+      {(bin / "analyzer" / "analyzer").string() + r + " --export 1 --stock IBM", 0, "analyzer: " + line},
+      {(bin / "tools" / "dump_record").string() + r + " IBM", 1, "dump_record: " + line},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string run = "TERM=dumb " + c.command + " </dev/null >'" + (root / "stdout").string() +
+                            "' 2>'" + (root / "stderr").string() + "'";
+    const int status = std::system(run.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status);
+    EXPECT_EQ(standard_error(), c.error);
+    EXPECT_FALSE(fs::exists(root / "INDEX.DAT"));
   }
 }
 

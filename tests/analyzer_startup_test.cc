@@ -2,6 +2,8 @@
 // a screen that records what it is asked to show.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "analyzer/startup_steps.h"
 #include "core/files/start_list_argument.h"
 #include "core/base/atomic_file.h"
+#include "core/base/stop_signal.h"
 #include "tests/support/recording_screen.h"
 #include "tests/support/temp_dir.h"
 
@@ -33,7 +36,7 @@ class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = testing::fresh_temp_dir("startup");
-    fs::create_directories(root_ / "ZEB2");
+    fs::create_directories(root_ / "ZEB2" / "DATA");
     put("START.ZEB", "Sample start list\r\n#01=\\ZEB2\\STOCKS.LST\r\n#26=20\r\n");
     put("PARMS.ZEB", "x|'&$  \r\ny!7  ! \r\n");
     put("C01.ZEB", "a" + std::string(80, '\'') + "\r\n");
@@ -400,6 +403,31 @@ TEST_F(StartupTest, ShutdownWritesWhatChanged) {
                                              "   NOTE - TABLE FILE HAS BEEN MODIFIED   "}));
   EXPECT_EQ(tables_written, 0);
   EXPECT_FALSE(session_->graphics.started);
+}
+
+// A closed terminal while shutdown is writing (here while the table file's
+// question is asked) ended the run: the log's last line says so, not "End".
+// The signal is noted for the whole process, so the run is a forked child.
+TEST_F(StartupTest, AHangUpDuringShutdownEndsTheLogWithIt) {
+  EXPECT_EXIT(
+      {
+        catch_stop_signals();
+        run_startup(*session_, screen_, {});
+        session_->tables.modified = true;
+        ShutdownHooks hooks;
+        hooks.write_tables = [](Session&) { return Status::ok(); };
+        run_shutdown(*session_, screen_, [](std::string_view) {
+          std::raise(SIGHUP);
+          return SaveAnswer::kSave;
+        }, hooks);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::string log = log_text();
+  const std::string last = "\r\nZEB : Ended by SIGHUP";
+  ASSERT_GE(log.size(), last.size()) << log;
+  EXPECT_EQ(log.substr(log.size() - last.size()), last) << log;
+  EXPECT_EQ(log.find("ZEB : End\r"), std::string::npos) << log;
 }
 
 TEST(AnalyzerOptionsTest, Parsing) {

@@ -189,7 +189,7 @@ TEST(BinaryStockFileTest, FormatMPutsClosesAndVolumesIntoSlots) {
     struct Expect {
       int slot;
       int32_t cents, volume;
-    } expected[] = {{0, 58, 590000}, {1, 3386, kMaxVolume}, {2, 0, 1000}, {3, 0, 0},
+    } expected[] = {{0, 58, 590000}, {1, 3386, kMaxRecordVolume}, {2, 0, 1000}, {3, 0, 0},
                     {4, 125, 20},    {5, 200, 30},          {259, kMaxCloseHundredths, 7}};
     for (const Expect& e : expected) {
       EXPECT_EQ(r.price_cents(e.slot), e.cents) << fields << " slot " << e.slot;
@@ -205,18 +205,25 @@ TEST(BinaryStockFileTest, VolumesMostlyWithHundredthsAreHundredsOfShares) {
     const char* what;
     std::vector<float> volumes;
     std::vector<int32_t> expected;
+    int held = 0;  // slots held at the largest volume
   } cases[] = {
       {"whole volumes", {12500.0f, 300.0f, 125.37f}, {12500, 300, 125}},
       {"volumes with hundredths", {125.37f, 3.5f, 12500.0f}, {12537, 350, 1250000}},
       {"as many of each stay in hundredths", {125.37f, 12500.0f}, {12537, 1250000}},
-      {"volumes beyond the limit count as whole", {51252392.0f, 2.0e9f, 125.37f}, {kMaxVolume, kMaxVolume, 125}},
+      {"volumes beyond the limit count as whole", {51252392.0f, 2.0e9f, 125.37f},
+       {kMaxRecordVolume, kMaxRecordVolume, 125}, 2},
+      // Every volume the record holds is kept (AWC on 30 January 2012).
+      {"volumes above ten million", {13786615.0f, 9999999.0f, 10000000.0f}, {13786615, 9999999, 10000000}},
+      {"volumes in hundreds beyond the limit", {21474835.37f, 125.37f, 3.5f}, {kMaxRecordVolume, 12537, 350}, 1},
   };
   for (const Case& c : cases) {
     std::string file = metastock_header(5);
     for (size_t i = 0; i < c.volumes.size(); ++i)
       file += mbf_record(5, metastock_date(1992, 1, 6 + static_cast<int>(i)), 10.0f, c.volumes[i]);
     StockRecord r;
-    ASSERT_TRUE(decode_binary_stock_file(file, StockFileFormat::kM, 5, cal, r));
+    int held = -1;
+    ASSERT_TRUE(decode_binary_stock_file(file, StockFileFormat::kM, 5, cal, r, &held));
+    EXPECT_EQ(held, c.held) << c.what;
     for (size_t i = 0; i < c.expected.size(); ++i) {
       EXPECT_EQ(r.volume(static_cast<int>(i)), c.expected[i]) << c.what << " " << i;
       EXPECT_EQ(r.price_cents(static_cast<int>(i)), 1000) << c.what << " " << i;

@@ -20,18 +20,33 @@ std::vector<int32_t> ramp(int32_t from) {
   return v;
 }
 
-TEST(Evaluate, NullColumnEndsTheTableAndLeavesLaterSlotsAlone) {
-  EngineFixture f({StockRecord(), stock_with_days(ramp(1000), ramp(1), 259)});
-  f.fill_slot(3, {77});  // from an earlier evaluation
+// A NULL (or empty) column ends the evaluation: it holds zeros, and the
+// columns after it hold no data in both arrays, whatever an earlier
+// evaluation of another stock left there.
+TEST(Evaluate, NullColumnEndsTheTableAndLaterSlotsHoldNoData) {
+  EngineFixture f({StockRecord(), stock_with_days(ramp(1000), ramp(1), 259),
+                   stock_with_days(ramp(5000), ramp(70), 259)});
   f.set(0, {20, 0, 0, 0, 0, 0, 260, 260});
   f.set(1, {21, 0, 0, 0, 0, 0, 260, 260});
-  f.set(2, {1});
+  f.set(2, {21, 0, 0, 0, 0, 0, 260, 260});
   f.set(3, {20, 0, 0, 0, 0, 0, 260, 260});
-  f.evaluate();
-  EXPECT_EQ(f.at(0, 259), 1259);
-  EXPECT_EQ(f.at(1, 259), 260);
-  for (int row : {0, 259, kRowAverage, kRowMaximum}) EXPECT_EQ(f.at(2, row), 0);
-  EXPECT_EQ(f.at(3, 0), 77);
+  f.evaluate(1);  // every column filled from stock 1
+  ASSERT_EQ(f.at(3, 259), 1259);
+  ASSERT_EQ(f.result.evaluated, 5);  // column 5 (empty) ended it
+  for (int null_code : {1, 0}) {
+    SCOPED_TRACE(null_code);
+    f.set(2, {null_code});
+    f.evaluate(2);
+    EXPECT_EQ(f.at(0, 259), 5259);
+    EXPECT_EQ(f.at(1, 259), 329);
+    for (int row : {0, 259, kRowAverage, kRowMaximum}) EXPECT_EQ(f.at(2, row), 0);
+    EXPECT_EQ(f.result.evaluated, 3);
+    for (int c : {3, 4, 9})
+      for (int row : {0, 259, kRowAverage, kRowMinimum, kRowMaximum}) {
+        EXPECT_EQ(f.at(c, row), ND) << c << " " << row;
+        EXPECT_EQ(f.result.stock_slot(c)[row], ND) << c << " " << row;
+      }
+  }
 }
 
 TEST(Evaluate, NotesColumnHoldsZerosAndEvaluationGoesOn) {

@@ -50,19 +50,20 @@ TEST(Export, PerDayTableRowsValuesAndStatistics) {
   f.set(1, {21, 0, 0, 0, 0, 0, 260, 260});
   f.tables.name(0, 2).set("LESS 12.40");
   f.set(2, {40, 0, 0, 0, 40, 5, 1, 12});
-  // Column 4 empty, column 5 after it: evaluation ended at the empty slot.
+  // Column 4 empty, column 5 after it: evaluation ended at the empty slot,
+  // so column 5 has no data (empty fields), not zeros or stale values.
   f.tables.name(0, 4).set("NOT REACHED");
   f.set(4, {21, 0, 0, 0, 0, 0, 260, 260});
   ASSERT_EQ(f.run("1", "aaa"), kExportOk) << f.error;
   const auto lines = lines_of(f.csv);
   ASSERT_EQ(lines.size(), 1u + 260 + 3);
   EXPECT_EQ(lines[0], "DAY,DATE,PRICE,VOLUME OF IT,LESS 12.40,,NOT REACHED");
-  EXPECT_EQ(lines[1], "001,D0,12.34,100,-0.06,,0");  // slot 0: current day 259
-  EXPECT_EQ(lines[2], "002,D1,12.95,200,0.55,,0");
-  EXPECT_EQ(lines[3], "003,D2,,,,,0");  // no price: no data
-  EXPECT_EQ(lines[261], "AVG,,12.64,150,0.24,,0");
-  EXPECT_EQ(lines[262], "MIN,,12.34,100,-0.06,,0");
-  EXPECT_EQ(lines[263], "MAX,,12.95,200,0.55,,0");
+  EXPECT_EQ(lines[1], "001,D0,12.34,100,-0.06,,");  // slot 0: current day 259
+  EXPECT_EQ(lines[2], "002,D1,12.95,200,0.55,,");
+  EXPECT_EQ(lines[3], "003,D2,,,,,");  // no price: no data
+  EXPECT_EQ(lines[261], "AVG,,12.64,150,0.24,,");
+  EXPECT_EQ(lines[262], "MIN,,12.34,100,-0.06,,");
+  EXPECT_EQ(lines[263], "MAX,,12.95,200,0.55,,");
 }
 
 TEST(Export, DayNumbersFollowTheRingFromTheDayAfterTheCurrentOne) {

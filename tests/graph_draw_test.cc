@@ -87,6 +87,22 @@ TEST(GraphDrawTest, LineAndScaleLabelsOfAPriceColumn) {
   EXPECT_TRUE(shows_text(f, 2, 296 - 4 - 10, "    1000", 2));
 }
 
+// The columns after a NULL column are not evaluated: nothing of them is
+// drawn, not the line an earlier evaluation left (band lines and legend
+// included).
+TEST(GraphDrawTest, NothingOfTheColumnsAfterANullColumnIsDrawn) {
+  GraphFixture f;
+  f.set(0, 0, {20, 0, 302, 0, 0, 0, 260, 260}, "PRICE");
+  f.set(0, 1, {21, 0, 203, 0, 0, 0, 260, 260}, "VOLUME");
+  ASSERT_TRUE(f.draw());
+  ASSERT_GT(f.count(2, 0, 0, 639, 479), 0);  // the volume bars and legend
+  f.set(0, 0, {1}, "NULL");
+  f.current_stock = 2;
+  ASSERT_TRUE(f.draw());
+  EXPECT_EQ(f.count(2, 0, 0, 639, 479), 0);
+  EXPECT_EQ(f.count(14, 0, 0, 639, 479), 0);  // no band lines either
+}
+
 TEST(GraphDrawTest, AColumnWithoutDataDrawsBandLinesAndLegendOnly) {
   GraphFixture f;
   three_bands(f);
@@ -222,6 +238,35 @@ TEST(GraphDrawTest, NotesTextStandsBelowTheLegend) {
   EXPECT_TRUE(shows_text(f, 78, 30, "FIRST LINE OF NOTES", 5));
   EXPECT_TRUE(shows_text(f, 78, 40, "SECOND", 5));
   std::filesystem::remove_all(root);
+}
+
+// The start code's year is read as the calendar reads two-digit years
+// (below 40 is 20xx), as the earnings screen and functions read it; a
+// quarter 0 ending in December counts back into the year before.
+TEST(GraphDrawTest, EarningsChartYearsFollowTheCalendar) {
+  struct Case {
+    int16_t code;
+    const char* first_year;
+    const char* first_month;
+    int fifth_x;  // quarter 4, a year later
+    const char* fifth_year;
+  } cases[] = {
+      {1201, "2001", "MAR", 164, "2002"}, {1239, "2039", "MAR", 164, "2040"},
+      {1240, "1940", "MAR", 164, "1941"}, {900, "1999", "DEC", 164, "2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    GraphFixture f;
+    StockRecord& r = f.stocks.records()[1];
+    for (int q = 0; q < 16; ++q) r.set_earnings(q, 100);
+    r.set_earnings(kEarningsStartCode, c.code);
+    gfx::set_graph_mode(f.graphics, 2);
+    GraphScreen s{f.graphics, 10, 1, 37, 0, false, f.core.colours.maps[2]};
+    draw_earnings_chart(s, r);
+    EXPECT_TRUE(shows_text(f, 4, 450, c.first_year, 1));
+    EXPECT_TRUE(shows_text(f, 8, 460, c.first_month, 1));
+    EXPECT_TRUE(shows_text(f, c.fifth_x, 450, c.fifth_year, 2));
+  }
 }
 
 TEST(GraphDrawTest, NotesFileNamesAndLines) {

@@ -133,6 +133,41 @@ TEST_F(IndexAverageTest, UpToDateIndexOrZeroCountLoadsTheWindowWithoutRecomputin
   EXPECT_TRUE(files->saved.empty());
 }
 
+// An index file stands for the stocks: it is not written from stocks whose
+// files could not be read (their empty records never count), nor when no
+// stock had a day of data, so that a later run with the files computes it;
+// a stored index without any day of data is computed again.
+TEST_F(IndexAverageTest, NeverStoredFromUnreadFilesOrDaysWithoutDataAndComputedAgain) {
+  core.log.open_in_memory();
+  files->add("A", priced(0, 20, 1000, 100));
+  files->add("B", priced(0, 20, 3000, 100));
+  files->files.erase("B");  // in the stock list, its file missing
+  ASSERT_FALSE(start().failed());
+  EXPECT_EQ(index().price_cents(0), 10000);  // A alone, B not as an empty stock
+  EXPECT_EQ(index().volume(0), 100);
+  EXPECT_TRUE(files->saved.empty());
+  EXPECT_NE(core.log.memory().find("Index average not stored: 1 stock file could not be read"),
+            std::string::npos) << core.log.memory();
+
+  files->files.erase("A");  // no file of any stock
+  cache = StockCache();
+  ASSERT_FALSE(start().failed());
+  EXPECT_EQ(index().price_cents(0), 0);
+  EXPECT_TRUE(files->saved.empty());
+
+  // A stored index of today without a day of data, as such a run once left.
+  StockRecord empty;
+  empty.set_earnings(kLastUpdateDay, 20);
+  files->files["INDEX"] = empty;
+  files->add("C", priced(0, 20, 2000, 100));
+  files->files["A"] = priced(0, 20, 1000, 100);
+  files->files["B"] = priced(0, 20, 3000, 100);
+  cache = StockCache();
+  ASSERT_FALSE(start().failed());
+  EXPECT_EQ(index().price_cents(0), 10000);
+  ASSERT_EQ(files->saved, std::vector<std::string>{"INDEX"});
+}
+
 TEST_F(IndexAverageTest, IndexStockCountLimitsTheStocksTaken) {
   files->add("A", priced(0, 20, 1000, 100));
   files->add("B", priced(0, 20, 1000, 100));

@@ -37,6 +37,19 @@ struct Walk {
   bool operator==(const Walk&) const = default;
 };
 
+// A walk's log without the lines that tell a stock file could not be read.
+std::string without_unread_files(const std::string& log) {
+  std::string out;
+  for (size_t pos = 0; pos < log.size();) {
+    size_t next = log.find('\n', pos + 1);
+    if (next == std::string::npos) next = log.size();
+    const std::string line = log.substr(pos, next - pos);
+    if (line.rfind("\nOpen failed for file", 0) != 0 && line.rfind("\nRead failed for file", 0) != 0) out += line;
+    pos = next;
+  }
+  return out;
+}
+
 class KeptReadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,8 +191,12 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
     EXPECT_EQ(a.statuses, b.statuses);
     EXPECT_EQ(a.counter, b.counter);
     EXPECT_EQ(a.log, b.log);
-    // A second walk over unchanged files gives the same again.
-    EXPECT_TRUE(walk(kept) == a);
+    // A second walk over unchanged files gives the same again, but logs
+    // nothing: a file that could not be read is told once a run.
+    Walk again = walk(kept);
+    EXPECT_EQ(again.log, without_unread_files(a.log));
+    again.log = a.log;
+    EXPECT_TRUE(again == a);
   }
   // The steps did reach the records.
   EXPECT_EQ(walk(kept).counter, 4322);

@@ -126,16 +126,22 @@ TEST(MetaStockDataTest, DataFilesFillTradingYear2011) {
     StockRecord record;
     const StockListEntry& e = entries.at(file);
     const std::string name = binary_stock_file_name("", StockFileFormat::kM, e.symbol, e.file_number);
-    ASSERT_TRUE(decode_binary_stock_file(bytes_of(name), StockFileFormat::kM, e.field_count, cal, record))
+    int held = -1;
+    ASSERT_TRUE(decode_binary_stock_file(bytes_of(name), StockFileFormat::kM, e.field_count, cal, record, &held))
         << name;
-    int filled = 0;
+    int filled = 0, beyond = 0;
     for (int s = 0; s < kTradingDays; ++s) {
-      const int64_t v = std::min<int64_t>(fractions < whole ? volume[s] / 100 : volume[s], kMaxVolume);
+      const int64_t unit = fractions < whole ? volume[s] / 100 : volume[s];
+      // Every volume a slot holds (BRD's 13613699 of 10 February 2011), the
+      // larger ones (BRD's 122509816 of 14 February) at the largest.
+      const int64_t v = std::min<int64_t>(unit, 21474835);
+      beyond += unit > 21474835;
       ASSERT_EQ(record.price_cents(s), close[s]) << name << " slot " << s;
       ASSERT_EQ(record.volume(s), v) << name << " slot " << s;
       filled += close[s] > 0;
     }
     EXPECT_GT(filled, 0) << name;
+    EXPECT_EQ(held, beyond) << name;
   }
 }
 

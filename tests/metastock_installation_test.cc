@@ -54,17 +54,21 @@ struct Day {
 };
 
 // Volumes are whole units when fewer priced days have hundredths than not,
-// else they stay in hundredths (a file in hundreds of shares); then limited.
-void settle_volumes(std::map<int, Day>& days) {
+// else they stay in hundredths (a file in hundreds of shares); then limited
+// to what a slot holds. Returns how many were limited.
+int settle_volumes(std::map<int, Day>& days) {
   int with_hundredths = 0, whole = 0;
   for (const auto& [slot, d] : days) {
     if (d.cents <= 0) continue;
     (d.volume % 100 != 0 ? with_hundredths : whole)++;
   }
+  int held = 0;
   for (auto& [slot, d] : days) {
     if (with_hundredths < whole) d.volume /= 100;
-    d.volume = std::min<int64_t>(d.volume, 9999999);
+    held += d.volume > 21474835;
+    d.volume = std::min<int64_t>(d.volume, 21474835);
   }
+  return held;
 }
 
 TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
@@ -102,7 +106,10 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
     expected[std::stoi(row[0])][slot] = d;
   }
   ASSERT_FALSE(expected.empty());
-  for (auto& [file, days] : expected) settle_volumes(days);
+  std::map<int, int> held;  // by file number
+  for (auto& [file, days] : expected) held[file] = settle_volumes(days);
+  ASSERT_GT(held[189], 0);  // BRD: 122509816 shares on 14 February 2011
+  core.log.open_in_memory();
 
   StockCache cache;
   cache.set_files(make_installation_stock_files());
@@ -136,6 +143,13 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
   std::vector<int> dumped;
   for (const auto& [file, days] : expected) dumped.push_back(file);
   EXPECT_EQ(compared, dumped);
+  // A volume held at the largest is never a silent cap: the log names the
+  // stock, once.
+  const std::string line = "Volume above 21474835 for stock BRD (\\MS\\F189.DAT) on " +
+                           std::to_string(held[189]) + " days: held at 21474835";
+  const std::string& log = core.log.memory();
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find("Volume above", log.find(line) + 1), std::string::npos) << log;
   fs::remove_all(root);
 }
 

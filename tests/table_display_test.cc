@@ -75,6 +75,9 @@ TEST(TableDisplay, PerDayPageAndLog) {
       {2, 43, "VOLUME   "}, {0, 33, "EMPTY    "}, {2, 0, "DAY   DATE  "},
       {3, 0, "--- -------- --------- --------- --------- --------- "},
       {4, 13, "     1.00"}, {5, 13, "  No Data"}, {5, 23, "  No Data"},
+      // After the empty slot that ended the evaluation: no data (and a blank
+      // field in the log).
+      {4, 43, "  No Data"}, {5, 43, "  No Data"},
   };
   for (const Placed& p : cases)
     EXPECT_EQ(shown(g, p.row, p.col, static_cast<int>(std::string(p.text).size())), p.text) << p.row;

@@ -36,7 +36,7 @@ TEST(TextFrameScreenTest, FailureTextsInTheStartUpWindow) {
   } cases[] = {{"#22=V\r\n", 15}, {"#22=V\r\n#23=2\r\n", 7}};
   for (const Case& c : cases) {
     const fs::path root = testing::fresh_temp_dir("frame");
-    fs::create_directories(root / "ZEB2");
+    fs::create_directories(root / "ZEB2" / "DATA");
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "START.ZEB", c.start_list));
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "PARMS.ZEB", "x|'&$  \r\ny    ! \r\n"));
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "C01.ZEB", ""));

@@ -107,21 +107,48 @@ TEST_F(UpdaterBatchTest, DailyUpdateOfTheSampleFromCron) {
 }
 
 // A stock file that cannot be written does not stop the update, but the
-// run must not report success: cron sees exit 1 and the reason.
-TEST_F(UpdaterBatchTest, AStockFileThatCannotBeWrittenEndsWithStatusOne) {
-  fs::remove(root / "ZEB2" / "DATA" / "IBM.DAT");
-  fs::create_directory(root / "ZEB2" / "DATA" / "IBM.DAT");  // a rename over it fails
-  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
-  EXPECT_EQ(file(root / "stderr"), "updater: 1 stock file could not be written or read; the log names them\n");
-  const std::string log = file(root / "ZEB2" / "LOG.ZEB");
-  EXPECT_NE(log.find("*** Write Failed For Stock File : "), std::string::npos) << log;
-  // The other stocks are updated all the same.
-  CoreState core;
-  StockCache cache;
-  read_installation(core, cache);
-  EXPECT_EQ(core.calendar.current_day, 181);
-  cache.get_stock(core, 1);
-  EXPECT_EQ(cache.current().price_cents(181), 2977);
+// run must not report success: cron sees exit 1 and the reason, and the
+// totals count every file that failed (here a directory in the file's
+// place, which can be neither read nor written: one failure each).
+TEST_F(UpdaterBatchTest, StockFilesThatCannotBeWrittenEndWithStatusOneAndTrueTotals) {
+  struct Case {
+    int blocked;  // the first n stocks of the sample's list (AA, ... IBM is 17th)
+    const char* stderr_line;
+    const char* totals;
+  } cases[] = {
+      {1, "updater: 1 stock file could not be written or read; the log names them\n",
+       ">>> End Of File:  Updates = 29/30,  Errors = 1"},
+      {30, "updater: 30 stock files could not be written or read; the log names them\n",
+       ">>> End Of File:  Updates = 0/30,  Errors = 30"},
+  };
+  std::string list;
+  ASSERT_TRUE(read_dos_text(root / "ZEB2" / "STOCKS.LST", list));
+  std::vector<std::string> symbols;
+  for (const StockListEntry& e : parse_stock_list(list, StockFileFormat::kOwn)) symbols.push_back(e.symbol);
+  ASSERT_EQ(symbols.size(), 30u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocked);
+    SetUp();
+    for (int i = 0; i < c.blocked; ++i) {
+      fs::remove(root / "ZEB2" / "DATA" / (symbols[static_cast<size_t>(i)] + ".DAT"));
+      fs::create_directory(root / "ZEB2" / "DATA" / (symbols[static_cast<size_t>(i)] + ".DAT"));
+    }
+    EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+    EXPECT_EQ(file(root / "stderr"), c.stderr_line);
+    const std::string log = file(root / "ZEB2" / "LOG.ZEB");
+    EXPECT_NE(log.find("*** Write Failed For Stock File : "), std::string::npos) << log;
+    EXPECT_NE(log.find("Open failed for file \\ZEB2\\DATA\\" + symbols[0] + ".DAT"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.totals), std::string::npos) << log;
+    if (c.blocked == 1) {
+      // The other stocks are updated all the same.
+      CoreState core;
+      StockCache cache;
+      read_installation(core, cache);
+      EXPECT_EQ(core.calendar.current_day, 181);
+      cache.get_stock(core, 2);
+      EXPECT_GT(cache.current().price_cents(181), 0);
+    }
+  }
 }
 
 // The day a run moves on to lives only in the parameter file: a run that

@@ -36,7 +36,7 @@ class UpdaterFlowTest : public ::testing::Test {
   void SetUp() override {
     root = testing::unique_test_path("updater");
     std::filesystem::remove_all(root);
-    for (const char* d : {"ZEB2/ASP", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
+    for (const char* d : {"ZEB2/ASP", "ZEB2/DATA", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
     put("ZEB2/START.ZEB", "#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
     CalendarState c;
     c.current_day = 10;

@@ -10,6 +10,7 @@
 // of DIR when one is given.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
   if (rest.size() == 2) core.files[zeb::SystemFile::kStartList] = std::string(rest[0]);
   std::string_view stock = rest.back();
   if (zeb::Status s = zeb::read_start_list(core); !s) return fail("start list: " + s.to_string());
+  if (zeb::Status s = zeb::check_data_directory(core); !s) return fail(s.message());
   read_calendar(core);
   core.run.expanded_memory = false;
   zeb::limit_cache_size(core.run);
@@ -154,6 +156,11 @@ int main(int argc, char** argv) {
 
   zeb::StockCache cache;
   cache.set_files(std::shared_ptr<zeb::StockFiles>(std::move(files)));
+  // Only the stock asked for matters here (see below), not the others of its window.
+  std::map<int, std::string> unread;
+  cache.set_unread_report([&](int n, const std::string& name, const zeb::Status& why) {
+    unread[n] = zeb::unread_stock_file_text(name, why);
+  });
   cache.use_conventional(core.run.cache_size, core.run.symbol_capacity);
   cache.current_stock = cache.requested_stock = 1;
   if (zeb::Status s = cache.reload(core); !s) return fail("stock list: " + s.to_string());
@@ -174,6 +181,10 @@ int main(int argc, char** argv) {
     if (zeb::Status s = cache.read_index(core); !s) return fail("index average: " + s.to_string());
   } else if (zeb::Status s = cache.get_stock(core, number); !s) {
     return fail("cannot fetch stock " + std::string(stock) + ": " + s.to_string());
+  } else if (cache.file_unread(number)) {
+    // An empty record printed for a stock whose file could not be read
+    // would look like a stock without data.
+    return fail(unread[number]);
   }
   std::printf("stock    %d\n", number);
   print_record(core.calendar, number == 0 ? cache.index_record() : cache.current());

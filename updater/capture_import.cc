@@ -377,7 +377,7 @@ struct Import {
   // is reported and the import goes on with the next stock.
   void write_stock_being_filled() {
     if (Status w = write_historical_stock(storage, s.stock_being_filled); !w)
-      storage.report.stock_file_not_written(w.message());
+      storage.report.stock_file_not_written(w.message(), !storage.stocks.file_unread(s.stock_being_filled));
   }
 
   // Reads lines until a pause or the end of the work.

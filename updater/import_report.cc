@@ -97,9 +97,9 @@ void ImportReport::not_updated(std::string_view symbol) {
   sink_.report(format_text(">** Symbol=%s Not Updated ", std::string(symbol).c_str()));
 }
 
-void ImportReport::stock_file_not_written(std::string_view why) {
+void ImportReport::stock_file_not_written(std::string_view why, bool count) {
   sink_.report("*** Write Failed For Stock File : " + std::string(why));
-  sink_.stock_file_failed();
+  if (count) sink_.stock_file_failed();
 }
 
 void ImportReport::window_not_loaded(std::string_view why) {

@@ -94,8 +94,9 @@ class ImportReport {
   void end_of_file(int updated, int last_stock, int errors);
   void writing_stock_files();
   void not_updated(std::string_view symbol);
-  // A stock file that could not be written (the old file stays), with why.
-  void stock_file_not_written(std::string_view why);
+  // A stock file that could not be written (the old file stays), with why;
+  // `count` false: the stock's file failed already (it could not be read).
+  void stock_file_not_written(std::string_view why, bool count = true);
   // The next cache window could not be loaded (the update ends), with why.
   void window_not_loaded(std::string_view why);
   // End of a historical stock, and the totals at the end of the log.

@@ -90,5 +90,7 @@ int main(int argc, char** argv) {
                  session.stock_file_failures, session.stock_file_failures == 1 ? "" : "s");
     return 1;
   }
+  // A stop signal during shutdown ended the run as one before it does.
+  if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
   return csv_status;
 }

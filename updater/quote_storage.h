@@ -40,7 +40,12 @@ struct ImportCounters {
   int days_updated = 0;            // of the current historical stock
   int total_days = 0;
   int stock_errors = 0;            // of the current historical stock
-  int total_errors = 0;
+  int total_errors = 0;            // of the capture log's lines
+  // Stock files that could not be read (their records were empty) or
+  // written, and updated stocks among them whose quote did not reach their
+  // file: the totals the report gives count them.
+  int file_errors = 0;
+  int unwritten_updates = 0;
 };
 
 // What an import collected so far; kept from call to call.

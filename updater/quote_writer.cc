@@ -18,15 +18,40 @@ Status write_stock(StockRecords& stocks, int stock) {
   return written ? stored : written;
 }
 
-// The same, the failure reported: inside a file batch only what fails at
-// once (the rest fails at the commit).
-void write_stock_reported(QuoteStorage& storage, int stock) {
-  if (Status w = write_stock(storage.stocks, stock); !w) storage.report.stock_file_not_written(w.message());
+// A stock file that could not be written, reported and counted (once: a
+// stock whose file could not be read either counts already).
+void not_written(QuoteStorage& storage, const Status& why, int stock) {
+  const bool counted = stock > 0 && storage.stocks.file_unread(stock);
+  storage.report.stock_file_not_written(why.message(), !counted);
+  if (!counted) ++storage.table.counters.file_errors;
 }
 
-// Commits a file batch; a file that could not be written is reported.
-void commit_reported(QuoteStorage& storage) {
-  if (Status w = storage.stocks.commit_files(); !w) storage.report.stock_file_not_written(w.message());
+// The same, the failure reported: inside a file batch only what fails at
+// once (the rest fails at the commit). False when it failed.
+bool write_stock_reported(QuoteStorage& storage, int stock) {
+  Status w = write_stock(storage.stocks, stock);
+  if (!w) not_written(storage, w, stock);
+  return w.is_ok();
+}
+
+// Commits a file batch; every file that could not be written is reported.
+// The stocks whose files failed, in `failed` when given.
+void commit_reported(QuoteStorage& storage, std::vector<int>* failed = nullptr) {
+  std::vector<FailedWrite> failures;
+  const Status w = storage.stocks.commit_files(&failures);
+  if (failures.empty() && !w) failures.push_back({-1, w});
+  for (const FailedWrite& f : failures) {
+    not_written(storage, f.status, f.stock);
+    if (failed) failed->push_back(f.stock);
+  }
+}
+
+// A stock whose file could not be read (the cache logged its name): its
+// record was empty, and the update is written into a file made anew.
+void note_unread(QuoteStorage& storage, int stock) {
+  if (!storage.stocks.file_unread(stock)) return;
+  ++storage.table.counters.file_errors;
+  storage.report.sink().stock_file_failed();
 }
 
 }  // namespace
@@ -39,6 +64,7 @@ void holiday_update(QuoteStorage& storage) {
   for (int s = 1; s <= stocks.count(); ++s) {
     storage.report.holiday_stock(s);
     StockRecord& rec = stocks.fetch(s);
+    note_unread(storage, s);
     rec.set_day(day, 0, 0);
     write_stock_reported(storage, s);
   }
@@ -55,7 +81,6 @@ void write_daily_window(QuoteStorage& storage) {
   const int cache = stocks.cache_size();
   ImportCounters& n = storage.table.counters;
 
-  storage.report.end_of_file(n.stocks_updated, storage.window_last(), n.total_errors);
   if (settings.share_volume) {
     for (int d = 1; d <= cache && d < static_cast<int>(quotes.size()); ++d) {
       Quote& q = quotes[static_cast<size_t>(d)];
@@ -65,11 +90,13 @@ void write_daily_window(QuoteStorage& storage) {
   storage.report.writing_stock_files();
   // The window's files are written together; each stays whole on its own.
   stocks.begin_file_batch();
+  std::vector<int> updated;  // stocks of the window with a quote, written so far
   for (int d = 1; d <= cache; ++d) {
     const int s = settings.next_stock + d - 1;
     if (s > count) break;
     storage.report.stocks_processed(s);
     StockRecord& rec = stocks.fetch(s);
+    note_unread(storage, s);
     rec.set_day(day, 0, 0);
     Quote q = d < static_cast<int>(quotes.size()) ? quotes[static_cast<size_t>(d)] : Quote{};
     if (q.empty() && n.stocks_updated > 0) storage.report.not_updated(rec.symbol());
@@ -86,9 +113,20 @@ void write_daily_window(QuoteStorage& storage) {
       }
     }
     rec.set_day(day, clamp_price(price), clamp_volume(volume));
-    write_stock_reported(storage, s);
+    if (write_stock_reported(storage, s)) {
+      if (!q.empty()) updated.push_back(s);
+    } else if (!q.empty()) {
+      ++n.unwritten_updates;
+    }
   }
-  commit_reported(storage);
+  std::vector<int> failed;
+  commit_reported(storage, &failed);
+  for (int s : failed)
+    if (std::find(updated.begin(), updated.end(), s) != updated.end()) ++n.unwritten_updates;
+  // The window's totals once its files are written: the stocks whose quote
+  // reached their file, and the errors of the capture log and of the files.
+  storage.report.end_of_file(n.stocks_updated - n.unwritten_updates, storage.window_last(),
+                             n.total_errors + n.file_errors);
   settings.next_stock += cache;
   // A window that cannot be loaded holds no records of its stocks to write:
   // the update ends there, reported, and the stocks not reached keep their
@@ -118,6 +156,7 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
     if (storage.settings.share_volume) q.volume = q.volume < 0 ? 0 : q.volume / 100;
   }
   StockRecord& rec = stocks.fetch(stock);
+  note_unread(storage, stock);
   if (first >= 0) {
     for (int pos = first; pos <= last; ++pos) {
       const int day = day_at(pos);
@@ -139,18 +178,24 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
     }
   }
   const Status written = write_stock(stocks, stock);
-  n.total_days += n.days_updated;
-  ++n.stocks_updated;
+  // A stock whose file could not be written was not updated (the caller
+  // reports the failure).
+  if (written) {
+    n.total_days += n.days_updated;
+    ++n.stocks_updated;
+  } else if (!stocks.file_unread(stock)) {
+    ++n.file_errors;
+  }
   storage.report.days_updated(n.days_updated);
   storage.report.stocks_updated(n.stocks_updated);
-  storage.report.total_errors(n.total_errors);
+  storage.report.total_errors(n.total_errors + n.file_errors);
   storage.report.end_of_stock(n.days_updated, n.stock_errors);
   return written;
 }
 
 void report_totals(QuoteStorage& storage) {
   const ImportCounters& n = storage.table.counters;
-  storage.report.totals(n.total_days, n.total_errors, n.stocks_updated, storage.stocks.count());
+  storage.report.totals(n.total_days, n.total_errors + n.file_errors, n.stocks_updated, storage.stocks.count());
 }
 
 }  // namespace zeb

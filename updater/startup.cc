@@ -90,6 +90,7 @@ std::string failure_reason(const CoreState& core, const StartupFailure& f) {
         case SystemFile::kColoursEgaVga:
         case SystemFile::kColoursPalette: what = "colour file"; break;
         case SystemFile::kStockList: what = "stock list"; break;
+        case SystemFile::kDataDirectory: what = "data directory"; break;
         default: break;
       }
       return std::string("cannot open the ") + what + " \"" + core.files[f.file] + "\"";

@@ -110,11 +110,18 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     auto days = rows.first<kDays>();
 
     // Both arrays: a comparison table shows the stock rows, which would
-    // otherwise keep an earlier evaluation's values.
+    // otherwise keep an earlier evaluation's values. The columns after an
+    // empty or NULL column are not evaluated: they hold no data, not what
+    // an earlier evaluation (another stock's) left there.
     if (info.kind == FunctionKind::kEmpty) {
       fill(rows, 0);
       fill(result.stock_slot(c), 0);
-      break;
+      for (int later = c + 1; later < columns; ++later) {
+        fill(result.slot(later), kNoData);
+        fill(result.stock_slot(later), kNoData);
+      }
+      result.evaluated = c + 1;
+      return ctx.stock_dependent;
     }
     if (info.kind == FunctionKind::kNotes) {
       fill(rows, 0);
@@ -179,6 +186,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     store_stats(result, c, n, st);
     if (other_stock) stocks.fetch(ctx.stock);
   }
+  result.evaluated = columns;
   return ctx.stock_dependent;
 }
 

@@ -56,11 +56,16 @@ struct ResultTable {
   int slots = 0;
   std::vector<int32_t> values;
   std::vector<int32_t> stock_rows;
+  // The column slots the last evaluation filled, 0 .. evaluated - 1 (an
+  // empty or NULL column that ended it included): the slots after it hold
+  // the no-data value, the same for every stock, and no earlier values.
+  int evaluated = 0;
 
   explicit ResultTable(int max_columns = 10)
       : slots(max_columns + 3),
         values(static_cast<size_t>(slots) * kSlotRows, 0),
-        stock_rows(static_cast<size_t>(slots) * kSlotRows, 0) {}
+        stock_rows(static_cast<size_t>(slots) * kSlotRows, 0),
+        evaluated(max_columns) {}
 
   std::span<int32_t, kSlotRows> slot(int s) {
     return std::span<int32_t, kSlotRows>(values.data() + static_cast<size_t>(s) * kSlotRows, kSlotRows);

@@ -5,6 +5,8 @@
 #include <bit>
 #include <memory>
 
+#include "core/market/calendar.h"
+
 namespace zeb {
 
 // The windows of consecutive rows move up together (both bounds are
@@ -61,10 +63,6 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
 namespace {
 
 constexpr int64_t kShortEarningsWindow = 8;
-
-// Two-digit years below 40 are 20xx; comparing years on this scale keeps the
-// earnings of stocks whose data straddle 2000 in order.
-int full_year(int yy) { return yy < 40 ? 2000 + yy : 1900 + yy; }
 
 }  // namespace
 

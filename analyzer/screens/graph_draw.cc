@@ -203,7 +203,10 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
   }
   draw_frame_and_grids(s, plot.area);
   const std::vector<ValueRange> ranges = column_ranges(plot.tables, plot.table, plot.results);
-  for (int c = 0; c < plot.tables.max_columns; ++c) {
+  // The columns after an empty or NULL column were not evaluated: nothing
+  // of them is drawn.
+  const int columns = std::min(plot.tables.max_columns, plot.results.evaluated);
+  for (int c = 0; c < columns; ++c) {
     const Column& col = plot.tables.column(plot.table, c);
     const FunctionInfo& info = function_info(col.code());
     if (info.graph.use == GraphUse::kSkipped) continue;
@@ -354,7 +357,8 @@ void draw_earnings_chart(GraphScreen& s, const StockRecord& record) {
   for (int q = 0; q < 16; ++q) top = std::max<int32_t>(top, record.earnings(q));
   if (top <= 0) return;
   const int code = record.earnings(kEarningsStartCode);
-  int month = code / 100 - 9, year = code % 100 + 1900;
+  // The start code's two-digit year as the calendar reads every year.
+  int month = code / 100 - 9, year = full_year(code % 100);
   if (month < 1) {
     month += 12;
     year -= 1;

@@ -119,6 +119,8 @@ std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table,
   std::vector<ValueRange> ranges(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
     const FunctionInfo& info = function_info(tables.column(table, c).code());
+    // A column the evaluation did not reach has no range to widen others with.
+    if (c >= results.evaluated) continue;
     if (info.graph.fixed) {
       ranges[c] = {info.graph.low, info.graph.high};
     } else if (column_has_data(results, c)) {

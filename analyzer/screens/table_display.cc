@@ -19,6 +19,7 @@ const ui::WindowSpec kWindow{.top = 0, .left = 0, .bottom = 23, .right = 78,
                                  .scroll_rows = kTableAreaRows, .scroll_cols = kTableAreaCols,
                                  .frozen_rows = kTableHeadingRows, .frozen_cols = kTableLabelCols};
 constexpr int kValueColumn = 13, kValueStep = 10;
+constexpr size_t kLogFieldWidth = 12;
 constexpr const char* kStatLabels[3] = {"AVG", "MIN", "MAX"};
 
 class PageWriter {
@@ -105,7 +106,9 @@ TablePage build_table_page(const TablePageInput& in) {
       if (!used(col)) continue;
       const int32_t v = value_of(c);
       if (c < kShownColumnSlots) out.put(r + 4, kValueColumn + kValueStep * c, value_screen_text(v, volume(col)));
-      out.log(value_log_text(v, volume(col)));
+      // A column after the one that ended the evaluation has no values:
+      // its log field stays blank (the screen shows "No Data").
+      out.log(c < in.result.evaluated ? value_log_text(v, volume(col)) : std::string(kLogFieldWidth, ' '));
     }
   };
   for (int r = 0; r < rows; ++r) {

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "core/base/stop_signal.h"
+
 namespace zeb {
 
 void open_run_log(CoreState& state, std::string_view banner, bool memory_line) {
@@ -24,6 +26,11 @@ void log_memory_unused(CoreState& state) {
 void close_run_log(CoreState& state) {
   state.memory.measure();
   state.log.printf("\nMemory Unused  = %lu \nZEB : End", state.memory.low);
+  state.log.close();
+}
+
+void end_run_log_by_signal(CoreState& state, int signal) {
+  state.log.printf("\nZEB : Ended by %s", stop_signal_name(signal));
   state.log.close();
 }
 

@@ -21,4 +21,8 @@ void log_memory_unused(CoreState& state);
 // The last lines of a run; then the log is closed.
 void close_run_log(CoreState& state);
 
+// The last line of a run that a stop signal ended ("\nZEB : Ended by
+// SIGHUP"); then the log is closed.
+void end_run_log_by_signal(CoreState& state, int signal);
+
 }  // namespace zeb

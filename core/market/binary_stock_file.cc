@@ -13,7 +13,7 @@ namespace zeb {
 namespace {
 
 // A multiple of 100, so that a volume cut here still counts as a whole number.
-constexpr int32_t kMaxVolumeHundredths = kMaxVolume * 100;
+constexpr int32_t kMaxVolumeHundredths = kMaxRecordVolume * 100;
 
 bool gregorian_leap(int full) { return (full % 4 == 0 && full % 100 != 0) || full % 400 == 0; }
 
@@ -128,7 +128,7 @@ int slot_of_date(const CalendarState& c, const BinaryDate& date) {
 }
 
 Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, int field_count,
-                                const CalendarState& calendar, StockRecord& record) {
+                                const CalendarState& calendar, StockRecord& record, int* held_volumes) {
   if (format == StockFileFormat::kOwn) return Status::invalid_argument("not a binary stock file format");
   const std::optional<Layout> layout = layout_of(format, field_count);
   if (!layout) return Status::corruption("field count " + std::to_string(field_count) + " holds no close and volume");
@@ -144,6 +144,7 @@ Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, 
 
   std::array<int32_t, kTradingDays> close{};
   std::array<int32_t, kTradingDays> volume{};
+  std::array<bool, kTradingDays> beyond{};  // the file's volume was cut to the scratch limit
   for (; pos + layout->record_size <= bytes.size(); pos += layout->record_size) {
     const uint8_t* rec = data + pos;
     BinaryDate date;
@@ -155,7 +156,9 @@ Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, 
     const int slot = slot_of_date(calendar, date);
     if (slot < 0) continue;
     close[slot] = to_hundredths(number_at(format, rec + layout->close_offset), kMaxCloseHundredths);
-    volume[slot] = to_hundredths(number_at(format, rec + layout->volume_offset), kMaxVolumeHundredths);
+    const double raw_volume = number_at(format, rec + layout->volume_offset);
+    volume[slot] = to_hundredths(raw_volume, kMaxVolumeHundredths);
+    beyond[slot] = raw_volume * 100.0 > kMaxVolumeHundredths;
   }
 
   int with_hundredths = 0, whole = 0;
@@ -165,12 +168,17 @@ Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, 
     else ++whole;
   }
   const bool whole_units = with_hundredths < whole;
+  int held = 0;
   for (int s = 0; s < kTradingDays; ++s) {
     int32_t v = whole_units ? volume[s] / 100 : volume[s];
-    if (v > kMaxVolume) v = kMaxVolume;
+    if (beyond[s] || v > kMaxRecordVolume) {
+      ++held;
+      v = kMaxRecordVolume;
+    }
     record.set_dollars(s, static_cast<int16_t>(close[s] / 100));
     record.set_volume_field(s, v * 100 + close[s] % 100);
   }
+  if (held_volumes) *held_volumes = held;
   return Status::ok();
 }
 

@@ -21,7 +21,6 @@ inline constexpr int kFieldCountP = 7;
 inline constexpr int kFieldCountT = 6;
 inline constexpr size_t kHeaderSizeT = 24;
 inline constexpr int32_t kMaxCloseHundredths = 3276799;   // 32767.99, what a slot holds
-inline constexpr int32_t kMaxVolume = 9999999;
 inline constexpr int kMaxDataFileNumber = 9999;
 
 // The DOS name of a binary stock file: the data directory followed by the
@@ -58,11 +57,14 @@ int slot_of_date(const CalendarState& calendar, const BinaryDate& date);
 // T also sets the company name from its header. Closes are rounded to the
 // nearest hundredth; volumes are taken in whole units when most of them are
 // whole numbers, else in hundredths (as a file in hundreds of shares holds
-// them), and limited to 9999999. Records with an invalid date, and a last
-// record cut short, are passed over. A field count that cannot hold a close
-// and a volume, or a format T file shorter than its header, is a corruption
-// status and leaves the record unchanged.
+// them), and held at the largest volume a slot holds (kMaxRecordVolume);
+// `held_volumes`, when given, receives how many slots were held so. Records
+// with an invalid date, and a last record cut short, are passed over. A
+// field count that cannot hold a close and a volume, or a format T file
+// shorter than its header, is a corruption status and leaves the record
+// unchanged.
 Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, int field_count,
-                                const CalendarState& calendar, StockRecord& record);
+                                const CalendarState& calendar, StockRecord& record,
+                                int* held_volumes = nullptr);
 
 }  // namespace zeb

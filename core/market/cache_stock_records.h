@@ -32,7 +32,10 @@ class CacheStockRecords : public StockRecords {
   Status store(int n) override;
   Status write_file(int n) override;
   void begin_file_batch() override { cache_.begin_write_batch(); }
-  Status commit_files() override { return cache_.commit_writes(core_); }
+  Status commit_files(std::vector<FailedWrite>* failures = nullptr) override {
+    return cache_.commit_writes(core_, failures);
+  }
+  bool file_unread(int n) const override { return cache_.file_unread(n); }
   void mark_data_changed() override { cache_.data_changed = true; }
   ReadLayout read_layout(int n) const override { return cache_.read_layout(core_.calendar, n); }
   void forget_read_layouts() override { cache_.forget_read_layouts(); }

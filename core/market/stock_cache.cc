@@ -316,6 +316,7 @@ Status StockCache::load_window(CoreState& core) {
     // A file that broke off keeps nothing of what was read, in either memory.
     if (status.kind() == Status::Kind::kCorruption) prepare_entry();
     note_read(core, n, status);
+    note_unread(core, n, status ? std::string() : files_->file_name(core, n, entry), status);
     current_ = &record;
     if (expanded_) {
       if (Status stored = store(core, n); !stored) return stored;
@@ -337,6 +338,26 @@ void StockCache::note_read(const CoreState& core, int n, const Status& status) {
   const bool same_calendar = note.year == core.calendar.year && note.start == core.calendar.start_cur;
   if (layout == ReadLayout::kAsWritten && same_calendar && note.layout == ReadLayout::kRealigned) return;
   note = ReadNote{core.calendar.year, core.calendar.start_cur, layout};
+}
+
+void StockCache::note_unread(CoreState& core, int n, const std::string& file, const Status& status) {
+  if (unread_.size() <= static_cast<size_t>(n)) {
+    unread_.resize(static_cast<size_t>(n) + 1, false);
+    told_unread_.resize(static_cast<size_t>(n) + 1, false);
+  }
+  unread_[static_cast<size_t>(n)] = !status;
+  if (status || told_unread_[static_cast<size_t>(n)]) return;
+  told_unread_[static_cast<size_t>(n)] = true;
+  ++unread_count_;
+  if (unread_report_) {
+    unread_report_(n, file, status);
+  } else if (file.empty()) {
+    // A refused symbol names no file; its refusal is logged already.
+  } else if (status.is_not_found()) {
+    core.log.printf("\nOpen failed for file %s", file.c_str());
+  } else {
+    core.log.printf("\nRead failed for file %s: %s", file.c_str(), status.message().c_str());
+  }
 }
 
 ReadLayout StockCache::read_layout(const CalendarState& now, int n) const {
@@ -405,7 +426,8 @@ Status StockCache::write_current(CoreState& core) {
   if (batch_.size() > queued) {
     // Taken as written; commit_writes undoes it if the write fails.
     if (pending_.empty()) counter_before_batch_ = core.params.stock_file_counter;
-    pending_.push_back({current_, buffer_generation_, current_->earnings(kWriteCounter), current_->flag()});
+    pending_.push_back({index ? 0 : current_stock, current_, buffer_generation_, current_->earnings(kWriteCounter),
+                        current_->flag()});
   }
   core.params.stock_file_counter = 0;
   written.set_flag(' ');
@@ -413,10 +435,12 @@ Status StockCache::write_current(CoreState& core) {
   return Status::ok();
 }
 
-Status StockCache::commit_writes(CoreState& core) {
+Status StockCache::commit_writes(CoreState& core, std::vector<FailedWrite>* failures) {
   batching_ = false;
   Status status = flush_writes(core);
   Status early = std::exchange(early_failure_, Status::ok());
+  std::vector<FailedWrite> failed = std::exchange(failed_, {});
+  if (failures) failures->insert(failures->end(), failed.begin(), failed.end());
   return early ? status : early;
 }
 
@@ -438,6 +462,7 @@ Status StockCache::flush_writes(CoreState& core) {
     }
     if (first) first = results[i];
     PendingWrite& p = pending[i];
+    failed_.push_back({p.stock, results[i]});
     // A record still where it was written from gets back what the write changed.
     const bool in_buffer = expanded_ && p.record == &slots_[1];
     if (!in_buffer || p.buffer_generation == buffer_generation_) {

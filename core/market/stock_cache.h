@@ -22,6 +22,7 @@
 #include "core/files/run_state.h"
 #include "core/base/status.h"
 #include "core/market/stock_list.h"
+#include "core/market/stock_records.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
@@ -94,6 +95,12 @@ class StockCache {
   // Cuts an expanded-memory cache to `size` stocks, keeping blocks 0 .. last_block.
   void cut_expanded(int size, int last_block);
   void set_files(std::shared_ptr<StockFiles> files) { files_ = std::move(files); }
+  // Where a stock file that could not be read (missing, unreadable or
+  // broken: its stock's record is left empty) is told, once a run for each
+  // stock. Without one the log is told: "\nOpen failed for file %s", or for
+  // a file that broke off "\nRead failed for file %s: %s".
+  using UnreadFileReport = std::function<void(int stock, const std::string& file, const Status& why)>;
+  void set_unread_report(UnreadFileReport report) { unread_report_ = std::move(report); }
 
   // ---- Record operations ----
   // Each returns not_found when the stock is not where the operation looks
@@ -150,7 +157,8 @@ class StockCache {
   void begin_write_batch() { batching_ = true; }
   // The first failure among the queued writes (those a load or a move of
   // the window wrote early included), or ok.
-  Status commit_writes(CoreState& core);
+  // `failures`, when given, receives every write that failed, by stock.
+  Status commit_writes(CoreState& core, std::vector<FailedWrite>* failures = nullptr);
 
   // ---- State ----
   StockRecord& current() { return *current_; }
@@ -191,6 +199,14 @@ class StockCache {
   ReadLayout read_layout(const CalendarState& now, int n) const;
   void forget_read_layouts() { read_notes_.clear(); }
 
+  // Whether stock n's record was left empty at its last load because its
+  // file could not be read, and how many stocks' files could not be read
+  // at some load of the run.
+  bool file_unread(int n) const {
+    return n > 0 && static_cast<size_t>(n) < unread_.size() && unread_[static_cast<size_t>(n)];
+  }
+  int unread_files() const { return unread_count_; }
+
   int current_stock = 0;     // the stock the user is looking at
   int requested_stock = 0;   // the stock get_stock was asked for
   int stock_in_buffer = kNoStockInBuffer;
@@ -218,6 +234,7 @@ class StockCache {
 
   // A write queued in the batch, with what undoes it in its record.
   struct PendingWrite {
+    int stock;
     StockRecord* record;
     uint64_t buffer_generation;  // of the transfer buffer when it was written from it
     int16_t write_counter;
@@ -235,6 +252,7 @@ class StockCache {
   std::vector<PendingWrite> pending_;
   int counter_before_batch_ = 0;
   Status early_failure_;                 // of a flush before a load, for the commit
+  std::vector<FailedWrite> failed_;      // every write of the batch that failed so far
   uint64_t buffer_generation_ = 0;
   std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
   StockRecord* current_;
@@ -258,6 +276,11 @@ class StockCache {
     ReadLayout layout = ReadLayout::kAsWritten;
   };
   std::vector<ReadNote> read_notes_;     // by stock number
+  void note_unread(CoreState& core, int n, const std::string& file, const Status& status);
+  std::vector<bool> unread_;             // by stock number: at the last load
+  std::vector<bool> told_unread_;        // by stock number: told this run
+  int unread_count_ = 0;
+  UnreadFileReport unread_report_;
 };
 
 // Walks stocks `first` .. `last` (at most the last stock) in ascending

@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -165,12 +166,15 @@ class InstallationStockFiles final : public StockFiles {
     } else {
       std::string bytes;
       if (s) s = read_file(path, bytes);
-      if (!s) {
-        core.log.printf("\nOpen failed for file %s", name.c_str());
-        return Status::not_found(name);
-      }
+      if (!s) return Status::not_found(name);  // the cache tells it
       int fields = binary_field_count(core.run.format, record.earnings(1));
-      read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record);
+      int held = 0;
+      read = decode_binary_stock_file(bytes, core.run.format, fields, core.calendar, record, &held);
+      // Never a silent cap: the stock's days whose volume the record
+      // cannot hold are named, once a run.
+      if (held > 0 && told_.insert("volume " + name).second)
+        core.log.printf("\nVolume above %d for stock %s (%s) on %d day%s: held at %d", kMaxRecordVolume,
+                        std::string(symbol_for_name(entry.symbol)).c_str(), name.c_str(), held, held == 1 ? "" : "s", kMaxRecordVolume);
     }
     if (listing && keepable_file(path)) {
       kept.read = record;
@@ -370,6 +374,7 @@ class InstallationStockFiles final : public StockFiles {
   std::map<std::string, DirectoryListing, std::less<>> listings_;  // by DOS directory
   std::optional<KeptList> kept_list_;
   bool realigned_ = false;
+  std::set<std::string> told_;  // what the log was told once this run
 };
 
 }  // namespace
@@ -381,6 +386,24 @@ std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep) {
 std::string written_stock_file_name(const CoreState& core, int number, const StockRecord& record) {
   if (number == 0) return "INDEX.DAT";
   return own_stock_file_name(core.files[SystemFile::kDataDirectory], record.symbol_trimmed());
+}
+
+std::string unread_stock_file_text(const std::string& file, const Status& why) {
+  if (why.is_not_found()) return "open failed for stock file " + file + ": its stock has no data";
+  return "stock file " + file + " could not be read (" + why.message() + "): its stock has no data";
+}
+
+Status check_data_directory(const CoreState& core) {
+  const std::string& entry = core.files[SystemFile::kDataDirectory];
+  if (entry.empty()) return Status::ok();
+  std::filesystem::path host;
+  Status s = core.dos.resolve(entry, host);
+  if (!s) return Status::not_found("data directory " + entry + ": " + s.message());
+  std::error_code ec;
+  if (std::filesystem::is_directory(host, ec)) return Status::ok();
+  const bool exists = std::filesystem::exists(std::filesystem::symlink_status(host, ec));
+  return Status::not_found("data directory " + entry + " (" + host.string() + "): " +
+                           (exists ? "not a directory" : "no such directory"));
 }
 
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record) {

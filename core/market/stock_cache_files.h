@@ -28,6 +28,18 @@ std::unique_ptr<StockFiles> make_installation_stock_files(KeepReads keep = KeepR
 // that would name a file outside the data directory.
 std::string written_stock_file_name(const CoreState& core, int number, const StockRecord& record);
 
+// Whether the data directory (system file table entry 13) is a directory
+// that exists; a blank entry is the drive's current directory. A data
+// directory that does not exist is not an installation's: every stock file
+// would be missing. The status names the entry and why it cannot be used.
+Status check_data_directory(const CoreState& core);
+
+// The line a program without a screen gives on standard error (after its
+// name) for a stock file that could not be read: "open failed for stock
+// file X: its stock has no data", or for a file that broke off "stock file
+// X could not be read (why): its stock has no data".
+std::string unread_stock_file_text(const std::string& file, const Status& why);
+
 // Reads an own stock file named by a DOS path or a host path as typed into
 // a record prepared for its symbol (tools that look at one file).
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record);

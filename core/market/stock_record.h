@@ -16,6 +16,9 @@ namespace zeb {
 
 inline constexpr int kTradingDays = 260;   // slots of a trading year
 inline constexpr int kEarningsElements = 24;
+// The largest volume a slot holds whatever its cents: the volume field is
+// volume x 100 + cents in a signed 32-bit number, (2^31 - 1 - 99) / 100.
+inline constexpr int32_t kMaxRecordVolume = 21474835;
 
 // Earnings-block elements with a fixed meaning.
 enum EarningsElement : int {

@@ -14,12 +14,19 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/status.h"
 #include "core/market/read_layout.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
+
+// A stock file that a batch of writes could not write: its stock and why.
+struct FailedWrite {
+  int stock = 0;
+  Status status;
+};
 
 class StockRecords {
  public:
@@ -51,8 +58,18 @@ class StockRecords {
   // their waits for the disk overlapped, at the commit (see
   // StockCache::begin_write_batch); the outcome is that of writing each at
   // once. Views without files write at once.
+  // `failures`, when given, receives every file the batch could not write.
   virtual void begin_file_batch() {}
-  virtual Status commit_files() { return Status::ok(); }
+  virtual Status commit_files(std::vector<FailedWrite>* failures = nullptr) {
+    (void)failures;
+    return Status::ok();
+  }
+  // Whether stock n's record was left empty because its file could not be
+  // read (missing, unreadable or broken); views without files have none.
+  virtual bool file_unread(int n) const {
+    (void)n;
+    return false;
+  }
   // Tells the data screens that the stock data changed under them.
   virtual void mark_data_changed() = 0;
   // How stock n's record, as its read left it, stands to the calendar's

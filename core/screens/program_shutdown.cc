@@ -1,5 +1,6 @@
 #include "core/screens/program_shutdown.h"
 
+#include "core/base/stop_signal.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
 
@@ -15,7 +16,11 @@ void run_program_shutdown(ProgramState& state, const SaveDialogScreen& dialog, c
   if (steps.before_release) steps.before_release();
   state.cache.release();  // the number of blocks freed tells nothing here
   if (core.log.on()) {
-    if (steps.log_end_lines)
+    // A stop signal that came while shutdown ran (a terminal closed during
+    // its writes) ended the run all the same: the log says how.
+    if (const int signal = stop_signal())
+      end_run_log_by_signal(core, signal);
+    else if (steps.log_end_lines)
       close_run_log(core);
     else
       core.log.close();

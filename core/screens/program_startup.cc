@@ -12,6 +12,7 @@
 #include "core/files/start_list.h"
 #include "core/gfx/display_type.h"
 #include "core/market/calendar.h"
+#include "core/market/stock_cache_files.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -151,6 +152,12 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (Status read = read_colour_file(core); !read)
     return StartupFailure::open(core, colour_file_for(core.run), std::move(read));
 
+  // Every stock file lies in the data directory: without it every stock
+  // would load empty and each write would fail, so the run stops here,
+  // before the date moves or anything is written.
+  if (Status dir = check_data_directory(core); !dir)
+    return StartupFailure::open(core, SystemFile::kDataDirectory, std::move(dir));
+
   const bool monochrome = monochrome_text_screens(core.run.monochrome);
   if (monochrome) screen.set_attributes(true);
   set_up_calendar(core.calendar);
@@ -178,10 +185,7 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
 
 void end_run_by_signal(ui::Kit& kit, CoreState& core, int signal) {
   kit.stop();
-  if (core.log.on()) {
-    core.log.printf("\nZEB : Ended by %s", stop_signal_name(signal));
-    core.log.close();
-  }
+  if (core.log.on()) end_run_log_by_signal(core, signal);
   std::exit(stop_exit_code(signal));
 }
 
