@@ -4,8 +4,11 @@
 // the main screen back whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "core/base/atomic_file.h"
 #include "tests/support/tmux_terminal.h"
@@ -22,6 +25,19 @@ class GraphTerminalTest : public testing::TerminalTest {
   GraphTerminalTest() : TerminalTest("zeb-e2e-graph") {}
 };
 
+// How many of the screen's rows 2 to 22 (the plot, between the frame's top
+// and the caption) hold something.
+int plot_rows_drawn(const std::string& screen) {
+  std::istringstream lines(screen);
+  std::string line;
+  int row = 0, drawn = 0;
+  while (std::getline(lines, line)) {
+    if (row >= 2 && row <= 22 && line.find_first_not_of(' ') != std::string::npos) ++drawn;
+    ++row;
+  }
+  return drawn;
+}
+
 TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
   start_in_terminal("cd " + testing::quoted(root_.string()) +
                     " && TERM=xterm ZEB_TERMINAL_GRAPHICS=symbols DISPLAY= WAYLAND_DISPLAY= " +
@@ -34,6 +50,10 @@ TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
            (s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
             s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos);
   }, 30)) << last_;
+  // The picture stays whole once the display waits for a key: what the text
+  // screen changed last is not drawn over it then.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(wait_for([](const std::string& s) { return plot_rows_drawn(s) >= 15; }, 10)) << last_;
   keys("F10");
   ASSERT_TRUE(wait_for([&](const std::string&) { return fs::exists(root_ / "PRINT001.PNG"); }, 30));
   std::string printed;

@@ -440,11 +440,20 @@ int run_graph_display(ui::Kit& kit, Session& s) {
     kit.suspend();
     kit.resume();
   };
+  // What the text screens changed last is sent to the terminal before a
+  // picture covers it: the terminal kit sends what is pending when it next
+  // reads a key, which would draw the text screen's last changes over the
+  // graph.
+  auto flush_text_screen = [&] {
+    if (on_terminal) kit.refresh();
+  };
+  flush_text_screen();
   GraphServices services;
   services.pause = [&kit](int ms) { kit.pause(ms); };
   services.colour_settings = [&] {
     text_screen_back();
     run_colour_screen(kit, s.core, s.screen, kColourMap);
+    flush_text_screen();
   };
   // Graphs that go to files leave the terminal to say where they went.
   std::unique_ptr<ui::Window> notice;
