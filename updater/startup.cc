@@ -238,19 +238,6 @@ class UpdaterStockFiles final : public StockFiles {
 
 }  // namespace
 
-std::string without_year_line(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (text[pos] != 'C') out.append(text.substr(pos, next - pos));
-    pos = next;
-  }
-  return out;
-}
-
 std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation) {
   if (!installation) return nullptr;
   return std::make_shared<UpdaterStockFiles>(std::move(installation));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/market/own_stock_file.h"
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
@@ -89,8 +90,6 @@ struct UpdaterEnvironment {
 // day), so that a later reading takes the current year's for it.
 std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
 
-// The own stock file text without its "C" line.
-std::string without_year_line(std::string_view own_file_text);
 
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the

@@ -33,6 +33,7 @@ class CacheStockRecords : public StockRecords {
   Status write_file(int n) override;
   void begin_file_batch() override { cache_.begin_write_batch(); }
   Status commit_files() override { return cache_.commit_writes(core_); }
+  bool writes_installation_files() const override { return true; }
   void mark_data_changed() override { cache_.data_changed = true; }
   ReadLayout read_layout(int n) const override { return cache_.read_layout(core_.calendar, n); }
   void forget_read_layouts() override { cache_.forget_read_layouts(); }

@@ -53,6 +53,9 @@ class StockRecords {
   // once. Views without files write at once.
   virtual void begin_file_batch() {}
   virtual Status commit_files() { return Status::ok(); }
+  // Whether write_file writes the installation's stock files (the view over
+  // the stock cache), so that a change of them all is recorded first.
+  virtual bool writes_installation_files() const { return false; }
   // Tells the data screens that the stock data changed under them.
   virtual void mark_data_changed() = 0;
   // How stock n's record, as its read left it, stands to the calendar's
