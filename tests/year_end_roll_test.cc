@@ -42,7 +42,7 @@ void expect_rolled(const CalendarState& c) {
 
 // The updater program without a terminal, with `arguments` after --root;
 // then every stock file as the next run reads it.
-void run_updater_binary(const std::string& arguments, bool imported) {
+void run_updater_binary(const std::string& arguments, YearEndInstallation::NewDay new_day) {
   // Expanded memory with five stocks per window: stocks 6 to 8 lie outside
   // the first window.
   YearEndInstallation inst(5, true);
@@ -54,15 +54,16 @@ void run_updater_binary(const std::string& arguments, bool imported) {
   const CalendarState after = inst.parameter_calendar();
   expect_rolled(after);
   for (int s = 1; s <= kStocks; ++s)
-    YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, imported);
+    YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, new_day);
 }
 
 TEST(YearEndRoll, UpdaterFromCronMovesEveryStockOnceAndImportsTheNewDay) {
-  run_updater_binary("'*\\ZEB2\\START.ZEB'", true);
+  run_updater_binary("'*\\ZEB2\\START.ZEB'", YearEndInstallation::NewDay::kImported);
 }
 
 TEST(YearEndRoll, UpdaterSetDateAcrossTheYearEndMovesEveryStockOnce) {
-  run_updater_binary("--set-date 1996-01-01 '\\ZEB2\\START.ZEB'", false);
+  // 1 January 1996 is passed over: it holds no data (not 2 January 1995's).
+  run_updater_binary("--set-date 1996-01-01 '\\ZEB2\\START.ZEB'", YearEndInstallation::NewDay::kEmpty);
 }
 
 TEST(YearEndRoll, InteractiveUpdaterIncreaseDayAcrossTheYearEnd) {

@@ -26,10 +26,30 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
          return true;
        },
        ValueOption::Takes::kNone},
+      {"--move-date",
+       [&](const std::string&, std::string&) {
+         options.move_date = true;
+         return true;
+       },
+       ValueOption::Takes::kNone},
+      {"--force",
+       [&](const std::string&, std::string&) {
+         options.force = true;
+         return true;
+       },
+       ValueOption::Takes::kNone},
   };
   if (!parse_command_line(args, options, own, error)) return false;
   if (options.adjusted && options.import_csv.empty()) {
     error = "option --adjusted goes with --import-csv";
+    return false;
+  }
+  if (options.move_date && options.import_csv.empty()) {
+    error = "option --move-date goes with --import-csv";
+    return false;
+  }
+  if (options.force && !options.set_date && !options.move_date) {
+    error = "option --force goes with --set-date or --move-date";
     return false;
   }
   if (options.set_date && !options.import_csv.empty()) {
@@ -41,8 +61,9 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
 
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
-         "       updater [--root DIR] --import-csv FILE... [--adjusted] [-- START-LIST]\n";
+         "       updater [--root DIR] --set-date YYYY-MM-DD [--force] [START-LIST]\n"
+         "       updater [--root DIR] --import-csv FILE... [--adjusted] [--move-date [--force]]\n"
+         "               [-- START-LIST]\n";
 }
 
 std::string updater_help() {
@@ -63,7 +84,10 @@ std::string updater_help() {
          "               move the system date to that trading day (a weekend to the\n"
          "               Friday before) as INCREASE DAY or DECREASE DAY pressed that\n"
          "               many times would, importing nothing; writes the parameter\n"
-         "               file and, after a week shift, the own stock files\n"
+         "               file, and own stock files keep every day under its date:\n"
+         "               the days passed over hold no data. A move that would drop\n"
+         "               stored days (back over them, or so far on that none stays)\n"
+         "               is refused, saying how many, unless --force is given\n"
          "  --import-csv FILE...\n"
          "               store the daily closes and volumes of CSV files (a header\n"
          "               line naming Date, Symbol or Ticker, Close and Volume; without\n"
@@ -74,6 +98,10 @@ std::string updater_help() {
          "               Exit status 0: every row taken, 1: rows skipped (reported),\n"
          "               2: the stock files are not own stock files (key 20 is not R)\n"
          "  --adjusted   with --import-csv: the Adj Close column in place of Close\n"
+         "  --move-date  with --import-csv: first move the system date to the newest\n"
+         "               day in the files, when it is later, as --set-date does\n"
+         "  --force      with --set-date or --move-date: move the date even when\n"
+         "               stored days are dropped\n"
          "  --help       show this text\n"
          "  --version    show the version\n";
 }

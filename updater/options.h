@@ -16,6 +16,8 @@ struct UpdaterOptions : CommandLine {
   std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
   std::vector<std::string> import_csv;  // --import-csv FILE...
   bool adjusted = false;             // --adjusted: the Adj Close column
+  bool move_date = false;            // --move-date: with --import-csv, the date to the newest day
+  bool force = false;                // --force: a date move may drop stored days
 };
 
 // Parses argv[1..]. On a bad command line returns false with `error` set.

@@ -358,7 +358,7 @@ Status finish_stock_file_move(CoreState& core) {
   return close_record(core, m.parameters);
 }
 
-Status run_stock_file_move(CoreState& core, const StockFileMove& move) {
+Status run_stock_file_move(CoreState& core, const StockFileMove& move, MoveClose close) {
   bool completed = false;
   if (Status s = recover_stock_file_move(core, completed); !s) return s;
   std::vector<MoveEntry> entries;
@@ -378,7 +378,13 @@ Status run_stock_file_move(CoreState& core, const StockFileMove& move) {
   }
   if (Status s = write_record(core, move, changed); !s) return s;
   if (Status s = write_moved_files(core, files); !s) return s;
-  return close_record(core, move.parameters);
+  return close == MoveClose::kNow ? close_record(core, move.parameters) : Status::ok();
+}
+
+Status remove_stock_file_move_record(const CoreState& core) {
+  std::filesystem::path record;
+  if (Status s = record_host_path(core, record); !s) return s;
+  return remove_file_durable(record);
 }
 
 Status recover_stock_file_move(CoreState& core, bool& completed) {

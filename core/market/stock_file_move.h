@@ -70,9 +70,14 @@ Status begin_stock_file_move(CoreState& core, const StockFileMove& move, const s
 Status finish_stock_file_move(CoreState& core);
 
 // The whole move done here, file by file: the record, every stock file
-// whose contents change, the parameter file, the record removed. A failure
-// (a full disk) leaves the record for the next start.
-Status run_stock_file_move(CoreState& core, const StockFileMove& move);
+// whose contents change, then (kNow) the parameter file and the record
+// removed; with kByCaller the caller writes the parameter file and then
+// removes the record (remove_stock_file_move_record). A failure (a full
+// disk) leaves the record for the next start.
+enum class MoveClose { kNow, kByCaller };
+Status run_stock_file_move(CoreState& core, const StockFileMove& move, MoveClose close = MoveClose::kNow);
+// Removes the move record once the parameter file holds its date.
+Status remove_stock_file_move_record(const CoreState& core);
 
 // At start-up, after the start list is read and before the parameter file:
 // completes a move a killed run left (ok, and `completed` false, when there
