@@ -94,5 +94,12 @@ int main(int argc, char** argv) {
     zeb::report_startup_failure(stderr, "analyzer", session.startup_failure, session.core.dos);
     return 1;
   }
+  if (!session.week_shift_status) {
+    std::fprintf(stderr,
+                 "analyzer: the week shift of the stock files could not be completed (%s); the parameter "
+                 "file keeps the old date, and the next start completes the shift\n",
+                 session.week_shift_status.message().c_str());
+    return 1;
+  }
   return 0;
 }

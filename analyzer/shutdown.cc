@@ -21,7 +21,8 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   bool shifted = true;
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
     CacheStockRecords stocks(s.core, s.cache);
-    shifted = shift_all_stocks_week(s.core, stocks).is_ok();  // a failed write is logged
+    s.week_shift_status = shift_all_stocks_week(s.core, stocks);  // a failed write is logged
+    shifted = s.week_shift_status.is_ok();
   }
 
   ShutdownSteps steps;
