@@ -248,6 +248,26 @@ TEST_F(StockFileMoveCrash, CronUpdateAcrossTheYearEndKilledAnywhereIsRepairedByR
   kill_everywhere(inst, cron, cron, reference, false);
 }
 
+// A CSV import with --move-date whose newest day, Tuesday 2 January 1996,
+// lies past the year end that moves 1995's start: killed anywhere (in the
+// move or in the import), running it again leaves what one run leaves.
+TEST_F(StockFileMoveCrash, CsvImportWithMoveDateKilledAnywhereIsRepairedByRunningItAgain) {
+  YearEndInstallation inst(5, true);
+  const fs::path csv = inst.root.string() + "-quotes.csv";
+  copies.push_back(csv);
+  std::string body = "Symbol,Date,Close,Volume\n";
+  for (int s = 1; s <= YearEndInstallation::kStocks; ++s)
+    for (const char* date : {"1995-12-27", "1995-12-28", "1996-01-02"})
+      body += YearEndInstallation::symbol(s) + "," + date + "," + std::to_string(40 + s) + ".25,120000\n";
+  ASSERT_TRUE(write_file_atomic(csv, body));
+  const Step import{"updater/updater", "--import-csv '" + csv.string() + "' --move-date"};
+  const fs::path ref = copy_of(inst, "reference");
+  const Ran once = run_program(ref, import.program, import.args);
+  ASSERT_EQ(once.status, 0) << once.err;
+  const auto reference = written_files(ref);
+  kill_everywhere(inst, import, import, reference, true);
+}
+
 // The move by date keeps each day under its date: one trading day on, the
 // new day is empty and the oldest leaves; across the year end that moves
 // 1995's start, every day moves five slots; back again, the same days are
