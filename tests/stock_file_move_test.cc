@@ -1,6 +1,6 @@
 // Moves of every own stock file at once survive a kill and a full disk: the
 // real programs are stopped after their k-th file rename (SIGKILL), or see
-// their k-th file write fail as on a full disk, for every k of the run; the
+// their k-th and later file writes fail as on a full disk, for every k; the
 // next start then leaves every stock file and the parameter file exactly as
 // one uninterrupted run does. Covered: "updater --set-date" across the year
 // end that moves 1995's start, the analyzer's shutdown that finishes a

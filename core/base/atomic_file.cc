@@ -28,7 +28,7 @@ constexpr size_t kBatchThreads = 16;
 #if ZEB_FAULT_HOOKS
 // The crash tests' hooks: ZEB_FAULT_KILL_AFTER_RENAME=k kills the program
 // (SIGKILL) right after the k-th file put in place; ZEB_FAULT_ENOSPC_AT_WRITE=k
-// makes the k-th temporary fail as a full disk does.
+// makes the k-th temporary and every later one fail as a full disk does.
 long fault_setting(const char* name) {
   const char* v = std::getenv(name);
   return v ? std::atol(v) : 0;
@@ -37,7 +37,7 @@ std::atomic<long> renames_done{0};
 std::atomic<long> writes_started{0};
 bool fault_full_disk() {
   static const long at = fault_setting("ZEB_FAULT_ENOSPC_AT_WRITE");
-  return at > 0 && ++writes_started == at;
+  return at > 0 && ++writes_started >= at;
 }
 void fault_after_rename() {
   static const long at = fault_setting("ZEB_FAULT_KILL_AFTER_RENAME");

@@ -206,18 +206,25 @@ std::string moved_bytes(const StockFileMove& m, const MoveEntry& e, const std::s
   return dos_bytes_from_text(text);
 }
 
-// Writes the files, a batch at a time; the first failure ends the writing.
+// Writes the files, a batch at a time. The files of a batch that failed
+// (a disk nearly full) are tried once more one at a time, each needing room
+// for itself only; the first failure then ends the writing.
 Status write_moved_files(const CoreState& core, std::vector<std::pair<std::string, std::string>>& files) {
   for (size_t first = 0; first < files.size(); first += kFilesPerBatch) {
     AtomicWriteBatch batch;
+    std::vector<std::filesystem::path> paths;
     const size_t last = std::min(files.size(), first + kFilesPerBatch);
     for (size_t i = first; i < last; ++i) {
       std::filesystem::path path;
       if (Status s = core.dos.resolve(files[i].first, path); !s) return s;
-      batch.add(std::move(path), std::move(files[i].second));
+      paths.push_back(path);
+      batch.add(std::move(path), files[i].second);
     }
-    for (const Status& s : batch.commit())
-      if (!s) return s;
+    const std::vector<Status> results = batch.commit();
+    for (size_t i = 0; i < results.size(); ++i) {
+      if (results[i]) continue;
+      if (Status s = write_file_atomic(paths[i], files[first + i].second); !s) return s;
+    }
   }
   return Status::ok();
 }

@@ -12,6 +12,10 @@
 
 namespace zeb {
 
+namespace {
+constexpr int kShiftFilesPerBatch = 64;
+}  // namespace
+
 Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days,
                              const WeekShiftRecording& recording) {
   Status result;
@@ -51,6 +55,12 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days,
     if (core.run.format == StockFileFormat::kOwn) {
       Status s = stocks.write_file(n);
       if (!s.is_ok() && result.is_ok()) result = s;
+    }
+    // A bounded number of temporaries at a time: the shift needs free space
+    // for that many files, not for the whole data directory.
+    if (n % kShiftFilesPerBatch == 0 && n < count) {
+      if (Status committed = stocks.commit_files(); !committed && result.is_ok()) result = committed;
+      stocks.begin_file_batch();
     }
   }
   if (Status committed = stocks.commit_files(); !committed && result.is_ok()) result = committed;
