@@ -101,27 +101,33 @@ class CsvImportSampleTest : public ::testing::Test {
            us.substr(3, 2);
   }
 
+  // Files as a vendor gives them: every day of both years, columns beyond
+  // the ones used, one file per symbol named after it. Their paths, each
+  // quoted and after a blank, for the command line.
+  std::string per_symbol_files() {
+    const fs::path csv = scratch_.path() / "csv";
+    fs::create_directories(csv);
+    std::string files;
+    for (const std::string& symbol : closes_.symbols) {
+      std::string body = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+      for (const auto& [date, by_symbol] : closes_.by_date) {
+        auto it = by_symbol.find(symbol);
+        if (it != by_symbol.end())
+          body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
+      }
+      EXPECT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
+      files += " '" + (csv / (symbol + ".csv")).string() + "'";
+    }
+    return files;
+  }
+
   testing::ScratchDir scratch_{"csv-import-sample"};
   fs::path root_;
   Closes closes_;
 };
 
 TEST_F(CsvImportSampleTest, PerSymbolFilesIntoAnInstallationWithoutStockData) {
-  // Files as a vendor gives them: every day of both years, columns beyond
-  // the ones used, one file per symbol named after it.
-  const fs::path csv = scratch_.path() / "csv";
-  fs::create_directories(csv);
-  std::string files;
-  for (const std::string& symbol : closes_.symbols) {
-    std::string body = "Date,Open,High,Low,Close,Adj Close,Volume\n";
-    for (const auto& [date, by_symbol] : closes_.by_date) {
-      auto it = by_symbol.find(symbol);
-      if (it != by_symbol.end())
-        body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
-    }
-    ASSERT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
-    files += " '" + (csv / (symbol + ".csv")).string() + "'";
-  }
+  const std::string files = per_symbol_files();
   for (const auto& entry : fs::directory_iterator(root_ / "ZEB2" / "DATA")) fs::remove(entry.path());
 
   // The data run to the end of 2000: the calendar goes there first.
@@ -158,18 +164,7 @@ TEST_F(CsvImportSampleTest, PerSymbolFilesIntoAnInstallationWithoutStockData) {
 // 2000) as --set-date would, without --force (no stored day is dropped that
 // the files do not bring again), and the import fills every day.
 TEST_F(CsvImportSampleTest, MoveDateTakesTheDateToTheNewestDayOfTheFiles) {
-  const fs::path csv = scratch_.path() / "csv";
-  fs::create_directories(csv);
-  std::string files;
-  for (const std::string& symbol : closes_.symbols) {
-    std::string body = "Date,Close,Volume\n";
-    for (const auto& [date, by_symbol] : closes_.by_date) {
-      auto it = by_symbol.find(symbol);
-      if (it != by_symbol.end()) body += date + "," + it->second + ",1234500\n";
-    }
-    ASSERT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
-    files += " '" + (csv / (symbol + ".csv")).string() + "'";
-  }
+  const std::string files = per_symbol_files();
   ASSERT_EQ(updater("--import-csv" + files + " --move-date"), 0) << text(err_path());
   EXPECT_EQ(text(err_path()), "");
   const std::string out = text(out_path());
