@@ -43,10 +43,9 @@ StartupFailure move_stock_files_to_date(UpdaterSession& s) {
   Parameters params = core.params;
   params.stock_file_counter = 0;
   move.parameters = format_parameter_file(move.to, params);
-  if (Status measured = measure_date_move(core, move, s.date_move); !measured) {
-    const std::string reason = "the stock files cannot be moved to the new date: " + measured.message();
-    return StartupFailure::message("**** STOCK FILES NOT MOVED", reason);
-  }
+  // (Only the stock list can keep the files from being measured.)
+  if (Status measured = measure_date_move(core, move, s.date_move); !measured)
+    return StartupFailure::open(core, SystemFile::kStockList, std::move(measured));
   const DateMoveLoss& loss = s.date_move;
   const bool back_over_data = s.date_jump.steps < 0 && loss.days > 0;
   const bool none_stays = s.date_jump.steps > 0 && loss.days > 0 && loss.kept_days == 0;

@@ -296,6 +296,7 @@ StockRecord move_record_by_date(const StockRecord& record, const CalendarState& 
     const CalendarDate date = slot_date(to, s);
     TradingDate t;
     if (!map_trading_date(date.month, date.day, date.year, from, t, AdjacentYears::kWrapCentury)) continue;
+    if (t.trading_day < 0 || t.trading_day >= kTradingDays) continue;
     // The day is stored in `from` only where the ring convention puts it.
     if (t.previous_year != (t.trading_day > from.current_day)) continue;
     if (slot_date(from, t.trading_day) != date) continue;
