@@ -18,6 +18,7 @@
 #include "core/base/atomic_file.h"
 #include "core/market/calendar.h"
 #include "core/market/stock_file_move.h"
+#include "core/screens/system_date_screen.h"
 #include "tests/support/year_end_fixture.h"
 
 namespace zeb {
@@ -311,6 +312,35 @@ TEST(MoveRecordByDate, KeepsEveryDayUnderItsDate) {
   const StockRecord back = move_record_by_date(moved, to, from);
   for (int d = 0; d < kTradingDays; ++d)
     EXPECT_EQ(back.price_cents(d), d == 0 ? 0 : r.price_cents(d)) << d;
+}
+
+// Over twenty years, every day: a move to the same calendar keeps every
+// slot, and a move one trading day on equals the date screen's step (with
+// its week shift where the roll moved the year's start) with the new day
+// emptied.
+TEST(MoveRecordByDate, OneStepOnEqualsTheDateScreensStepWithTheNewDayEmpty) {
+  StockRecord r;
+  for (int d = 0; d < kTradingDays; ++d) r.set_day(d, 1000 + d, d);
+  CalendarState c;
+  c.year = 90;
+  c.start_prev = c.start_cur = c.start_next = 0;
+  set_up_calendar(c);
+  c.current_day = 0;
+  Parameters params;
+  for (int step = 0; step < 20 * kTradingDays; ++step) {
+    SCOPED_TRACE(std::to_string(c.year) + " day " + std::to_string(c.current_day));
+    const StockRecord same = move_record_by_date(r, c, c);
+    for (int d = 0; d < kTradingDays; ++d) ASSERT_EQ(same.price_cents(d), r.price_cents(d)) << d;
+    CalendarState next = c;
+    step_system_date(next, params, +1);
+    StockRecord expected = r;
+    if (next.week_shift > 0) shift_record_week(expected);
+    expected.set_day(next.current_day, 0, 0);
+    next.week_shift = 0;
+    const StockRecord moved = move_record_by_date(r, c, next);
+    for (int d = 0; d < kTradingDays; ++d) ASSERT_EQ(moved.price_cents(d), expected.price_cents(d)) << d;
+    c = next;
+  }
 }
 
 TEST(AtomicTemporaries, OnlyTheWritersOwnNamesAreTaken) {
