@@ -109,5 +109,12 @@ int main(int argc, char** argv) {
   }
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
+  if (!session.week_shift_status) {
+    std::fprintf(stderr,
+                 "analyzer: the week shift of the stock files could not be completed (%s); the parameter "
+                 "file keeps the old date, and the next start completes the shift\n",
+                 session.week_shift_status.message().c_str());
+    return 1;
+  }
   return 0;
 }

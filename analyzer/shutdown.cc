@@ -15,12 +15,18 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   // the week shift is done now, before the parameter file keeps the moved
   // calendar, so that no stock file is left a week behind it (a file
   // without a year line could not be realigned by a later read).
+  // A shift that could not be written leaves its record (the parameter
+  // file's text included): the next start completes it, and the parameter
+  // file keeps the date the stock files hold until then.
+  bool shifted = true;
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
     CacheStockRecords stocks(s.core, s.cache);
-    shift_all_stocks_week(s.core, stocks);  // a failed write is logged; the run is over
+    s.week_shift_status = shift_all_stocks_week(s.core, stocks);  // a failed write is logged
+    shifted = s.week_shift_status.is_ok();
   }
 
   ShutdownSteps steps;
+  steps.write_parameters = shifted;
   steps.before_release = [&] {
     if (s.tables.modified && hooks.write_tables && confirm_save(s.core, SaveNote::kTableFile, dialog))
       hooks.write_tables(s);  // a failed write is logged by the hook; the run is over

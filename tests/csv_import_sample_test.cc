@@ -101,27 +101,33 @@ class CsvImportSampleTest : public ::testing::Test {
            us.substr(3, 2);
   }
 
+  // Files as a vendor gives them: every day of both years, columns beyond
+  // the ones used, one file per symbol named after it. Their paths, each
+  // quoted and after a blank, for the command line.
+  std::string per_symbol_files() {
+    const fs::path csv = scratch_.path() / "csv";
+    fs::create_directories(csv);
+    std::string files;
+    for (const std::string& symbol : closes_.symbols) {
+      std::string body = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+      for (const auto& [date, by_symbol] : closes_.by_date) {
+        auto it = by_symbol.find(symbol);
+        if (it != by_symbol.end())
+          body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
+      }
+      EXPECT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
+      files += " '" + (csv / (symbol + ".csv")).string() + "'";
+    }
+    return files;
+  }
+
   testing::ScratchDir scratch_{"csv-import-sample"};
   fs::path root_;
   Closes closes_;
 };
 
 TEST_F(CsvImportSampleTest, PerSymbolFilesIntoAnInstallationWithoutStockData) {
-  // Files as a vendor gives them: every day of both years, columns beyond
-  // the ones used, one file per symbol named after it.
-  const fs::path csv = scratch_.path() / "csv";
-  fs::create_directories(csv);
-  std::string files;
-  for (const std::string& symbol : closes_.symbols) {
-    std::string body = "Date,Open,High,Low,Close,Adj Close,Volume\n";
-    for (const auto& [date, by_symbol] : closes_.by_date) {
-      auto it = by_symbol.find(symbol);
-      if (it != by_symbol.end())
-        body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
-    }
-    ASSERT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
-    files += " '" + (csv / (symbol + ".csv")).string() + "'";
-  }
+  const std::string files = per_symbol_files();
   for (const auto& entry : fs::directory_iterator(root_ / "ZEB2" / "DATA")) fs::remove(entry.path());
 
   // The data run to the end of 2000: the calendar goes there first.
@@ -151,6 +157,37 @@ TEST_F(CsvImportSampleTest, PerSymbolFilesIntoAnInstallationWithoutStockData) {
     }
     EXPECT_EQ(matched, 252) << symbol;
   }
+}
+
+// History that reaches past the sample's system date goes in with one
+// command: --move-date takes the date to the files' newest day (29 December
+// 2000) as --set-date would, without --force (no stored day is dropped that
+// the files do not bring again), and the import fills every day.
+TEST_F(CsvImportSampleTest, MoveDateTakesTheDateToTheNewestDayOfTheFiles) {
+  const std::string files = per_symbol_files();
+  ASSERT_EQ(updater("--import-csv" + files + " --move-date"), 0) << text(err_path());
+  EXPECT_EQ(text(err_path()), "");
+  const std::string out = text(out_path());
+  // 11 September to 29 December 2000: 79 weekdays.
+  EXPECT_EQ(out.rfind("System date = 12/29/2000 = DAY 260 of trading year 2000 (79 trading days on)\n", 0), 0u)
+      << out;
+  EXPECT_NE(out.find("30 files: 15120 rows: 7560 taken, 7560 outside the trading year, 0 skipped; "
+                     "30 stock files written\n"),
+            std::string::npos)
+      << out;
+  for (const char* symbol : {"IBM", "AA"}) {
+    int matched = 0;
+    for (const auto& row : export_rows(symbol)) {
+      const auto day = closes_.by_date.find(iso(row[1]));
+      const bool traded = day != closes_.by_date.end() && day->second.count(symbol);
+      EXPECT_EQ(row[2], traded ? two_decimals(day->second.at(symbol)) : "") << symbol << " " << row[1];
+      matched += traded;
+    }
+    EXPECT_EQ(matched, 252) << symbol;
+  }
+  // Run again: the date is the files' newest day already and stays.
+  ASSERT_EQ(updater("--import-csv" + files + " --move-date"), 0) << text(err_path());
+  EXPECT_EQ(text(out_path()).find("System date"), std::string::npos) << text(out_path());
 }
 
 TEST_F(CsvImportSampleTest, OneDailyFileWithEverySymbolChangesThatDayOnly) {

@@ -45,11 +45,12 @@ class UpdaterBatchTest : public ::testing::Test {
     fs::remove_all(root, ignored);
   }
   // Runs the updater without a terminal; the exit status.
-  int run_updater(const std::string& start_list) {
+  int run_updater(const std::string& start_list) { return run_updater(std::vector<std::string>{start_list}); }
+  int run_updater(const std::vector<std::string>& args) {
     std::string program = (fs::path(ZEB_BINARY_DIR) / "updater" / "updater").string();
-    std::string command = "TERM=dumb " + program + " --root '" + root.string() + "' '" + start_list +
-                          "' </dev/null >'" + (root / "stdout").string() + "' 2>'" +
-                          (root / "stderr").string() + "'";
+    std::string command = "TERM=dumb " + program + " --root '" + root.string() + "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " </dev/null >'" + (root / "stdout").string() + "' 2>'" + (root / "stderr").string() + "'";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -151,6 +152,22 @@ TEST_F(UpdaterBatchTest, StockFilesThatCannotBeWrittenEndWithStatusOneAndTrueTot
   }
 }
 
+// A cron run whose capture log cannot be read did no update: it says so on
+// standard error and exits 1, writes no stock file and keeps the date, so
+// that the next run updates the same day.
+TEST_F(UpdaterBatchTest, ARunWithoutItsCaptureLogChangesNothing) {
+  fs::remove(root / "PCPLUS" / "PCPLUS.LOG");
+  const std::string parameters = file(root / "ZEB2" / "PARMS.ZEB");
+  const std::string ibm = file(root / "ZEB2" / "DATA" / "IBM.DAT");
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+  const std::string err = file(root / "stderr");
+  EXPECT_NE(err.find("capture log \"\\PCPLUS\\PCPLUS.LOG\""), std::string::npos) << err;
+  EXPECT_NE(err.find("PCPLUS.LOG: no such file"), std::string::npos) << err;
+  EXPECT_EQ(file(root / "ZEB2" / "PARMS.ZEB"), parameters);
+  EXPECT_EQ(file(root / "ZEB2" / "DATA" / "IBM.DAT"), ibm);
+  EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Quote File Could Not Be Opened"), std::string::npos);
+}
+
 // The day a run moves on to lives only in the parameter file: a run that
 // cannot write it has not moved the day and must not say it did.
 TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {
@@ -158,7 +175,10 @@ TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {
   const std::string immutable = "chattr +i '" + parameters.string() + "' 2>/dev/null";
   if (std::system(immutable.c_str()) != 0) GTEST_SKIP() << "chattr +i is not allowed here";
   const std::string before = file(parameters);
-  for (const char* run : {"--set-date=2000-09-15", "*\\ZEB2\\START.ZEB"}) {
+  // (The daily run first: the date move leaves its record of the moved
+  // stock files for the next start, which cannot write the parameter file
+  // either.)
+  for (const char* run : {"*\\ZEB2\\START.ZEB", "--set-date=2000-09-15"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(run_updater(run), 1);
     const std::string err = file(root / "stderr");
@@ -212,12 +232,15 @@ TEST_F(UpdaterBatchTest, SampleTemplatesMakeTheQuoteScript) {
 }
 
 // "updater --set-date" from the sample's 11 September 2000 to a Saturday
-// in January 2002, over two year ends of which the first moves 2000's start
-// one week later, against the same number of single steps on a second copy:
-// each step the date screen's advance, followed by its week shift (every
-// stock shifted, stored and written through the updater's stock files) when
-// the step called for one. Parameter file and stock files come out the same.
-TEST_F(UpdaterBatchTest, SetDateEqualsThatManySingleStepsWithTheirWeekShifts) {
+// in January 2001, over the year end that moves 2000's start one week
+// later, against the same number of single steps on a second copy: each
+// step the date screen's advance, followed by its week shift (every stock
+// shifted, stored and written through the updater's stock files) when the
+// step called for one. Parameter file and stock days come out the same,
+// except that the days the jump passed over hold no data (the single steps
+// leave the previous year's days in those slots until an update writes
+// them).
+TEST_F(UpdaterBatchTest, SetDateKeepsEveryDayUnderItsDateAndEmptiesTheDaysPassedOver) {
   const fs::path jumped = root;
   root = root.string() + "_steps";
   fs::remove_all(root);
@@ -225,15 +248,23 @@ TEST_F(UpdaterBatchTest, SetDateEqualsThatManySingleStepsWithTheirWeekShifts) {
   const fs::path stepped = root;
   root = jumped;
 
-  ASSERT_EQ(run_updater("--set-date=2002-01-19"), 0) << file(root / "stderr");
+  ASSERT_EQ(run_updater("--set-date=2001-01-20"), 0) << file(root / "stderr");
   const std::string report = file(root / "stdout");
   EXPECT_EQ(file(root / "stderr"), "");
-  const std::string prefix = "System date = 01/18/2002 = DAY 010 of trading year 2002 (";
+  const std::string prefix = "System date = 01/19/2001 = DAY 010 of trading year 2001 (";
   ASSERT_EQ(report.rfind(prefix, 0), 0u) << report;
   const int steps = std::atoi(report.c_str() + prefix.size());
+  // 11 September 2000 to 19 January 2001: 94 weekdays.
+  EXPECT_EQ(steps, 94);
+  // The 94 oldest days, 14 September 1999 to 21 January 2000, leave the
+  // year; three of them (25 November, 24 December, 17 January) are market
+  // holidays without data.
   EXPECT_EQ(report.substr(report.find(')')),
-            ")\nWeek shift: every stock's data moved 5 slots towards slot 0\n");
+            ")\nWeek shift: every stock's data moved 5 slots towards slot 0\n"
+            "Stock files: 30 rewritten, every stored day kept under its date; the 94 trading days "
+            "passed over hold no data; 91 older trading days left the trading year\n");
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("\r\n>>> " + prefix), std::string::npos);
+  EXPECT_FALSE(fs::exists(root / "ZEB2" / "PARMS.MOV"));
 
   CoreState core;
   core.run.interactive = false;
@@ -259,23 +290,89 @@ TEST_F(UpdaterBatchTest, SetDateEqualsThatManySingleStepsWithTheirWeekShifts) {
   }
   EXPECT_EQ(shifts, 1);
   ASSERT_TRUE(write_parameter_file(core));
+  // The same calendar and settings (the stock-file counter counts reads).
+  CalendarState jumped_calendar, stepped_calendar;
+  Parameters jumped_params, stepped_params;
+  apply_parameter_file(dos_text_from_bytes(file(jumped / "ZEB2" / "PARMS.ZEB")), jumped_calendar, jumped_params);
+  apply_parameter_file(dos_text_from_bytes(file(stepped / "ZEB2" / "PARMS.ZEB")), stepped_calendar, stepped_params);
+  EXPECT_EQ(jumped_calendar, stepped_calendar);
+  EXPECT_EQ(jumped_params.data_source, stepped_params.data_source);
 
-  EXPECT_EQ(file(jumped / "ZEB2" / "PARMS.ZEB"), file(stepped / "ZEB2" / "PARMS.ZEB"));
-  int compared = 0;
-  for (const auto& entry : fs::directory_iterator(stepped / "ZEB2" / "DATA")) {
-    const std::string name = entry.path().filename().string();
-    EXPECT_EQ(file(jumped / "ZEB2" / "DATA" / name), file(entry.path())) << name;
-    ++compared;
-  }
-  EXPECT_EQ(compared, 30);
-  fs::remove_all(stepped);
-
-  // The new date is what the tables and the data screens now show.
   CoreState later;
   StockCache reread;
   read_installation(later, reread);
-  EXPECT_EQ(later.calendar.year, 2);
+  EXPECT_EQ(later.calendar.year, 1);
+  // 2000's start moved a week later: 2001 begins on Monday 8 January.
   EXPECT_EQ(later.calendar.current_day, 9);
+  // The slots of the days passed over: the 94 up to the new current day.
+  std::vector<bool> passed(kTradingDays, false);
+  for (int i = 0; i < steps; ++i) passed[static_cast<size_t>((9 - i + kTradingDays) % kTradingDays)] = true;
+  for (int n = 1; n <= 30; ++n) {
+    ASSERT_TRUE(reread.get_stock(later, n));
+    ASSERT_TRUE(cache.get_stock(core, n));
+    const StockRecord& j = reread.current();
+    const StockRecord& t = cache.current();
+    for (int d = 0; d < kTradingDays; ++d) {
+      if (passed[static_cast<size_t>(d)]) {
+        ASSERT_EQ(j.price_cents(d), 0) << n << " slot " << d;
+        ASSERT_EQ(j.volume(d), 0) << n << " slot " << d;
+      } else {
+        ASSERT_EQ(j.price_cents(d), t.price_cents(d)) << n << " slot " << d;
+        ASSERT_EQ(j.volume(d), t.volume(d)) << n << " slot " << d;
+      }
+    }
+  }
+  fs::remove_all(stepped);
+}
+
+// A date so far on that none of the stored days stays in the trading year,
+// and any date back over stored days, is refused without --force: nothing
+// changes, standard error says how many days of how many stocks would be
+// lost. With --force the move is made and the lost days are gone.
+TEST_F(UpdaterBatchTest, SetDateThatWouldDropStoredDaysIsRefusedUnlessForced) {
+  const std::string parameters = file(root / "ZEB2" / "PARMS.ZEB");
+  const std::string ibm = file(root / "ZEB2" / "DATA" / "IBM.DAT");
+  struct Case {
+    const char* date;
+    const char* message;
+  } cases[] = {
+      // 14 September 1999 to 11 September 2000: 260 trading days less the
+      // eight market holidays, which hold no data.
+      {"--set-date=2002-01-19", "would lose 252 trading days of stored data (09/14/1999 to 09/11/2000) of "
+                                "30 stocks, every day they hold; nothing was changed"},
+      // Back to Friday 8 September: Monday 11 September would be dropped.
+      {"--set-date=2000-09-10", "would lose 1 trading day of stored data (09/11/2000 to 09/11/2000) of 30 "
+                                "stocks; nothing was changed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    EXPECT_EQ(run_updater(c.date), 1);
+    EXPECT_NE(file(root / "stderr").find(c.message), std::string::npos) << file(root / "stderr");
+    EXPECT_EQ(file(root / "stdout"), "");
+    EXPECT_EQ(file(root / "ZEB2" / "PARMS.ZEB"), parameters);
+    EXPECT_EQ(file(root / "ZEB2" / "DATA" / "IBM.DAT"), ibm);
+  }
+  // Forced back to Friday 8 September: the days up to it keep their dates,
+  // Monday 11 September is gone, and the slots after it are the previous
+  // year's again (empty: the days before 14 September 1999 were never stored).
+  CoreState before;
+  StockCache old;
+  read_installation(before, old);
+  ASSERT_TRUE(old.get_stock(before, 1));
+  const StockRecord was = old.current();
+  ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date=2000-09-10", "--force"}), 0) << file(root / "stderr");
+  EXPECT_NE(file(root / "stdout").find("1 trading day after the new date dropped (--force)"), std::string::npos)
+      << file(root / "stdout");
+  CoreState after;
+  StockCache now;
+  read_installation(after, now);
+  // Trading day 180 was Monday 11 September; it becomes 1999's day 180,
+  // which was never stored.
+  EXPECT_EQ(after.calendar.current_day, 179);
+  ASSERT_TRUE(now.get_stock(after, 1));
+  for (int d = 0; d <= 179; ++d) ASSERT_EQ(now.current().price_cents(d), was.price_cents(d)) << d;
+  EXPECT_EQ(now.current().price_cents(180), 0);
+  for (int d = 181; d < kTradingDays; ++d) ASSERT_EQ(now.current().price_cents(d), was.price_cents(d)) << d;
 }
 
 TEST_F(UpdaterBatchTest, SetDateRefusesABadDateAndChangesNothing) {

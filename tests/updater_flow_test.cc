@@ -46,6 +46,7 @@ class UpdaterFlowTest : public ::testing::Test {
     ColourTable colours;
     reset_colour_table(colours);
     put("ZEB2/C01.ZEB", dos(format_colour_file(colours)));
+    put("PCPLUS/PCPLUS.LOG", "");  // a daily run without the user reads it
     files = std::make_shared<testing::FakeStockFiles>();
     files->add("IBM");
     files->add("GE");

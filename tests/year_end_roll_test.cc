@@ -7,12 +7,14 @@
 // without a year line.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "analyzer/screens/option_list.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
@@ -42,7 +44,7 @@ void expect_rolled(const CalendarState& c) {
 
 // The updater program without a terminal, with `arguments` after --root;
 // then every stock file as the next run reads it.
-void run_updater_binary(const std::string& arguments, bool imported) {
+void run_updater_binary(const std::string& arguments, YearEndInstallation::NewDay new_day) {
   // Expanded memory with five stocks per window: stocks 6 to 8 lie outside
   // the first window.
   YearEndInstallation inst(5, true);
@@ -54,15 +56,16 @@ void run_updater_binary(const std::string& arguments, bool imported) {
   const CalendarState after = inst.parameter_calendar();
   expect_rolled(after);
   for (int s = 1; s <= kStocks; ++s)
-    YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, imported);
+    YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, new_day);
 }
 
 TEST(YearEndRoll, UpdaterFromCronMovesEveryStockOnceAndImportsTheNewDay) {
-  run_updater_binary("'*\\ZEB2\\START.ZEB'", true);
+  run_updater_binary("'*\\ZEB2\\START.ZEB'", YearEndInstallation::NewDay::kImported);
 }
 
 TEST(YearEndRoll, UpdaterSetDateAcrossTheYearEndMovesEveryStockOnce) {
-  run_updater_binary("--set-date 1996-01-01 '\\ZEB2\\START.ZEB'", false);
+  // 1 January 1996 is passed over: it holds no data (not 2 January 1995's).
+  run_updater_binary("--set-date 1996-01-01 '\\ZEB2\\START.ZEB'", YearEndInstallation::NewDay::kEmpty);
 }
 
 TEST(YearEndRoll, InteractiveUpdaterIncreaseDayAcrossTheYearEnd) {
@@ -184,6 +187,32 @@ TEST(YearEndRoll, AnalyzerLaterDateScreenWhateverWasReadBetween) {
         YearEndInstallation::expect_moved_once(inst.read_back(s, run.session.core.calendar), s, false);
     }
   }
+}
+
+// SYSTEM PARAMETERS from the main screen's option list, after a roll that
+// moved the year start: the week shift walks every stock, and the stock the
+// user was at is current again afterwards; leaving its historical data
+// screen without an edit writes nothing (the shift wrote every file).
+TEST(YearEndRoll, AfterTheDateScreensWeekShiftTheCurrentStockStaysAndIsNotWrittenAgain) {
+  YearEndInstallation inst(5, true, true);
+  AnalyzerRun run(inst);
+  for (int key : kIncreaseDay) run.kit.memory()->push_key(key);
+  run.start();
+  ASSERT_FALSE(run.session.startup_failure.failed()) << run.session.startup_failure.describe();
+  ASSERT_EQ(run.session.core.calendar.week_shift, 5);
+  run.stock(7);  // in the last cache window: the shift ends with it loaded
+  run_option(run.kit, run.session, MainOption::kSystemParameters);
+  EXPECT_EQ(run.session.core.calendar.week_shift, 0);
+  EXPECT_EQ(run.session.cache.current_stock, 7);
+  EXPECT_EQ(run.session.cache.current().symbol_trimmed(), YearEndInstallation::symbol(7));
+  // A write replaces the file by a new one (rename): its inode tells.
+  const std::string file = (inst.root / "ZEB2" / "DATA" / (YearEndInstallation::symbol(7) + ".DAT")).string();
+  struct stat before, after;
+  ASSERT_EQ(::stat(file.c_str(), &before), 0);
+  run_option(run.kit, run.session, MainOption::kHistoricalData);  // closed at once, as Esc
+  ASSERT_EQ(::stat(file.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  YearEndInstallation::expect_moved_once(inst.read_back(7, run.session.core.calendar), 7, false);
 }
 
 }  // namespace

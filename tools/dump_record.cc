@@ -24,6 +24,7 @@
 #include "core/files/start_list.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
+#include "core/market/stock_file_move.h"
 
 namespace {
 
@@ -82,8 +83,15 @@ void print_record(const zeb::CalendarState& calendar, const zeb::StockRecord& r)
 }
 
 // The calendar of an installation: its parameter file (without one, the
-// defaults), set up as start-up does.
+// defaults), set up as start-up does. A move of the stock files that a
+// killed run left half done is completed first, as the programs' start-up
+// does, so that no stock shows another layout's days.
 void read_calendar(zeb::CoreState& core) {
+  bool completed = false;
+  if (zeb::Status s = zeb::recover_stock_file_move(core, completed); !s)
+    std::fprintf(stderr, "dump_record: %s\n", s.message().c_str());
+  else if (completed)
+    std::fprintf(stderr, "dump_record: the stock file move of an interrupted run was completed\n");
   if (zeb::Status s = zeb::read_parameter_file(core); !s)
     std::fprintf(stderr, "dump_record: %s; the default calendar is used\n", s.to_string().c_str());
   zeb::set_up_calendar(core.calendar);

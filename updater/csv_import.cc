@@ -474,4 +474,26 @@ CsvImportResult CsvImport::finish() {
   return st.result;
 }
 
+std::optional<FullDate> newest_csv_date(const std::vector<std::string>& files, bool adjusted) {
+  std::optional<FullDate> newest;
+  for (const std::string& path : files) {
+    std::string bytes;
+    if (!read_file(path, bytes)) continue;
+    CsvLines lines(bytes);
+    std::string_view line;
+    int number = 0;
+    while (lines.next(line, number) && blank_line(line)) {
+    }
+    CsvColumns columns;
+    std::string problem;
+    if (line.empty() || !read_csv_header(line, adjusted, columns, problem)) continue;
+    CsvRow row;
+    while (lines.next(line, number)) {
+      if (blank_line(line) || !read_csv_row(line, columns, row, problem)) continue;
+      if (!newest || *newest < row.date) newest = row.date;
+    }
+  }
+  return newest;
+}
+
 }  // namespace zeb

@@ -14,11 +14,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/files/run_state.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_records.h"
 #include "updater/csv_quotes.h"
 #include "updater/import_report.h"
@@ -84,6 +86,10 @@ class CsvImport {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// The newest date of a good row in the files (host paths), for
+// --move-date; none when no file has one.
+std::optional<FullDate> newest_csv_date(const std::vector<std::string>& files, bool adjusted);
 
 // The symbol a file without a Symbol column stands for: its name without
 // the folders and the last extension, in upper case ("data/ibm.csv": IBM).

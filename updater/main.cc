@@ -15,6 +15,7 @@
 #include "core/ui/kit.h"
 #include "core/base/stop_signal.h"
 #include "core/screens/program_startup.h"
+#include "updater/csv_import.h"
 #include "updater/csv_run.h"
 #include "updater/options.h"
 #include "updater/run_window.h"
@@ -40,6 +41,12 @@ int main(int argc, char** argv) {
     session.set_date = cl.set_date;
     session.core.run.interactive = false;  // moves the date and ends, asking nothing
   }
+  session.force = cl.force;
+  if (cl.move_date) {
+    // The newest day of the files, found before anything is read or moved.
+    session.set_date = zeb::newest_csv_date(cl.import_csv, cl.adjusted);
+    session.set_date_forward_only = true;
+  }
 
   // Ctrl-C, a closed terminal and SIGTERM end the run cleanly (before the
   // terminal is set up, so that it leaves them to us).
@@ -56,11 +63,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> report;
   int csv_status = 0;
   if (session.csv_import && !session.startup_failure.failed()) {
+    // --move-date: the new date is told before the import's lines.
+    if (session.date_jump.reached)
+      for (const std::string& line : zeb::set_date_report(session)) {
+        std::printf("%s\n", line.c_str());
+        session.core.log.printf("\n>>> %s", line.c_str());
+      }
     csv_status = zeb::run_csv_import(session, cl.import_csv, zeb::csv_import_options(cl), stdout, stderr);
   } else if (session.set_date && !session.startup_failure.failed()) {
     report = zeb::set_date_report(session);
     for (const std::string& line : report) session.core.log.printf("\n>>> %s", line.c_str());
-  } else if (!session.startup_failure.failed()) {
+  } else if (!session.startup_failure.failed() && session.week_shift_status) {
     zeb::run_update_window(session, *kit);
   }
   // A run without the user reads no keys: a stop signal that came during
@@ -76,7 +89,10 @@ int main(int argc, char** argv) {
   }
   for (const std::string& line : report) std::printf("%s\n", line.c_str());
   if (!session.week_shift_status) {
-    std::fprintf(stderr, "updater: %s\n", session.week_shift_status.to_string().c_str());
+    std::fprintf(stderr,
+                 "updater: the week shift of the stock files could not be completed (%s); nothing was "
+                 "imported and the date stays; the next start completes the shift\n",
+                 session.week_shift_status.message().c_str());
     return 1;
   }
   if (session.startup_failed()) {

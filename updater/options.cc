@@ -68,6 +68,18 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
          return true;
        },
        ValueOption::Takes::kNone},
+      {"--move-date",
+       [&](const std::string&, std::string&) {
+         options.move_date = true;
+         return true;
+       },
+       ValueOption::Takes::kNone},
+      {"--force",
+       [&](const std::string&, std::string&) {
+         options.force = true;
+         return true;
+       },
+       ValueOption::Takes::kNone},
   };
   add_csv_form_options(own, options);
   if (!parse_command_line(args, options, own, error)) return false;
@@ -79,6 +91,14 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
     error = "option " + options.csv_form_option + " goes with --import-csv";
     return false;
   }
+  if (options.move_date && options.import_csv.empty()) {
+    error = "option --move-date goes with --import-csv";
+    return false;
+  }
+  if (options.force && !options.set_date && !options.move_date) {
+    error = "option --force goes with --set-date or --move-date";
+    return false;
+  }
   if (options.set_date && !options.import_csv.empty()) {
     error = "options --set-date and --import-csv do not go together";
     return false;
@@ -88,10 +108,10 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
 
 std::string updater_usage() {
   return "usage: updater [--root DIR] [[*]START-LIST]\n"
-         "       updater [--root DIR] --set-date YYYY-MM-DD [START-LIST]\n"
+         "       updater [--root DIR] --set-date YYYY-MM-DD [--force] [START-LIST]\n"
          "       updater [--root DIR] --import-csv FILE... [--adjusted]\n"
-         "               [--date-order mdy|dmy] [--decimal-comma] [--suffix SUFFIX]\n"
-         "               [-- START-LIST]\n";
+         "               [--move-date [--force]] [--date-order mdy|dmy]\n"
+         "               [--decimal-comma] [--suffix SUFFIX] [-- START-LIST]\n";
 }
 
 std::string updater_help() {
@@ -112,7 +132,10 @@ std::string updater_help() {
          "               move the system date to that trading day (a weekend to the\n"
          "               Friday before) as INCREASE DAY or DECREASE DAY pressed that\n"
          "               many times would, importing nothing; writes the parameter\n"
-         "               file and, after a week shift, the own stock files\n"
+         "               file, and own stock files keep every day under its date:\n"
+         "               the days passed over hold no data. A move that would drop\n"
+         "               stored days (back over them, or so far on that none stays)\n"
+         "               is refused, saying how many, unless --force is given\n"
          "  --import-csv FILE...\n"
          "               store the daily closes and volumes of CSV files (a header\n"
          "               line naming Date, Symbol or Ticker, Close and Volume; without\n"
@@ -134,6 +157,10 @@ std::string updater_help() {
          "               part of them (.us of ek.us.txt, EK.US); a market's usual\n"
          "               ending is dropped without it when only the symbol before it\n"
          "               is in the stock list\n"
+         "  --move-date  with --import-csv: first move the system date to the newest\n"
+         "               day in the files, when it is later, as --set-date does\n"
+         "  --force      with --set-date or --move-date: move the date even when\n"
+         "               stored days are dropped\n"
          "  --help       show this text\n"
          "  --version    show the version\n";
 }

@@ -23,6 +23,8 @@ struct UpdaterOptions : CommandLine {
   CsvValueForms csv_forms;
   std::string csv_suffix;
   std::string csv_form_option;
+  bool move_date = false;            // --move-date: with --import-csv, the date to the newest day
+  bool force = false;                // --force: a date move may drop stored days
 };
 
 // What --import-csv is to read, from the command line.

@@ -1,7 +1,10 @@
 // "updater --set-date YYYY-MM-DD": moves the system date to a given trading
 // day without importing anything, as the date screen's INCREASE DAY or
-// DECREASE DAY pressed that many times would, and moves the own stock
-// files' data by the week shifts those steps call for, once for all of them.
+// DECREASE DAY pressed that many times would. The own stock files keep
+// every stored day under its date in the new calendar (the week shifts of
+// the rolls on the way included); the days passed over hold no data. A
+// move that would drop stored days (back over them, or so far on that none
+// stays in the trading year) is refused unless forced.
 #pragma once
 
 #include <string>
@@ -19,10 +22,13 @@ struct UpdaterSession;
 // day on or before it.
 StartupFailure move_to_set_date(UpdaterSession& session, const FullDate& target);
 
-// After the stock cache is loaded: the week shifts the steps called for,
-// all at once (stock-file format R only; the read-only formats place their
-// records by date). Every stock is read and written once.
-Status shift_after_set_date(UpdaterSession& session);
+// After the move, before the stock cache is loaded: the own stock files
+// moved to the new calendar by date (format R only; the read-only formats
+// place their records by date themselves), each changed file written once,
+// recorded so that a killed run is completed by the next start; the
+// parameter file gets the new date with them. A failure when the move is
+// refused or cannot be written.
+StartupFailure move_stock_files_to_date(UpdaterSession& session);
 
 // The lines that report the new date (and the shift), for standard output
 // and the log.

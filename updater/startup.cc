@@ -91,6 +91,7 @@ std::string failure_reason(const CoreState& core, const StartupFailure& f) {
         case SystemFile::kColoursPalette: what = "colour file"; break;
         case SystemFile::kStockList: what = "stock list"; break;
         case SystemFile::kDataDirectory: what = "data directory"; break;
+        case SystemFile::kCaptureLog: what = "capture log"; break;
         default: break;
       }
       return std::string("cannot open the ") + what + " \"" + core.files[f.file] + "\"";
@@ -149,6 +150,21 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   return true;
 }
 
+// A daily update without the user reads the capture log: one that cannot be
+// read ends the run before anything is written, the date kept, so that the
+// next run updates the same day.
+StartupFailure check_capture_log(UpdaterSession& s) {
+  if (s.core.run.interactive || s.settings.mode == UpdateMode::kHoliday || s.settings.mode == UpdateMode::kScript)
+    return StartupFailure::none();
+  std::filesystem::path path;
+  Status read = s.core.resolve(SystemFile::kCaptureLog, path);
+  std::string text;
+  if (read) read = read_dos_text(path, text);
+  if (read) return StartupFailure::none();
+  s.core.log.printf("\n*** Quote File Could Not Be Opened: %s ", s.core.files[SystemFile::kCaptureLog].c_str());
+  return StartupFailure::open(s.core, SystemFile::kCaptureLog, std::move(read));
+}
+
 // Names the index average, reads its file and loads the first cache window.
 StartupFailure load_first_window(UpdaterSession& s, const UpdaterEnvironment& env) {
   CoreState& core = s.core;
@@ -177,13 +193,21 @@ StartupSteps updater_steps(UpdaterSession& s, ui::Kit& kit, const UpdaterEnviron
   steps.size_cache = updater_cache_size;
   steps.colour_screen = [&s, &kit] { open_colour_screen_for_shown(kit, s.core, s.screen); };
   steps.before_loading = [&s, &kit] {
-    if (s.set_date) return move_to_set_date(s, *s.set_date);
+    s.calendar_at_start = s.core.calendar;
+    if (s.set_date) {
+      // --move-date moves the date only when the files reach past it.
+      if (s.set_date_forward_only && !(current_full_date(s.core.calendar) < *s.set_date))
+        return StartupFailure::none();
+      StartupFailure moved = move_to_set_date(s, *s.set_date);
+      return moved.failed() ? moved : move_stock_files_to_date(s);
+    }
     if (s.csv_import) return StartupFailure::none();  // the date stays where it is
     // The system date screen in every run; without the user it moves the
     // date one trading day on by itself.
     SystemDateContext date{s.core, s.screen, &kit, nullptr, &s.last_graph_day};
     run_system_date_screen(date);
-    return choose_update(s, kit) ? StartupFailure::none() : StartupFailure::cancelled();
+    if (!choose_update(s, kit)) return StartupFailure::cancelled();
+    return check_capture_log(s);
   };
   steps.allocate_cache = [&s] {
     return allocate_stock_cache(s.core, s.cache, MemoryLimits::from_environment(),
@@ -239,19 +263,6 @@ class UpdaterStockFiles final : public StockFiles {
 
 }  // namespace
 
-std::string without_year_line(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (text[pos] != 'C') out.append(text.substr(pos, next - pos));
-    pos = next;
-  }
-  return out;
-}
-
 std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation) {
   if (!installation) return nullptr;
   return std::make_shared<UpdaterStockFiles>(std::move(installation));
@@ -265,17 +276,20 @@ void run_updater_startup(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironme
       s.startup_failure.reason = failure_reason(s.core, s.startup_failure);
     return;
   }
-  if (s.set_date) {
-    s.week_shift_status = shift_after_set_date(s);
-    return;
-  }
+  if (s.set_date) return;  // the stock files were moved before they were loaded
 
   // A roll that moved the trading year's start one week later: every own
   // stock file moves its data one week. Read-only formats keep the mark.
+  // Until the run's work is done the parameter file holds the day the run
+  // began with, in the moved calendar: a run killed during its import is
+  // run again for the same day.
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn) {
     CacheStockRecords stocks(s.core, s.cache);
     SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
+    date.recording.year_line = false;
+    date.recording.leave_at = current_full_date(s.calendar_at_start);
     run_system_date_screen(date);
+    s.week_shift_status = date.shift_status;
   }
 }
 
@@ -285,12 +299,17 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // start-up failed, and a run whose selection window was left with Esc,
   // leave the parameter file as they found it, so that the next run
   // updates the day this one would have.
-  const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled();
+  // A week shift that could not be written leaves its record: the next
+  // start completes it and writes the parameter file then.
+  const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled() && s.week_shift_status;
   // A run without the user ends its log without the closing lines.
   run_program_shutdown(s, env.save_dialog,
                        {.write_parameters = keep_date, .log_end_lines = core.run.interactive});
   // A parameter file that could not be written stays marked changed.
   s.parameters_not_written = keep_date && core.params.changed;
+  // The moved stock files' record goes once the parameter file holds their
+  // date; else the next start writes it from the record.
+  if (s.date_move_recorded && keep_date && !s.parameters_not_written) remove_stock_file_move_record(core);
   kit.stop();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/market/own_stock_file.h"
+#include "core/market/stock_file_move.h"
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
@@ -67,8 +69,13 @@ struct UpdaterSession : ProgramState {
   UpdateSettings settings;
   StartupFailure startup_failure;  // what ended the start-up
   std::optional<FullDate> set_date;  // a run that only moves the system date there
+  bool set_date_forward_only = false;  // --import-csv --move-date: moved only when later
+  bool force = false;              // --force: a date move may drop stored days
   bool csv_import = false;         // a run that imports CSV files at the date it finds
+  CalendarState calendar_at_start;  // the calendar as the parameter file gave it
   DateJump date_jump;              // what that move did
+  DateMoveLoss date_move;          // what it did to the own stock files
+  bool date_move_recorded = false;  // its record waits for the parameter file
   Status week_shift_status;        // how writing the shifted stock files went
   int stock_file_failures = 0;     // stock files the update could not write or read
   bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
@@ -90,8 +97,6 @@ struct UpdaterEnvironment {
 // day), so that a later reading takes the current year's for it.
 std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
 
-// The own stock file text without its "C" line.
-std::string without_year_line(std::string_view own_file_text);
 
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the

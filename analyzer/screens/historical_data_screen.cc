@@ -74,7 +74,10 @@ void HistoricalScreen::run() {
     record_ = *record;
     copy_ = working_copy_of(record_, calendar().current_day);
     // CANCEL CHANGES undoes this stock's changes, the flag's included.
+    // Only this stock's edits write it: a mark left by the date screen's
+    // week shift (which wrote every stock itself) does not.
     const bool changed_before = data_changed();
+    data_changed() = false;
     Ending e;
     do {
       e = show_stock_window();

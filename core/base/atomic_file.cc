@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -22,6 +25,29 @@ namespace {
 // Worker threads of a batch: enough to keep the disk's queue full, few
 // enough not to crowd a small machine.
 constexpr size_t kBatchThreads = 16;
+
+#if ZEB_FAULT_HOOKS
+// The crash tests' hooks: ZEB_FAULT_KILL_AFTER_RENAME=k kills the program
+// (SIGKILL) right after the k-th file put in place; ZEB_FAULT_ENOSPC_AT_WRITE=k
+// makes the k-th temporary and every later one fail as a full disk does.
+long fault_setting(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::atol(v) : 0;
+}
+std::atomic<long> renames_done{0};
+std::atomic<long> writes_started{0};
+bool fault_full_disk() {
+  static const long at = fault_setting("ZEB_FAULT_ENOSPC_AT_WRITE");
+  return at > 0 && ++writes_started >= at;
+}
+void fault_after_rename() {
+  static const long at = fault_setting("ZEB_FAULT_KILL_AFTER_RENAME");
+  if (at > 0 && ++renames_done == at) std::raise(SIGKILL);
+}
+#else
+bool fault_full_disk() { return false; }
+void fault_after_rename() {}
+#endif
 
 std::string errno_text(const std::filesystem::path& p) {
   return p.string() + ": " + std::strerror(errno);
@@ -39,6 +65,12 @@ Status write_temporary(const std::filesystem::path& target, std::string_view byt
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return Status::io_error(errno_text(target));
   ::fchmod(fd, 0644);
+  if (fault_full_disk()) {
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    errno = ENOSPC;
+    return Status::io_error(errno_text(target));
+  }
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -63,7 +95,10 @@ Status write_temporary(const std::filesystem::path& target, std::string_view byt
 
 // Puts the synced temporary in the target's place.
 Status rename_into_place(const std::string& tmp, const std::filesystem::path& target) {
-  if (::rename(tmp.c_str(), target.c_str()) == 0) return Status::ok();
+  if (::rename(tmp.c_str(), target.c_str()) == 0) {
+    fault_after_rename();
+    return Status::ok();
+  }
   Status s = Status::io_error(errno_text(target));
   ::unlink(tmp.c_str());
   return s;
@@ -87,6 +122,8 @@ std::string unreadable(const std::filesystem::path& path) {
   return {};
 }
 
+}  // namespace
+
 void sync_directory(const std::filesystem::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -94,7 +131,36 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-}  // namespace
+Status write_file_durable(const std::filesystem::path& target, std::string_view bytes) {
+  Status s = write_file_atomic(target, bytes);
+  if (s) sync_directory(directory_of(target));
+  return s;
+}
+
+Status remove_file_durable(const std::filesystem::path& target) {
+  if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Status::io_error(errno_text(target));
+  sync_directory(directory_of(target));
+  return Status::ok();
+}
+
+bool is_atomic_temporary_name(std::string_view name) {
+  // "." + the target's name + ".tmp" + the six characters mkstemp fills in.
+  static const std::regex pattern(R"(^\..+\.tmp[A-Za-z0-9]{6}$)");
+  return std::regex_match(name.begin(), name.end(), pattern);
+}
+
+int remove_atomic_temporaries(const std::filesystem::path& dir) {
+  std::error_code ec;
+  int removed = 0;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!is_atomic_temporary_name(name)) continue;
+    std::error_code type_ec;
+    if (!it->is_regular_file(type_ec)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
 
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                          DirectoryListings* listings) {

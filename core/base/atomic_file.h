@@ -21,6 +21,21 @@ class DirectoryListings;
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                          DirectoryListings* listings = nullptr);
 
+// write_file_atomic, then the directory synced, so that the replacement is
+// on the disk (the rename included) when it returns.
+Status write_file_durable(const std::filesystem::path& target, std::string_view bytes);
+// Removes a file (one already missing is fine) and syncs its directory.
+Status remove_file_durable(const std::filesystem::path& target);
+// Syncs a directory, so that renames and removals in it are on the disk.
+void sync_directory(const std::filesystem::path& dir);
+
+// Whether a file name is one of the temporaries write_file_atomic and
+// AtomicWriteBatch write beside their targets (".NAME.tmpXXXXXX").
+bool is_atomic_temporary_name(std::string_view name);
+// Removes the temporaries a killed run left in `dir` (only regular files
+// whose names is_atomic_temporary_name takes); returns how many.
+int remove_atomic_temporaries(const std::filesystem::path& dir);
+
 // Many files replaced as write_file_atomic replaces one, with their waits
 // for the disk overlapped: add() only queues a file; commit() writes and
 // syncs every queued file's own temporary on a few worker threads, renames

@@ -36,6 +36,7 @@ class CacheStockRecords : public StockRecords {
     return cache_.commit_writes(core_, failures);
   }
   bool file_unread(int n) const override { return cache_.file_unread(n); }
+  bool writes_installation_files() const override { return true; }
   void mark_data_changed() override { cache_.data_changed = true; }
   ReadLayout read_layout(int n) const override { return cache_.read_layout(core_.calendar, n); }
   void forget_read_layouts() override { cache_.forget_read_layouts(); }

@@ -152,4 +152,17 @@ std::string format_own_stock_file(const StockRecord& record, const CalendarState
   return out;
 }
 
+std::string without_year_line(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (text[pos] != 'C') out.append(text.substr(pos, next - pos));
+    pos = next;
+  }
+  return out;
+}
+
 }  // namespace zeb

@@ -40,4 +40,8 @@ Status read_own_stock_file(std::string_view text, const CalendarState& calendar,
 // counter is written as it stands: the caller sets it to 0 first.
 std::string format_own_stock_file(const StockRecord& record, const CalendarState& calendar);
 
+// The own stock file text without its "C" line, as the updater writes its
+// files (a later reading takes the current year and year start for them).
+std::string without_year_line(std::string_view own_file_text);
+
 }  // namespace zeb

@@ -70,6 +70,9 @@ class StockRecords {
     (void)n;
     return false;
   }
+  // Whether write_file writes the installation's stock files (the view over
+  // the stock cache), so that a change of them all is recorded first.
+  virtual bool writes_installation_files() const { return false; }
   // Tells the data screens that the stock data changed under them.
   virtual void mark_data_changed() = 0;
   // How stock n's record, as its read left it, stands to the calendar's

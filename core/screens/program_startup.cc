@@ -13,6 +13,7 @@
 #include "core/gfx/display_type.h"
 #include "core/market/calendar.h"
 #include "core/market/stock_cache_files.h"
+#include "core/market/stock_file_move.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -143,6 +144,15 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (steps.show_log_status) status(screen, "OPENING LOG FILE           ");
   core.log_year_only = steps.log_year_only;
   if (steps.open_log) open_run_log(core, steps.log_banner, steps.memory_lines);
+
+  // A move of the stock files that a killed run left half done is
+  // completed before anything reads the parameter file or a stock.
+  bool completed = false;
+  if (Status recovered = recover_stock_file_move(core, completed); !recovered) {
+    core.log.printf("\n%s", recovered.message().c_str());
+    return StartupFailure::message("**** STOCK FILE MOVE NOT COMPLETED", recovered.message());
+  }
+  if (completed) core.log.printf("\nStock file move of an interrupted run completed");
 
   status(screen, "READING PARAMETER FILE     ");
   if (Status read = read_parameter_file(core); !read)

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "core/files/parameter_file.h"
 #include "core/market/calendar.h"
+#include "core/market/stock_file_move.h"
 #include "core/screens/key_hook.h"
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
@@ -10,8 +12,35 @@
 
 namespace zeb {
 
-Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
+namespace {
+constexpr int kShiftFilesPerBatch = 64;
+}  // namespace
+
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days,
+                             const WeekShiftRecording& recording) {
   Status result;
+  const bool own_files = core.run.format == StockFileFormat::kOwn && stocks.writes_installation_files();
+  if (own_files) {
+    StockFileMove move;
+    move.kind = StockMoveKind::kWeekShift;
+    move.days = days;
+    move.to = core.calendar;
+    move.to.week_shift = 0;
+    move.year_line = recording.year_line;
+    CalendarState leave = move.to;
+    Parameters params = core.params;
+    if (recording.leave_at) move_system_date_to(leave, params, *recording.leave_at);
+    leave.week_shift = 0;
+    params = core.params;
+    params.stock_file_counter = 0;  // as the shift's last write leaves it
+    move.parameters = format_parameter_file(leave, params);
+    std::vector<std::string> symbols;
+    for (int n = 1; n <= stocks.count(); ++n) symbols.push_back(stocks.symbol(n));
+    if (Status begun = begin_stock_file_move(core, move, symbols); !begun) {
+      core.log.printf("\nWeek shift not begun: %s", begun.to_string().c_str());
+      return begun;
+    }
+  }
   const int count = stocks.count();
   // Every stock file is written: together, each still replaced on its own.
   stocks.begin_file_batch();
@@ -27,11 +56,18 @@ Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days) {
       Status s = stocks.write_file(n);
       if (!s.is_ok() && result.is_ok()) result = s;
     }
+    // A bounded number of temporaries at a time: the shift needs free space
+    // for that many files, not for the whole data directory.
+    if (n % kShiftFilesPerBatch == 0 && n < count) {
+      if (Status committed = stocks.commit_files(); !committed && result.is_ok()) result = committed;
+      stocks.begin_file_batch();
+    }
   }
   if (Status committed = stocks.commit_files(); !committed && result.is_ok()) result = committed;
   stocks.mark_data_changed();
   stocks.forget_read_layouts();
   core.calendar.week_shift = 0;
+  if (result && own_files) result = finish_stock_file_move(core);
   if (!result) core.log.printf("\nStock file write failed: %s", result.to_string().c_str());
   return result;
 }
@@ -138,7 +174,7 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   if (core.calendar.week_shift > 0) {
     // A stock file the shift could not write is logged by it; the screen
     // has nothing more to show for it.
-    if (c.stocks) shift_all_stocks_week(core, *c.stocks);
+    if (c.stocks) c.shift_status = shift_all_stocks_week(core, *c.stocks, kWeekShiftDays, c.recording);
     return SystemDateOutcome::kWeekShifted;
   }
   if (!core.run.interactive || !c.kit) {

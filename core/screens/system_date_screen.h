@@ -5,6 +5,7 @@
 #pragma once
 
 #include <compare>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,12 +22,24 @@ namespace zeb {
 
 struct ScreenState;
 
+// How a week shift of the own stock files is recorded so that a killed run
+// is completed by the next start (core/market/stock_file_move.h).
+struct WeekShiftRecording {
+  bool year_line = true;            // the program writes its files with the "C" line
+  // The date the parameter file holds once the shift is done: none, the
+  // new date; else the new calendar moved back to this day (the updater's
+  // date before its import, so that running it again imports the same day).
+  std::optional<FullDate> leave_at;
+};
+
 struct SystemDateContext {
   CoreState& core;
   ScreenState& screen;
   ui::Kit* kit = nullptr;             // none: nothing is shown
   StockRecords* stocks = nullptr;  // none: the week shift waits
   int* last_graph_day = nullptr;      // the last day shown on graphs, when kept
+  WeekShiftRecording recording;       // how a week shift is recorded
+  Status shift_status;                // how the week shift went (set when one ran)
 };
 
 // What an entry to the screen did.
@@ -75,9 +88,13 @@ DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const 
 // what its read since the calendar's last move already did
 // (StockRecords::read_layout), so that every stock's data moves exactly
 // `days` once; stores and (format R) writes every one, marks the data
-// changed and clears the week-shift mark. The first failure is logged
-// ("Stock file write failed: ...") and returned; the other stocks are
-// shifted and written all the same.
-Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5);
+// changed and clears the week-shift mark. In format R the shift is
+// recorded first (`recording`) and, once every file is written, the
+// parameter file takes the recorded date; a shift that cannot be recorded
+// moves nothing and keeps the mark. The first failure is logged ("Stock
+// file write failed: ...") and returned; the other stocks are shifted and
+// written all the same, and the record stays for the next start.
+Status shift_all_stocks_week(CoreState& core, StockRecords& stocks, int days = 5,
+                             const WeekShiftRecording& recording = {});
 
 }  // namespace zeb

@@ -100,15 +100,24 @@ class YearEndInstallation {
   static int quote_cents(int s) { return 5000 + 25 * s; }
   static int quote_volume(int s) { return 700 + s; }
 
+  // What the new day's slot holds after the move.
+  enum class NewDay {
+    kShifted,   // what the week shift moved into it (the date screen's shift)
+    kImported,  // the quote of 1 January 1996
+    kEmpty,     // no data: a date move passed over it
+  };
   // Checks that stock s's record holds every slot moved five slots towards
-  // slot 0, once, and (with `imported`) the quote of 1 January 1996 on the
-  // new day.
+  // slot 0, once, and the new day as `new_day` says.
   static void expect_moved_once(const StockRecord& r, int s, bool imported) {
+    expect_moved_once(r, s, imported ? NewDay::kImported : NewDay::kShifted);
+  }
+  static void expect_moved_once(const StockRecord& r, int s, NewDay new_day) {
     const StockRecord old = original(s);
     for (int d = 0; d < kTradingDays; ++d) {
-      if (imported && d == kNewDay) {
-        EXPECT_EQ(r.price_cents(d), quote_cents(s)) << symbol(s);
-        EXPECT_EQ(r.volume(d), quote_volume(s)) << symbol(s);
+      if (new_day != NewDay::kShifted && d == kNewDay) {
+        const bool imported = new_day == NewDay::kImported;
+        EXPECT_EQ(r.price_cents(d), imported ? quote_cents(s) : 0) << symbol(s);
+        EXPECT_EQ(r.volume(d), imported ? quote_volume(s) : 0) << symbol(s);
         continue;
       }
       const int from = (d + kWeekShiftDays) % kTradingDays;
