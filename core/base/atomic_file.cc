@@ -100,6 +100,8 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   std::string tmp;
   Status s = write_temporary(target, bytes, tmp);
   if (s) s = rename_into_place(tmp, target);
+  // The rename is on the disk before the caller goes on as if it were.
+  if (s) sync_directory(directory_of(target));
   note_file_replaced(target, s ? before : DirectoryTime{});
   return s;
 }

@@ -12,9 +12,10 @@
 
 namespace zeb {
 
-// Writes `bytes` to a temporary file beside `target`, flushes it to disk and
-// renames it over `target`. On failure the temporary is removed and `target`
-// is left as it was.
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk,
+// renames it over `target` and syncs the directory, so that the new file is
+// on the disk when this returns. On failure the temporary is removed and
+// `target` is left as it was.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes);
 
 // Many files replaced as write_file_atomic replaces one, with their waits
