@@ -37,9 +37,16 @@ std::string described(int fd) {
   return std::string(dir ? "directory " : "file ") + (n > 0 ? std::string(path, static_cast<size_t>(n)) : "?");
 }
 
-void note(const std::string& call) {
+// The call's text is made only while a test listens.
+template <typename Text>
+void note(const Text& call) {
   std::lock_guard<std::mutex> lock(calls_mutex);
-  if (calls) calls->push_back(call);
+  if (calls) calls->push_back(call());
+}
+
+std::string absolute(const char* path) {
+  std::error_code ec;
+  return std::filesystem::absolute(path, ec).lexically_normal().string();
 }
 
 template <typename F>
@@ -51,20 +58,19 @@ F next_definition(const char* name) {
 
 extern "C" int fsync(int fd) {
   static const auto real = next_definition<int (*)(int)>("fsync");
-  note("sync " + described(fd));
+  note([&] { return "sync " + described(fd); });
   return real(fd);
 }
 
 extern "C" int fdatasync(int fd) {
   static const auto real = next_definition<int (*)(int)>("fdatasync");
-  note("sync " + described(fd));
+  note([&] { return "sync " + described(fd); });
   return real(fd);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
   static const auto real = next_definition<int (*)(const char*, const char*)>("rename");
-  note("rename " + std::filesystem::absolute(from).lexically_normal().string() + " " +
-       std::filesystem::absolute(to).lexically_normal().string());
+  note([&] { return "rename " + absolute(from) + " " + absolute(to); });
   return real(from, to);
 }
 
