@@ -165,9 +165,9 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
       {"a close the stock file cannot hold", "IBM.csv", h + "2000-09-11,12000,1\n",
        {"IBM.csv:2: close 12000.00 above 9999.99"},
        "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"the largest close it holds, and one cent more", "IBM.csv",
-       h + "2000-09-11,9999.99,4100\n2000-09-08,10000.00,1\n", {"IBM.csv:3: close 10000.00 above 9999.99"},
-       "IBM.csv: 2 rows: 1 taken, 0 outside the trading year, 1 skipped", {{{1, 180}, {999999, 41}}}},
+      {"the largest close it holds, and one cent more; volumes cut at 9999999 hundreds", "IBM.csv",
+       h + "2000-09-11,9999.99,1000000000\n2000-09-08,10000.00,1\n", {"IBM.csv:3: close 10000.00 above 9999.99"},
+       "IBM.csv: 2 rows: 1 taken, 0 outside the trading year, 1 skipped", {{{1, 180}, {999999, 9999999}}}},
   };
   for (const Case& c : cases) {
     ImportRun run;
