@@ -134,6 +134,7 @@ TEST(SlotOfDateTest, DatesFallIntoTheirTradingDaySlots) {
       {"previous year above the current day", c92, {91, 10, 14}, 200},
       {"previous year at or below the current day", c92, {91, 3, 1}, -1},
       {"next January before its start", c92_end, {93, 1, 1}, 259},
+      {"the year before on the current day's slot", c92_end, {92, 1, 3}, -1},
       {"next January after its start", c92_end, {93, 1, 4}, -1},
       {"next January, slot above the current day", c92, {93, 1, 1}, -1},
       {"two years back", c92, {90, 12, 3}, -1},

@@ -165,6 +165,13 @@ TEST(TradingDateMapping, MapsDatesToTradingDaysAroundTheYearEnd) {
       {12, 31, 91, true, 256, true},  {3, 2, 92, true, 40, false},  {1, 1, 93, true, 259, false},
       {1, 5, 93, false, 0, false},    {2, 1, 93, false, 0, false},  {1, 10, 91, false, 0, false},
       {6, 1, 90, false, 0, false},
+      // 52 weeks after a year's start there is no slot: Saturday 4 January
+      // 1992 after 1991's start (7 January) would be day 260, Saturday
+      // 2 January 1993 after 1992's too.
+      {1, 4, 92, false, 0, false},    {1, 2, 93, false, 0, false},
+      // A previous-year date counts only when its offset from the year's
+      // start (here 7, Monday 14 January 1991) is above the current day.
+      {1, 14, 91, false, 0, false},   {1, 15, 91, true, 6, true},
   };
   for (const auto& c : cases) {
     TradingDate td;

@@ -227,6 +227,21 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   EXPECT_EQ(rig.volume(4, 7), 2);
 }
 
+TEST(GenieDaily, NotTradedFromColumn41To60) {
+  // A stock that did not trade takes the close of the day before (2900).
+  struct Case {
+    int column;
+    int32_t price;
+  } cases[] = {{40, 0}, {41, 2900}, {60, 2900}};
+  for (const Case& c : cases) {
+    ImportRig rig(UpdateMode::kGenieDaily, stock_list({"GM"}));
+    rig.store.fetch(1).set_day(6, 2900, 77);
+    rig.write_log({Cols().at(0, "GM").at(10, "01/15").at(c.column, "NOT")});
+    rig.run_to_end();
+    EXPECT_EQ(rig.price(1, 7), c.price) << "NOT at column " << c.column;
+  }
+}
+
 TEST(GenieDaily, ALineWithoutSymbolNeverReachesIntoTheLastWindow) {
   // Cache of 2: the second pass over the log holds CC alone. The first pass
   // ends having found BB; the line without a symbol opens the second pass

@@ -61,7 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         StatisticCase{"NoPriceInWindow", ComparisonKind::kPrice, {2, 253, 254}, ND},
         StatisticCase{"NothingBeforeTheWindow", ComparisonKind::kPrice, {1, 1, 250}, ND},
         // Bounds past the current day count as the current day.
-        StatisticCase{"BoundPastToday", ComparisonKind::kPrice, {2, 400, 400}, 1500}),
+        StatisticCase{"BoundPastToday", ComparisonKind::kPrice, {2, 400, 400}, 1500},
+        // Bounds below 1 are day 1, the oldest: a whole year counts the
+        // current day once, (100 + 200 + 500 + ... + 900 + 1000) / 8.
+        StatisticCase{"BoundZeroIsTheOldestDay", ComparisonKind::kPrice, {2, 0, 0}, ND},
+        StatisticCase{"WholeYearCountsTodayOnce", ComparisonKind::kVolume, {2, 0, 260}, 600}),
     [](const auto& info) { return info.param.name; });
 
 StockRecord with_quarterly_earnings(StockRecord r, int16_t per_quarter) {

@@ -182,6 +182,9 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
        {"IBM.XX.csv:2: symbol IBM.XX is not in the stock list (its rows are left out); IBM is: "
         "--suffix .XX reads it as IBM"},
        "IBM.XX.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+      {"the largest close it holds, and one cent more; volumes cut at 9999999 hundreds", "IBM.csv",
+       h + "2000-09-11,9999.99,1000000000\n2000-09-08,10000.00,1\n", {"IBM.csv:3: close 10000.00 above 9999.99"},
+       "IBM.csv: 2 rows: 1 taken, 0 outside the trading year, 1 skipped", {{{1, 180}, {999999, 9999999}}}},
   };
   for (const Case& c : cases) {
     ImportRun run;

@@ -110,6 +110,12 @@ TEST_F(DirectionalTableTest, SharedWorkSurvivesOscillatorInBetween) {
   EXPECT_EQ(column_rows(0), expected(DirectionalLine::kMovement, 5, 3));
   EXPECT_EQ(column_rows(2), expected(DirectionalLine::kPositive, 5, 3));
   EXPECT_EQ(column_rows(3), expected(DirectionalLine::kNegative, 5, 3));
+  // Day 259 over days 255..259 (three-day windows): true ranges 64, 74,
+  // 74, 64, 64 average 68.00; +DM 0, 0, 10, 10, 0 average 4.00; -DM 7, 7,
+  // 0, 0, 0 average 2.80. +DI 400 x 10000 / 6800, -DI 280 x 10000 / 6800.
+  EXPECT_EQ(result_.slot(2)[259], 588);
+  EXPECT_EQ(result_.slot(3)[259], 411);
+  EXPECT_EQ(result_.slot(0)[259], (588 - 411) * 10000 / (588 + 411));
 }
 
 TEST_F(DirectionalTableTest, ChangedPeriodsWalkAgain) {
@@ -120,6 +126,12 @@ TEST_F(DirectionalTableTest, ChangedPeriodsWalkAgain) {
   EXPECT_EQ(column_rows(0), expected(DirectionalLine::kPositive, 5, 3));
   EXPECT_EQ(column_rows(1), expected(DirectionalLine::kPositive, 2, 3));
   EXPECT_EQ(column_rows(2), expected(DirectionalLine::kPositive, 2, 4));
+  // Day 259, prices of days 253..259 1089, 1025, 1062, 1099, 1035, 1072,
+  // 1089: three-day windows give days 258 and 259 true ranges 64 and 64,
+  // +DM 10 (1099 above 1089) and 0; four-day windows true ranges 74 (1099
+  // against the close 1025 before the window) and 64, +DM 0 and 10.
+  EXPECT_EQ(result_.slot(1)[259], 500 * 10000 / 6400);
+  EXPECT_EQ(result_.slot(2)[259], 500 * 10000 / 6900);
 }
 
 TEST_F(DirectionalTableTest, NextEvaluationOfAnotherStockDoesNotReuseWork) {
@@ -129,6 +141,9 @@ TEST_F(DirectionalTableTest, NextEvaluationOfAnotherStockDoesNotReuseWork) {
   universe_.records()[1] = record_of(prices_, std::vector<int32_t>(kDays, 10), kCurrentDay);
   evaluate();
   EXPECT_EQ(column_rows(0), expected(DirectionalLine::kMovement, 5, 3));
+  // Falling by 1 a day: every window's low is 3 below the one before (-DM
+  // 3) and the true range 3 (to the close before it): -DI 10000, +DI 0.
+  EXPECT_EQ(result_.slot(0)[259], 10000);
 }
 
 }  // namespace

@@ -1,14 +1,78 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "core/base/atomic_file.h"
 #include "core/base/dos_path.h"
 #include "core/base/dos_text.h"
 #include "tests/support/temp_dir.h"
+
+// The order of the calls that make a replacement durable, seen from inside:
+// this program's own fsync and rename stand in front of the C library's
+// (the libraries are linked statically, so the atomic writer calls these),
+// note each call while a test listens, and pass it on.
+namespace {
+
+std::mutex calls_mutex;
+std::vector<std::string>* calls = nullptr;  // while a test listens
+
+// "file PATH" or "directory PATH" for the descriptor.
+std::string described(int fd) {
+  struct stat st {};
+  char path[4096] = {};
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
+  const bool dir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  return std::string(dir ? "directory " : "file ") + (n > 0 ? std::string(path, static_cast<size_t>(n)) : "?");
+}
+
+// The call's text is made only while a test listens.
+template <typename Text>
+void note(const Text& call) {
+  std::lock_guard<std::mutex> lock(calls_mutex);
+  if (calls) calls->push_back(call());
+}
+
+std::string absolute(const char* path) {
+  std::error_code ec;
+  return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+template <typename F>
+F next_definition(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  static const auto real = next_definition<int (*)(int)>("fsync");
+  note([&] { return "sync " + described(fd); });
+  return real(fd);
+}
+
+extern "C" int fdatasync(int fd) {
+  static const auto real = next_definition<int (*)(int)>("fdatasync");
+  note([&] { return "sync " + described(fd); });
+  return real(fd);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = next_definition<int (*)(const char*, const char*)>("rename");
+  note([&] { return "rename " + absolute(from) + " " + absolute(to); });
+  return real(from, to);
+}
 
 namespace zeb {
 namespace {
@@ -180,6 +244,61 @@ TEST(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporary) {
   EXPECT_EQ(got, "new contents");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_FALSE(write_file_atomic(dir / "missing" / "F.TXT", "x"));
+  fs::remove_all(dir);
+}
+
+// Syncs and renames made while `write` runs.
+std::vector<std::string> calls_of(const std::function<void()>& write) {
+  std::vector<std::string> seen;
+  {
+    std::lock_guard<std::mutex> lock(calls_mutex);
+    calls = &seen;
+  }
+  write();
+  std::lock_guard<std::mutex> lock(calls_mutex);
+  calls = nullptr;
+  return seen;
+}
+
+TEST(AtomicFileTest, EachTemporaryIsSyncedBeforeItsRenameAndTheDirectoryAfter) {
+  const fs::path dir = fs::canonical(testing::fresh_temp_dir("atomic-sync"));
+  const fs::path a = dir / "A.DAT", b = dir / "B.DAT";
+  ASSERT_TRUE(write_file_atomic(a, "old"));
+  struct Case {
+    const char* what;
+    std::function<void()> write;
+    std::vector<fs::path> targets;
+  } cases[] = {
+      {"one file", [&] { ASSERT_TRUE(write_file_atomic(a, "new")); }, {a}},
+      {"a batch",
+       [&] {
+         AtomicWriteBatch batch;
+         batch.add(a, "newer");
+         batch.add(b, "new");
+         for (const Status& s : batch.commit()) ASSERT_TRUE(s);
+       },
+       {a, b}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> seen = calls_of(c.write);
+    std::string all;
+    for (const std::string& call : seen) all += call + "\n";
+    SCOPED_TRACE(std::string(c.what) + ":\n" + all);
+    size_t last_rename = 0;
+    for (const fs::path& target : c.targets) {
+      // "rename TEMPORARY TARGET", after "sync file TEMPORARY".
+      const auto renamed = std::find_if(seen.begin(), seen.end(), [&](const std::string& call) {
+        return call.starts_with("rename ") && call.ends_with(" " + target.string());
+      });
+      ASSERT_NE(renamed, seen.end()) << target;
+      const std::string temporary = renamed->substr(7, renamed->size() - 8 - target.string().size());
+      EXPECT_EQ(fs::path(temporary).parent_path(), dir);
+      EXPECT_NE(std::find(seen.begin(), renamed, "sync file " + temporary), renamed) << target;
+      last_rename = std::max(last_rename, static_cast<size_t>(renamed - seen.begin()));
+    }
+    EXPECT_NE(std::find(seen.begin() + static_cast<long>(last_rename), seen.end(), "sync directory " + dir.string()),
+              seen.end());
+  }
   fs::remove_all(dir);
 }
 

@@ -135,6 +135,9 @@ TEST(Evaluate, SameTableTwiceGivesTheSameResult) {
   f.set(3, {41, 0, 0, 0, 0, 0, 2, 0});
   f.set(4, {30, 0, 0, 5, 0, 0, 1, 0});
   f.evaluate();
+  // Day 259: the average of days 249..259 (1149..1159) is 1154; weighted
+  // over five days, (5 x 1154 + 4 x 1153 + 3 x 1152 + 2 x 1151 + 1150) / 15.
+  EXPECT_EQ(f.at(0, 259), 17290 / 15);
   std::vector<int32_t> first = f.result.values;
   f.evaluate();
   EXPECT_EQ(f.result.values, first);

@@ -80,12 +80,14 @@ class KeptReadsTest : public ::testing::Test {
   void write_stock(int n, int price, int counter) const {
     ASSERT_TRUE(write_dos_text(data / (symbol(n) + ".DAT"), stock_text(n, price, counter)));
   }
-  // The stock list, with the symbols of `swapped` exchanged.
-  void write_list(std::pair<int, int> swapped) const {
+  // The stock list, with the symbols of `swapped` exchanged and entry
+  // `renamed.first` (if any) naming `renamed.second`.
+  void write_list(std::pair<int, int> swapped, std::pair<int, std::string> renamed = {}) const {
     std::string list;
     for (int n = 1; n <= kStocks; ++n) {
       const int m = n == swapped.first ? swapped.second : n == swapped.second ? swapped.first : n;
-      list += symbol(m) + std::string(9 - symbol(m).size(), ' ') + "DAT      1918  9-11-00\n";
+      const std::string s = n == renamed.first ? renamed.second : symbol(m);
+      list += s + std::string(9 - s.size(), ' ') + "DAT      1918  9-11-00\n";
     }
     ASSERT_TRUE(write_dos_text(root / "ZEB2" / "STOCKS.LST", list));
   }
@@ -149,6 +151,9 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
          std::ofstream(root / "ZEB2" / "STOCKS.LST", std::ios::binary | std::ios::trunc)
              << "S6       DAT      1918  9-11-00\r\n";
        }},
+      {"the whole stock list back", [&] { write_list({}); }},
+      // One file read for two stocks whose records are prepared apart.
+      {"two entries naming one file", [&] { write_list({}, {4, "s5"}); }},
       {"the whole stock list back", [&] { write_list({}); }},
       {"the index average written", [&] { ASSERT_TRUE(write_dos_text(root / "INDEX.DAT", stock_text(0, 500, 0))); }},
       {"the trading year's start moved a week later",

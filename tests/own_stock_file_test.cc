@@ -130,13 +130,28 @@ TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
   std::string text = format_own_stock_file(sample_record(), cal);
   const size_t g = text.find("\nG") + 2;
   text[g] = static_cast<char>(200);       // dollars / 100 negative
-  text[g + 7 + 2] = static_cast<char>(159);  // 127 x 100000000 is beyond a volume field
-  text[g + 14 + 2] = static_cast<char>(31);  // -1 x 100000000: negative
   const StockRecord back = read_back(text, cal);
   EXPECT_EQ(back.dollars(0), 0);
-  EXPECT_EQ(back.volume_field(1), 0);
-  EXPECT_EQ(back.volume_field(2), 0);
   EXPECT_EQ(back.dollars(3), sample_record().dollars(3));
+  // The volume field's five value characters, combined in 64 bits.
+  struct Case {
+    const char* what;
+    int c[5];
+    int32_t volume_field;
+  } cases[] = {
+      {"127 x 100000000 is beyond a volume field", {127, 0, 0, 0, 0}, 0},
+      {"50 x 100000000 is too (in 32 bits 705032704)", {50, 0, 0, 0, 0}, 0},
+      {"-1 x 100000000: negative", {-1, 0, 0, 0, 0}, 0},
+      {"the largest field", {21, 47, 48, 36, 47}, 2147483647},
+      {"one above it", {21, 47, 48, 36, 48}, 0},
+      {"each character in its place", {1, 2, 3, 4, 5}, 102030405},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string t = format_own_stock_file(sample_record(), cal);
+    const size_t group = g + 7 * (10 + i);
+    for (int k = 0; k < 5; ++k) t[group + 2 + static_cast<size_t>(k)] = encode_value_char(cases[i].c[k]);
+    EXPECT_EQ(read_back(t, cal).volume_field(10 + static_cast<int>(i)), cases[i].volume_field) << cases[i].what;
+  }
 }
 
 TEST(OwnStockFileTest, WriteCounterRaisesTheRunsCounter) {

@@ -110,6 +110,20 @@ TEST(EarningsAtADay, StartCodeMonthsAndTheCenturyTurn) {
   // words 14, 13, 12 and 11.
   EXPECT_EQ(earnings_at(r, 1, 0), 12);
   EXPECT_EQ(earnings_at(StockRecord(), 92, 50), 0);
+  // Two-digit years of 40 and above are 19xx, below 40 20xx, for the start
+  // code and the day alike. Start code 1250 (December 1950): month 3,
+  // base day 65; quarters 1 to 16.
+  StockRecord y50 = with_quarters(1250, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
+  struct Case { int year, day; int32_t expected; };
+  const Case cases[] = {
+      {51, 0, 1 + 2 + 3 + 4},  // 1951: 260 - 65 = 195, quarter 3
+      {49, 100, 4 * 1},        // 1949 lies before 1950: quarter 0
+      {40, 0, 4 * 1},          // 1940 too
+      // 2039: clamped to 1039, quarter 15, part 64:
+      // 58 (words 15..12) + 64 x (61 (words 15, 15, 14, 13) - 58) / 65.
+      {39, 0, 58 + 64 * 3 / 65},
+  };
+  for (const Case& c : cases) EXPECT_EQ(earnings_at(y50, c.year, c.day), c.expected) << c.year;
 }
 
 TEST(StockPe, PriceOverEarningsCappedAndNoDataWithoutEarnings) {

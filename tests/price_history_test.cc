@@ -84,6 +84,10 @@ TEST(PriceHistory, WeeklyLinesFromTheRecordSlots) {
   const int32_t prices[5] = {1200, 0, 950, 1100, 1000};
   for (int i = 0; i < 5; ++i) r.set_day(5 + i, prices[i], 100 * (i + 1));
   EXPECT_EQ(weekly_line(cal, r, 1), "   2 01/13/92     9.50    12.00      1500");
+  // Week 3 (slots 10..14): 8.00 to 11.00 and a last day without data.
+  const int32_t rising[5] = {800, 900, 1000, 1100, 0};
+  for (int i = 0; i < 5; ++i) r.set_day(10 + i, rising[i], rising[i] / 100);
+  EXPECT_EQ(weekly_line(cal, r, 2), "   3 01/20/92     8.00    11.00        38");
   // A week whose five prices are all 0.
   EXPECT_EQ(weekly_line(cal, r, 0), "   1 01/06/92     0.00     0.00         0");
   // Week 21 begins on the current day (slot 100); week 22 on a slot of the

@@ -56,12 +56,20 @@ TEST(DailyWindowWrite, CarriesTheLastCloseAndLimitsWhatTheRecordHolds) {
 }
 
 TEST(DailyWindowWrite, PreviousDayOfDayZeroIsTheRingsLastSlot) {
-  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA"}), 65, calendar_1992(0));
-  rig.store.fetch(1).set_day(259, 3300, 8);
-  rig.write_log({Cols().at(0, "AA   01/06/92").at(48, "0").at(58, "5")});
-  rig.run_to_end();
-  EXPECT_EQ(rig.price(1, 0), 3300);
-  EXPECT_EQ(rig.volume(1, 0), 8);
+  // A quote of 0 on day 0 takes slot 259, or slot 258 when 259 has none.
+  struct Case {
+    int32_t price_259, price_258;
+    int32_t price, volume;
+  } cases[] = {{3300, 4100, 3300, 8}, {0, 4100, 4100, 9}};
+  for (const Case& c : cases) {
+    ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA"}), 65, calendar_1992(0));
+    rig.store.fetch(1).set_day(259, c.price_259, 8);
+    rig.store.fetch(1).set_day(258, c.price_258, 9);
+    rig.write_log({Cols().at(0, "AA   01/06/92").at(48, "0").at(58, "5")});
+    rig.run_to_end();
+    EXPECT_EQ(rig.price(1, 0), c.price) << c.price_259;
+    EXPECT_EQ(rig.volume(1, 0), c.volume) << c.price_259;
+  }
 }
 
 TEST(DailyWindowWrite, AFailedStockFileDoesNotStopTheOthers) {

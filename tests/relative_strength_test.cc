@@ -154,6 +154,18 @@ TEST_F(RelativeStrengthTableTest, WeekTableKeptForTheRun) {
   EXPECT_EQ(evaluate(2), 6666);
 }
 
+TEST_F(RelativeStrengthTableTest, SmoothedOnAFifthOfTheAverageTime) {
+  // Stock 1 beats all three on week day 4 (every ratio is 10000 against
+  // itself) and only itself from day 9 on: 1009 / 1004 against 1027 / 1012
+  // and 1045 / 1020. A simple average over 10 days is one over 2 weeks:
+  // day 9 holds (10000 + 3333) / 2; over 10 weeks it would be among the
+  // oldest days (49 and below) and have no data.
+  tables_.column(0, 0).words[kWordAverage] = 10;
+  EXPECT_EQ(evaluate(1), 3333);
+  EXPECT_EQ(result_.slot(0)[9], 6666);
+  EXPECT_EQ(result_.slot(0)[4], ND);
+}
+
 TEST_F(RelativeStrengthTableTest, ScanStockCountLimitsTheList) {
   settings_.scan_stock_count = 2;
   EXPECT_EQ(evaluate(1), 5000);

@@ -131,12 +131,6 @@ void sync_directory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
-Status write_file_durable(const std::filesystem::path& target, std::string_view bytes) {
-  Status s = write_file_atomic(target, bytes);
-  if (s) sync_directory(directory_of(target));
-  return s;
-}
-
 Status remove_file_durable(const std::filesystem::path& target) {
   if (::unlink(target.c_str()) != 0 && errno != ENOENT) return Status::io_error(errno_text(target));
   sync_directory(directory_of(target));
@@ -169,6 +163,8 @@ Status write_file_atomic(const std::filesystem::path& target, std::string_view b
   std::string tmp;
   Status s = write_temporary(target, bytes, tmp);
   if (s) s = rename_into_place(tmp, target);
+  // The rename is on the disk before the caller goes on as if it were.
+  if (s) sync_directory(directory_of(target));
   if (listings) listings->note_replaced(target, s ? before : Time{});
   return s;
 }

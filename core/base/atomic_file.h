@@ -14,16 +14,14 @@ namespace zeb {
 
 class DirectoryListings;
 
-// Writes `bytes` to a temporary file beside `target`, flushes it to disk and
-// renames it over `target`. On failure the temporary is removed and `target`
-// is left as it was. A drive's `listings` (core/base/dos_path.h), when
+// Writes `bytes` to a temporary file beside `target`, flushes it to disk,
+// renames it over `target` and syncs the directory, so that the new file is
+// on the disk when this returns. On failure the temporary is removed and
+// `target` is left as it was. A drive's `listings` (core/base/dos_path.h), when
 // given, learn of the replacement and keep the directory's listing.
 Status write_file_atomic(const std::filesystem::path& target, std::string_view bytes,
                          DirectoryListings* listings = nullptr);
 
-// write_file_atomic, then the directory synced, so that the replacement is
-// on the disk (the rename included) when it returns.
-Status write_file_durable(const std::filesystem::path& target, std::string_view bytes);
 // Removes a file (one already missing is fine) and syncs its directory.
 Status remove_file_durable(const std::filesystem::path& target);
 // Syncs a directory, so that renames and removals in it are on the disk.

@@ -232,14 +232,14 @@ Status write_moved_files(const CoreState& core, std::vector<std::pair<std::strin
 Status write_record(const CoreState& core, const StockFileMove& m, const std::vector<MoveEntry>& entries) {
   std::filesystem::path path;
   if (Status s = record_host_path(core, path); !s) return s;
-  return write_file_durable(path, format_record(m, entries));
+  return write_file_atomic(path, format_record(m, entries));
 }
 
 // The parameter file's text in place, then the record removed.
 Status close_record(const CoreState& core, const std::string& parameters) {
   std::filesystem::path params, record;
   if (Status s = core.dos.resolve(core.files[SystemFile::kParameters], params); !s) return s;
-  if (Status s = write_file_durable(params, dos_bytes_from_text(parameters)); !s) return s;
+  if (Status s = write_file_atomic(params, dos_bytes_from_text(parameters)); !s) return s;
   if (Status s = record_host_path(core, record); !s) return s;
   return remove_file_durable(record);
 }
