@@ -9,14 +9,46 @@ namespace zeb {
 
 using namespace indic;
 
-void wilder_rsi(const DaySeries& d, int n, DayRows out) {
+namespace {
+
+// Price changes by day: day k against its previous priced day (within two
+// days); no-data when either has no price. Row 0 has no change.
+std::array<int32_t, kDays> price_changes(const DaySeries& d) {
   std::array<int32_t, kDays> change;
   change[0] = kNoData;
-  for (int k = kDays - 1; k >= 1; --k) {
+  for (int k = 1; k < kDays; ++k) {
     const int prev = previous_day(d, k);
     const bool priced = d.price[k] != 0 && prev >= 0 && d.price[prev] != 0;
     change[k] = priced ? to_value(int64_t{d.price[k]} - d.price[prev]) : kNoData;
   }
+  return change;
+}
+
+}  // namespace
+
+void wilder_rsi(const DaySeries& d, int n, DayRows out) {
+  // Running sums of the rises and of the sizes of the valid changes, oldest
+  // first: the last n valid changes up to row r are the last n of them.
+  const std::array<int32_t, kDays> change = price_changes(d);
+  std::array<int64_t, kDays + 1> gains, sizes;
+  gains[0] = sizes[0] = 0;
+  int count = 0;
+  out[0] = kNoData;
+  for (int r = 1; r < kDays; ++r) {
+    out[r] = kNoData;
+    const int32_t c = change[r];
+    if (c == kNoData) continue;
+    gains[count + 1] = gains[count] + (c > 0 ? c : 0);
+    sizes[count + 1] = sizes[count] + (c < 0 ? -int64_t{c} : c);
+    ++count;
+    if (n < 1 || r < n || count < n) continue;
+    const int64_t total = sizes[count] - sizes[count - n];
+    if (total != 0) out[r] = to_value((gains[count] - gains[count - n]) * 10000 / total);
+  }
+}
+
+void wilder_rsi_walk(const DaySeries& d, int n, DayRows out) {
+  const std::array<int32_t, kDays> change = price_changes(d);
   out[0] = kNoData;
   for (int r = kDays - 1; r >= 1; --r) {
     out[r] = kNoData;
