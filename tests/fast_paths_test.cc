@@ -1,5 +1,6 @@
 // The one-pass versions of the day window, the weighted average, the
-// standard deviation and its root, RSI and the stock-earnings window, checked against plain
+// standard deviation and its root, RSI, the stochastic and the
+// stock-earnings window, checked against plain
 // walks written straight from their definitions, over rows with no-data
 // gaps, large volumes and windows from hand-made table files.
 #include <gtest/gtest.h>
@@ -184,6 +185,27 @@ TEST(FastPaths, RootMatchesTheDividingBisection) {
   std::vector<int32_t> roots(values.size());
   bisect_sqrt_rows(values.data(), static_cast<int>(values.size()), roots.data());
   for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(roots[i], bisected_root(values[i])) << values[i];
+}
+
+TEST(FastPaths, StochasticMatchesTheWalk) {
+  std::mt19937 rng(31);
+  for (int gaps : {0, 2, 7})
+    for (int n : {-1, 0, 1, 2, 3, 14, 100, 259, 260, 261}) {
+      DaySeries d;
+      std::uniform_int_distribution<int32_t> price(-50, 400);
+      std::uniform_int_distribution<int> gap(0, 9);
+      // Few distinct prices: equal highs and lows enter and leave together.
+      for (int k = 0; k < kDays; ++k) d.price[k] = gap(rng) < gaps ? 0 : price(rng) / 50 * 50 + 1;
+      Rows fast, plain;
+      lane_stochastic(d, n, fast);
+      for (int r = 0; r < kDays; ++r) {
+        plain[r] = ND;
+        const indic::LookBack w = indic::look_back(d, r, n);
+        if (d.price[r] == 0 || w.priced < n || w.priced == 0 || w.high <= w.low) continue;
+        plain[r] = to_value((int64_t{d.price[r]} - w.low) * 10000 / (int64_t{w.high} - w.low));
+      }
+      EXPECT_EQ(fast, plain) << "n " << n << " gaps " << gaps;
+    }
 }
 
 TEST(FastPaths, RsiMatchesTheWalk) {

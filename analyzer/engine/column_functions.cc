@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "analyzer/engine/lanes.h"
 #include "analyzer/engine/moving_average.h"
 
 namespace zeb {
@@ -214,12 +215,6 @@ int32_t bisect_sqrt(uint64_t variance) {
     halve(r.width, r.at);
   return finish_root(r.root, r.width, r.at);
 }
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define ZEB_LANE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZEB_LANE_CLONES
-#endif
 
 ZEB_LANE_CLONES void bisect_sqrt_rows(const uint64_t* variances, int count, int32_t* out) {
   int i = 0;
