@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -216,6 +217,30 @@ int32_t bisect_sqrt(uint64_t variance) {
   return finish_root(r.root, r.width, r.at);
 }
 
+namespace {
+
+// start_root for a variance below 2^52, without branches, so that eight of
+// them go side by side: a double holds it exactly, and the bit widths of
+// it and its root are their doubles' exponents.
+inline void start_narrow_root(uint64_t variance, int32_t& root, int32_t& width, int32_t& at) {
+  const double v = std::bit_cast<double>(variance | 0x4330000000000000u) - 0x1p52;
+  uint32_t r = static_cast<uint32_t>(static_cast<int32_t>(__builtin_sqrt(v)));
+  r -= uint64_t{r} * r > variance;
+  const int64_t variance_width = static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 52) - 1022;
+  const int64_t root_width =
+      static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(static_cast<int32_t>(r))) >> 52) - 1022;
+  int64_t shift = std::max<int64_t>(0, variance_width - root_width - 1);
+  shift += (variance >> (shift + 1)) > r;
+  const uint64_t high = variance >> shift;
+  const bool small = high < 3 || variance < 2;
+  const uint32_t half = static_cast<uint32_t>(high / 2);
+  root = static_cast<int32_t>(variance < 2 ? 0 : small ? half : r);
+  width = small ? 1 : static_cast<int32_t>(high - half);
+  at = small ? 0 : static_cast<int32_t>(r - half);
+}
+
+}  // namespace
+
 ZEB_LANE_CLONES void bisect_sqrt_rows(const uint64_t* variances, int count, int32_t* out) {
   int i = 0;
 #if defined(__GNUC__)
@@ -223,21 +248,18 @@ ZEB_LANE_CLONES void bisect_sqrt_rows(const uint64_t* variances, int count, int3
   // widest of the eight takes.
   constexpr int kLanes = 8;
   for (; i + kLanes <= count; i += kLanes) {
-    uint64_t roots[kLanes];
-    Lanes width, at;
-    uint64_t widest = 0, largest = 0;
-    for (int l = 0; l < kLanes; ++l) {
-      const Root r = start_root(variances[i + l]);
-      largest |= variances[i + l];
-      roots[l] = r.root;
-      width[l] = static_cast<int32_t>(r.width);
-      at[l] = static_cast<int32_t>(r.at);
-      widest |= r.width;
-    }
+    uint64_t largest = 0;
+    for (int l = 0; l < kLanes; ++l) largest |= variances[i + l];
     if (largest >= (uint64_t{1} << 52)) break;
-    for (int steps = static_cast<int>(std::bit_width(widest)); steps > 0; --steps) halve(width, at);
-    for (int l = 0; l < kLanes; ++l)
-      out[i + l] = finish_root(roots[l], static_cast<uint64_t>(width[l]), static_cast<uint64_t>(at[l]));
+    alignas(32) int32_t roots[kLanes], widths[kLanes], ats[kLanes];
+    for (int l = 0; l < kLanes; ++l) start_narrow_root(variances[i + l], roots[l], widths[l], ats[l]);
+    Lanes width, at;
+    std::memcpy(&width, widths, sizeof width);
+    std::memcpy(&at, ats, sizeof at);
+    uint32_t widest = 0;
+    for (int l = 0; l < kLanes; ++l) widest |= static_cast<uint32_t>(widths[l]);
+    for (int steps = std::bit_width(widest); steps > 0; --steps) halve(width, at);
+    for (int l = 0; l < kLanes; ++l) out[i + l] = roots[l] + (width[l] == 2 && at[l] == 0);
   }
 #endif
   for (; i < count; ++i) out[i] = bisect_sqrt(variances[i]);
