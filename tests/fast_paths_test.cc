@@ -1,6 +1,6 @@
 // The one-pass versions of the day window, the weighted average, the
-// standard deviation and its root, RSI, the stochastic and the
-// stock-earnings window, checked against plain
+// standard deviation and its root, RSI, the stochastic, the column
+// statistics and the stock-earnings window, checked against plain
 // walks written straight from their definitions, over rows with no-data
 // gaps, large volumes and windows from hand-made table files.
 #include <gtest/gtest.h>
@@ -185,6 +185,37 @@ TEST(FastPaths, RootMatchesTheDividingBisection) {
   std::vector<int32_t> roots(values.size());
   bisect_sqrt_rows(values.data(), static_cast<int>(values.size()), roots.data());
   for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(roots[i], bisected_root(values[i])) << values[i];
+}
+
+TEST(FastPaths, ColumnStatisticsMatchThePlainWalk) {
+  std::mt19937 rng(41);
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 65535, 65536, ND - 1, ND + 1, INT32_MAX};
+  // Also rows whose valid values all lie above the no-data value.
+  for (bool above : {false, true})
+  for (int gaps : {0, 3, 10})
+    for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{260}, size_t{263}}) {
+      std::vector<int32_t> rows(length);
+      std::uniform_int_distribution<int32_t> any(above ? ND + 1 : INT32_MIN, INT32_MAX);
+      std::uniform_int_distribution<int> pick(0, 19);
+      for (int32_t& v : rows) {
+        const int p = pick(rng);
+        v = p < 2 * gaps ? ND : p < 10 && !above ? extremes[static_cast<size_t>(p)] : any(rng);
+      }
+      int64_t sum = 0;
+      int32_t count = 0, lowest = 0, highest = 0;
+      for (int32_t v : rows) {
+        if (v == ND) continue;
+        lowest = count == 0 ? v : std::min(lowest, v);
+        highest = count == 0 ? v : std::max(highest, v);
+        sum += v;
+        ++count;
+      }
+      const ColumnStats st = column_stats(rows);
+      const std::vector<int32_t> got = {st.average, st.minimum, st.maximum};
+      const std::vector<int32_t> want = count == 0 ? std::vector<int32_t>{ND, ND, ND}
+                                                   : std::vector<int32_t>{static_cast<int32_t>(sum / count), lowest, highest};
+      EXPECT_EQ(got, want) << "length " << length << " gaps " << gaps;
+    }
 }
 
 TEST(FastPaths, StochasticMatchesTheWalk) {

@@ -55,14 +55,44 @@ int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
   return std::clamp(n, 0, kDays);
 }
 
-ColumnStats column_stats(std::span<const int32_t> rows) {
+ZEB_LANE_CLONES ColumnStats column_stats(std::span<const int32_t> rows) {
   // Without branches on the values, so that the loop runs at the speed of
   // the adds: no-data rows add nothing and move neither bound.
   int64_t sum = 0;
   int32_t count = 0;
   int32_t minimum = std::numeric_limits<int32_t>::max();
   int32_t maximum = std::numeric_limits<int32_t>::min();
-  for (int32_t v : rows) {
+  size_t i = 0;
+#if defined(__GNUC__)
+  // Eight rows at a time; the sum in two halves of 16 bits that cannot
+  // pass 31 bits in 32768 rounds.
+  using Lanes = int32_t __attribute__((vector_size(32)));
+  constexpr size_t kLanes = 8;
+  if (rows.size() <= 32768 * kLanes) {
+    Lanes low = {}, high = {}, counts = {}, lowest = {}, highest = {};
+    lowest += minimum;
+    highest += maximum;
+    for (; i + kLanes <= rows.size(); i += kLanes) {
+      Lanes v;
+      std::memcpy(&v, rows.data() + i, sizeof v);
+      const Lanes valid = v != kNoData;  // -1 or 0
+      const Lanes x = v & valid;
+      counts -= valid;
+      low += x & 0xffff;
+      high += x >> 16;
+      lowest = (valid & (v < lowest)) ? v : lowest;
+      highest = (valid & (v > highest)) ? v : highest;
+    }
+    for (size_t l = 0; l < kLanes; ++l) {
+      sum += int64_t{high[l]} * 65536 + low[l];
+      count += counts[l];
+      minimum = std::min(minimum, lowest[l]);
+      maximum = std::max(maximum, highest[l]);
+    }
+  }
+#endif
+  for (; i < rows.size(); ++i) {
+    const int32_t v = rows[i];
     const bool valid = v != kNoData;
     sum += valid ? v : 0;
     count += valid;
