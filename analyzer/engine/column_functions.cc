@@ -497,8 +497,14 @@ void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<in
   // with g(x) = x^2 mod d, read from a table of g(t mod d) by t < 2d.
   alignas(16) std::array<int16_t, kLargestQuickDivisor + 8> counts{};  // window's values by c mod d
   alignas(16) std::array<int16_t, 2 * kLargestQuickDivisor + 8> squares{};
-  for (uint32_t t = 0, residue = 0; t < 2 * d; ++t, residue = residue + 1 == d ? 0 : residue + 1)
-    squares[t] = static_cast<int16_t>(residue * residue % d);
+  // (r + 1)^2 = r^2 + 2r + 1: each square from the last, without dividing.
+  for (uint32_t t = 0, residue = 0, square = 0; t < 2 * d; ++t) {
+    squares[t] = static_cast<int16_t>(square);
+    square += 2 * residue + 1;
+    while (square >= d) square -= d;
+    residue = residue + 1 == d ? 0 : residue + 1;
+    if (residue == 0) square = 0;
+  }
   const int length = static_cast<int>(d + 7) / 8 * 8;
   std::array<uint32_t, kDays> c, residue;
   for (int i = 0; i < count; ++i) {
