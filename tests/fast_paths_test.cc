@@ -1,5 +1,6 @@
 // The one-pass versions of the day window, the weighted average, the
-// standard deviation and the stock-earnings window, checked against plain
+// standard deviation and its root, RSI, the stochastic, the column
+// statistics and the stock-earnings window, checked against plain
 // walks written straight from their definitions, over rows with no-data
 // gaps, large volumes and windows from hand-made table files.
 #include <gtest/gtest.h>
@@ -140,10 +141,14 @@ TEST(FastPaths, WeightedAverageMatchesThePlainWalk) {
 TEST(FastPaths, StandardDeviationMatchesThePlainWalk) {
   std::mt19937 rng(13);
   struct Range { int32_t low, high; };
-  const Range ranges[] = {{9000, 12000}, {0, 900000}, {-2000000000, 2000000000}};
+  // Spans on both sides of the one-pass limit (2^26), negative values,
+  // divisors on both sides of its table's length (64).
+  const Range ranges[] = {{9000, 12000},         {0, 900000},           {-2000000000, 2000000000},
+                          {-40000, -39000},      {-30000, 30000},       {0, (1 << 26) - 1},
+                          {-(1 << 25), 1 << 25}, {5, 5}};
   for (const Range& range : ranges)
     for (int gaps : {0, 4})
-      for (int n : {2, 3, 20, 259, 300}) {
+      for (int n : {2, 3, 8, 9, 20, 64, 65, 66, 259, 300}) {
         EngineFixture f;
         const Rows src = random_rows(rng, range.low, range.high, gaps);
         f.fill_slot(0, std::vector<int32_t>(src.begin(), src.end()));
@@ -176,6 +181,82 @@ TEST(FastPaths, RootMatchesTheDividingBisection) {
       values.insert(values.end(), {v, k * k - 1, k * k, k * k + 1});
     }
   for (uint64_t v : values) ASSERT_EQ(bisect_sqrt(v), bisected_root(v)) << v;
+  // Many at once: in runs of eight and the rest, wide values among them.
+  std::vector<int32_t> roots(values.size());
+  bisect_sqrt_rows(values.data(), static_cast<int>(values.size()), roots.data());
+  for (size_t i = 0; i < values.size(); ++i) ASSERT_EQ(roots[i], bisected_root(values[i])) << values[i];
+}
+
+TEST(FastPaths, ColumnStatisticsMatchThePlainWalk) {
+  std::mt19937 rng(41);
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 65535, 65536, ND - 1, ND + 1, INT32_MAX};
+  // Also rows whose valid values all lie above the no-data value.
+  for (bool above : {false, true})
+  for (int gaps : {0, 3, 10})
+    for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{260}, size_t{263}}) {
+      std::vector<int32_t> rows(length);
+      std::uniform_int_distribution<int32_t> any(above ? ND + 1 : INT32_MIN, INT32_MAX);
+      std::uniform_int_distribution<int> pick(0, 19);
+      for (int32_t& v : rows) {
+        const int p = pick(rng);
+        v = p < 2 * gaps ? ND : p < 10 && !above ? extremes[static_cast<size_t>(p)] : any(rng);
+      }
+      int64_t sum = 0;
+      int32_t count = 0, lowest = 0, highest = 0;
+      for (int32_t v : rows) {
+        if (v == ND) continue;
+        lowest = count == 0 ? v : std::min(lowest, v);
+        highest = count == 0 ? v : std::max(highest, v);
+        sum += v;
+        ++count;
+      }
+      const ColumnStats st = column_stats(rows);
+      const std::vector<int32_t> got = {st.average, st.minimum, st.maximum};
+      const std::vector<int32_t> want = count == 0 ? std::vector<int32_t>{ND, ND, ND}
+                                                   : std::vector<int32_t>{static_cast<int32_t>(sum / count), lowest, highest};
+      EXPECT_EQ(got, want) << "length " << length << " gaps " << gaps;
+    }
+}
+
+TEST(FastPaths, StochasticMatchesTheWalk) {
+  std::mt19937 rng(31);
+  for (int gaps : {0, 2, 7})
+    for (int n : {-1, 0, 1, 2, 3, 14, 100, 259, 260, 261}) {
+      DaySeries d;
+      std::uniform_int_distribution<int32_t> price(-50, 400);
+      std::uniform_int_distribution<int> gap(0, 9);
+      // Few distinct prices: equal highs and lows enter and leave together.
+      for (int k = 0; k < kDays; ++k) d.price[k] = gap(rng) < gaps ? 0 : price(rng) / 50 * 50 + 1;
+      Rows fast, plain;
+      lane_stochastic(d, n, fast);
+      for (int r = 0; r < kDays; ++r) {
+        plain[r] = ND;
+        const indic::LookBack w = indic::look_back(d, r, n);
+        if (d.price[r] == 0 || w.priced < n || w.priced == 0 || w.high <= w.low) continue;
+        plain[r] = to_value((int64_t{d.price[r]} - w.low) * 10000 / (int64_t{w.high} - w.low));
+      }
+      EXPECT_EQ(fast, plain) << "n " << n << " gaps " << gaps;
+    }
+}
+
+TEST(FastPaths, RsiMatchesTheWalk) {
+  std::mt19937 rng(29);
+  for (int gaps : {0, 1, 5})
+    for (int n : {-3, 0, 1, 2, 3, 14, 100, 258, 259, 260, 1000}) {
+      DaySeries d;
+      std::uniform_int_distribution<int32_t> step(-300, 300);
+      std::uniform_int_distribution<int> gap(0, 9);
+      int32_t price = 5000;
+      for (int k = 0; k < kDays; ++k) {
+        price = std::max(1, price + step(rng));
+        // Flat runs give changes of 0, and a run of them a total of 0.
+        d.price[k] = gap(rng) < gaps ? 0 : k % 37 < 3 ? 5000 : price;
+      }
+      Rows fast, plain;
+      wilder_rsi(d, n, fast);
+      wilder_rsi_walk(d, n, plain);
+      EXPECT_EQ(fast, plain) << "n " << n << " gaps " << gaps;
+    }
 }
 
 // Commodity channel index with its averages walked back row by row.

@@ -154,6 +154,24 @@ TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
   }
 }
 
+TEST(OwnStockFileTest, ShortSlotLineReadsBlanksPastItsEnd) {
+  const CalendarState cal = calendar_state(92, 7, 6, 4);
+  const StockRecord r = sample_record();
+  std::string text = format_own_stock_file(r, cal);
+  // The G line ends three columns into slot 2: its dollars and the first
+  // of its five volume digits pairs are there, the rest blank (value 0).
+  const size_t g = text.find("\nG") + 2;
+  text.erase(g + 7 * 2 + 3, text.find('\n', g) - (g + 7 * 2 + 3));
+  const StockRecord back = read_back(text, cal);
+  EXPECT_EQ(back.dollars(1), r.dollars(1));
+  EXPECT_EQ(back.volume_field(1), r.volume_field(1));
+  EXPECT_EQ(back.dollars(2), r.dollars(2));
+  EXPECT_EQ(back.volume_field(2), r.volume_field(2) / 100000000 * 100000000);
+  EXPECT_EQ(back.dollars(3), 0);
+  EXPECT_EQ(back.volume_field(51), 0);
+  EXPECT_EQ(back.dollars(52), r.dollars(52));  // the H line is whole
+}
+
 TEST(OwnStockFileTest, WriteCounterRaisesTheRunsCounter) {
   const CalendarState cal = calendar_state(92, 7, 6, 4);
   StockRecord r = sample_record();

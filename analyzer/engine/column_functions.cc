@@ -5,11 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "analyzer/engine/lanes.h"
 #include "analyzer/engine/moving_average.h"
 
 namespace zeb {
@@ -142,31 +145,124 @@ int magnitude_class(int32_t v) {
 
 }  // namespace
 
-int32_t bisect_sqrt(uint64_t variance) {
-  // The bisection narrows [low, high] towards the root and stops on an
-  // interval narrower than three, which may end one above the floor of the
-  // root. The same halvings are taken here against the exact floor of the
-  // root (a double's root is within one of it, and is corrected): while low
-  // is 0 every halving above the root only halves high, so those are taken
-  // at once by a shift; the rest without the unpredictable branch.
-  if (variance < 2) return 0;
+namespace {
+
+// The bisection narrows [low, high] towards the root r (the exact floor)
+// and stops on an interval narrower than three, which ends one above r
+// when it is [r, r + 2]. The same halvings are taken here: while low is 0
+// every halving above r only halves high, so those are taken at once by a
+// shift; the rest as offsets from low (the halvings below), without
+// branches, as many as the width can take. `Root` is where they start.
+struct Root {
+  uint64_t root = 0;   // r, or the result when width is 1
+  uint64_t width = 1;  // of the interval still to halve
+  uint64_t at = 0;     // r's offset in it
+};
+
+Root start_root(uint64_t variance) {
+  if (variance < 2) return {};
   uint64_t root = static_cast<uint64_t>(std::sqrt(static_cast<double>(variance)));
-  if (root > 0xffffffffu) root = 0xffffffffu;
-  while (root * root > variance) --root;
-  while (root < 0xffffffffu && (root + 1) * (root + 1) <= variance) ++root;
-  // The first shift k whose next halving, variance >> (k + 1), is not
-  // above the root; it is never below the difference of their widths.
-  int shift = std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
-  while ((variance >> (shift + 1)) > root) ++shift;
-  uint64_t low = 0, high = variance >> shift;
-  for (;;) {
-    const uint64_t mid = low + (high - low) / 2;
-    if (high - low < 3) return to_value(static_cast<int64_t>(mid));
-    // mid <= root is mid x mid <= variance.
-    const bool below = mid <= root;
-    low = below ? mid : low;
-    high = below ? high : mid;
+  if (variance < (uint64_t{1} << 52)) {
+    // A double holds the variance and its correctly rounded root is r or r + 1.
+    root -= root * root > variance;
+  } else {
+    if (root > 0xffffffffu) root = 0xffffffffu;
+    while (root * root > variance) --root;
+    while (root < 0xffffffffu && (root + 1) * (root + 1) <= variance) ++root;
   }
+  // The first shift k whose next halving, variance >> (k + 1), is not above
+  // the root: the difference of their widths less one, or one more.
+  int shift = std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
+  shift += (variance >> (shift + 1)) > root;
+  const uint64_t high = variance >> shift;
+  if (high < 3) return {high / 2, 1, 0};
+  // [high / 2, high) by its width and the root's offset in it.
+  return {root, high - high / 2, root - high / 2};
+}
+
+#if defined(__GNUC__)
+// Eight rows' roots side by side (GCC's vectors: the processor's lanes).
+using Lanes = int32_t __attribute__((vector_size(32)));
+#endif
+
+// One halving of the interval; masks, not branches: which way a halving
+// goes is a coin toss. T is an integer or a vector of them, whose
+// comparisons are masks already.
+template <typename T>
+void halve(T& width, T& at) {
+  const T half = width >> 1;
+  T narrowing, up;
+  if constexpr (std::is_integral_v<T>) {
+    narrowing = 0 - T{width > 2};
+    up = 0 - T{at >= half};
+  } else {
+    narrowing = width > 2;
+    up = at >= half;
+  }
+  at -= half & up & narrowing;
+  // The upper part is half wide, one more for an odd width.
+  width -= (width - half - (width & 1 & up)) & narrowing;
+}
+
+int32_t finish_root(uint64_t root, uint64_t width, uint64_t at) {
+  return to_value(static_cast<int64_t>(root + (width == 2 && at == 0)));
+}
+
+}  // namespace
+
+int32_t bisect_sqrt(uint64_t variance) {
+  Root r = start_root(variance);
+  for (int steps = static_cast<int>(std::bit_width(r.width)); steps > 0; --steps)
+    halve(r.width, r.at);
+  return finish_root(r.root, r.width, r.at);
+}
+
+namespace {
+
+// start_root for a variance below 2^52, without branches, so that eight of
+// them go side by side: a double holds it exactly, and the bit widths of
+// it and its root are their doubles' exponents.
+inline void start_narrow_root(uint64_t variance, int32_t& root, int32_t& width, int32_t& at) {
+  const double v = std::bit_cast<double>(variance | 0x4330000000000000u) - 0x1p52;
+  uint32_t r = static_cast<uint32_t>(static_cast<int32_t>(__builtin_sqrt(v)));
+  r -= uint64_t{r} * r > variance;
+  const int64_t variance_width = static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 52) - 1022;
+  const int64_t root_width =
+      static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(static_cast<int32_t>(r))) >> 52) - 1022;
+  int64_t shift = std::max<int64_t>(0, variance_width - root_width - 1);
+  shift += (variance >> (shift + 1)) > r;
+  const uint64_t high = variance >> shift;
+  const bool small = high < 3 || variance < 2;
+  const uint32_t half = static_cast<uint32_t>(high / 2);
+  root = static_cast<int32_t>(variance < 2 ? 0 : small ? half : r);
+  width = small ? 1 : static_cast<int32_t>(high - half);
+  at = small ? 0 : static_cast<int32_t>(r - half);
+}
+
+}  // namespace
+
+ZEB_LANE_CLONES void bisect_sqrt_rows(const uint64_t* variances, int count, int32_t* out) {
+  int i = 0;
+#if defined(__GNUC__)
+  // Below 2^52 the widths and offsets fit 31 bits; as many halvings as the
+  // widest of the eight takes.
+  constexpr int kLanes = 8;
+  for (; i + kLanes <= count; i += kLanes) {
+    uint64_t largest = 0;
+    for (int l = 0; l < kLanes; ++l) largest |= variances[i + l];
+    if (largest >= (uint64_t{1} << 52)) break;
+    alignas(32) int32_t roots[kLanes], widths[kLanes], ats[kLanes];
+    for (int l = 0; l < kLanes; ++l) start_narrow_root(variances[i + l], roots[l], widths[l], ats[l]);
+    Lanes width, at;
+    std::memcpy(&width, widths, sizeof width);
+    std::memcpy(&at, ats, sizeof at);
+    uint32_t widest = 0;
+    for (int l = 0; l < kLanes; ++l) widest |= static_cast<uint32_t>(widths[l]);
+    for (int steps = std::bit_width(widest); steps > 0; --steps) halve(width, at);
+    for (int l = 0; l < kLanes; ++l) out[i + l] = roots[l] + (width[l] == 2 && at[l] == 0);
+  }
+#endif
+  for (; i < count; ++i) out[i] = bisect_sqrt(variances[i]);
 }
 
 void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
@@ -302,42 +398,165 @@ void evaluate_summation(EvalContext& ctx, const Column& column, int slot) {
   put(ctx, slot, out);
 }
 
+namespace {
+
+// Exact division by a divisor d fixed for a whole column, of dividends that
+// d divides: the odd part's inverse modulo 2^64 after the shift of the even
+// part.
+class ExactDivisor {
+ public:
+  explicit ExactDivisor(uint64_t d) : shift_(std::countr_zero(d)) {
+    const uint64_t odd = d >> shift_;
+    inverse_ = odd;  // correct to 3 bits; each step doubles them
+    for (int i = 0; i < 5; ++i) inverse_ *= 2 - odd * inverse_;
+  }
+  uint64_t divide(uint64_t x) const { return (x >> shift_) * inverse_; }
+
+ private:
+  int shift_;
+  uint64_t inverse_;
+};
+
+// The counts by residue of a window's values, after a value of residue
+// `enter` came in and one of residue `leave` (or none: -1) went out, and
+// the sum of count[j] x squares[j] over them. Length: a multiple of 8;
+// counts and squares hold as many. Eight counts at a time where the
+// processor has the lanes, each read where it was stored whole (a load
+// wider than the store before it would wait for it).
+int64_t update_remainders(int16_t* counts, int enter, int leave, const int16_t* squares, int length) {
+#if defined(__SSE2__)
+  __m128i sum = _mm_setzero_si128();
+  const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+  for (int j = 0; j < length; j += 8) {
+    const __m128i at = _mm_add_epi16(lane, _mm_set1_epi16(static_cast<int16_t>(j)));
+    __m128i n = _mm_load_si128(reinterpret_cast<const __m128i*>(counts + j));
+    // A lane equal to the residue gets -1 from the comparison.
+    n = _mm_sub_epi16(n, _mm_cmpeq_epi16(at, _mm_set1_epi16(static_cast<int16_t>(enter))));
+    n = _mm_add_epi16(n, _mm_cmpeq_epi16(at, _mm_set1_epi16(static_cast<int16_t>(leave))));
+    _mm_store_si128(reinterpret_cast<__m128i*>(counts + j), n);
+    sum = _mm_add_epi32(sum, _mm_madd_epi16(n, _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + j))));
+  }
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
+  return _mm_cvtsi128_si32(sum);
+#else
+  ++counts[enter];
+  if (leave >= 0) --counts[leave];
+  int64_t sum = 0;
+  for (int j = 0; j < length; ++j) sum += int32_t{counts[j]} * squares[j];
+  return sum;
+#endif
+}
+
+// Divisors up to this take the one-pass way (its table of residues is d
+// long); the values must span less than 2^26 so that the window's sums of
+// squares stay below 2^63.
+constexpr int kLargestQuickDivisor = 64;
+constexpr int64_t kQuickSpan = int64_t{1} << 26;
+
+}  // namespace
+
+void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<int32_t, kDays> out) {
+  // The valid rows from 1 up (row 0 is never read), oldest first: row k's
+  // window is the last n of them up to k.
+  std::array<int32_t, kDays> valid;
+  std::array<int16_t, kDays> row_of;
+  int count = 0;
+  int32_t lowest = INT32_MAX, highest = INT32_MIN;
+  for (int k = 0; k < kDays; ++k) out[k] = kNoData;
+  for (int k = 1; k < kDays; ++k)
+    if (src[k] != kNoData) {
+      valid[count] = src[k];
+      row_of[count++] = static_cast<int16_t>(k);
+      lowest = std::min(lowest, src[k]);
+      highest = std::max(highest, src[k]);
+    }
+  if (count == 0 || n < 2) return;
+  const uint32_t d = static_cast<uint32_t>(n - 1);
+  const SmallDivisor divisor(d);
+  if (d > kLargestQuickDivisor || int64_t{highest} - lowest >= kQuickSpan) {
+    // Each window's squares summed again.
+    std::array<int64_t, kDays + 1> sums;
+    sums[0] = 0;
+    const bool narrow = int64_t{highest} - lowest < (int64_t{1} << 31);
+    for (int i = 0; i < count; ++i) {
+      sums[i + 1] = sums[i] + valid[i];
+      const int taken = std::min(i + 1, n), first = i + 1 - taken;
+      const int64_t mean = (sums[i + 1] - sums[first]) / taken;
+      out[row_of[i]] = bisect_sqrt(std_variance(valid.data() + first, taken, mean, divisor, narrow));
+    }
+    return;
+  }
+  // One pass. With the values taken from the lowest (c = value - lowest,
+  // below 2^26) and the mean likewise (u, never below 0: a truncated mean
+  // is not below the lowest value), each term of the variance is
+  // floor((c - u)^2 / d) = ((c - u)^2 - ((c - u)^2 mod d)) / d. The window's
+  // sums of c and c^2 give the sum of (c - u)^2; the sum of the remainders
+  // depends only on how many of the window's values have each residue
+  // modulo d, and on u's: (c - u)^2 mod d = g((c mod d - u mod d) mod d)
+  // with g(x) = x^2 mod d, read from a table of g(t mod d) by t < 2d.
+  alignas(16) std::array<int16_t, kLargestQuickDivisor + 8> counts{};  // window's values by c mod d
+  alignas(16) std::array<int16_t, 2 * kLargestQuickDivisor + 8> squares{};
+  // (r + 1)^2 = r^2 + 2r + 1: each square from the last, without dividing.
+  for (uint32_t t = 0, residue = 0, square = 0; t < 2 * d; ++t) {
+    squares[t] = static_cast<int16_t>(square);
+    square += 2 * residue + 1;
+    while (square >= d) square -= d;
+    residue = residue + 1 == d ? 0 : residue + 1;
+    if (residue == 0) square = 0;
+  }
+  const int length = static_cast<int>(d + 7) / 8 * 8;
+  std::array<uint32_t, kDays> c, residue;
+  for (int i = 0; i < count; ++i) {
+    c[i] = static_cast<uint32_t>(int64_t{valid[i]} - lowest);
+    residue[i] = c[i] - static_cast<uint32_t>(divisor.divide_small(c[i])) * d;
+  }
+  const ExactDivisor exact(d);
+  std::array<double, kDays + 1> reciprocal;
+  for (int t = 1; t <= std::min(n, kDays); ++t) reciprocal[t] = 1.0 / t;
+  std::array<uint64_t, kDays> variances;
+  uint64_t sum = 0, sum_of_squares = 0;
+  for (int i = 0; i < count; ++i) {
+    sum += c[i];
+    sum_of_squares += uint64_t{c[i]} * c[i];
+    int leave = -1;
+    if (i >= n) {
+      const int gone = i - n;
+      sum -= c[gone];
+      sum_of_squares -= uint64_t{c[gone]} * c[gone];
+      leave = static_cast<int>(residue[gone]);
+    }
+    const int taken = std::min(i + 1, n);
+    // The mean truncated towards zero, from the lowest: the floor of
+    // sum / taken, or its ceiling for a negative mean; by a double's
+    // quotient (within one), corrected.
+    const bool negative = static_cast<int64_t>(sum) + int64_t{taken} * lowest < 0;
+    const uint64_t dividend = sum + (negative ? taken - 1 : 0);
+    uint64_t u = static_cast<uint64_t>(static_cast<double>(dividend) * reciprocal[taken]);
+    u -= u * taken > dividend;
+    u += (u + 1) * taken <= dividend;
+    // (c - u)^2 summed: below 2^61, exact in the wrapping arithmetic.
+    const uint64_t squared = sum_of_squares - 2 * u * sum + uint64_t(taken) * u * u;
+    uint64_t variance = squared;
+    if (d > 1) {
+      const uint32_t u_residue = static_cast<uint32_t>(u) - static_cast<uint32_t>(divisor.divide_small(static_cast<uint32_t>(u))) * d;
+      const int64_t remainders = update_remainders(counts.data(), static_cast<int>(residue[i]), leave,
+                                                   squares.data() + (d - u_residue), length);
+      variance = exact.divide(squared - static_cast<uint64_t>(remainders));
+    }
+    variances[i] = variance;
+  }
+  std::array<int32_t, kDays> roots;
+  bisect_sqrt_rows(variances.data(), count, roots.data());
+  for (int i = 0; i < count; ++i) out[row_of[i]] = roots[i];
+}
+
 void evaluate_std_deviation(EvalContext& ctx, const Column& column, int slot) {
   const int n = column.word(kWord3);
   if (n < 2) return fill_nodata(ctx, slot);
   const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
-  // The valid rows from 1 up (row 0 is never read), oldest first, with
-  // their running sums: row k's window is the last n of them up to k.
-  std::array<int32_t, kDays> valid;
-  std::array<int64_t, kDays + 1> sums;
-  sums[0] = 0;
-  int count = 0;
-  const SmallDivisor divisor(static_cast<uint32_t>(n - 1));
-  int32_t lowest = INT32_MAX, highest = INT32_MIN;
-  for (int k = 1; k < kDays; ++k)
-    if (src[k] != kNoData) {
-      lowest = std::min(lowest, src[k]);
-      highest = std::max(highest, src[k]);
-    }
-  const bool narrow = int64_t{highest} - lowest < (int64_t{1} << 31);
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
-    if (src[k] == kNoData) {
-      out[k] = kNoData;
-      continue;
-    }
-    if (k == 0) {  // row 0 alone: nothing to measure
-      out[k] = kNoData;
-      continue;
-    }
-    valid[count] = src[k];
-    sums[count + 1] = sums[count] + src[k];
-    ++count;
-    const int taken = std::min(count, n);
-    const int first = count - taken;
-    const int64_t mean = (sums[count] - sums[first]) / taken;
-    out[k] = bisect_sqrt(std_variance(valid.data() + first, taken, mean, divisor, narrow));
-  }
+  standard_deviation(src, n, out);
   put(ctx, slot, out);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "analyzer/engine/evaluate.h"
 
@@ -24,5 +25,11 @@ void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot);     
 
 // Integer square root by bisection as standard deviation takes it.
 int32_t bisect_sqrt(uint64_t variance);
+// The same for `count` variances, several at once where the processor can.
+void bisect_sqrt_rows(const uint64_t* variances, int count, int32_t* out);
+// Rows of a standard deviation of period n >= 2 over the rows of `source`
+// (row 0 is never read): in one pass where the divisor n - 1 is small and
+// the values lie close enough together, else each window summed again.
+void standard_deviation(std::span<const int32_t, kDays> source, int n, std::span<int32_t, kDays> out);
 
 }  // namespace zeb

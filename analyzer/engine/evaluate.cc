@@ -1,25 +1,52 @@
 #include "analyzer/engine/evaluate.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/engine/lanes.h"
 #include "analyzer/engine/moving_average.h"
 
 namespace zeb {
 
-DaySeries day_series(const StockRecord& record, int current_day) {
-  DaySeries d;
-  const int cd = ((current_day % kDays) + kDays) % kDays;
-  int s = slot_of_day(0, cd);
-  for (int k = 0; k < kDays; ++k, s = s == kDays - 1 ? 0 : s + 1) {
-    const int16_t whole = record.dollars(s);
-    const int32_t field = record.volume_field(s);
-    d.dollars[k] = whole;
-    d.field[k] = field;
-    d.price[k] = 100 * whole + field % 100;
+namespace {
+
+// Prices in cents and volumes from the whole dollars and the volume fields.
+ZEB_LANE_CLONES void split_fields(DaySeries& d) {
+  for (int k = 0; k < kDays; ++k) {
+    const int32_t field = d.field[k];
+    d.price[k] = 100 * d.dollars[k] + field % 100;
     d.volume[k] = field / 100;
   }
+}
+
+}  // namespace
+
+DaySeries day_series(const StockRecord& record, int current_day) {
+  // Day 0 is the slot after the current day: the year is two runs of
+  // slots, from there to the end of the record and from its start, each
+  // read as the record's little-endian words where the host's are too.
+  DaySeries d;
+  const int cd = ((current_day % kDays) + kDays) % kDays;
+  const int first = slot_of_day(0, cd);
+  int k = 0;
+  for (const auto& [from, to] : {std::pair{first, kDays}, std::pair{0, first}}) {
+    const int n = to - from;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&d.dollars[k], record.bytes().data() + StockRecord::kDollarsOffset + 2 * from, 2 * size_t(n));
+      std::memcpy(&d.field[k], record.bytes().data() + StockRecord::kVolumeOffset + 4 * from, 4 * size_t(n));
+    } else {
+      for (int i = 0; i < n; ++i) {
+        d.dollars[k + i] = record.dollars(from + i);
+        d.field[k + i] = record.volume_field(from + i);
+      }
+    }
+    k += n;
+  }
+  split_fields(d);
   return d;
 }
 
@@ -28,14 +55,44 @@ int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
   return std::clamp(n, 0, kDays);
 }
 
-ColumnStats column_stats(std::span<const int32_t> rows) {
+ZEB_LANE_CLONES ColumnStats column_stats(std::span<const int32_t> rows) {
   // Without branches on the values, so that the loop runs at the speed of
   // the adds: no-data rows add nothing and move neither bound.
   int64_t sum = 0;
   int32_t count = 0;
   int32_t minimum = std::numeric_limits<int32_t>::max();
   int32_t maximum = std::numeric_limits<int32_t>::min();
-  for (int32_t v : rows) {
+  size_t i = 0;
+#if defined(__GNUC__)
+  // Eight rows at a time; the sum in two halves of 16 bits that cannot
+  // pass 31 bits in 32768 rounds.
+  using Lanes = int32_t __attribute__((vector_size(32)));
+  constexpr size_t kLanes = 8;
+  if (rows.size() <= 32768 * kLanes) {
+    Lanes low = {}, high = {}, counts = {}, lowest = {}, highest = {};
+    lowest += minimum;
+    highest += maximum;
+    for (; i + kLanes <= rows.size(); i += kLanes) {
+      Lanes v;
+      std::memcpy(&v, rows.data() + i, sizeof v);
+      const Lanes valid = v != kNoData;  // -1 or 0
+      const Lanes x = v & valid;
+      counts -= valid;
+      low += x & 0xffff;
+      high += x >> 16;
+      lowest = (valid & (v < lowest)) ? v : lowest;
+      highest = (valid & (v > highest)) ? v : highest;
+    }
+    for (size_t l = 0; l < kLanes; ++l) {
+      sum += int64_t{high[l]} * 65536 + low[l];
+      count += counts[l];
+      minimum = std::min(minimum, lowest[l]);
+      maximum = std::max(maximum, highest[l]);
+    }
+  }
+#endif
+  for (; i < rows.size(); ++i) {
+    const int32_t v = rows[i];
     const bool valid = v != kNoData;
     sum += valid ? v : 0;
     count += valid;

@@ -9,14 +9,46 @@ namespace zeb {
 
 using namespace indic;
 
-void wilder_rsi(const DaySeries& d, int n, DayRows out) {
+namespace {
+
+// Price changes by day: day k against its previous priced day (within two
+// days); no-data when either has no price. Row 0 has no change.
+std::array<int32_t, kDays> price_changes(const DaySeries& d) {
   std::array<int32_t, kDays> change;
   change[0] = kNoData;
-  for (int k = kDays - 1; k >= 1; --k) {
+  for (int k = 1; k < kDays; ++k) {
     const int prev = previous_day(d, k);
     const bool priced = d.price[k] != 0 && prev >= 0 && d.price[prev] != 0;
     change[k] = priced ? to_value(int64_t{d.price[k]} - d.price[prev]) : kNoData;
   }
+  return change;
+}
+
+}  // namespace
+
+void wilder_rsi(const DaySeries& d, int n, DayRows out) {
+  // Running sums of the rises and of the sizes of the valid changes, oldest
+  // first: the last n valid changes up to row r are the last n of them.
+  const std::array<int32_t, kDays> change = price_changes(d);
+  std::array<int64_t, kDays + 1> gains, sizes;
+  gains[0] = sizes[0] = 0;
+  int count = 0;
+  out[0] = kNoData;
+  for (int r = 1; r < kDays; ++r) {
+    out[r] = kNoData;
+    const int32_t c = change[r];
+    if (c == kNoData) continue;
+    gains[count + 1] = gains[count] + (c > 0 ? c : 0);
+    sizes[count + 1] = sizes[count] + (c < 0 ? -int64_t{c} : c);
+    ++count;
+    if (n < 1 || r < n || count < n) continue;
+    const int64_t total = sizes[count] - sizes[count - n];
+    if (total != 0) out[r] = to_value((gains[count] - gains[count - n]) * 10000 / total);
+  }
+}
+
+void wilder_rsi_walk(const DaySeries& d, int n, DayRows out) {
+  const std::array<int32_t, kDays> change = price_changes(d);
   out[0] = kNoData;
   for (int r = kDays - 1; r >= 1; --r) {
     out[r] = kNoData;
@@ -98,13 +130,41 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
 }
 
 void lane_stochastic(const DaySeries& d, int n, DayRows out) {
-  const PricedDays priced(d, n);
-  for (int r = 0; r < kDays; ++r) {
-    out[r] = kNoData;
-    if (d.price[r] == 0) continue;
-    const LookBack w = priced.look_back(r, n);
-    if (w.priced == 0 || w.priced < n || w.high <= w.low) continue;
-    out[r] = to_value((int64_t{d.price[r]} - w.low) * 10000 / (int64_t{w.high} - w.low));
+  // The priced days oldest first; the window of row r is the last n of
+  // them up to r. In blocks of n of them, a window covers the end of one
+  // block and the start of the next: its highest and lowest price come
+  // from the block's running extremes from the start and from the end
+  // (van Herk, Gil and Werman), without a branch on the prices.
+  for (int r = 0; r < kDays; ++r) out[r] = kNoData;
+  if (n < 1) return;
+  std::array<int32_t, kDays> price;
+  std::array<int16_t, kDays> day;
+  int count = 0;
+  for (int r = 0; r < kDays; ++r)
+    if (d.price[r] != 0) {
+      price[count] = d.price[r];
+      day[count++] = static_cast<int16_t>(r);
+    }
+  if (count < n) return;
+  std::array<int32_t, kDays> high_from_start, low_from_start, high_to_end, low_to_end;
+  for (int i = 0, at = 0; i < count; ++i, at = at + 1 == n ? 0 : at + 1) {
+    high_from_start[i] = at == 0 ? price[i] : std::max(high_from_start[i - 1], price[i]);
+    low_from_start[i] = at == 0 ? price[i] : std::min(low_from_start[i - 1], price[i]);
+  }
+  for (int i = count - 1, at = (count - 1) % n; i >= 0; --i, at = at == 0 ? n - 1 : at - 1) {
+    const bool block_end = i == count - 1 || at == n - 1;
+    high_to_end[i] = block_end ? price[i] : std::max(high_to_end[i + 1], price[i]);
+    low_to_end[i] = block_end ? price[i] : std::min(low_to_end[i + 1], price[i]);
+  }
+  for (int i = n - 1; i < count; ++i) {
+    const int32_t high = std::max(high_to_end[i - n + 1], high_from_start[i]);
+    const int32_t low = std::min(low_to_end[i - n + 1], low_from_start[i]);
+    if (high <= low) continue;
+    // (p - low) x 10000 / (high - low) lies in 0..10000 and both are exact
+    // in a double, whose quotient is then within far less than the 1 /
+    // (high - low) that separates a fraction from the next whole number.
+    out[day[i]] = static_cast<int32_t>(static_cast<double>((int64_t{price[i]} - low) * 10000) /
+                                       static_cast<double>(int64_t{high} - low));
   }
 }
 

@@ -12,8 +12,11 @@ namespace zeb {
 
 using DayRows = std::span<int32_t, kDays>;
 
-// Share of the rises in the last n price changes, in hundredths of a percent.
+// Share of the rises in the last n price changes, in hundredths of a percent:
+// by running sums, and by the plain walk over each row's changes that it is
+// checked against.
 void wilder_rsi(const DaySeries& days, int n, DayRows out);
+void wilder_rsi_walk(const DaySeries& days, int n, DayRows out);
 // Typical value over p priced days, its deviation from the average of n
 // typical values, scaled by 1.5 x the mean absolute deviation (10000 = 1).
 void commodity_channel_index(const DaySeries& days, int n, int p, DayRows out);

@@ -23,8 +23,8 @@ void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
     const int64_t v_prev = d.volume[prev];
     switch (kind) {
       case VolumeTrend::kOnBalance:
-        if (p > q) total += v;
-        if (p < q) total -= v;
+        // Up or down is a coin toss: a sign, not a branch.
+        total += (int64_t{p > q} - int64_t{p < q}) * v;
         break;
       case VolumeTrend::kPriceVolume: total += v * (p - q) * 100 / q; break;
       case VolumeTrend::kNegativeIndex:

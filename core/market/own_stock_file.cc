@@ -37,10 +37,17 @@ struct Line {
 
 // Slots 52 k .. 52 k + 51 from a "G" to "K" line.
 void read_slots(const Line& line, int k, StockRecord& record) {
+  // A whole line (as every written file holds) is read without the check
+  // of each column against its end.
+  const bool whole = line.chars.size() >= 1 + kSlotsPerLine * kGroupWidth;
   for (int j = 0; j < kSlotsPerLine; ++j) {
     const int col = 1 + kGroupWidth * j;
     int c[kGroupWidth];
-    for (int i = 0; i < kGroupWidth; ++i) c[i] = line.value(col + i);
+    if (whole) {
+      for (int i = 0; i < kGroupWidth; ++i) c[i] = decode_value_char(line.chars[static_cast<size_t>(col + i)]);
+    } else {
+      for (int i = 0; i < kGroupWidth; ++i) c[i] = line.value(col + i);
+    }
     const int dollars = 100 * c[0] + c[1];
     const int64_t volume = int64_t(c[2]) * 100000000 + int64_t(c[3]) * 1000000 +
                            int64_t(c[4]) * 10000 + int64_t(c[5]) * 100 + c[6];
