@@ -20,9 +20,7 @@
 // before-and-after figure).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,53 +33,31 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "bench/bench_installation.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+using zeb::bench::Clock;
+using zeb::bench::seconds_since;
 
 std::string program(const char* variable, const char* built) {
   const char* other = std::getenv(variable);
   return other && *other ? other : built;
 }
 
-// Runs a program with its output thrown away; false when it did not exit 0.
-bool run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return false;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool run(const std::vector<std::string>& args) { return zeb::bench::run_program(args); }
 
 // The installation, made once; each run of a job that writes gets a fresh copy.
 struct Installation {
-  fs::path base = fs::temp_directory_path() / ("zeb_headless_bench_" + std::to_string(::getpid()));
-  fs::path pristine = base / "pristine";
-  fs::path work = base / "work";
-  bool made = false;
+  zeb::bench::LargeInstallation made_once{ZEB_MAKE_INSTALLATION, ZEB_SAMPLE_DIR, "zeb_headless_bench"};
+  const fs::path& pristine = made_once.root;
+  fs::path work = pristine.string() + "_work";
+  bool made = made_once.made;
 
-  Installation() {
-    fs::create_directories(pristine);
-    made = run({ZEB_MAKE_INSTALLATION, ZEB_SAMPLE_DIR, pristine.string()});
-  }
   ~Installation() {
     std::error_code ec;
-    fs::remove_all(base, ec);
+    fs::remove_all(work, ec);
   }
   void fresh_copy() const {
     std::error_code ec;
