@@ -27,6 +27,19 @@ namespace zeb::bench {
 inline constexpr int kStocks = 1040;
 inline constexpr int kCurrentDay = 137;
 
+// Stock n's year of prices and volumes: a random walk (prices never below
+// $1.00), the same in every benchmark.
+inline void fill_random_walk(StockRecord& r, int n) {
+  uint32_t seed = static_cast<uint32_t>(n) * 2654435761u;
+  int32_t price = 1000 + n * 7;
+  for (int s = 0; s < kTradingDays; ++s) {
+    seed = seed * 1664525u + 1013904223u;
+    price += static_cast<int32_t>(seed >> 28) - 8;
+    if (price < 100) price = 100;
+    r.set_day(s, price, 1000 + static_cast<int32_t>(seed % 50000));
+  }
+}
+
 // An installation of `stocks` stocks in a temporary drive root, written
 // once per stock count and removed when the program ends.
 class Installation {
@@ -64,14 +77,7 @@ class Installation {
       const std::string symbol = "S" + std::to_string(n);
       StockRecord r;
       prepare_record(r, symbol, calendar_.year);
-      uint32_t seed = static_cast<uint32_t>(n) * 2654435761u;
-      int32_t price = 1000 + n * 7;
-      for (int s = 0; s < kTradingDays; ++s) {
-        seed = seed * 1664525u + 1013904223u;
-        price += static_cast<int32_t>(seed >> 28) - 8;
-        if (price < 100) price = 100;
-        r.set_day(s, price, 1000 + static_cast<int32_t>(seed % 50000));
-      }
+      fill_random_walk(r, n);
       (void)write_dos_text(root_ / "ZEB2" / "DATA" / (symbol + ".DAT"), format_own_stock_file(r, calendar_));
       list += symbol + std::string(9 - symbol.size(), ' ') + "DAT      1918  9-11-00\n";
     }

@@ -26,6 +26,7 @@
 #include "analyzer/engine/column_functions.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/oscillators.h"
+#include "bench/bench_stocks.h"
 #include "bench/bench_tables.h"
 #include "core/market/memory_stock_records.h"
 
@@ -49,14 +50,7 @@ constexpr double kBars = double{kStocks} * kDays;
 StockRecord walk_stock(int n) {
   StockRecord r;
   r.set_symbol("S" + std::to_string(n));
-  uint32_t seed = static_cast<uint32_t>(n) * 2654435761u;
-  int32_t price = 1000 + n * 7;
-  for (int s = 0; s < kDays; ++s) {
-    seed = seed * 1664525u + 1013904223u;
-    price += static_cast<int32_t>(seed >> 28) - 8;
-    if (price < 100) price = 100;
-    r.set_day(s, price, 1000 + static_cast<int32_t>(seed % 50000));
-  }
+  bench::fill_random_walk(r, n);
   return r;
 }
 
