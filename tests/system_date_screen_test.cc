@@ -1,4 +1,5 @@
 #include "core/screens/system_date_screen.h"
+#include "core/market/date_move.h"
 #include "core/market/memory_stock_records.h"
 #include "tests/support/calendars.h"
 

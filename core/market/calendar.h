@@ -59,7 +59,8 @@ CalendarDate trading_day_to_date(const CalendarState& calendar, int day, int yea
 // start days, leap flags, week-shift mark) becomes that year's ("roll flag
 // 1"). A roll that would leave a week's gap before the next trading year
 // moves the current year's start one week later and sets the week-shift
-// mark. The system date screen rolls the current trading day with it.
+// mark. The date moves (core/market/date_move.h) roll the current trading
+// day with it.
 CalendarDate roll_trading_day(CalendarState& calendar, int& day, int& year);
 
 // A calendar date placed in the trading calendar: its trading day and
