@@ -199,10 +199,10 @@ TEST(FullDate, ReadsRealDaysOfTheCalendarsYears) {
                {"20111230", false},   {"2011-12-3x", false}, {"", false}};
   for (const Case& c : cases) {
     FullDate d;
-    EXPECT_EQ(parse_full_date(c.text, d), c.ok) << c.text;
+    EXPECT_EQ(parse_date(c.text, d, DateForms::kCalendarDay), c.ok) << c.text;
   }
   FullDate d;
-  ASSERT_TRUE(parse_full_date("2011-12-30", d));
+  ASSERT_TRUE(parse_date("2011-12-30", d, DateForms::kCalendarDay));
   EXPECT_EQ(d, (FullDate{2011, 12, 30}));
 }
 

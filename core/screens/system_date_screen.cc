@@ -33,24 +33,6 @@ std::string system_date_text(const CalendarState& calendar) {
   return date_text(date, calendar.current_day);
 }
 
-bool parse_full_date(std::string_view text, FullDate& date) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  auto number = [&](size_t at, size_t width, int& out) {
-    out = 0;
-    for (size_t i = at; i < at + width; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      out = out * 10 + (text[i] - '0');
-    }
-    return true;
-  };
-  FullDate d;
-  if (!number(0, 4, d.year) || !number(5, 2, d.month) || !number(8, 2, d.day)) return false;
-  // 1940..2039: the years the two-digit calendar can show.
-  if (d.year < 1940 || d.year > 2039 || !is_real_day(d)) return false;
-  date = d;
-  return true;
-}
-
 SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
   CoreState& core = c.core;
   c.screen.screen_number = ScreenNumber::kSystemDate;

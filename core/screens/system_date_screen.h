@@ -6,7 +6,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "core/files/run_state.h"
 #include "core/base/status.h"
@@ -44,8 +43,5 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& context);
 
 // The text of the date box: " LAST UPDATE : MM/DD = DAY NNN : MM/DD/YY ".
 std::string system_date_text(const CalendarState& calendar);
-
-// Reads YYYY-MM-DD (a real day of a year 1940..2039); false otherwise.
-bool parse_full_date(std::string_view text, FullDate& date);
 
 }  // namespace zeb
