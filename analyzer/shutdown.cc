@@ -2,8 +2,8 @@
 
 #include "core/gfx/display_type.h"
 #include "core/market/cache_stock_records.h"
+#include "core/market/date_move.h"
 #include "core/screens/program_shutdown.h"
-#include "core/screens/system_date_screen.h"
 
 namespace zeb {
 

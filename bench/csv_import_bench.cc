@@ -27,10 +27,10 @@
 #include "core/files/start_list.h"
 #include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
+#include "core/market/date_move.h"
 #include "core/market/memory_stock_records.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
-#include "core/screens/system_date_screen.h"
 #include "updater/csv_import.h"
 #include "updater/startup.h"
 

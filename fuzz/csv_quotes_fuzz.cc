@@ -55,7 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (row.cents < 0 || row.shares < 0 || (row.no_quote && row.cents != 0)))
       std::abort();
     zeb::FullDate date;
-    if (zeb::parse_quote_date(line, date, options.forms.date_order) && !zeb::is_real_day(date)) std::abort();
+    if (zeb::parse_date(line, date, zeb::DateForms::kQuoteFile, options.forms.date_order) &&
+        !zeb::is_real_day(date))
+      std::abort();
+    if (zeb::parse_date(line, date, zeb::DateForms::kCalendarDay) &&
+        (!zeb::is_real_day(date) || date.year < 1940 || date.year > 2039))
+      std::abort();
   }
 
   // The import over three stocks.

@@ -197,5 +197,23 @@ TEST(TradingDateMapping, OnlyStockFilesCountTheCenturyOn) {
   EXPECT_FALSE(map_trading_date(12, 30, 99, c, td));
 }
 
+TEST(FullDate, ReadsRealDaysOfTheCalendarsYears) {
+  struct Case {
+    const char* text;
+    bool ok;
+  } cases[] = {{"2011-12-30", true},  {"1940-01-01", true},  {"2039-12-31", true},
+               {"2000-02-29", true},  {"1999-02-29", false}, {"2011-04-31", false},
+               {"2040-01-01", false}, {"1939-12-31", false}, {"2011-13-01", false},
+               {"2011-00-10", false}, {"2011-1-30", false},  {"2011/12/30", false},
+               {"20111230", false},   {"2011-12-3x", false}, {"", false}};
+  for (const Case& c : cases) {
+    FullDate d;
+    EXPECT_EQ(parse_date(c.text, d, DateForms::kCalendarDay), c.ok) << c.text;
+  }
+  FullDate d;
+  ASSERT_TRUE(parse_date("2011-12-30", d, DateForms::kCalendarDay));
+  EXPECT_EQ(d, (FullDate{2011, 12, 30}));
+}
+
 }  // namespace
 }  // namespace zeb

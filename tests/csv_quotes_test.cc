@@ -133,7 +133,7 @@ TEST(CsvValues, Dates) {
   };
   for (const DateCase& c : dates) {
     FullDate d;
-    EXPECT_EQ(parse_quote_date(c.text, d, c.order), c.ok) << c.text;
+    EXPECT_EQ(parse_date(c.text, d, DateForms::kQuoteFile, c.order), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(d, c.date) << c.text;
     }

@@ -17,8 +17,8 @@
 
 #include "core/base/atomic_file.h"
 #include "core/market/calendar.h"
+#include "core/market/date_move.h"
 #include "core/market/stock_file_move.h"
-#include "core/screens/system_date_screen.h"
 #include "tests/support/year_end_fixture.h"
 
 namespace zeb {

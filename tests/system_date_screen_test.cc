@@ -1,5 +1,7 @@
 #include "core/screens/system_date_screen.h"
 #include "core/market/memory_stock_records.h"
+#include "core/screens/screen_state.h"
+#include "core/ui/kit.h"
 #include "tests/support/calendars.h"
 
 #include <gtest/gtest.h>
@@ -9,84 +11,7 @@
 namespace zeb {
 namespace {
 
-StockRecord numbered_record(int base) {
-  StockRecord r;
-  for (int d = 0; d < kTradingDays; ++d) {
-    r.set_dollars(d, static_cast<int16_t>(base + d));
-    r.set_volume_field(d, (base + d) * 100 + 25);
-  }
-  return r;
-}
-
-TEST(WeekShift, MovesEverySlotFiveTowardsSlotZero) {
-  StockRecord r = numbered_record(1000);
-  shift_record_week(r);
-  for (int d : {0, 1, 254, 255, 259}) {
-    int from = (d + 5) % kTradingDays;
-    EXPECT_EQ(r.dollars(d), 1000 + from) << d;
-    EXPECT_EQ(r.volume_field(d), (1000 + from) * 100 + 25) << d;
-  }
-}
-
-TEST(WeekShift, EveryStockIsShiftedStoredAndWrittenInOwnFormat) {
-  struct Case {
-    StockFileFormat format;
-    bool writes;
-  } cases[] = {{StockFileFormat::kOwn, true}, {StockFileFormat::kM, false}};
-  for (const auto& c : cases) {
-    CoreState core;
-    core.run.format = c.format;
-    core.calendar.week_shift = 5;
-    MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20), numbered_record(30)});
-    EXPECT_TRUE(shift_all_stocks_week(core, stocks).is_ok());
-    EXPECT_EQ(stocks.record(3).dollars(0), 35);
-    EXPECT_EQ(stocks.stores(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(stocks.writes(), (c.writes ? std::vector<int>{1, 2, 3} : std::vector<int>{}));
-    EXPECT_TRUE(stocks.data_changed());
-    EXPECT_EQ(core.calendar.week_shift, 0);
-  }
-}
-
-TEST(WeekShift, AFileThatCannotBeWrittenIsReturnedAndLoggedAndTheOthersAreWritten) {
-  CoreState core;
-  core.log.open_in_memory();
-  core.run.format = StockFileFormat::kOwn;
-  core.calendar.week_shift = 5;
-  MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20), numbered_record(30)});
-  stocks.fail_writes_of(2);
-  const Status shifted = shift_all_stocks_week(core, stocks);
-  EXPECT_FALSE(shifted.is_ok());
-  EXPECT_EQ(stocks.writes(), (std::vector<int>{1, 3}));
-  EXPECT_EQ(stocks.record(3).dollars(0), 35);
-  EXPECT_EQ(core.log.memory(), "\nStock file write failed: " + shifted.to_string());
-  EXPECT_EQ(core.calendar.week_shift, 0);
-}
-
-TEST(WeekShift, ARecordReadInTheMovedLayoutIsWrittenButNotMovedAgain) {
-  CoreState core;
-  core.run.format = StockFileFormat::kOwn;
-  core.calendar.week_shift = 5;
-  MemoryStockRecords stocks({StockRecord(), numbered_record(10), numbered_record(20)});
-  stocks.records().push_back(numbered_record(30));
-  stocks.set_read_layout(2, ReadLayout::kRealigned);
-  stocks.set_read_layout(3, ReadLayout::kPlacedByDate);
-  // Two week shifts at once: the realigned record moves one week more.
-  EXPECT_TRUE(shift_all_stocks_week(core, stocks, 10).is_ok());
-  EXPECT_EQ(stocks.record(1).dollars(0), 20);
-  EXPECT_EQ(stocks.record(2).dollars(0), 25);
-  EXPECT_EQ(stocks.record(3).dollars(0), 30);
-  EXPECT_EQ(stocks.writes(), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(stocks.read_layout(2), ReadLayout::kAsWritten);
-}
-
-}  // namespace
-}  // namespace zeb
-
-#include "core/screens/screen_state.h"
-#include "core/ui/kit.h"
-
-namespace zeb {
-namespace {
+using testing_support::numbered_record;
 
 TEST(SystemDateText, ShowsDateAndDayNumberOneAboveTheTradingDay) {
   EXPECT_EQ(system_date_text(testing_support::calendar_1992(0)), " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
@@ -181,30 +106,6 @@ TEST_F(DateScreenTest, RollThatMovesTheYearStartShiftsTheStocksOnTheNextEntry) {
   EXPECT_EQ(run(&stocks), SystemDateOutcome::kShown);
 }
 
-}  // namespace
-}  // namespace zeb
-
-namespace zeb {
-namespace {
-
-TEST(FullDate, ReadsRealDaysOfTheCalendarsYears) {
-  struct Case {
-    const char* text;
-    bool ok;
-  } cases[] = {{"2011-12-30", true},  {"1940-01-01", true},  {"2039-12-31", true},
-               {"2000-02-29", true},  {"1999-02-29", false}, {"2011-04-31", false},
-               {"2040-01-01", false}, {"1939-12-31", false}, {"2011-13-01", false},
-               {"2011-00-10", false}, {"2011-1-30", false},  {"2011/12/30", false},
-               {"20111230", false},   {"2011-12-3x", false}, {"", false}};
-  for (const Case& c : cases) {
-    FullDate d;
-    EXPECT_EQ(parse_full_date(c.text, d), c.ok) << c.text;
-  }
-  FullDate d;
-  ASSERT_TRUE(parse_full_date("2011-12-30", d));
-  EXPECT_EQ(d, (FullDate{2011, 12, 30}));
-}
-
 // Moving the system date to a day in one go against the same number of
 // single steps through the screen: one entry per press of INCREASE DAY or
 // DECREASE DAY, each followed by the week-shift entry when its roll asked
@@ -271,23 +172,6 @@ TEST_F(DateScreenTest, MovingToADayEqualsThatManySingleStepsWithTheirWeekShifts)
       }
     }
   }
-}
-
-TEST(MoveSystemDate, DaysOutsideTheTwoDigitYearsAreNotReached) {
-  // 1940's trading year starts on 9 January in this calendar: the days
-  // before it belong to 2039 in two-digit years, which a step back from
-  // 1940 does not reach. Forward, the last trading day of 2039 is as far
-  // as the calendar goes.
-  CalendarState c = testing_support::calendar_state(0, 4, 3, 1, 180);
-  Parameters params;
-  const CalendarState before = c;
-  EXPECT_FALSE(move_system_date_to(c, params, {1940, 1, 8}).reached);
-  EXPECT_EQ(c.current_day, before.current_day);
-  EXPECT_EQ(c.year, before.year);
-  EXPECT_FALSE(params.changed);
-  ASSERT_TRUE(move_system_date_to(c, params, {2039, 12, 31}).reached);
-  EXPECT_EQ(c.year, 39);
-  EXPECT_EQ(current_full_date(c), (FullDate{2039, 12, 30}));
 }
 
 }  // namespace

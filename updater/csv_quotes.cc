@@ -47,15 +47,6 @@ char header_separator(std::string_view line) {
   return ',';
 }
 
-bool number(std::string_view s, size_t at, size_t width, int& out) {
-  out = 0;
-  for (size_t i = at; i < at + width; ++i) {
-    if (!is_digit(s[i])) return false;
-    out = out * 10 + (s[i] - '0');
-  }
-  return true;
-}
-
 std::string quoted(std::string_view s) {
   std::string out = "'";
   for (char c : s.substr(0, 40)) out.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
@@ -85,7 +76,7 @@ bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
     if (column && *column < 0) *column = i;
   }
   FullDate ignored;
-  if (c.date < 0 && n > 0 && parse_quote_date(fields[0], ignored)) {
+  if (c.date < 0 && n > 0 && parse_date(fields[0], ignored, DateForms::kQuoteFile)) {
     columns.line_holds_data = true;
     problem = "no header line: the first line holds data, not the names of the columns";
     return false;
@@ -154,101 +145,10 @@ int split_csv_fields(std::string_view line, char separator, std::string_view* fi
   return count;
 }
 
-namespace {
-
-// The month an English name gives (1..12), short or whole, any case; 0 for
-// none.
-int month_of_name(std::string_view name) {
-  static constexpr std::string_view kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                                 "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                                 "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-  if (name.size() < 3 || name.size() > 9) return 0;
-  const std::string upper = ascii_upper(name);
-  if (upper == "SEPT") return 9;
-  for (int m = 0; m < 12; ++m)
-    if (upper == kMonths[m] || upper == kMonths[m].substr(0, 3)) return m + 1;
-  return 0;
-}
-
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// A day of one or two digits at s[i], moving i past it.
-bool day_digits(std::string_view s, size_t& i, int& day) {
-  const size_t start = i;
-  day = 0;
-  while (i < s.size() && is_digit(s[i]) && i - start < 2) day = day * 10 + (s[i++] - '0');
-  return i > start && (i == s.size() || !is_digit(s[i]));
-}
-
-size_t letters_from(std::string_view s, size_t i) {
-  while (i < s.size() && is_letter(s[i])) ++i;
-  return i;
-}
-
-// "Mon DD, YYYY" (the comma may be left out); a time after it is ignored.
-bool month_first_named(std::string_view s, FullDate& d) {
-  size_t i = letters_from(s, 0);
-  d.month = month_of_name(s.substr(0, i));
-  if (d.month == 0 || i >= s.size() || s[i] != ' ') return false;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (!day_digits(s, i, d.day)) return false;
-  if (i < s.size() && s[i] == ',') ++i;
-  while (i < s.size() && s[i] == ' ') ++i;
-  if (i + 4 > s.size() || !number(s, i, 4, d.year)) return false;
-  i += 4;
-  return i == s.size() || s[i] == ' ';
-}
-
-// "DD-Mon-YYYY", the day of one or two digits.
-bool day_first_named(std::string_view s, FullDate& d) {
-  size_t i = 0;
-  if (!day_digits(s, i, d.day) || i >= s.size() || s[i] != '-') return false;
-  const size_t start = ++i;
-  i = letters_from(s, i);
-  d.month = month_of_name(s.substr(start, i - start));
-  if (d.month == 0 || i >= s.size() || s[i] != '-') return false;
-  ++i;
-  return i + 4 == s.size() && number(s, i, 4, d.year);
-}
-
-}  // namespace
-
-bool parse_quote_date(std::string_view s, FullDate& date, DateOrder order) {
-  FullDate d;
-  bool ok = false;
-  if (!s.empty() && is_letter(s[0])) {
-    ok = month_first_named(s, d);
-  } else {
-    // A time of day after the date is not looked at: after a blank, or a
-    // "T" right after the date's last digit.
-    for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == ' ' || (s[i] == 'T' && i > 0 && is_digit(s[i - 1]))) {
-        s = s.substr(0, i);
-        break;
-      }
-    }
-    if (s.size() == 10 && (s[4] == '-' || s[4] == '/') && s[7] == s[4]) {
-      ok = number(s, 0, 4, d.year) && number(s, 5, 2, d.month) && number(s, 8, 2, d.day);
-    } else if (s.size() == 8) {
-      ok = number(s, 0, 4, d.year) && number(s, 4, 2, d.month) && number(s, 6, 2, d.day);
-    } else if (s.size() == 10 && s[2] == '/' && s[5] == '/' && order == DateOrder::kMonthFirst) {
-      ok = number(s, 0, 2, d.month) && number(s, 3, 2, d.day) && number(s, 6, 4, d.year);
-    } else if (s.size() == 10 && (s[2] == '/' || s[2] == '.') && s[5] == s[2] &&
-               order == DateOrder::kDayFirst) {
-      ok = number(s, 0, 2, d.day) && number(s, 3, 2, d.month) && number(s, 6, 4, d.year);
-    } else {
-      ok = day_first_named(s, d);
-    }
-  }
-  if (!ok || !is_real_day(d)) return false;
-  date = d;
-  return true;
-}
-
 bool read_only_the_other_way(std::string_view text, DateOrder order) {
   FullDate d;
   const DateOrder other = order == DateOrder::kMonthFirst ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
-  return !parse_quote_date(text, d, order) && parse_quote_date(text, d, other);
+  return !parse_date(text, d, DateForms::kQuoteFile, order) && parse_date(text, d, DateForms::kQuoteFile, other);
 }
 
 bool is_no_quote(std::string_view s) {
@@ -371,7 +271,7 @@ bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::
   };
   // The date first: a row older than `oldest` needs nothing more.
   int n = split_csv_fields(line, c.separator, fields, c.date + 1);
-  if (n > c.date) r.dated = parse_quote_date(fields[c.date], r.date, forms.date_order);
+  if (n > c.date) r.dated = parse_date(fields[c.date], r.date, DateForms::kQuoteFile, forms.date_order);
   if (r.dated && oldest && r.date < *oldest) {
     r.before_oldest = true;
     row = r;

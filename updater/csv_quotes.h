@@ -24,11 +24,8 @@
 
 namespace zeb {
 
-// How the values of the files are written, as the command line says.
-enum class DateOrder {
-  kMonthFirst,  // 09/14/2000
-  kDayFirst,    // 14/09/2000 and 14.09.2000 (--date-order dmy)
-};
+// How the values of the files are written, as the command line says (the
+// dates are read by parse_date, DateForms::kQuoteFile).
 struct CsvValueForms {
   DateOrder date_order = DateOrder::kMonthFirst;
   bool decimal_comma = false;  // 12,50 and 1.234.500 (--decimal-comma)
@@ -72,13 +69,6 @@ class CsvLines {
 // in `fields`: all of the line's when it has fewer than `max`.
 int split_csv_fields(std::string_view line, char separator, std::string_view* fields, int max);
 
-// A real day (years 1000..9999): YYYY-MM-DD, YYYY/MM/DD, YYYYMMDD,
-// DD-Mon-YYYY, "Mon DD, YYYY" (English month names, short or whole, any
-// case; the day may have one digit), and MM/DD/YYYY, or with the day-first
-// order DD/MM/YYYY and DD.MM.YYYY in its place. A time of day after a
-// blank or a "T" is ignored.
-bool parse_quote_date(std::string_view text, FullDate& date,
-                      DateOrder order = DateOrder::kMonthFirst);
 // A date that cannot be read in `order` but can in the other one
 // ("14/09/2000" month first): a file whose dates are in the other order.
 bool read_only_the_other_way(std::string_view text, DateOrder order);

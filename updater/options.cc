@@ -49,7 +49,7 @@ bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOpt
   std::vector<ValueOption> own = {
       {"--set-date", [&](const std::string& v, std::string& e) {
          FullDate date;
-         if (!parse_full_date(v, date)) {
+         if (!parse_date(v, date, DateForms::kCalendarDay)) {
            e = "--set-date: '" + v + "' is not a date YYYY-MM-DD from 1940 to 2039";
            return false;
          }

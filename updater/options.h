@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/files/command_line.h"
-#include "core/screens/system_date_screen.h"
+#include "core/market/calendar.h"
 #include "updater/csv_import.h"
 
 namespace zeb {

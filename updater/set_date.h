@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/market/date_move.h"
 #include "core/screens/program_startup.h"
-#include "core/screens/system_date_screen.h"
 
 namespace zeb {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/market/date_move.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_file_move.h"
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
-#include "core/screens/system_date_screen.h"
 #include "updater/options.h"
 #include "updater/capture_import.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <compare>
+#include <string_view>
 
 #include "core/files/run_state.h"
 #include "core/market/read_layout.h"
@@ -41,6 +42,31 @@ struct FullDate {
 // a day within the month, February 29 only in a leap year; years 1000..9999).
 bool is_real_day(const FullDate& date);
 
+// Which of day and month comes first where both stand before the year.
+enum class DateOrder {
+  kMonthFirst,  // 09/14/2000
+  kDayFirst,    // 14/09/2000 and 14.09.2000 (--date-order dmy)
+};
+
+// The ways of writing a date that a reader takes.
+enum class DateForms {
+  // YYYY-MM-DD and nothing else, of a year the two-digit calendar can show
+  // (1940..2039): a day named on the command line.
+  kCalendarDay,
+  // A quote file's dates (years 1000..9999): YYYY-MM-DD, YYYY/MM/DD,
+  // YYYYMMDD, DD-Mon-YYYY, "Mon DD, YYYY" (English month names, short or
+  // whole, any case; the day may have one digit), and MM/DD/YYYY, or in the
+  // day-first order DD/MM/YYYY and DD.MM.YYYY in its place. A time of day
+  // after a blank or a "T" is ignored.
+  kQuoteFile,
+};
+
+// The one reader of written dates: a real day written in one of `forms`
+// (`order` where day and month both come first). False otherwise, `date`
+// then unchanged.
+bool parse_date(std::string_view text, FullDate& date, DateForms forms,
+                DateOrder order = DateOrder::kMonthFirst);
+
 // The day of January (1..7) of the first Monday of a full year.
 int first_monday(int full);
 
@@ -59,7 +85,8 @@ CalendarDate trading_day_to_date(const CalendarState& calendar, int day, int yea
 // start days, leap flags, week-shift mark) becomes that year's ("roll flag
 // 1"). A roll that would leave a week's gap before the next trading year
 // moves the current year's start one week later and sets the week-shift
-// mark. The system date screen rolls the current trading day with it.
+// mark. The date moves (core/market/date_move.h) roll the current trading
+// day with it.
 CalendarDate roll_trading_day(CalendarState& calendar, int& day, int& year);
 
 // A calendar date placed in the trading calendar: its trading day and

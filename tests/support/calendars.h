@@ -25,4 +25,15 @@ inline CalendarState calendar_1992(int current_day = 7) {
   return calendar_state(92, 7, 6, 4, current_day);
 }
 
+// A record whose slot d holds the price base + d and the volume field
+// (base + d) * 100 + 25: after a shift, each slot shows where it came from.
+inline StockRecord numbered_record(int base) {
+  StockRecord r;
+  for (int d = 0; d < kTradingDays; ++d) {
+    r.set_dollars(d, static_cast<int16_t>(base + d));
+    r.set_volume_field(d, (base + d) * 100 + 25);
+  }
+  return r;
+}
+
 }  // namespace zeb::testing_support
