@@ -471,8 +471,6 @@ int run_graph_display(ui::Kit& kit, Session& s) {
   const int key = run_graph_display(run, window_input ? *window_input : kit_input, services);
   kit.report_resizes(false);
   text_screen_back();
-  s.screen.closing_key = key;
-  s.screen.step_code = kStepClosed;
   return key;
 }
 

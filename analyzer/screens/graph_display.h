@@ -84,7 +84,7 @@ bool draw_graph_screen(GraphRun& run);
 
 // The display as the main screen's graph cycle enters it: input from the
 // window when graphs show in one, else from the kit; the text screens are
-// drawn again afterwards. Sets the closing key of the screen state.
+// drawn again afterwards.
 int run_graph_display(ui::Kit& kit, Session& session);
 
 // What the text screens say when a table is picked in a run whose graphs go

@@ -105,14 +105,8 @@ Ending HistoricalScreen::show_stock_window() {
 
 void HistoricalScreen::press(const ui::Button& button) {
   switch (button.command().as<HistoricalCommand>()) {
-    case HistoricalCommand::kNextSymbol:
-      s_.screen.step_code = kStepNext;
-      end(Ending::kNext);
-      break;
-    case HistoricalCommand::kPreviousSymbol:
-      s_.screen.step_code = kStepPrevious;
-      end(Ending::kPrevious);
-      break;
+    case HistoricalCommand::kNextSymbol: end(Ending::kNext); break;
+    case HistoricalCommand::kPreviousSymbol: end(Ending::kPrevious); break;
     case HistoricalCommand::kModifyValues: modify_values(); break;
     case HistoricalCommand::kOther: other(); break;
   }

@@ -109,8 +109,8 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
                      s.screen.screen_number = ScreenNumber::kMain;
                      const auto c = button.command().as<MainCommand>();
                      if (c == MainCommand::kNextSymbol || c == MainCommand::kPreviousSymbol) {
-                       s.screen.step_code = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
-                       step_current_stock(s, s.screen.step_code);
+                       const int step = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
+                       step_current_stock(s, step);
                        print_headers(button.window(), s);
                      }
                    }});

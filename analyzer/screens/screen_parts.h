@@ -35,8 +35,8 @@ std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec
 void enter_screen(ui::Kit& kit, Session& session, ScreenNumber screen);
 
 // Runs the window's event loop with screen kind `kind` under the key hook
-// (the kind before it again afterwards) and returns how it ended; the key
-// hook's step code and closing key are in session.screen.
+// (the kind before it again afterwards) and returns how it ended: command
+// or closing key, and the key hook's step code.
 ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& session, ScreenKind kind);
 
 // "[%2.2d]  " with `number`, overwritten from its sixth character on by

@@ -67,7 +67,8 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
          l.commit();
          const int k = l.selected();
          if (k < 1 || k > kColourEntries) return;
-         const int step = screen.step_code == kStepPrevious ? -1 : +1;
+         // "-" gives the Enter that picks the entry the step code -1.
+         const int step = l.window().event_step() == kStepPrevious ? -1 : +1;
          const int value = step_colour(core.colours, map, k - 1, step, core.run.palette_programming);
          print_swatch(l.window(), core, map, k - 1);
          load_palette(kit, core, map);
@@ -98,7 +99,6 @@ void show_no_palette_note(ui::Kit& kit, ScreenState& screen) {
   run_screen(kit, *window, screen, ScreenKind::kForm);
   // Closing sets screen number 0; the screen below goes on as itself.
   screen.screen_number = below.screen_number;
-  screen.step_code = below.step_code;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The program-wide key hook: turns a few keys into the program's own
 // navigation (next and previous, paging, closing) by the screen state, and
-// records how a screen was closed. Every text screen installs it.
+// gives the event its step, which the window's ending carries (the closing
+// key is the ending's key). Every text screen installs it.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,9 @@ class HookActions {
  public:
   virtual ~HookActions() = default;
   virtual void post(ui::WindowMessage message) = 0;
+  // Gives the event being handled a step code (kStepNext ...): the ending
+  // of the window carries it when this event ends it.
+  virtual void set_step(int step) = 0;
   // Commits the window's list (the editor's selection list or column list).
   virtual void commit_list() = 0;
   // Measures free memory and lowers the low-water mark.
