@@ -267,14 +267,25 @@ TEST(RunScreen, SetsTheKindForTheLoopAndGivesItBackAfter) {
   EXPECT_EQ(measured, 0);
 
   // A screen run from inside another (the colour settings from F5) gives
-  // the outer screen its kind back; the right mouse button closes it.
+  // the outer screen its kind back; the right mouse button closes it. The
+  // hook's close sets screen number 0 (seen when it measures the memory);
+  // the outer screen gets its number back with the rest of its state.
   auto inner = kit.create_window({.top = 3, .left = 8, .bottom = 10, .right = 40});
   inner->add_button({.row = 1, .col = 1, .label = "C", .command = 3});
   s.screen_kind = K::kButtons;
+  s.enter_accepts = 1;
+  N number_at_close = N::kMain;
   mem.push(ui::Event::mouse(ui::EventKind::kMouseRight, 4, 9));
-  EXPECT_EQ(run_screen(kit, *inner, s, K::kForm, [&] { ++measured; }), ui::Ending::with_mouse());
+  EXPECT_EQ(run_screen(kit, *inner, s, K::kForm,
+                       [&] {
+                         ++measured;
+                         number_at_close = s.screen_number;
+                       }),
+            ui::Ending::with_mouse());
   EXPECT_EQ(s.screen_kind, K::kButtons);
-  EXPECT_EQ(s.screen_number, N::kStartup);
+  EXPECT_EQ(number_at_close, N::kStartup);
+  EXPECT_EQ(s.screen_number, N::kHistorical);
+  EXPECT_EQ(s.enter_accepts, 1);
   EXPECT_EQ(measured, 1);
 }
 

@@ -91,9 +91,9 @@ class DataScreen {
                                   DataList list);
 };
 
-// Runs a window above a screen whose loop goes on afterwards: the screen
-// number, screen kind and Enter-accepts flag of the screen below come back
-// when it is done. True when it was closed by Esc, the right mouse button or
+// Runs a window above a screen whose loop goes on afterwards, with the
+// Enter-accepts flag `enter_accepts` (the screen state of the screen below
+// comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse button or
 // (with `enter_accepts`) Enter, rather than by one of its own callbacks.
 bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
 

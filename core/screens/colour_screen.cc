@@ -95,10 +95,8 @@ void show_no_palette_note(ui::Kit& kit, ScreenState& screen) {
   window->print(1, 2, kNoPaletteNote[0], screen.attributes.label);
   window->print(2, 2, kNoPaletteNote[1], screen.attributes.label);
   window->add_button({.row = 4, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
-  const ScreenState below = screen;
+  // The screen below goes on as itself: run_screen gives its state back.
   run_screen(kit, *window, screen, ScreenKind::kForm);
-  // Closing sets screen number 0; the screen below goes on as itself.
-  screen.screen_number = below.screen_number;
 }
 
 }  // namespace
@@ -112,10 +110,9 @@ void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& sc
     return;
   }
   // The colour screen runs over the screen that was shown, with its screen
-  // kind, and gives it back its screen number and palette.
+  // kind, and gives it back its screen number (run_screen) and palette.
   const ScreenNumber shown = screen.screen_number;
   run_colour_screen(kit, core, screen, colour_map_of(shown));
-  screen.screen_number = shown;
   load_palette(kit, core, shown);
   screen.colour_screen_open = false;
 }

@@ -202,12 +202,12 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
 
 ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
                       std::function<void()> measure_memory) {
-  const ScreenKind before = state.screen_kind;
+  const ScreenState before = state;
   state.screen_kind = kind;
   if (!window.focused()) window.focus_first();
   kit.set_key_hook(make_key_hook(state, std::move(measure_memory)));
   const ui::Ending ending = kit.run(window);
-  state.screen_kind = before;
+  state = before;
   return ending;
 }
 

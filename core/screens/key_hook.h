@@ -42,10 +42,13 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
 
 // What every text screen does around its event loop: set the screen kind,
 // focus the first control (unless one has the focus), install the hook over
-// `state`, run the loop, give the screen kind back (none, unless the screen
-// runs inside another one) and return how the window ended. The caller sets
-// the screen number before and destroys the window after. The colour
-// settings screen runs with the kind of the screen it was opened from.
+// `state`, run the loop, give the whole screen state back as it was before
+// the loop (the hook's close sets screen number 0, callbacks set numbers and
+// kinds; a screen run over another leaves it as it found it) and return how
+// the window ended: command or closing key, and the step. The caller sets
+// the screen number and the Enter-accepts flag before and destroys the
+// window after. The colour settings screen runs with the kind of the screen
+// it was opened from.
 ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
                       std::function<void()> measure_memory = {});
 
