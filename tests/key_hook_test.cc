@@ -168,8 +168,8 @@ TEST_P(KeyHookRules, Apply) {
   bool lists = closed && (c.kind == K::kSelectionList || c.kind == K::kEditorMain);
   EXPECT_EQ(a.list_commits, lists ? 1 : 0);
   // The closing key is the key of the ending the window gives the event.
-  const int closing_key = closed && ui::Ending::of(c.event).key() == ui::kKeyF1 ? ui::kKeyF1 : 0;
-  EXPECT_EQ(closing_key, c.key_after == ui::kKeyF1 && closed ? ui::kKeyF1 : 0);
+  const int ending_key = closed && ui::Ending::of(c.event).key() == ui::kKeyF1 ? ui::kKeyF1 : 0;
+  EXPECT_EQ(ending_key, c.key_after == ui::kKeyF1 && closed ? ui::kKeyF1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, KeyHookRules, ::testing::ValuesIn(kCases),
