@@ -185,8 +185,8 @@ TEST_F(ColourScreenTest, F5OpensTheColourScreenForTheScreenShownOnce) {
   input().push_key(ui::kKeyF5);   // on the colour screen: nothing
   input().push_key('+');          // entry 0 of map 4
   input().push_key(ui::kKeyEsc);  // closes the colour screen
-  input().push_key('+');          // presses OK on the screen below
-  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1));
+  input().push_key('+');          // presses OK on the screen below, step next
+  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1).with_step(kStepNext));
   EXPECT_EQ(core.colours.maps[4][0], 1);
   EXPECT_EQ(screen.screen_number, ScreenNumber::kSystemDate);
   EXPECT_EQ(screen.screen_kind, ScreenKind::kRunWindow);
@@ -210,8 +210,8 @@ TEST_F(ColourScreenTest, F5WithoutPaletteProgrammingSaysWhy) {
   });
   input().push_key(ui::kKeyF5);
   input().push_key(ui::kKeyEnter);  // CONTINUE on the note
-  input().push_key('+');            // presses OK on the screen below
-  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1));
+  input().push_key('+');            // presses OK on the screen below, step next
+  EXPECT_EQ(kit.run(*window), ui::Ending::with_command(1).with_step(kStepNext));
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_NE(seen[1].find("COLOR SETTINGS"), std::string::npos) << seen[1];
   EXPECT_NE(seen[1].find("NO COLOR SETTINGS: PALETTE PROGRAMMING IS OFF."), std::string::npos) << seen[1];

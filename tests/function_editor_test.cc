@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor.h"
 #include "core/ui/event.h"
 #include "tests/support/screen_rig.h"
@@ -44,7 +45,7 @@ std::vector<std::string> windows_seen(const ScreenRig& rig) {
 void run_editor(ScreenRig& rig, std::initializer_list<int> keys) {
   for (int k : keys) rig.mem->push_key(k);
   rig.keys({kKeyEsc});
-  run_function_editor(*rig.kit, rig.s);
+  run_function_editor(*rig.kit, editor_run(rig.s));
   EXPECT_TRUE(rig.mem->script_empty());
 }
 
@@ -102,7 +103,7 @@ TEST(FunctionEditor, SmallWindowTexts) {
     rig.s.tables.column(0, 0).words[0] = 20;
     for (int k : c.keys) rig.mem->push_key(k);
     rig.keys({kKeyEsc, kKeyEsc});
-    run_function_editor(*rig.kit, rig.s);
+    run_function_editor(*rig.kit, editor_run(rig.s));
     const CellGrid& g = rig.shot(static_cast<int>(c.keys.size()));
     for (const auto& [row, text] : c.texts)
       EXPECT_NE(g.row_text(row).find(text), std::string::npos) << row << ": " << g.row_text(row);

@@ -62,12 +62,12 @@ TEST_F(DisplayTest, ClosingKeys) {
   price(0, 0, 302);
   struct Case {
     InputEvent event;
-    int closing;
+    GraphDisplayEnd closing;
   } cases[] = {
-      {InputEvent::key_press(27), kGraphClosedByEsc},
-      {InputEvent::of(Kind::kRight), kGraphClosedByRightButton},
-      {InputEvent::key_press(316), kGraphClosedByF2},
-      {InputEvent::of(Kind::kClose), kGraphClosedByEsc},
+      {InputEvent::key_press(27), GraphDisplayEnd::kEsc},
+      {InputEvent::of(Kind::kRight), GraphDisplayEnd::kRightButton},
+      {InputEvent::key_press(316), GraphDisplayEnd::kF2},
+      {InputEvent::of(Kind::kClose), GraphDisplayEnd::kEsc},
   };
   for (const Case& c : cases) {
     f.input.script = {c.event};
@@ -111,17 +111,17 @@ TEST_F(DisplayTest, ModeSwitchWaitsOnlyForADisplayThatSwitches) {
 
 TEST_F(DisplayTest, ComparisonTablesAndMissingDriversReturnAtOnce) {
   f.set(0, 0, {180});
-  EXPECT_EQ(f.display(), kGraphClosedByF2);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kF2);
   EXPECT_TRUE(f.input.timeouts.empty());
   // A comparison column after a plotted one: the plots are left, F2 returned.
   price(0, 0, 302);
   f.set(0, 1, {181});
-  EXPECT_EQ(f.display(), kGraphClosedByF2);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kF2);
   EXPECT_TRUE(f.input.timeouts.empty());
 
   f.graphics.registered.fill(false);
   shown.clear();
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_TRUE(shown.empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(DisplayTest, GraphicsModeFailureIsLogged) {
   price(0, 0, 302);
   f.graphics.started = false;  // registered, but the system never started
   f.core.log.open_in_memory();
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_TRUE(shown.empty());
   EXPECT_NE(f.core.log.memory().find("GRAPHICS INITIALIZATION ERROR = -1 9 2"), std::string::npos);
 }
@@ -143,7 +143,7 @@ TEST_F(DisplayTest, ZoomOnAColumnAndBack) {
   f.input.keys("2");
   f.input.key(27);    // zoomed: back to all bands
   f.input.key(27);
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 5u);
   EXPECT_EQ(pixel(0, 301, 148), 14);
   EXPECT_NE(pixel(1, 301, 148), 14);
@@ -164,7 +164,7 @@ TEST_F(DisplayTest, NextAndPreviousTablePassOverEmptyTables) {
   f.input.key(320);  // F6: beyond the last table read: stays on it
   f.input.key(271);  // Shift-Tab: back over table 1
   f.input.key(321);  // F7: below 0 stays 0
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   std::vector<int> tables;
   for (const Shown& s : shown) tables.push_back(s.table);
   EXPECT_EQ(tables, (std::vector<int>{0, 2, 2, 0, 0}));
@@ -176,7 +176,7 @@ TEST_F(DisplayTest, ChainedTablesShareOneScreen) {
   volume(1, 0, 203);
   f.tables.last_read = 1;
   f.input.key('+');
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(shown[i].table, 1);                // the display ends on the last table
@@ -189,7 +189,7 @@ TEST_F(DisplayTest, ChainedTablesShareOneScreen) {
   f.tables.last_read = 0;
   f.tables.current = 0;
   shown.clear();
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(shown.at(0).table, 0);
 }
 
@@ -201,7 +201,7 @@ TEST_F(DisplayTest, StockSteppingWraps) {
   f.input.event(Kind::kLeft);         // 0 -> 1
   f.input.event(Kind::kDoubleLeft);   // 1 -> 2
   f.input.key(13);                    // 2 -> 0
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   std::vector<int> stocks;
   for (const Shown& s : shown) stocks.push_back(s.stock);
   EXPECT_EQ(stocks, (std::vector<int>{1, 0, 2, 0, 1, 2, 0}));
@@ -216,7 +216,7 @@ TEST_F(DisplayTest, SlideShowStepsByItselfUntilEnterHoldsIt) {
   f.input.key(13);                     // held
   f.input.key('+');                    // the next key: 0 -> 1, the show goes on
   f.input.key(27);
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   std::vector<int> stocks;
   for (const Shown& s : shown) stocks.push_back(s.stock);
   EXPECT_EQ(stocks, (std::vector<int>{1, 2, 0, 1}));
@@ -226,7 +226,7 @@ TEST_F(DisplayTest, SlideShowStepsByItselfUntilEnterHoldsIt) {
   f.input.timeouts.clear();
   f.input.keys("1");
   f.input.key(27);
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(f.input.timeouts, (std::vector<int>{500, -1, 500}));
 }
 
@@ -234,7 +234,7 @@ TEST_F(DisplayTest, PauseKeyTogglesAndSaysSo) {
   price(0, 0, 302);
   f.input.key(318);  // F4
   f.input.key(318);
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(f.core.params.graph_pause, 0);
   EXPECT_TRUE(f.core.params.changed);
@@ -255,7 +255,7 @@ TEST_F(DisplayTest, AltF3AndAltF4StepTheTimeScale) {
   f.input.key(362);                  // Alt-F3: 0 -> 15
   f.input.key(318, ui::kModAlt);     // Alt-F4 as F4 with Alt: 15 -> 0
   f.input.key(363);                  // 0 -> 1
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(f.core.params.graph_time_scale, 1);
   EXPECT_TRUE(f.core.params.changed);
   EXPECT_EQ(f.last_graph_day, 51);   // raised to 51 days into the ring
@@ -269,7 +269,7 @@ TEST_F(DisplayTest, EarningsChartFollowsTheStockUntilF9AgainAndNotesShowOverTheS
   f.input.key('+');  // the chart of the next stock
   f.input.key(323);  // back to the graphs
   f.input.key(322);  // F8: notes (no notes directory: nothing drawn, still shown)
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 5u);
   // The chart's border runs along row 0 at x = 0, where the graphs have nothing.
   EXPECT_EQ(pixel(0, 0, 0), 0);
@@ -306,7 +306,7 @@ TEST_F(DisplayTest, F10PrintsTheScreenAndKeepsAPicture) {
   };
   f.core.run.printer_port = 1;
   f.input.key(324);
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(port_asked, 1);
   EXPECT_EQ(bytes.size(), 15 + 80 * 567 + 1u);
   EXPECT_EQ(pictures, 1);
@@ -326,7 +326,7 @@ TEST_F(DisplayTest, F10AndF8SayWhatTheyDidOnTheScreen) {
   price(0, 0, 302);
   f.input.key(324);  // F10
   f.input.key(322);  // F8: no notes directory
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_TRUE(shows(1, "PRINTED TO LPT1.PRN; PICTURE PRINT002.PNG"));
   EXPECT_TRUE(std::filesystem::exists(root / "LPT1.PRN"));
@@ -339,7 +339,7 @@ TEST_F(DisplayTest, F10AndF8SayWhatTheyDidOnTheScreen) {
   cga.graphics.presenter = std::make_unique<StatePresenter>(cga, cga_shown);
   cga.set(0, 0, {20, 0, 302, 0, 0, 0, 260, 260});
   cga.input.key(324);
-  EXPECT_EQ(cga.display(), kGraphClosedByEsc);
+  EXPECT_EQ(cga.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(cga_shown.size(), 2u);
   // CGA: the caption at 12 x 14 + 22 = 190.
   EXPECT_TRUE(zeb::testing::frame_shows_text(cga_shown[1].frame, 74, 190,
@@ -357,7 +357,7 @@ TEST_F(DisplayTest, ColourSettingsRestartTheDisplay) {
   f.input.keys("1");      // zoomed first: the restart clears the zoom
   f.input.key(319);       // F5
   f.input.key(361);       // Alt-F2
-  EXPECT_EQ(f.display(), kGraphClosedByEsc);
+  EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(opened, 2);
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(pixel(3, 301, 148), 4);
@@ -395,8 +395,10 @@ TEST_F(DisplayTest, AnyKeySequenceEnds) {
         if (key != 27 && key != 316) f.input.key(key);
       }
     }
-    const int closing = f.display();
-    EXPECT_TRUE(closing == 27 || closing == 16 || closing == 316) << closing;
+    const GraphDisplayEnd closing = f.display();
+    EXPECT_TRUE(closing == GraphDisplayEnd::kEsc || closing == GraphDisplayEnd::kRightButton ||
+                closing == GraphDisplayEnd::kF2)
+        << static_cast<int>(closing);
     EXPECT_GE(f.tables.current, 0);
     EXPECT_LE(f.tables.current, 3);
     EXPECT_GE(f.current_stock, 0);

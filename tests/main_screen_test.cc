@@ -10,6 +10,7 @@
 #include "analyzer/engine/function_table.h"
 #include "analyzer/screens/function_editor_windows.h"
 #include "analyzer/screens/graph_cycle.h"
+#include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/option_list.h"
@@ -164,8 +165,8 @@ TEST(GraphCycle, PerDayTableWithoutGraphicsOutputSaysWhy) {
     rig.s.graphics.presenter = gfx::make_headless_presenter(c.why);
     rig.s.screen.screen_number = ScreenNumber::kMain;
     rig.keys({kKeyEnter});
-    run_graph_cycle(*rig.kit, rig.s);
-    EXPECT_EQ(rig.s.screen.closing_key, kKeyEsc);
+    // The graph cycle's graph display, which returns to the main screen.
+    EXPECT_EQ(run_graph_display(*rig.kit, rig.s), GraphDisplayEnd::kEsc);
     ASSERT_EQ(rig.shots.size(), 1u);
     std::string screen;
     for (int row = 0; row < 25; ++row) screen += rig.shot(0).row_text(row) + "\n";

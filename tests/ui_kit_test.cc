@@ -650,10 +650,11 @@ TEST_F(KitTest, TableDisplayRunsWithWindowFocusAndHookScrolls) {
   s.screen_kind = ScreenKind::kTable;
   for (int k : {kKeyPgDn, kKeyDown, kKeyDown, kKeyUp, kKeyRight}) mem_->push_key(k);
   mem_->push_key(kKeyF1);
-  EXPECT_EQ(kit_->run(*w), Ending::with_key(kKeyF1));
+  const Ending ending = kit_->run(*w);
+  EXPECT_EQ(ending, Ending::with_key(kKeyF1));
   EXPECT_EQ(w->scroll_row(), 23);
   EXPECT_EQ(w->scroll_col(), 10);
-  EXPECT_EQ(s.closing_key, kKeyF1);
+  EXPECT_EQ(ending.key(), kKeyF1);
   EXPECT_EQ(s.screen_number, ScreenNumber::kStartup);
 }
 
@@ -674,13 +675,13 @@ TEST_F(KitTest, WithoutInputTheLoopClosesAsEscAndSaysSo) {
   w->add_button({.row = 4, .col = 3, .label = "SAVE", .on_press = [&](Button&) { pressed = true; }});
   s.screen_number = ScreenNumber::kMain;
   s.screen_kind = ScreenKind::kNameEntry;
-  s.step_code = 5;
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(kit_->run(*w), Ending::with_key(kKeyEsc));
+  const Ending ending = kit_->run(*w);
+  EXPECT_EQ(ending, Ending::with_key(kKeyEsc));
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_FALSE(pressed);
   EXPECT_EQ(s.screen_number, ScreenNumber::kStartup);
-  EXPECT_EQ(s.step_code, 0);
+  EXPECT_EQ(ending.step(), 0);
   EXPECT_NE(err.find("SAVE DATA FILE"), std::string::npos) << err;
 }
 

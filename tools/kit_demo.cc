@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
   int item = 2;
   int value = 50;
   int command = 0;
+  int step = 0;
+  ScreenNumber shown = ScreenNumber::kStartup;
   ScreenState state;
   {
     auto kit = Kit::start(options);
@@ -94,11 +96,13 @@ int main(int argc, char** argv) {
     state.screen_number = ScreenNumber::kMain;
     const Ending ending = run_screen(*kit, *w, state, ScreenKind::kForm);
     command = ending.command().value();
+    step = ending.step();
+    // A window the key hook closed leaves screen number 0 (start-up).
+    shown = ending.closed() ? ScreenNumber::kStartup : state.screen_number;
   }
   char line[256];
   std::snprintf(line, sizeof line, "screen=%d step=%d command=%d item=%d name=[%s] price=[%s] value=%d\n",
-                colour_map_of(state.screen_number), state.step_code, command, item, name.c_str(),
-                price.c_str(), value);
+                colour_map_of(shown), step, command, item, name.c_str(), price.c_str(), value);
   if (!result_file.empty()) {
     if (zeb::Status s = zeb::write_file_atomic(result_file, line); !s) {
       std::fprintf(stderr, "kit_demo: %s\n", s.to_string().c_str());

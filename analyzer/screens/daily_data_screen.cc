@@ -28,7 +28,7 @@ constexpr int kOptionListTop = 15;
 constexpr const char* kHeading = "SYMBOL     VOLUME     CLOSE COMPANY NAME  ";
 
 // How one event loop of the screen ended, besides Esc.
-enum class Ending { kCancel = 1, kMoved, kExit };
+enum class DailyEnd { kCancel = 1, kMoved, kExit };
 
 // One stock of the group as the window shows it.
 struct GroupEntry {
@@ -46,7 +46,7 @@ class DailyScreen : DataScreen {
  private:
   int current_day() const { return s_.core.calendar.current_day; }
   std::vector<std::string> load_group();
-  Ending show_group_window();
+  DailyEnd show_group_window();
   void press(const ui::Button& button) override;
   void modify_value();
   void other();
@@ -69,13 +69,13 @@ void DailyScreen::run() {
     option_ = 1;
     // CANCEL CHANGES undoes this group's changes, the flag's included.
     const bool changed_before = data_changed();
-    const Ending e = show_group_window();
-    if (e == Ending::kCancel) {
+    const DailyEnd e = show_group_window();
+    if (e == DailyEnd::kCancel) {
       data_changed() = changed_before;
       break;
     }
     if (data_changed()) write_back_group();
-    if (e == Ending::kExit) break;
+    if (e == DailyEnd::kExit) break;
   }
   s_.cache.current_stock = current;
   stocks_.get(current);
@@ -97,7 +97,7 @@ std::vector<std::string> DailyScreen::load_group() {
   return lines;
 }
 
-Ending DailyScreen::show_group_window() {
+DailyEnd DailyScreen::show_group_window() {
   group_ = std::max(s_.page_start, 0);
   last_ = std::min(group_ + kGroupSize, s_.cache.stock_count());
   auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
@@ -105,7 +105,7 @@ Ending DailyScreen::show_group_window() {
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
   w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
   return run_data_window(*w, ScreenNumber::kDailyData, kButtons,
-                         {kHeading, load_group(), &selection_, "D00"}, Ending::kExit);
+                         {kHeading, load_group(), &selection_, "D00"}, DailyEnd::kExit);
 }
 
 void DailyScreen::press(const ui::Button& button) {
@@ -113,12 +113,12 @@ void DailyScreen::press(const ui::Button& button) {
     case DailyCommand::kNextGroup:
       if (group_ + kGroupSize >= s_.cache.stock_count()) break;
       s_.page_start = group_ + kGroupSize;
-      end(Ending::kMoved);
+      end(DailyEnd::kMoved);
       break;
     case DailyCommand::kPreviousGroup:
       if (group_ < 1) break;
       s_.page_start = std::max(group_ - kGroupSize, 0);
-      end(Ending::kMoved);
+      end(DailyEnd::kMoved);
       break;
     case DailyCommand::kModifyValue: modify_value(); break;
     case DailyCommand::kOther: other(); break;
@@ -141,8 +141,8 @@ void DailyScreen::other() {
     case kLogData:
       if (s_.core.log.on()) s_.core.log.write(daily_data_log_text(list_->items()));
       break;
-    case kCancelChanges: end(Ending::kCancel); break;
-    case kExit: end(Ending::kExit); break;
+    case kCancelChanges: end(DailyEnd::kCancel); break;
+    case kExit: end(DailyEnd::kExit); break;
     default: break;  // closed: the screen goes on
   }
 }

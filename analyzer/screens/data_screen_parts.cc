@@ -62,14 +62,11 @@ ui::Ending DataScreen::run_buttons_and_list(ui::Window& window, ScreenNumber num
 }
 
 bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts) {
-  ScreenState& st = s.screen;
-  const ScreenState below = st;
-  st.enter_accepts = enter_accepts ? 1 : 0;
+  // The screen below goes on as itself: run_screen gives the screen state back.
+  const int below = s.screen.enter_accepts;
+  s.screen.enter_accepts = enter_accepts ? 1 : 0;
   const ui::Ending ending = run_window(kit, window, s, kind);
-  // Closing sets screen number 0; the screen below goes on as itself.
-  st.screen_number = below.screen_number;
-  st.screen_kind = below.screen_kind;
-  st.enter_accepts = below.enter_accepts;
+  s.screen.enter_accepts = below;
   return ending.closed();
 }
 

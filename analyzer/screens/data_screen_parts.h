@@ -66,17 +66,17 @@ class DataScreen {
 
   bool& data_changed() { return s_.cache.data_changed; }
   // Ends the running window with one of the screen's own endings.
-  template <typename Ending>
-  void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
+  template <typename End>
+  void end(End how) { window_->end(ui::Ending::with_command(how)); }
   // Adds the four buttons and the list to `window` and runs it as screen
   // `number` (a button press commits the list, then goes to press()). Esc
   // and the right mouse button count as `exit`; otherwise the ending a
   // press gave.
-  template <typename Ending>
-  Ending run_data_window(ui::Window& window, ScreenNumber number, const std::array<DataButton, 4>& buttons,
-                         DataList list, Ending exit) {
+  template <typename End>
+  End run_data_window(ui::Window& window, ScreenNumber number, const std::array<DataButton, 4>& buttons,
+                      DataList list, End exit) {
     const ui::Ending ending = run_buttons_and_list(window, number, buttons, std::move(list));
-    return ending.closed() ? exit : ending.command().as<Ending>();
+    return ending.closed() ? exit : ending.command().as<End>();
   }
   virtual void press(const ui::Button& button) = 0;
 
@@ -91,9 +91,9 @@ class DataScreen {
                                   DataList list);
 };
 
-// Runs a window above a screen whose loop goes on afterwards: the screen
-// number, screen kind and Enter-accepts flag of the screen below come back
-// when it is done. True when it was closed by Esc, the right mouse button or
+// Runs a window above a screen whose loop goes on afterwards, with the
+// Enter-accepts flag `enter_accepts` (the screen state of the screen below
+// comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse button or
 // (with `enter_accepts`) Enter, rather than by one of its own callbacks.
 bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
 

@@ -95,10 +95,10 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
     draw_quarter_panel(*w, record, a.title);
     draw_valuation_panel(*w, record, s.core.calendar, a.title);
     auto on_press = [&s](ui::Button& b) {
-      s.screen.step_code =
+      const int step =
           b.command().as<EarningsCommand>() == EarningsCommand::kNextSymbol ? kStepNext : kStepPrevious;
       // Stepping wraps: past the last stock to the index average and back.
-      step_current_stock(s, s.screen.step_code);
+      step_current_stock(s, step);
       s.screen.screen_number = ScreenNumber::kEarnings;
     };
     w->add_button({.row = 7, .col = 8, .label = "       NEXT SYMBOL       ", .command = EarningsCommand::kNextSymbol,

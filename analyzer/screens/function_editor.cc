@@ -43,40 +43,40 @@ constexpr ButtonPlace<EditorStep> kButtons[] = {
 
 class Editor {
  public:
-  Editor(ui::Kit& kit, Session& s) : kit_(kit), s_(s) {}
+  Editor(ui::Kit& kit, const EditorRun& run) : kit_(kit), run_(run) {}
 
   void run() {
-    s_.tables.current = std::clamp(s_.list_selection, 1, s_.tables.max_tables) - 1;
+    run_.tables.current = std::clamp(run_.list_selection, 1, run_.tables.max_tables) - 1;
     while (true) {
-      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
+      enter_screen(kit_, run_.screen, run_.core, ScreenNumber::kFunctionEditor);
       const EditorStep step = main_window();
       if (step == EditorStep::kExit || step == EditorStep::kNone) return;
-      enter_screen(kit_, s_, ScreenNumber::kFunctionEditor);
+      enter_screen(kit_, run_.screen, run_.core, ScreenNumber::kFunctionEditor);
       perform(step);
     }
   }
 
  private:
-  int table() const { return s_.tables.current; }
-  int column_index() const { return s_.editor_column - 1; }
-  Column& column() { return s_.tables.column(table(), column_index()); }
+  int table() const { return run_.tables.current; }
+  int column_index() const { return run_.editor_column - 1; }
+  Column& column() { return run_.tables.column(table(), column_index()); }
   int code() { return column().code(); }
   int16_t& word(int i) { return column().words[i]; }
 
   EditorStep main_window() {
     std::unique_ptr<ui::Window> w = open_window(kit_, kMainWindow, "OUT OF MEMORY (COLUMN)");
-    const uint8_t title = s_.screen.attributes.title;
+    const uint8_t title = run_.screen.attributes.title;
     w->draw_box(1, 20, 3, 54, 3, title);
     w->print(2, 21, "    ANALYSIS FUNCTION COLUMNS    ", title);
-    const int columns = s_.tables.max_columns;
+    const int columns = run_.tables.max_columns;
     std::vector<std::string> lines(kListLines, std::string(kColumnListWidth, ' '));
     for (int c = 1; c <= columns && c <= kListLines; ++c)
-      lines[c - 1] = numbered_line(c, s_.tables.name(table(), c - 1).text(), kColumnListWidth);
+      lines[c - 1] = numbered_line(c, run_.tables.name(table(), c - 1).text(), kColumnListWidth);
     auto keep_column = [this, columns] {
-      s_.editor_column = std::clamp(s_.editor_column, 1, columns);
+      run_.editor_column = std::clamp(run_.editor_column, 1, columns);
     };
     w->add_list({.row = 3, .col = 20, .width = kColumnListWidth, .rows = kColumnListRows,
-                 .items = std::move(lines), .bound = &s_.editor_column, .help_key = "H15",
+                 .items = std::move(lines), .bound = &run_.editor_column, .help_key = "H15",
                  .group_start = true, .framed = true, .frame_style = 3,
                  .top_left = kJunctionLeft, .top_right = kJunctionRight,
                  .on_pick = [keep_column](ui::ListBox& l) {
@@ -88,11 +88,11 @@ class Editor {
       w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
                      .help_key = b.help_key, .group_start = b.group_start, .ends = true,
                      .on_press = [this](ui::Button& button) {
-                       s_.screen.screen_number = ScreenNumber::kFunctionEditor;
+                       run_.screen.screen_number = ScreenNumber::kFunctionEditor;
                        button.window().post(ui::WindowMessage::kAccept);
                      }});
     }
-    const ui::Ending ending = run_window(kit_, *w, s_, ScreenKind::kEditorMain);
+    const ui::Ending ending = run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kEditorMain);
     w.reset();
     keep_column();
     // Esc, the right mouse button: the editor ends.
@@ -129,13 +129,13 @@ class Editor {
 
   // Marks the tables modified and lets Enter close the window.
   void opening() {
-    s_.tables.modified = true;
-    s_.screen.enter_accepts = 1;
-    s_.screen.screen_number = ScreenNumber::kFunctionEditor;
+    run_.tables.modified = true;
+    run_.screen.enter_accepts = 1;
+    run_.screen.screen_number = ScreenNumber::kFunctionEditor;
   }
   void closed() {
-    s_.screen.enter_accepts = 0;
-    s_.screen.screen_kind = ScreenKind::kNone;
+    run_.screen.enter_accepts = 0;
+    run_.screen.screen_kind = ScreenKind::kNone;
   }
 
   // Runs a selection list from item `start`; returns the item chosen,
@@ -146,7 +146,7 @@ class Editor {
     ui::WindowSpec spec = kListWindow;
     spec.title = list.title;
     std::unique_ptr<ui::Window> w = open_window(kit_, spec);
-    const uint8_t title = s_.screen.attributes.title;
+    const uint8_t title = run_.screen.attributes.title;
     w->draw_box(1, 4, 3, 33, 3, title);
     w->print(2, 5, list.header, title);
     std::vector<std::string> lines(kListLines, std::string(kPickListWidth, ' '));
@@ -160,7 +160,7 @@ class Editor {
                    l.commit();
                    chosen = std::clamp(chosen, 1, count);
                  }});
-    run_window(kit_, *w, s_, ScreenKind::kSelectionList);
+    run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kSelectionList);
     w.reset();
     closed();
     return std::clamp(chosen, 1, count);
@@ -173,11 +173,11 @@ class Editor {
     spec.title = entry == 0 ? " MODIFY TABLE NAME  " : " MODIFY COLUMN NAME ";
     std::unique_ptr<ui::Window> w = open_window(kit_, spec);
     w->print(1, 4, entry == 0 ? "ENTER TABLE FUNCTION NAME : " : "  ENTER TABLE COLUMN NAME : ",
-             s_.screen.attributes.label);
+             run_.screen.attributes.label);
     std::string text = padded(name, kNameLength);
     w->add_entry({.row = 1, .col = 32, .text = text, .picture = std::string(kNameLength, 'x'),
                   .help_key = entry == 0 ? "J00" : "J01", .bound = &text});
-    run_window(kit_, *w, s_, ScreenKind::kNameEntry);
+    run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kNameEntry);
     w->commit();
     w.reset();
     closed();
@@ -187,12 +187,12 @@ class Editor {
   // Runs a value window on the current column and stores its result.
   void value_window(ParamWindow which) {
     const ParamWindowInfo& info = param_window_info(which);
-    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
+    const ParamLimits limits{run_.tables.max_columns, run_.stock_count};
     opening();
     ui::WindowSpec spec = kValueWindow;
     spec.title = info.title;
     std::unique_ptr<ui::Window> w = open_window(kit_, spec);
-    const uint8_t label = s_.screen.attributes.label;
+    const uint8_t label = run_.screen.attributes.label;
     const int width = w->inner_cols();
     auto show = [&, width, label](ui::Window& win, int v, bool moved) {
       win.print(1, 5, padded(param_limits_line(info, limits), width - 5), label);
@@ -205,7 +205,7 @@ class Editor {
                    .page = info.page_step, .bound = &v, .help_key = info.help_key,
                    .group_start = true,
                    .on_move = [&show](ui::Slider& sl) { show(sl.window(), sl.value(), true); }});
-    run_window(kit_, *w, s_, ScreenKind::kTable);
+    run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kTable);
     w->commit();
     w.reset();
     closed();
@@ -214,14 +214,14 @@ class Editor {
 
   // Runs the selection list of a parameter window and stores its result.
   void list_window(const ParamWindowInfo& info) {
-    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
+    const ParamLimits limits{run_.tables.max_columns, run_.stock_count};
     param_store(info, column(), pick(selection_list(info.number), param_start_value(info, column(), limits)));
   }
 
   // -- Steps --
 
   void table_name() {
-    TableRecord& t = s_.tables.table(table());
+    TableRecord& t = run_.tables.table(table());
     t.set_name(name_entry(0, t.name()));
   }
 
@@ -234,7 +234,7 @@ class Editor {
   }
 
   void column_name() {
-    ColumnName& n = s_.tables.name(table(), column_index());
+    ColumnName& n = run_.tables.name(table(), column_index());
     n.set(name_entry(1, n.text()));
   }
 
@@ -260,7 +260,7 @@ class Editor {
   void graph_colour() { value_window(ParamWindow::kColour); }
 
   void graph_scale() {
-    TableRecord& record = s_.tables.table(table());
+    TableRecord& record = run_.tables.table(table());
     const char scale = record.scale_option();
     const int start = scale < '0' ? 1 : std::min(scale - '0' + 1, 3);
     const int item = pick(selection_list(3), start);
@@ -280,11 +280,11 @@ class Editor {
   }
 
   ui::Kit& kit_;
-  Session& s_;
+  const EditorRun& run_;
 };
 
 }  // namespace
 
-void run_function_editor(ui::Kit& kit, Session& session) { Editor(kit, session).run(); }
+void run_function_editor(ui::Kit& kit, const EditorRun& run) { Editor(kit, run).run(); }
 
 }  // namespace zeb

@@ -7,7 +7,9 @@
 // opening one marks the tables modified.
 #pragma once
 
-#include "analyzer/session.h"
+#include "analyzer/engine/analysis_tables.h"
+#include "core/files/run_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -27,8 +29,19 @@ enum class EditorStep : int {
   kExit = 10,
 };
 
+// What the editor reads and changes; the session builds it (editor_run in
+// analyzer/screen_runs.h).
+struct EditorRun {
+  AnalysisTables& tables;  // the table edited is the current one
+  int& list_selection;     // the main screen's table list selection (1-based)
+  int& editor_column;      // the column edited (1-based), kept between runs
+  int stock_count = 0;     // the largest stock number a parameter may name
+  ScreenState& screen;
+  CoreState& core;         // the colour maps the palette loads, the memory mark
+};
+
 // Runs the editor on the current table until its main window is closed or
 // EXIT is pressed.
-void run_function_editor(ui::Kit& kit, Session& session);
+void run_function_editor(ui::Kit& kit, const EditorRun& run);
 
 }  // namespace zeb

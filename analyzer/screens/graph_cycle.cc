@@ -8,10 +8,10 @@ namespace zeb {
 void run_graph_cycle(ui::Kit& kit, Session& s) {
   while (true) {
     if (!s.tables.is_comparison(s.tables.current)) {
-      const int key = run_graph_display(kit, s);
+      const GraphDisplayEnd how = run_graph_display(kit, s);
       // The graph display may have moved to another table.
       s.list_selection = s.tables.current + 1;
-      if (key != ui::kKeyF2) return;
+      if (how != GraphDisplayEnd::kF2) return;
     }
     if (run_table_display(kit, s) != TableDisplayEnd::kF1) return;
   }

@@ -47,7 +47,7 @@ class GraphDisplay {
                 run.core.params.graph_time_scale, run.core.run.palette_programming,
                 run.core.colours.maps[kColourMap]} {}
 
-  int run();
+  GraphDisplayEnd run();
   // Draws the graphs; false when a comparison column asks for the table.
   bool draw_graphs();
 
@@ -61,10 +61,10 @@ class GraphDisplay {
     const gfx::Presenter* p = run_.graphics.presenter.get();
     if (p && p->switches_mode()) pause(ms);
   }
-  int leave(int key) {
+  GraphDisplayEnd leave(GraphDisplayEnd how) {
     gfx::restore_text_mode(run_.graphics);
     settle(kTextModeSettleMs);
-    return key;
+    return how;
   }
   void refresh_screen() {
     screen_.time_scale = run_.core.params.graph_time_scale;
@@ -83,7 +83,7 @@ class GraphDisplay {
     gfx::present(run_.graphics);
     if (services_ && services_->presented) services_->presented();
   }
-  Step handle(const gfx::InputEvent& e, int& closing);
+  Step handle(const gfx::InputEvent& e, GraphDisplayEnd& closing);
   Step step_stock(int step);
   Step step_table(int step);
   Step zoom_on(int column);
@@ -251,10 +251,10 @@ std::string GraphDisplay::print() {
   return said;
 }
 
-Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
+Step GraphDisplay::handle(const gfx::InputEvent& e, GraphDisplayEnd& closing) {
   using namespace ui;
   if (e.kind == Kind::kClose) {
-    closing = kGraphClosedByEsc;
+    closing = GraphDisplayEnd::kEsc;
     return Step::kClose;
   }
   if (e.kind == Kind::kRedraw) {
@@ -267,7 +267,7 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
   if (e.kind == Kind::kMiddle || is_key(e, '-')) return step_stock(-1);
   if (e.kind == Kind::kRight || is_key(e, kKeyEsc)) {
     if (zoom_ != 0) return zoom_on(0);
-    closing = e.kind == Kind::kRight ? kGraphClosedByRightButton : kGraphClosedByEsc;
+    closing = e.kind == Kind::kRight ? GraphDisplayEnd::kRightButton : GraphDisplayEnd::kEsc;
     return Step::kClose;
   }
   if (e.kind != Kind::kKey) return Step::kWait;
@@ -281,7 +281,7 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
     case kKeyShiftTab:
     case kKeyF7: return step_table(-1);
     case kKeyF1: return redraw() ? Step::kWait : Step::kClose;
-    case kKeyF2: closing = kGraphClosedByF2; return Step::kClose;
+    case kKeyF2: closing = GraphDisplayEnd::kF2; return Step::kClose;
     case kKeyF4: {
       Parameters& p = run_.core.params;
       p.graph_pause = p.graph_pause == 1 ? 0 : 1;
@@ -319,12 +319,12 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, int& closing) {
   }
 }
 
-int GraphDisplay::run() {
+GraphDisplayEnd GraphDisplay::run() {
   gfx::Graphics& g = run_.graphics;
   const DisplayInfo display = display_info(run_.core.run.display_type);
   if (!g.registered[static_cast<size_t>(gfx::family_of(display.driver))] ||
       (g.presenter && !g.presenter->shows()))
-    return leave(kGraphClosedByEsc);
+    return leave(GraphDisplayEnd::kEsc);
   for (;;) {
     const gfx::Result result = gfx::set_graph_mode(g, display.mode);
     settle(kModeSettleMs);
@@ -333,14 +333,14 @@ int GraphDisplay::run() {
         run_.core.log.printf("\nGRAPHICS INITIALIZATION ERROR = %d %d %d",
                              static_cast<int>(result), static_cast<int>(display.driver),
                              display.mode);
-      return leave(kGraphClosedByEsc);
+      return leave(GraphDisplayEnd::kEsc);
     }
     if (run_.screen) run_.screen->screen_number = ScreenNumber::kGraph;
     zoom_ = 0;
     earnings_shown_ = false;
     chained_ = 0;
-    if (!draw_graphs()) return leave(kGraphClosedByF2);
-    int closing = kGraphClosedByEsc;
+    if (!draw_graphs()) return leave(GraphDisplayEnd::kF2);
+    GraphDisplayEnd closing = GraphDisplayEnd::kEsc;
     Step step = Step::kWait;
     while (step != Step::kClose && step != Step::kRestart) {
       const Parameters& p = run_.core.params;
@@ -362,7 +362,7 @@ int GraphDisplay::run() {
       }
       step = handle(*e, closing);
     }
-    if (comparison_) return leave(kGraphClosedByF2);
+    if (comparison_) return leave(GraphDisplayEnd::kF2);
     if (step == Step::kClose) return leave(closing);
     gfx::restore_text_mode(g);
     if (services_ && services_->colour_settings) services_->colour_settings();
@@ -412,7 +412,7 @@ class PresenterInput : public GraphInput {
 
 }  // namespace
 
-int run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& services) {
+GraphDisplayEnd run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& services) {
   return GraphDisplay(run, &input, &services).run();
 }
 
@@ -425,7 +425,7 @@ std::vector<std::string> no_graphs_lines(const std::string& why) {
           "DISPLAY TABLE SHOWS THE TABLE AS TEXT."};
 }
 
-int run_graph_display(ui::Kit& kit, Session& s) {
+GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
@@ -477,12 +477,10 @@ int run_graph_display(ui::Kit& kit, Session& s) {
   KitInput kit_input(kit);
   std::unique_ptr<GraphInput> window_input;
   if (presenter && presenter->has_input()) window_input = std::make_unique<PresenterInput>(*presenter);
-  const int key = run_graph_display(run, window_input ? *window_input : kit_input, services);
+  const GraphDisplayEnd how = run_graph_display(run, window_input ? *window_input : kit_input, services);
   kit.report_resizes(false);
   text_screen_back();
-  s.screen.closing_key = key;
-  s.screen.step_code = kStepClosed;
-  return key;
+  return how;
 }
 
 }  // namespace zeb

@@ -2,9 +2,9 @@
 // current stock drawn in the bands of the graphics screen, and the keys that
 // step through stocks and tables, zoom on a band, show the earnings chart or
 // the notes, change the time scale, run the slide show, print the screen and
-// reach the colour settings. It returns with the key that closed it: Esc,
-// the right mouse button (16) or F2 (316, which asks for the table display;
-// also the way out of a table that holds a comparison function).
+// reach the colour settings. It returns how it was closed: Esc, the right
+// mouse button, or F2 (which asks for the table display; also the way out of
+// a table that holds a comparison function).
 #pragma once
 
 #include <functional>
@@ -28,9 +28,8 @@ namespace ui {
 class Kit;
 }
 
-inline constexpr int kGraphClosedByEsc = 27;
-inline constexpr int kGraphClosedByRightButton = 16;
-inline constexpr int kGraphClosedByF2 = 316;
+// How the display was closed: F2 leads on to the table display.
+enum class GraphDisplayEnd { kEsc, kRightButton, kF2 };
 
 // Where the display's input comes from: the window, or the text screens'
 // keyboard and mouse.
@@ -74,8 +73,8 @@ struct GraphServices {
   std::function<void()> presented;
 };
 
-// Runs the display until a closing key; returns that key.
-int run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& services);
+// Runs the display until a closing key; returns how it was closed.
+GraphDisplayEnd run_graph_display(GraphRun& run, GraphInput& input, const GraphServices& services);
 
 // Draws one graph screen of the current table for the current stock as the
 // display first shows it (graphics mode must be set). Returns false when
@@ -84,8 +83,8 @@ bool draw_graph_screen(GraphRun& run);
 
 // The display as the main screen's graph cycle enters it: input from the
 // window when graphs show in one, else from the kit; the text screens are
-// drawn again afterwards. Sets the closing key of the screen state.
-int run_graph_display(ui::Kit& kit, Session& session);
+// drawn again afterwards.
+GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& session);
 
 // What the text screens say when a table is picked in a run whose graphs go
 // nowhere (`why`: the presenter's reason, empty for --graphics none).

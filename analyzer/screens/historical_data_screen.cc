@@ -20,7 +20,7 @@ enum class HistoricalCommand { kNextSymbol = 1, kPreviousSymbol = 2, kModifyValu
 enum HistoricalOption { kLogData = 1, kWeeklyFormat, kStockSplit, kDistribution, kCancelChanges, kExit };
 
 // How one event loop of the screen ended, besides Esc.
-enum class Ending {
+enum class HistoricalEnd {
   kNext = 1,
   kPrevious = 2,
   kRebuild,  // the same stock again (another view, or after a split or distribution)
@@ -45,7 +45,7 @@ class HistoricalScreen : DataScreen {
 
  private:
   const CalendarState& calendar() const { return s_.core.calendar; }
-  Ending show_stock_window();
+  HistoricalEnd show_stock_window();
   void press(const ui::Button& button) override;
   void modify_values();
   void other();
@@ -78,22 +78,22 @@ void HistoricalScreen::run() {
     // week shift (which wrote every stock itself) does not.
     const bool changed_before = data_changed();
     data_changed() = false;
-    Ending e;
+    HistoricalEnd e;
     do {
       e = show_stock_window();
-    } while (e == Ending::kRebuild);
-    if (e == Ending::kCancel) {
+    } while (e == HistoricalEnd::kRebuild);
+    if (e == HistoricalEnd::kCancel) {
       data_changed() = changed_before;
       return;
     }
     if (data_changed()) write_back_stock();
-    if (e == Ending::kExit) return;
+    if (e == HistoricalEnd::kExit) return;
     s_.cache.current_stock = stock_;
-    step_current_stock(s_, e == Ending::kNext ? kStepNext : kStepPrevious);
+    step_current_stock(s_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
   }
 }
 
-Ending HistoricalScreen::show_stock_window() {
+HistoricalEnd HistoricalScreen::show_stock_window() {
   auto w = open_data_window(kit_, s_, "  HISTORICAL DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", stock_), a.header);
@@ -103,19 +103,13 @@ Ending HistoricalScreen::show_stock_window() {
       weekly_ ? weekly_lines(calendar(), record_) : daily_history_lines(calendar(), copy_);
   return run_data_window(*w, ScreenNumber::kHistorical, kButtons,
                          {weekly_ ? kWeeklyHeading : kDailyHeading, std::move(lines), &selection_, "Y00"},
-                         Ending::kExit);
+                         HistoricalEnd::kExit);
 }
 
 void HistoricalScreen::press(const ui::Button& button) {
   switch (button.command().as<HistoricalCommand>()) {
-    case HistoricalCommand::kNextSymbol:
-      s_.screen.step_code = kStepNext;
-      end(Ending::kNext);
-      break;
-    case HistoricalCommand::kPreviousSymbol:
-      s_.screen.step_code = kStepPrevious;
-      end(Ending::kPrevious);
-      break;
+    case HistoricalCommand::kNextSymbol: end(HistoricalEnd::kNext); break;
+    case HistoricalCommand::kPreviousSymbol: end(HistoricalEnd::kPrevious); break;
     case HistoricalCommand::kModifyValues: modify_values(); break;
     case HistoricalCommand::kOther: other(); break;
   }
@@ -141,20 +135,20 @@ void HistoricalScreen::other() {
       if (data_changed()) break;
       weekly_ = !weekly_;
       if (weekly_) selection_ = 1;
-      end(Ending::kRebuild);
+      end(HistoricalEnd::kRebuild);
       break;
     case kStockSplit:
       if (weekly_) break;
       split();
-      end(Ending::kRebuild);
+      end(HistoricalEnd::kRebuild);
       break;
     case kDistribution:
       if (weekly_) break;
       distribution();
-      end(Ending::kRebuild);
+      end(HistoricalEnd::kRebuild);
       break;
-    case kCancelChanges: end(Ending::kCancel); break;
-    case kExit: end(Ending::kExit); break;
+    case kCancelChanges: end(HistoricalEnd::kCancel); break;
+    case kExit: end(HistoricalEnd::kExit); break;
     default: break;  // closed: the screen goes on
   }
 }

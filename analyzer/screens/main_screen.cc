@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/modify_symbol_screen.h"
@@ -109,8 +110,8 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
                      s.screen.screen_number = ScreenNumber::kMain;
                      const auto c = button.command().as<MainCommand>();
                      if (c == MainCommand::kNextSymbol || c == MainCommand::kPreviousSymbol) {
-                       s.screen.step_code = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
-                       step_current_stock(s, s.screen.step_code);
+                       const int step = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
+                       step_current_stock(s, step);
                        print_headers(button.window(), s);
                      }
                    }});
@@ -138,7 +139,7 @@ void run_main_screen(ui::Kit& kit, Session& s) {
       case MainCommand::kOther:
         if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
         break;
-      case MainCommand::kModifyFunction: run_function_editor(kit, s); break;
+      case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
       case MainCommand::kHistoricalData: run_historical_data_screen(kit, s); break;
       case MainCommand::kEarnings: run_earnings_screen(kit, s); break;
       case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;

@@ -1,5 +1,6 @@
 #include "analyzer/screens/option_list.h"
 
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/modify_symbol_screen.h"
@@ -60,7 +61,7 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
     case MainOption::kDailyData: run_daily_data_screen(kit, s); break;
     case MainOption::kHistoricalData: run_historical_data_screen(kit, s); break;
     case MainOption::kModifySymbol: run_modify_symbol(kit, s); break;
-    case MainOption::kModifyFunction: run_function_editor(kit, s); break;
+    case MainOption::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
     case MainOption::kDisplayTable: run_table_display(kit, s); break;
     case MainOption::kDisplayGraph: run_graph_cycle(kit, s); break;
     case MainOption::kLogTable:

@@ -14,13 +14,19 @@ std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec
   return w;
 }
 
-void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) {
-  s.screen.screen_number = screen;
-  load_palette(kit, s.core, screen);
+void enter_screen(ui::Kit& kit, ScreenState& state, const CoreState& core, ScreenNumber screen) {
+  state.screen_number = screen;
+  load_palette(kit, core, screen);
+}
+
+void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) { enter_screen(kit, s.screen, s.core, screen); }
+
+ui::Ending run_window(ui::Kit& kit, ui::Window& window, ScreenState& state, CoreState& core, ScreenKind kind) {
+  return run_screen(kit, window, state, kind, [&core] { core.memory.measure(); });
 }
 
 ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind) {
-  return run_screen(kit, window, s.screen, kind, [&s] { s.core.memory.measure(); });
+  return run_window(kit, window, s.screen, s.core, kind);
 }
 
 std::string padded(std::string_view text, size_t width) {

@@ -157,6 +157,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   page_start = 0;
   const int count = s.cache.stock_count();
   const int per_page = s.core.run.stocks_per_page;
+  ui::Ending ending;
   while (true) {
     enter_screen(kit, s, ScreenNumber::kTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
@@ -173,12 +174,10 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     if (input.with_log) s.core.log.write(page.log);
     draw_table_page(*w, page, s.screen.attributes.label);
 
-    s.screen.step_code = kStepClosed;
-    s.screen.closing_key = 0;
-    run_window(kit, *w, s, ScreenKind::kTable);
+    ending = run_window(kit, *w, s, ScreenKind::kTable);
     w.reset();
 
-    const int step = s.screen.step_code;
+    const int step = ending.step();
     if (step == kStepTab) {
       if (per_page - 1 < count) {
         if (page_start + per_page > count) break;
@@ -195,7 +194,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     }
     break;
   }
-  return s.screen.closing_key == ui::kKeyF1 ? TableDisplayEnd::kF1 : TableDisplayEnd::kClosed;
+  return ending.key() == ui::kKeyF1 ? TableDisplayEnd::kF1 : TableDisplayEnd::kClosed;
 }
 
 }  // namespace zeb

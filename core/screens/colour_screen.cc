@@ -67,7 +67,8 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
          l.commit();
          const int k = l.selected();
          if (k < 1 || k > kColourEntries) return;
-         const int step = screen.step_code == kStepPrevious ? -1 : +1;
+         // "-" gives the Enter that picks the entry the step code -1.
+         const int step = l.window().event_step() == kStepPrevious ? -1 : +1;
          const int value = step_colour(core.colours, map, k - 1, step, core.run.palette_programming);
          print_swatch(l.window(), core, map, k - 1);
          load_palette(kit, core, map);
@@ -94,11 +95,8 @@ void show_no_palette_note(ui::Kit& kit, ScreenState& screen) {
   window->print(1, 2, kNoPaletteNote[0], screen.attributes.label);
   window->print(2, 2, kNoPaletteNote[1], screen.attributes.label);
   window->add_button({.row = 4, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
-  const ScreenState below = screen;
+  // The screen below goes on as itself: run_screen gives its state back.
   run_screen(kit, *window, screen, ScreenKind::kForm);
-  // Closing sets screen number 0; the screen below goes on as itself.
-  screen.screen_number = below.screen_number;
-  screen.step_code = below.step_code;
 }
 
 }  // namespace
@@ -112,10 +110,9 @@ void open_colour_screen_for_shown(ui::Kit& kit, CoreState& core, ScreenState& sc
     return;
   }
   // The colour screen runs over the screen that was shown, with its screen
-  // kind, and gives it back its screen number and palette.
+  // kind, and gives it back its screen number (run_screen) and palette.
   const ScreenNumber shown = screen.screen_number;
   run_colour_screen(kit, core, screen, colour_map_of(shown));
-  screen.screen_number = shown;
   load_palette(kit, core, shown);
   screen.colour_screen_open = false;
 }

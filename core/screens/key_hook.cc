@@ -38,7 +38,6 @@ enum class Do {
   kClose,                // close the screen
   kEnterAcceptsCloses,   // Enter with the Enter-accepts flag closes, else hand on
   kStepThenEnter,        // step code = arg, the key becomes Enter, go on
-  kClosingKeyClose,      // closing key = arg, close
   kStepClose,            // step code = arg, close
   kPost,                 // post message `message`
   kRewrite,              // the key becomes arg, go on
@@ -64,7 +63,8 @@ constexpr std::array<Rule, 28> kRules = {{
     {Match::kAnyKey, 0, When::kForm, Do::kEnterAcceptsCloses, 0, kNone},
     {Match::kEnterOrPlus, 0, When::kNotNameEntry, Do::kStepThenEnter, kStepNext, kNone},
     {Match::kKey, '-', When::kNotNameEntry, Do::kStepThenEnter, kStepPrevious, kNone},
-    {Match::kKey, ui::kKeyF1, When::kTableDisplay, Do::kClosingKeyClose, ui::kKeyF1, kNone},
+    // The ending carries F1 as its closing key.
+    {Match::kKey, ui::kKeyF1, When::kTableDisplay, Do::kClose, 0, kNone},
     {Match::kKey, ui::kKeyPgUp, When::kTableDisplay, Do::kPost, 0, WindowMessage::kPageUp},
     {Match::kKey, ui::kKeyPgUp, When::kScrolling, Do::kPost, 0, WindowMessage::kPageDown},
     {Match::kKey, ui::kKeyPgDn, When::kTableDisplay, Do::kPost, 0, WindowMessage::kPageDown},
@@ -121,6 +121,7 @@ class WindowActions : public HookActions {
  public:
   WindowActions(ui::Window& w, const std::function<void()>& measure) : w_(w), measure_(measure) {}
   void post(WindowMessage m) override { w_.post(m); }
+  void set_step(int step) override { w_.set_event_step(step); }
   void commit_list() override {
     for (const auto& c : w_.controls()) {
       if (auto* list = dynamic_cast<ui::ListBox*>(c.get())) {
@@ -172,15 +173,11 @@ HookResult apply_key_hook(ScreenState& state, Event& event, HookActions& actions
         }
         return HookResult::kHandOn;
       case Do::kStepThenEnter:
-        state.step_code = rule.arg;
+        actions.set_step(rule.arg);
         event.key = ui::kKeyEnter;
         continue;
-      case Do::kClosingKeyClose:
-        state.closing_key = rule.arg;
-        close_screen(state, actions);
-        return HookResult::kConsumed;
       case Do::kStepClose:
-        state.step_code = rule.arg;
+        actions.set_step(rule.arg);
         close_screen(state, actions);
         return HookResult::kConsumed;
       case Do::kPost:
@@ -205,12 +202,12 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
 
 ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
                       std::function<void()> measure_memory) {
-  const ScreenKind before = state.screen_kind;
+  const ScreenState before = state;
   state.screen_kind = kind;
   if (!window.focused()) window.focus_first();
   kit.set_key_hook(make_key_hook(state, std::move(measure_memory)));
   const ui::Ending ending = kit.run(window);
-  state.screen_kind = before;
+  state = before;
   return ending;
 }
 

@@ -1,6 +1,7 @@
 // The program-wide key hook: turns a few keys into the program's own
 // navigation (next and previous, paging, closing) by the screen state, and
-// records how a screen was closed. Every text screen installs it.
+// gives the event its step, which the window's ending carries (the closing
+// key is the ending's key). Every text screen installs it.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,9 @@ class HookActions {
  public:
   virtual ~HookActions() = default;
   virtual void post(ui::WindowMessage message) = 0;
+  // Gives the event being handled a step code (kStepNext ...): the ending
+  // of the window carries it when this event ends it.
+  virtual void set_step(int step) = 0;
   // Commits the window's list (the editor's selection list or column list).
   virtual void commit_list() = 0;
   // Measures free memory and lowers the low-water mark.
@@ -38,10 +42,13 @@ ui::KeyHook make_key_hook(ScreenState& state, std::function<void()> measure_memo
 
 // What every text screen does around its event loop: set the screen kind,
 // focus the first control (unless one has the focus), install the hook over
-// `state`, run the loop, give the screen kind back (none, unless the screen
-// runs inside another one) and return how the window ended. The caller sets
-// the screen number before and destroys the window after. The colour
-// settings screen runs with the kind of the screen it was opened from.
+// `state`, run the loop, give the whole screen state back as it was before
+// the loop (the hook's close sets screen number 0, callbacks set numbers and
+// kinds; a screen run over another leaves it as it found it) and return how
+// the window ended: command or closing key, and the step. The caller sets
+// the screen number and the Enter-accepts flag before and destroys the
+// window after. The colour settings screen runs with the kind of the screen
+// it was opened from.
 ui::Ending run_screen(ui::Kit& kit, ui::Window& window, ScreenState& state, ScreenKind kind,
                       std::function<void()> measure_memory = {});
 

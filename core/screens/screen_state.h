@@ -1,6 +1,7 @@
 // The screen state every text screen and the key hook share: which screen
-// is shown, what kind of window runs, how the last screen was closed, and
-// the four text attributes of the screens.
+// is shown, what kind of window runs, whether Enter ends it, and the text
+// attributes of the screens. How a screen was left is not kept here: its
+// event loop returns it (ui::Ending, with the key hook's step code).
 #pragma once
 
 #include <cstdint>
@@ -37,7 +38,8 @@ enum class ScreenKind : int {
   kRunWindow = 7,      // system date screen, updater run window
 };
 
-// Step codes.
+// Step codes: the step the key hook gives a key (Ending::step), and the
+// NEXT and PREVIOUS buttons' direction.
 inline constexpr int kStepNext = 1;
 inline constexpr int kStepPrevious = -1;
 inline constexpr int kStepClosed = 0;
@@ -53,8 +55,6 @@ struct TextAttributes {
 struct ScreenState {
   ScreenNumber screen_number = ScreenNumber::kStartup;
   ScreenKind screen_kind = ScreenKind::kNone;
-  int step_code = 0;
-  int closing_key = 0;
   int enter_accepts = 0;
   bool colour_screen_open = false;  // F5 does not open a second colour screen
   TextAttributes attributes;

@@ -1,6 +1,7 @@
 // How a window's event loop ended: the command of the button or list that
 // ended it, or the key (or the right mouse button) with which the key hook
-// closed it. Kit::run returns it.
+// closed it, and the step the key hook gave the event that ended it. Kit::run
+// returns it; it is the one way a screen learns how it was left.
 //
 // Commands are each screen's own enum; a control carries its command as a
 // `Command`, which takes any enum value (or a plain number):
@@ -68,6 +69,15 @@ class Ending {
   constexpr Command command() const { return command_; }
   // The closing key (0 unless a key closed the window).
   constexpr int key() const { return key_; }
+  // The step the key hook gave the event that ended the window ("+" and
+  // Enter next, "-" previous, Tab and Shift-Tab in the table display; the
+  // program's step codes), 0 when it gave none.
+  constexpr int step() const { return step_; }
+  constexpr Ending with_step(int step) const {
+    Ending e = *this;
+    e.step_ = step;
+    return e;
+  }
   constexpr bool is(Command command) const { return by_ == By::kCommand && command_ == command; }
   friend constexpr bool operator==(const Ending&, const Ending&) = default;
 
@@ -77,6 +87,7 @@ class Ending {
   By by_ = By::kKey;
   Command command_;
   int key_ = 0;
+  int step_ = 0;
 };
 
 }  // namespace zeb::ui

@@ -193,12 +193,12 @@ const std::string& Window::help_key() const {
 }
 
 void Window::post(WindowMessage message) {
-  if (message == WindowMessage::kEnd && !ending_) ending_ = event_ending_;
+  if (message == WindowMessage::kEnd && !ending_) ending_ = event_ending();
   messages_.push_back(message);
 }
 
 void Window::end(Ending how) {
-  if (!ending_) ending_ = how;
+  if (!ending_) ending_ = how.with_step(event_step_);
   post(WindowMessage::kEnd);
 }
 

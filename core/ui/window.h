@@ -116,18 +116,27 @@ class Window {
   // Posts a message; the window's event loop (or dispatch()) handles it.
   // An end event posted without end() ends as the event being handled.
   void post(WindowMessage message);
-  // Ends the window's event loop with `how` (the first ending given counts).
+  // Ends the window's event loop with `how` (the first ending given counts);
+  // the step of the event being handled goes with it.
   void end(Ending how);
   // Handles every posted message now: scrolling, accept, end.
   void dispatch();
   bool ended() const { return ended_; }
   // How the window ended (meaningful once ended()).
-  Ending ending() const { return ending_.value_or(event_ending_); }
+  Ending ending() const { return ending_.value_or(event_ending()); }
   // Makes the window's event loop runnable again after an end event.
   void reset_end();
   // The event being handled (the kit tells the window before the key hook
   // sees it): a bare end event posted meanwhile ends as this event.
-  void note_event(const Event& event) { event_ending_ = Ending::of(event); }
+  void note_event(const Event& event) {
+    event_ending_ = Ending::of(event);
+    event_step_ = 0;
+  }
+  // The step the key hook gives the event being handled (Ending::step):
+  // the ending carries it, and a control's callback reads it here ("-" on
+  // the colour settings list steps down).
+  void set_event_step(int step) { event_step_ = step; }
+  int event_step() const { return event_step_; }
   // Every control stores its value in its bound variable.
   void commit();
 
@@ -171,8 +180,11 @@ class Window {
   Control* focused_ = nullptr;
   std::deque<WindowMessage> messages_;
   bool ended_ = false;
+  Ending event_ending() const { return event_ending_.with_step(event_step_); }
+
   std::optional<Ending> ending_;
   Ending event_ending_;
+  int event_step_ = 0;
   bool visible_ = true;
   int scroll_row_ = 0;
   int scroll_col_ = 0;

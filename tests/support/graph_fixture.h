@@ -113,7 +113,7 @@ struct GraphFixture {
     return GraphRun{tables, results, engine, stocks, core, graphics, current_stock, last_graph_day,
                     d.width_class, d.height_unit, nullptr};
   }
-  int display() {
+  GraphDisplayEnd display() {
     GraphRun r = run();
     return run_graph_display(r, input, services);
   }
