@@ -1,7 +1,7 @@
 // The state of one analyzer run, owned by main() and passed by reference to
 // start-up, the screens and shutdown: the program state both programs share
-// (core state, screen state, stock cache, graphics, last graph day; the
-// current stock is `cache.current_stock`) and what only the analyzer holds.
+// (core state, screen state, stock cache, graphics, last graph day) and
+// what only the analyzer holds, the user's current stock among it.
 // Each part of the program adds the fields it owns here.
 #pragma once
 
@@ -22,6 +22,12 @@ struct Session : ProgramState {
   // Graph geometry from the display type, worked out at start-up.
   int graph_width_class = 1;
   int graph_height_unit = 37;
+
+  // The stock the user is looking at (0: the index average), kept from
+  // screen to screen. It is stepped only by step_current_stock
+  // (analyzer/screens/main_screen.h), which wraps it (wrapped_stock); the
+  // cache's own current record follows it only when a screen fetches it.
+  int current_stock = 0;
 
   // Stock-list positions before the first stock of a page of stocks: the
   // table display's comparison pages and the daily stock data screen's

@@ -84,12 +84,12 @@ TEST(MainScreen, SymbolSteppingWraps) {
   };
   for (const Case& c : cases) {
     ScreenRig rig;
-    rig.s.cache.current_stock = c.start;
+    rig.s.current_stock = c.start;
     rig.keys({kKeyTab, kKeyTab});
     for (int k : c.keys) rig.mem->push_key(k);
     rig.keys({kKeyEsc});
     run_main_screen(*rig.kit, rig.s);
-    EXPECT_EQ(rig.s.cache.current_stock, c.expected) << c.start;
+    EXPECT_EQ(rig.s.current_stock, c.expected) << c.start;
     EXPECT_EQ(rig.shot(-1).text_at(kRow + 1, kCol + 59, 15), c.header) << c.start;
   }
 }
@@ -276,7 +276,7 @@ TEST(ModifySymbol, ReadingTheFieldsBack) {
 // The form stores and writes the record however it is closed, Esc included.
 TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   ScreenRig rig;
-  rig.s.cache.current_stock = 2;
+  rig.s.current_stock = 2;
   rig.text("WIDGETS");
   rig.keys({kKeyDown});
   rig.text("12.34");

@@ -111,7 +111,7 @@ struct AnalyzerRun {
   }
   const StockRecord& stock(int s) {
     EXPECT_TRUE(session.cache.get_stock(session.core, s));
-    EXPECT_EQ(session.cache.current_stock, s);
+    EXPECT_EQ(session.cache.current_number(), s);
     return session.cache.current();
   }
   Session session;

@@ -62,7 +62,7 @@ class DailyScreen : DataScreen {
 void DailyScreen::run() {
   // Loading a group makes its stocks current one after another; the
   // current stock is the same again afterwards.
-  const int current = s_.cache.current_stock;
+  const int current = s_.current_stock;
   while (true) {
     enter_screen(kit_, s_, ScreenNumber::kDailyData);
     selection_ = 1;
@@ -77,7 +77,7 @@ void DailyScreen::run() {
     if (data_changed()) write_back_group();
     if (e == Ending::kExit) break;
   }
-  s_.cache.current_stock = current;
+  s_.current_stock = current;
   stocks_.get(current);
 }
 

@@ -64,7 +64,22 @@ class DataScreen {
   DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
   virtual ~DataScreen() = default;
 
-  bool& data_changed() { return s_.cache.data_changed; }
+  // Whether the stock data changed under the screen: the cache keeps the
+  // flag (a reload, which reads the files again, clears it); reading and
+  // assigning data_changed() reach it there.
+  class ChangedFlag {
+   public:
+    explicit ChangedFlag(StockCache& cache) : cache_(cache) {}
+    operator bool() const { return cache_.data_changed(); }
+    ChangedFlag& operator=(bool changed) {
+      cache_.set_data_changed(changed);
+      return *this;
+    }
+
+   private:
+    StockCache& cache_;
+  };
+  ChangedFlag data_changed() { return ChangedFlag(s_.cache); }
   // Ends the running window with one of the screen's own endings.
   template <typename Ending>
   void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }

@@ -78,7 +78,7 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
   while (true) {
     enter_screen(kit, s, ScreenNumber::kEarnings);
     step_current_stock(s, 0);
-    const int n = s.cache.current_stock;
+    const int n = s.current_stock;
     if (!stocks.get(n)) return;
     auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
     // Reads the earnings file once per cache window; the stock is current

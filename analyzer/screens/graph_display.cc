@@ -154,10 +154,7 @@ bool GraphDisplay::draw_graphs() {
 }
 
 Step GraphDisplay::step_stock(int step) {
-  int n = run_.current_stock + step;
-  if (n > run_.stocks.count()) n = 0;
-  if (n < 0) n = run_.stocks.count();
-  run_.current_stock = n;
+  run_.current_stock = wrapped_stock(run_.current_stock + step, run_.stocks.count());
   if (earnings_shown_) {
     graph::draw_earnings_chart(screen_, record());
     present();
@@ -430,7 +427,7 @@ int run_graph_display(ui::Kit& kit, Session& s) {
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
   CacheStockRecords stocks(s.core, s.cache);
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
+  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();

@@ -66,7 +66,7 @@ void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters
 }
 
 void run_modify_symbol(ui::Kit& kit, Session& s) {
-  if (!s.cache.get_stock(s.core, s.cache.current_stock)) return;
+  if (!s.cache.get_stock(s.core, s.current_stock)) return;
   ModifySymbolFields fields = modify_symbol_fields(s.cache.current(), s.core.params);
 
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
@@ -100,7 +100,7 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   w.reset();
 
   apply_modify_symbol(fields, s.cache.current(), s.core.params);
-  Status written = s.cache.store(s.core, s.cache.current_stock);
+  Status written = s.cache.store(s.core, s.current_stock);
   if (written) written = s.cache.write_current(s.core);
   if (!written) s.core.log.printf("\nStock file write failed: %s", written.to_string().c_str());
 }

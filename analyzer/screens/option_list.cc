@@ -24,7 +24,7 @@ void system_parameters(ui::Kit& kit, Session& s) {
   // The week shift may have moved the current record; fetch it again (a
   // stock that cannot be fetched is fetched again by the screen that
   // shows it, which shows it without data).
-  s.cache.get_stock(s.core, s.cache.current_stock);
+  s.cache.get_stock(s.core, s.current_stock);
 }
 
 }  // namespace

@@ -162,14 +162,14 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     // A stock that cannot be fetched is evaluated without data (the engine
     // fetches it again) and logged without a symbol, not under another's.
-    const bool fetched = s.cache.get_stock(s.core, s.cache.current_stock).is_ok();
+    const bool fetched = s.cache.get_stock(s.core, s.current_stock).is_ok();
     CacheStockRecords stocks(s.core, s.cache);
     const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
-                               s.core.run, s.engine, s.cache.current_stock,
+                               s.core.run, s.engine, s.current_stock,
                                fetched ? s.cache.current().symbol_trimmed() : std::string(), page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
-    if (page.last_stock >= 0) s.cache.current_stock = page.last_stock;
+    if (page.last_stock >= 0) s.current_stock = page.last_stock;
     if (input.with_log) s.core.log.write(page.log);
     draw_table_page(*w, page, s.screen.attributes.label);
 

@@ -7,18 +7,15 @@
 namespace zeb {
 
 Status CacheStockRecords::load_window(int first) {
-  cache_.set_window_first(first);
-  cache_.requested_stock = first;
-  cache_.current_stock = first;
   // Loading prepares every record of the window in turn: none of them is
   // the current one afterwards.
   current_ = -1;
-  return cache_.reload(core_);
+  return cache_.reload(core_, first);
 }
 
 StockRecord* CacheStockRecords::get(int n) {
   current_ = n;
-  if (!cache_.get_stock(core_, n) || cache_.current_stock != n) {
+  if (!cache_.get_stock(core_, n) || cache_.current_number() != n) {
     current_ = -1;
     return nullptr;
   }
