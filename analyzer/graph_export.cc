@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/export.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
@@ -98,7 +98,7 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
                     " (with several stocks --png names the directory of their graphs)");
   if (!run_headless_startup(s, err)) return kExportStartupFailed;
 
-  CacheStockRecords stocks(s.core, s.cache);
+  StockRecords& stocks = s.stocks;
   ExportTarget target;
   std::string problem;
   if (!resolve_export_target(r.table, r.stock, s.tables.max_tables, stocks, target, problem))

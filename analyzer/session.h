@@ -7,12 +7,24 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
+#include "core/market/cache_stock_records.h"
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 
 namespace zeb {
 
 struct Session : ProgramState {
+  Session() = default;
+  // The stock records refer to the session's own cache and core state.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The one view of the stock records that start-up, the screens, the
+  // exports and shutdown reach the stock data through (the cache below it
+  // is changed only by them); a changed record is written by
+  // change_and_write (analyzer/screens/data_screen_parts.h).
+  CacheStockRecords stocks{core, cache};
+
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
   // screen is skipped. `startup_failure` says what ended the start-up.
   int startup_status = 0;

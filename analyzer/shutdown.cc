@@ -1,7 +1,7 @@
 #include "analyzer/shutdown.h"
 
 #include "core/gfx/display_type.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "core/screens/program_shutdown.h"
 #include "core/screens/system_date_screen.h"
 
@@ -16,7 +16,7 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   // calendar, so that no stock file is left a week behind it (a file
   // without a year line could not be realigned by a later read).
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
-    CacheStockRecords stocks(s.core, s.cache);
+    StockRecords& stocks = s.stocks;
     shift_all_stocks_week(s.core, stocks);  // a failed write is logged; the run is over
   }
 

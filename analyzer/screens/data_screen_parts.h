@@ -61,7 +61,7 @@ class DataScreen {
   DataScreen& operator=(const DataScreen&) = delete;
 
  protected:
-  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.stocks) {}
   virtual ~DataScreen() = default;
 
   // Whether the stock data changed under the screen: the cache keeps the
@@ -97,7 +97,7 @@ class DataScreen {
 
   ui::Kit& kit_;
   Session& s_;
-  CacheStockRecords stocks_;
+  StockRecords& stocks_;  // the session's
   ui::Window* window_ = nullptr;  // while the window runs
   ui::ListBox* list_ = nullptr;
 

@@ -5,7 +5,7 @@
 #include "analyzer/engine/earnings_summary.h"
 #include "core/base/text_format.h"
 #include "analyzer/screens/main_screen.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
@@ -74,7 +74,7 @@ void draw_valuation_panel(ui::Window& w, const StockRecord& record, const Calend
 }  // namespace
 
 void run_earnings_screen(ui::Kit& kit, Session& s) {
-  CacheStockRecords stocks(s.core, s.cache);
+  StockRecords& stocks = s.stocks;
   while (true) {
     enter_screen(kit, s, ScreenNumber::kEarnings);
     step_current_stock(s, 0);

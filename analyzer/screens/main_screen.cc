@@ -40,10 +40,9 @@ constexpr ButtonPlace<MainCommand> kButtons[] = {
 // header boxes' lines.
 void print_headers(ui::Window& w, Session& s) {
   step_current_stock(s, 0);
-  const bool found = s.cache.get_symbol(s.core, s.current_stock).is_ok();
   char number[32];
   std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.current_stock);
-  const std::string symbol = padded(found ? s.cache.symbol_buffer() : std::string(), 7);
+  const std::string symbol = padded(s.stocks.symbol(s.current_stock), 7);
   const uint8_t attr = s.screen.attributes.header;
   for (int left : kHeaderLeft) {
     w.print(1, left + 1, number, attr);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "analyzer/screens/screen_parts.h"
@@ -162,11 +162,10 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     // A stock that cannot be fetched is evaluated without data (the engine
     // fetches it again) and logged without a symbol, not under another's.
-    const bool fetched = s.cache.get_stock(s.core, s.current_stock).is_ok();
-    CacheStockRecords stocks(s.core, s.cache);
-    const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
+    const StockRecord* shown = s.stocks.get(s.current_stock);
+    const TablePageInput input{s.tables, s.tables.current, s.results, s.stocks, s.core.calendar,
                                s.core.run, s.engine, s.current_stock,
-                               fetched ? s.cache.current().symbol_trimmed() : std::string(), page_start,
+                               shown ? shown->symbol_trimmed() : std::string(), page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
     if (page.last_stock >= 0) s.current_stock = page.last_stock;

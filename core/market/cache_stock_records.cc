@@ -23,12 +23,14 @@ StockRecord* CacheStockRecords::get(int n) {
 }
 
 Status CacheStockRecords::store(int n) {
-  if (current_ != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
+  // The cache's current record is stock n's only while no one made another
+  // stock current through the cache itself since.
+  if (current_ != n || cache_.current_number() != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
   return cache_.store(core_, n);
 }
 
 Status CacheStockRecords::write_file(int n) {
-  if (current_ != n && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
+  if ((current_ != n || cache_.current_number() != n) && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
   return cache_.write_current(core_);
 }
 
