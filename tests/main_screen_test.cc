@@ -298,6 +298,41 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   EXPECT_TRUE(rig.s.core.params.changed);
 }
 
+// A record that cannot be written is put back and the user told, as on the
+// data screens; the pause settings (the parameter file's) stay changed.
+TEST(ModifySymbol, FailedWriteIsReportedAndPutsTheRecordBack) {
+  for (bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded memory" : "conventional memory");
+    ScreenRig rig;
+    if (expanded) rig.s.cache = make_loaded_cache(rig.s.core, rig.files, 52, true);
+    rig.s.current_stock = 2;
+    ASSERT_TRUE(rig.s.cache.get_stock(rig.s.core, 2));
+    const StockRecord before = rig.s.cache.current();
+    rig.files->save_fails = true;
+    rig.text("WIDGETS");
+    rig.keys({kKeyDown});
+    rig.text("12.34");
+    rig.keys({kKeyDown, kKeyDown});
+    rig.text("Y");
+    rig.keys({kKeyEsc, kKeyEnter});  // Esc: the form; Enter: CONTINUE
+    run_modify_symbol(*rig.kit, rig.s);
+    const CellGrid& g = rig.shot(-1);
+    bool told = false, named = false;
+    for (int r = 0; r < g.rows(); ++r) {
+      told |= g.row_text(r).find("THESE STOCK FILES COULD NOT BE WRITTEN:") != std::string::npos;
+      named |= g.row_text(r).find("\\ZEB2\\DATA\\S2.DAT") != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(rig.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S2.DAT");
+    EXPECT_TRUE(rig.files->saved.empty());
+    ASSERT_TRUE(rig.s.cache.get_stock(rig.s.core, 2));
+    EXPECT_EQ(rig.s.cache.current(), before);
+    EXPECT_EQ(rig.s.core.params.graph_pause, 1);
+    EXPECT_TRUE(rig.s.core.params.changed);
+  }
+}
+
 }  // namespace
 }  // namespace zeb
 

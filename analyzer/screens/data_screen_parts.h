@@ -127,7 +127,8 @@ int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<st
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
 
 // Changes stock `number`'s record by `change`, stores it and writes its
-// stock file. A write that fails puts the record back as it was (the file
+// stock file: the one way the analyzer's screens (the data screens and
+// MODIFY SYMBOL) write a changed record. A write that fails puts the record back as it was (the file
 // is left as it was too), logs the file name and returns false;
 // `failed_file` then names the file. A stock that cannot be fetched is
 // left alone.
