@@ -64,22 +64,22 @@ class DataScreen {
   DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.stocks) {}
   virtual ~DataScreen() = default;
 
-  // Whether the stock data changed under the screen: the cache keeps the
+  // Whether the stock data changed under the screen: the records keep the
   // flag (a reload, which reads the files again, clears it); reading and
   // assigning data_changed() reach it there.
   class ChangedFlag {
    public:
-    explicit ChangedFlag(StockCache& cache) : cache_(cache) {}
-    operator bool() const { return cache_.data_changed(); }
+    explicit ChangedFlag(StockRecords& stocks) : stocks_(stocks) {}
+    operator bool() const { return stocks_.data_changed(); }
     ChangedFlag& operator=(bool changed) {
-      cache_.set_data_changed(changed);
+      stocks_.set_data_changed(changed);
       return *this;
     }
 
    private:
-    StockCache& cache_;
+    StockRecords& stocks_;
   };
-  ChangedFlag data_changed() { return ChangedFlag(s_.cache); }
+  ChangedFlag data_changed() { return ChangedFlag(stocks_); }
   // Ends the running window with one of the screen's own endings.
   template <typename Ending>
   void end(Ending ending) { window_->end(ui::Ending::with_command(ending)); }
