@@ -99,7 +99,7 @@ std::vector<std::string> DailyScreen::load_group() {
 
 Ending DailyScreen::show_group_window() {
   group_ = std::max(s_.page_start, 0);
-  last_ = std::min(group_ + kGroupSize, s_.cache.stock_count());
+  last_ = std::min(group_ + kGroupSize, stocks_.count());
   auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
@@ -111,7 +111,7 @@ Ending DailyScreen::show_group_window() {
 void DailyScreen::press(const ui::Button& button) {
   switch (button.command().as<DailyCommand>()) {
     case DailyCommand::kNextGroup:
-      if (group_ + kGroupSize >= s_.cache.stock_count()) break;
+      if (group_ + kGroupSize >= stocks_.count()) break;
       s_.page_start = group_ + kGroupSize;
       end(Ending::kMoved);
       break;

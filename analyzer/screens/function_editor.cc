@@ -187,7 +187,7 @@ class Editor {
   // Runs a value window on the current column and stores its result.
   void value_window(ParamWindow which) {
     const ParamWindowInfo& info = param_window_info(which);
-    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
+    const ParamLimits limits{s_.tables.max_columns, s_.stocks.count()};
     opening();
     ui::WindowSpec spec = kValueWindow;
     spec.title = info.title;
@@ -214,7 +214,7 @@ class Editor {
 
   // Runs the selection list of a parameter window and stores its result.
   void list_window(const ParamWindowInfo& info) {
-    const ParamLimits limits{s_.tables.max_columns, s_.cache.stock_count()};
+    const ParamLimits limits{s_.tables.max_columns, s_.stocks.count()};
     param_store(info, column(), pick(selection_list(info.number), param_start_value(info, column(), limits)));
   }
 

@@ -72,7 +72,7 @@ std::vector<std::string> table_list_lines(const AnalysisTables& tables) {
 }
 
 void step_current_stock(Session& s, int step) {
-  s.current_stock = wrapped_stock(s.current_stock + step, s.cache.stock_count());
+  s.current_stock = wrapped_stock(s.current_stock + step, s.stocks.count());
 }
 
 MainCommand run_main_pass(ui::Kit& kit, Session& s) {

@@ -155,7 +155,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   // start where the pages were left.
   int& page_start = s.page_start;
   page_start = 0;
-  const int count = s.cache.stock_count();
+  const int count = s.stocks.count();
   const int per_page = s.core.run.stocks_per_page;
   while (true) {
     enter_screen(kit, s, ScreenNumber::kTableDisplay);
