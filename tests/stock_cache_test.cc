@@ -94,6 +94,21 @@ TEST_P(StockCacheWindowTest, MissingStockListKeepsTheWindowAndItsRecords) {
   EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
 }
 
+TEST_P(StockCacheWindowTest, ReloadWithoutTheStockListKeepsTheWindowAndItsRecords) {
+  // Stock 261 lies outside the symbol window, so the list must be read.
+  StockCache cache = cache_with(300, 52);
+  ASSERT_TRUE(cache.get_stock(core, 2));
+  files->list_missing = true;
+  EXPECT_TRUE(cache.reload(core, 261).is_not_found());
+  EXPECT_EQ(cache.window_first(), 1);
+  EXPECT_EQ(cache.current_number(), 2);
+  // Stock 261 is out of reach, not shown with a record of the old window.
+  const Status got = cache.get_stock(core, 261);
+  EXPECT_TRUE(!got || cache.current().symbol_trimmed() == "S261") << cache.current().symbol_trimmed();
+  ASSERT_TRUE(cache.get_stock(core, 2));
+  EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
+}
+
 TEST_P(StockCacheWindowTest, FilesThatAreMissingOrBrokenOffGiveEmptyRecords) {
   files->add_numbered(5);
   files->files.erase("S2");

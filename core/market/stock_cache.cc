@@ -364,9 +364,17 @@ Status StockCache::reload(CoreState& core, int first) {
 }
 
 Status StockCache::reload(CoreState& core, int first, bool& list_read) {
+  const int window_before = window_first_, current_before = current_number_;
   window_first_ = first;
   current_number_ = first;
-  return reload_window(core, first, list_read);
+  Status status = reload_window(core, first, list_read);
+  // Without the stock list nothing was loaded: the slots still hold the
+  // window that was loaded, which stays with them.
+  if (!list_read) {
+    window_first_ = window_before;
+    current_number_ = current_before;
+  }
+  return status;
 }
 
 Status StockCache::reload_window(CoreState& core, int requested, bool& list_read) {
