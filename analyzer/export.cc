@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "core/market/stock_cache_files.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
@@ -317,7 +317,7 @@ bool run_headless_startup(Session& session, std::FILE* err) {
 int run_export(Session& session, std::string_view table_argument, std::string_view stock_argument,
                std::FILE* out, std::FILE* err) {
   if (!run_headless_startup(session, err)) return kExportStartupFailed;
-  CacheStockRecords stocks(session.core, session.cache);
+  StockRecords& stocks = session.stocks;
   const CalendarState& cal = session.core.calendar;
   ExportInput input{session.tables, stocks, cal, session.core.run, session.engine,
                     session.results, [&cal](int slot) { return trading_date_text(cal, slot); }};

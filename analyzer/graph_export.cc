@@ -5,7 +5,7 @@
 #include <map>
 #include <string_view>
 
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/export.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
@@ -44,11 +44,11 @@ std::string shown_symbol(std::string s) {
 // that stock alone draws it; false for a comparison table.
 bool draw_stock(Session& s, StockRecords& stocks, int table, int stock, const DisplayInfo& display) {
   s.tables.current = table;
-  s.cache.current_stock = stock;
+  s.current_stock = stock;
   std::fill(s.results.values.begin(), s.results.values.end(), 0);
   std::fill(s.results.stock_rows.begin(), s.results.stock_rows.end(), 0);
   gfx::set_graph_mode(s.graphics, display.mode);
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
+  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
   return draw_graph_screen(run);
 }
@@ -98,7 +98,7 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
                     " (with several stocks --png names the directory of their graphs)");
   if (!run_headless_startup(s, err)) return kExportStartupFailed;
 
-  CacheStockRecords stocks(s.core, s.cache);
+  StockRecords& stocks = s.stocks;
   ExportTarget target;
   std::string problem;
   if (!resolve_export_target(r.table, r.stock, s.tables.max_tables, stocks, target, problem))

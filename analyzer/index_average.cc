@@ -15,14 +15,12 @@ constexpr int kMinimumPricedDays = 10;
 // Loads the first cache window with stock 1 current; the stock list has
 // then been read for the run.
 StartupFailure load_first_window(CoreState& core, StockCache& cache) {
-  cache.set_window_first(1);
-  cache.current_stock = cache.requested_stock = 1;
   bool list_read = false;
-  Status status = cache.reload(core, list_read);
+  Status status = cache.reload(core, 1, list_read);
   // Only a stock list that could not be read ends the start-up; an
   // expanded-memory failure while loading is logged where it arose.
   if (!list_read) return StartupFailure::open(core, SystemFile::kStockList, status);
-  cache.list_read_once = true;
+  cache.mark_list_read();
   return StartupFailure::none();
 }
 

@@ -1,18 +1,30 @@
 // The state of one analyzer run, owned by main() and passed by reference to
 // start-up, the screens and shutdown: the program state both programs share
-// (core state, screen state, stock cache, graphics, last graph day; the
-// current stock is `cache.current_stock`) and what only the analyzer holds.
+// (core state, screen state, stock cache, graphics, last graph day) and
+// what only the analyzer holds, the user's current stock among it.
 // Each part of the program adds the fields it owns here.
 #pragma once
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
+#include "core/market/cache_stock_records.h"
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 
 namespace zeb {
 
 struct Session : ProgramState {
+  Session() = default;
+  // The stock records refer to the session's own cache and core state.
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // The one view of the stock records that start-up, the screens, the
+  // exports and shutdown reach the stock data through (the cache below it
+  // is changed only by them); a changed record is written by
+  // change_and_write (analyzer/screens/data_screen_parts.h).
+  CacheStockRecords stocks{core, cache};
+
   // 0 while all goes well; 8 after a fatal start-up failure, when the main
   // screen is skipped. `startup_failure` says what ended the start-up.
   int startup_status = 0;
@@ -23,6 +35,12 @@ struct Session : ProgramState {
   // Graph geometry from the display type, worked out at start-up.
   int graph_width_class = 1;
   int graph_height_unit = 37;
+
+  // The stock the user is looking at (0: the index average), kept from
+  // screen to screen. It is stepped only by step_current_stock
+  // (analyzer/screens/main_screen.h), which wraps it (wrapped_stock); the
+  // cache's own current record follows it only when a screen fetches it.
+  int current_stock = 0;
 
   // Stock-list positions before the first stock of a page of stocks: the
   // table display's comparison pages and the daily stock data screen's

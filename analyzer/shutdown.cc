@@ -1,8 +1,8 @@
 #include "analyzer/shutdown.h"
 
 #include "core/gfx/display_type.h"
-#include "core/market/cache_stock_records.h"
 #include "core/market/date_move.h"
+#include "core/market/stock_records.h"
 #include "core/screens/program_shutdown.h"
 
 namespace zeb {
@@ -20,7 +20,7 @@ void run_shutdown(Session& s, FrameScreen& screen, const SaveDialogScreen& dialo
   // file keeps the date the stock files hold until then.
   bool shifted = true;
   if (s.core.calendar.week_shift > 0 && s.core.run.format == StockFileFormat::kOwn && s.cache.size() > 0) {
-    CacheStockRecords stocks(s.core, s.cache);
+    StockRecords& stocks = s.stocks;
     s.week_shift_status = shift_all_stocks_week(s.core, stocks);  // a failed write is logged
     shifted = s.week_shift_status.is_ok();
   }

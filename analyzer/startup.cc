@@ -34,7 +34,7 @@ void run_startup(Session& s, FrameScreen& screen, const StartupHooks& hooks) {
   s.startup_status = 0;
   s.startup_failure = run_program_startup(s, screen, steps);
   if (s.startup_failure.failed()) s.startup_status = Session::kStartupFailed;
-  s.cache.current_stock = 1;
+  s.current_stock = 1;
   s.screen.screen_number = ScreenNumber::kMain;
 }
 

@@ -2,7 +2,7 @@
 
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "core/screens/colour_screen.h"
 #include "core/screens/palette.h"
 #include "core/market/stock_cache_files.h"
@@ -19,7 +19,7 @@ StartupHooks analyzer_startup_hooks(ui::Kit* kit) {
     hooks.colour_screen = [kit](Session& s) { open_colour_screen_for_shown(*kit, s.core, s.screen); };
     hooks.date_screen = [kit](Session& s) {
       // Before the cache is loaded a week shift waits for the next entry.
-      CacheStockRecords stocks(s.core, s.cache);
+      StockRecords& stocks = s.stocks;
       SystemDateContext date{s.core, s.screen, kit, s.cache.size() > 0 ? &stocks : nullptr,
                              &s.last_graph_day};
       run_system_date_screen(date);

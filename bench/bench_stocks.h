@@ -102,9 +102,8 @@ inline void load_bench_cache(CoreState& core, StockCache& cache, int cache_size,
   } else {
     cache.use_conventional(cache_size, symbols);
   }
-  cache.current_stock = cache.requested_stock = 1;
-  (void)cache.reload(core);
-  cache.list_read_once = true;
+  (void)cache.reload(core, 1);
+  cache.mark_list_read();
 }
 
 // A table of ten columns evaluated over the installation's 1040 stocks

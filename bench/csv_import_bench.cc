@@ -158,8 +158,7 @@ void BM_CsvImportToDisk(benchmark::State& state) {
     StockCache cache;
     cache.use_conventional(65, 260);
     cache.set_files(updater_stock_files(make_installation_stock_files()));
-    cache.current_stock = cache.requested_stock = 1;
-    (void)cache.reload(core);
+    (void)cache.reload(core, 1);
     CacheStockRecords stocks(core, cache);
     CsvImport import(core, stocks, quiet, quiet, CsvImportOptions{});
     for (const std::string& file : f.files) import.add_file(file);

@@ -209,10 +209,8 @@ struct Run {
     core.startup_finished = true;
     cache.use_conventional(kCacheSize, kCacheSize * 4);
     cache.set_files(std::move(files));
-    cache.set_window_first(1);
-    cache.current_stock = cache.requested_stock = 1;
-    (void)cache.reload(core);
-    cache.list_read_once = true;
+    (void)cache.reload(core, 1);
+    cache.mark_list_read();
   }
 };
 

@@ -149,7 +149,7 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
   EXPECT_FALSE(screen_.window_open);
   EXPECT_TRUE(session_->core.startup_finished);
   EXPECT_EQ(session_->screen.screen_number, ScreenNumber::kMain);
-  EXPECT_EQ(session_->cache.current_stock, 1);
+  EXPECT_EQ(session_->current_stock, 1);
   EXPECT_EQ(session_->core.run.max_tables, 20);
   EXPECT_EQ(session_->core.colours.maps[0][3], 7);
   EXPECT_EQ(session_->core.calendar.current_day, 123);

@@ -43,6 +43,32 @@ TEST(CacheStockRecords, AStockThatCannotBeFetchedReadsEmpty) {
   EXPECT_EQ(stocks.fetch(3).price_cents(0), 0);
 }
 
+// A view whose stock was made current again through the cache itself (the
+// index average's start-up, a second view) does not store or write the
+// other stock's record under its own.
+TEST(CacheStockRecords, NoStoreAfterTheCacheMadeAnotherStockCurrent) {
+  for (bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded memory" : "conventional memory");
+    CoreState core;
+    auto files = std::make_shared<testing::FakeStockFiles>();
+    files->add_numbered(30);
+    StockCache cache = testing::make_loaded_cache(core, files, 13, expanded);
+    CacheStockRecords stocks(core, cache);
+    ASSERT_NE(stocks.get(3), nullptr);
+    ASSERT_TRUE(cache.get_stock(core, 5));
+    EXPECT_FALSE(stocks.store(3));
+    EXPECT_EQ(stocks.fetch(3).price_cents(0), 300);
+    EXPECT_EQ(stocks.fetch(5).price_cents(0), 500);
+    // Writing fetches the stock first.
+    core.run.format = StockFileFormat::kOwn;
+    ASSERT_NE(stocks.get(3), nullptr);
+    ASSERT_TRUE(cache.get_stock(core, 5));
+    ASSERT_TRUE(stocks.write_file(3));
+    ASSERT_FALSE(files->saved.empty());
+    EXPECT_EQ(files->saved.back(), "S3");
+  }
+}
+
 // Symbols that share a beginning, repeat, or are longer than usual each find
 // their own stocks.
 TEST(CacheStockRecords, SymbolSearchTellsSimilarSymbolsApart) {

@@ -116,7 +116,7 @@ TEST(DailyDataScreen, OnlyTheChangedStockIsWritten) {
                {"NEXT GROUP, expanded memory", 300, 0, true}};
   for (const Case& c : cases) {
     Driver d(c.stocks, c.expanded);
-    d.t.s.cache.current_stock = 3;
+    d.t.s.current_stock = 3;
     d.modify_volume(1, "000004321");
     if (c.leave > 0) d.option(c.leave);
     if (c.leave == 0) d.press(kNextGroup);
@@ -126,9 +126,9 @@ TEST(DailyDataScreen, OnlyTheChangedStockIsWritten) {
     EXPECT_EQ(d.t.file(2).volume(d.day()), 4321) << c.name;
     EXPECT_EQ(d.t.file(2).price_cents(d.day()), 1200) << c.name;
     EXPECT_EQ(d.t.file(2).volume(d.day() - 1), 1099) << c.name << ": other days untouched";
-    EXPECT_FALSE(d.t.s.cache.data_changed) << c.name;
+    EXPECT_FALSE(d.t.s.cache.data_changed()) << c.name;
     // The current stock is the one it was, and current.
-    EXPECT_EQ(d.t.s.cache.current_stock, 3) << c.name;
+    EXPECT_EQ(d.t.s.current_stock, 3) << c.name;
     EXPECT_EQ(d.t.s.cache.current().symbol_trimmed(), "S3") << c.name;
   }
 }
@@ -149,7 +149,7 @@ TEST(DailyDataScreen, CancelChangesLeavesTheRecords) {
   EXPECT_TRUE(d.t.files->saved.empty());
   ASSERT_TRUE(d.t.s.cache.get_stock(d.t.s.core, 1));
   EXPECT_EQ(d.t.s.cache.current().volume(d.day()), 1100);
-  EXPECT_FALSE(d.t.s.cache.data_changed);
+  EXPECT_FALSE(d.t.s.cache.data_changed());
 }
 
 TEST(DailyDataScreen, ModifyValueOnABlankLineDoesNothing) {

@@ -61,8 +61,8 @@ TEST(DataScreensRandomKeys, EverySequenceEndsCleanly) {
       std::mt19937 rng(seed);
       push_random_events(t, rng, 600);
       screen.run(*t.kit, t.s);
-      EXPECT_GE(t.s.cache.current_stock, 0);
-      EXPECT_LE(t.s.cache.current_stock, t.s.cache.stock_count());
+      EXPECT_GE(t.s.current_stock, 0);
+      EXPECT_LE(t.s.current_stock, t.s.cache.stock_count());
       EXPECT_EQ(t.s.screen.screen_kind, ScreenKind::kNone);
       EXPECT_EQ(t.s.screen.enter_accepts, 0);
       const ui::CellGrid left = t.kit->screen();

@@ -116,8 +116,7 @@ TEST_F(UpdaterTerminalTest, DailyDowJonesUpdateRunNonStop) {
   StockCache cache;
   cache.use_conventional(65, 260);
   cache.set_files(make_installation_stock_files());
-  cache.current_stock = cache.requested_stock = 1;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   int ibm = 0;
   for (int i = 1; i <= cache.stock_count() && ibm == 0; ++i) {
     cache.get_stock(core, i);

@@ -49,9 +49,8 @@ class EarningsFileTest : public ::testing::Test {
     for (const char* s : {"IBM", "GE", "CAT", "C"}) files->add(s);
     cache.set_files(files);
     cache.use_conventional(5, 260);
-    cache.current_stock = cache.requested_stock = 1;
-    ASSERT_TRUE(cache.reload(core));
-    cache.list_read_once = true;
+    ASSERT_TRUE(cache.reload(core, 1));
+    cache.mark_list_read();
   }
   void write(const std::string& text) {
     ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "EPS.ZEB", text));
@@ -99,7 +98,7 @@ TEST_F(EarningsFileTest, ReadOncePerWindowAndTheCurrentStockStays) {
   write(block("IBM"));
   cache.get_stock(core, 3);
   ASSERT_TRUE(read_earnings_file(core, cache));
-  EXPECT_EQ(cache.current_stock, 3);
+  EXPECT_EQ(cache.current_number(), 3);
   EXPECT_EQ(cache.current().symbol_trimmed(), "CAT");
   // Changes to the record after the reading are not overwritten by a second one.
   cache.get_stock(core, 1);
@@ -166,8 +165,7 @@ TEST_F(EarningsFileTest, MissingFileIsLoggedAndCountsAsRead) {
 TEST_F(EarningsFileTest, ExpandedMemoryGetsTheSameValues) {
   cache.use_expanded(5, 260, ExpandedMemory());
   cache.allocate_blocks();
-  cache.current_stock = cache.requested_stock = 1;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   write(block("GE"));
   ASSERT_TRUE(read_earnings_file(core, cache));
   EXPECT_EQ(quarters(2), kExampleQuarters);

@@ -30,7 +30,7 @@ void set_quarters(DataScreenRig& t, int n, std::initializer_list<int> cents, int
   for (int c : cents) r.set_earnings(q++, static_cast<int16_t>(c));
   r.set_earnings(kEarningsStartCode, static_cast<int16_t>(start_code));
   t.s.cache.store(t.s.core, n);
-  t.s.cache.earnings_window = t.s.cache.window_first();  // the earnings file counts as read
+  t.s.cache.set_earnings_window(t.s.cache.window_first());  // the earnings file counts as read
 }
 
 // Inside columns `from` .. `to` of inside row `row` of screen `i`.
@@ -91,7 +91,7 @@ TEST(EarningsScreen, StepsWrapThroughTheIndexAverage) {
     for (int row : c.rows) t.click(row, kButtonCol);
     t.key(kKeyEsc);
     run_earnings_screen(*t.kit, t.s);
-    EXPECT_EQ(t.s.cache.current_stock, c.stock);
+    EXPECT_EQ(t.s.current_stock, c.stock);
     EXPECT_EQ(inside(t, t.shown() - 1, 2, 3, 37), format_text("           SYMBOL : %4.4d           ", c.stock));
   }
 }
@@ -110,11 +110,11 @@ TEST(EarningsScreen, ReadsTheEarningsFileForTheCacheWindow) {
   ASSERT_TRUE(write_file_atomic(root.path() / "ZEB2" / "EPS.ZEB", eps));
   DataScreenRig t;
   t.s.core.dos = DosFileSystem::from_option(root.path().string());
-  t.s.cache.current_stock = 2;
+  t.s.current_stock = 2;
   t.key(kKeyEsc);
   run_earnings_screen(*t.kit, t.s);
   EXPECT_EQ(inside(t, 0, 8, 42, 75), "MAR 92   1.10   4.70    10%     8%");
-  EXPECT_EQ(t.s.cache.current_stock, 2);
+  EXPECT_EQ(t.s.current_stock, 2);
   EXPECT_TRUE(t.files->saved.empty()) << "the screen writes nothing";
 }
 

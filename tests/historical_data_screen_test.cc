@@ -172,7 +172,7 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
       EXPECT_EQ(memory.price_cents(slot), want) << c.name << " entry " << entry;
       EXPECT_EQ(file.volume(slot), before.volume(slot)) << c.name << " entry " << entry;
     }
-    EXPECT_FALSE(t.t_.s.cache.data_changed) << c.name;
+    EXPECT_FALSE(t.t_.s.cache.data_changed()) << c.name;
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(HistoricalScreenTest, StepsWrapThroughTheIndexAverage) {
     for (int p : c.presses) t.press(p);
     t.t_.key(kKeyEsc);
     t.run();
-    EXPECT_EQ(t.t_.s.cache.current_stock, c.stock);
+    EXPECT_EQ(t.t_.s.current_stock, c.stock);
     EXPECT_EQ(t.t_.seen(t.t_.shown() - 1, 4, 9, 15), format_text(" SYMBOL : %4.4d ", c.stock));
     EXPECT_TRUE(t.t_.files->saved.empty()) << "nothing changed, nothing written";
   }
@@ -292,7 +292,7 @@ TEST_F(HistoricalScreenTest, ViewAndSelectionStayWhenSteppingAndTheChangeIsWritt
   t_.key(kKeyEsc);
   run();
   EXPECT_EQ(t_.files->saved, std::vector<std::string>{"S1"});
-  EXPECT_EQ(t_.s.cache.current_stock, 2);
+  EXPECT_EQ(t_.s.current_stock, 2);
   const int on_s2 = t_.shown() - 1;
   EXPECT_EQ(t_.seen(on_s2, 4, 9, 15), " SYMBOL : 0002 ");
   // Entry 247 (slot 88, day 89) is still selected, now at the list's foot.

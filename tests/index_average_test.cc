@@ -123,7 +123,7 @@ TEST_F(IndexAverageTest, UpToDateIndexOrZeroCountLoadsTheWindowWithoutRecomputin
   EXPECT_EQ(index().price_cents(3), 12345);
   EXPECT_TRUE(files->saved.empty());
   EXPECT_EQ(cache.window_first(), 1);
-  EXPECT_TRUE(cache.list_read_once);
+  EXPECT_TRUE(cache.list_read_once());
   EXPECT_EQ(cache.stock_count(), 1);
 
   core.run.index_stock_count = 0;

@@ -99,9 +99,8 @@ class KeptReadsTest : public ::testing::Test {
     r.core.calendar = calendar;
     r.cache.set_files(make_installation_stock_files(keep));
     r.cache.use_conventional(5, 10);  // the stock list is read again as the walk goes
-    r.cache.current_stock = r.cache.requested_stock = 1;
-    ASSERT_TRUE(r.cache.reload(r.core));
-    r.cache.list_read_once = true;
+    ASSERT_TRUE(r.cache.reload(r.core, 1));
+    r.cache.mark_list_read();
   }
   // Every stock from the first, each window loaded again.
   static Walk walk(Reader& r) {

@@ -85,12 +85,12 @@ TEST(MainScreen, SymbolSteppingWraps) {
   };
   for (const Case& c : cases) {
     ScreenRig rig;
-    rig.s.cache.current_stock = c.start;
+    rig.s.current_stock = c.start;
     rig.keys({kKeyTab, kKeyTab});
     for (int k : c.keys) rig.mem->push_key(k);
     rig.keys({kKeyEsc});
     run_main_screen(*rig.kit, rig.s);
-    EXPECT_EQ(rig.s.cache.current_stock, c.expected) << c.start;
+    EXPECT_EQ(rig.s.current_stock, c.expected) << c.start;
     EXPECT_EQ(rig.shot(-1).text_at(kRow + 1, kCol + 59, 15), c.header) << c.start;
   }
 }
@@ -277,7 +277,7 @@ TEST(ModifySymbol, ReadingTheFieldsBack) {
 // The form stores and writes the record however it is closed, Esc included.
 TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   ScreenRig rig;
-  rig.s.cache.current_stock = 2;
+  rig.s.current_stock = 2;
   rig.text("WIDGETS");
   rig.keys({kKeyDown});
   rig.text("12.34");
@@ -297,6 +297,41 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   EXPECT_EQ(saved.earnings(kTargetCents), 3400);
   EXPECT_EQ(rig.s.core.params.graph_pause, 1);
   EXPECT_TRUE(rig.s.core.params.changed);
+}
+
+// A record that cannot be written is put back and the user told, as on the
+// data screens; the pause settings (the parameter file's) stay changed.
+TEST(ModifySymbol, FailedWriteIsReportedAndPutsTheRecordBack) {
+  for (bool expanded : {false, true}) {
+    SCOPED_TRACE(expanded ? "expanded memory" : "conventional memory");
+    ScreenRig rig;
+    if (expanded) rig.s.cache = make_loaded_cache(rig.s.core, rig.files, 52, true);
+    rig.s.current_stock = 2;
+    ASSERT_TRUE(rig.s.cache.get_stock(rig.s.core, 2));
+    const StockRecord before = rig.s.cache.current();
+    rig.files->save_fails = true;
+    rig.text("WIDGETS");
+    rig.keys({kKeyDown});
+    rig.text("12.34");
+    rig.keys({kKeyDown, kKeyDown});
+    rig.text("Y");
+    rig.keys({kKeyEsc, kKeyEnter});  // Esc: the form; Enter: CONTINUE
+    run_modify_symbol(*rig.kit, rig.s);
+    const CellGrid& g = rig.shot(-1);
+    bool told = false, named = false;
+    for (int r = 0; r < g.rows(); ++r) {
+      told |= g.row_text(r).find("THESE STOCK FILES COULD NOT BE WRITTEN:") != std::string::npos;
+      named |= g.row_text(r).find("\\ZEB2\\DATA\\S2.DAT") != std::string::npos;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(rig.s.core.log.memory(), "\nWrite failed for file \\ZEB2\\DATA\\S2.DAT");
+    EXPECT_TRUE(rig.files->saved.empty());
+    ASSERT_TRUE(rig.s.cache.get_stock(rig.s.core, 2));
+    EXPECT_EQ(rig.s.cache.current(), before);
+    EXPECT_EQ(rig.s.core.params.graph_pause, 1);
+    EXPECT_TRUE(rig.s.core.params.changed);
+  }
 }
 
 }  // namespace

@@ -114,9 +114,8 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
   StockCache cache;
   cache.set_files(make_installation_stock_files());
   cache.use_conventional(52, 52);
-  cache.current_stock = cache.requested_stock = 1;
-  ASSERT_TRUE(cache.reload(core));
-  cache.list_read_once = true;
+  ASSERT_TRUE(cache.reload(core, 1));
+  cache.mark_list_read();
   ASSERT_EQ(cache.stock_count(), list.records_read);
 
   std::vector<int> compared;  // files with dumped rows, as met in the walk

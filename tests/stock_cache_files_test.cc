@@ -41,9 +41,8 @@ class InstallationFilesTest : public ::testing::Test {
   void start(int size = 5) {
     cache.set_files(make_installation_stock_files());
     cache.use_conventional(size, 260);
-    cache.current_stock = cache.requested_stock = 1;
-    ASSERT_TRUE(cache.reload(core));
-    cache.list_read_once = true;
+    ASSERT_TRUE(cache.reload(core, 1));
+    cache.mark_list_read();
   }
 
   fs::path root;
@@ -62,7 +61,7 @@ TEST_F(InstallationFilesTest, WrittenRecordsReadBackAfterAReload) {
   EXPECT_TRUE(fs::exists(root / "ZEB2" / "DATA" / "GE.DAT"));
   StockRecord written = cache.current();
 
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   ASSERT_TRUE(cache.get_stock(core, 2));
   EXPECT_EQ(cache.current(), written);
 }
@@ -155,9 +154,8 @@ class BatchedWritesTest : public InstallationFilesTest,
     } else {
       cache.use_conventional(kStocks, 260);
     }
-    cache.current_stock = cache.requested_stock = 1;
     core.params.stock_file_counter = 0;
-    EXPECT_TRUE(cache.reload(core));
+    EXPECT_TRUE(cache.reload(core, 1));
     EXPECT_EQ(core.params.stock_file_counter, 6);
     for (int n : blocked) {
       const fs::path file = root / "ZEB2" / "DATA" / (std::string(kSymbols[n - 1]) + ".DAT");
@@ -211,7 +209,7 @@ TEST_F(InstallationFilesTest, ReloadingWritesTheQueuedFilesFirst) {
   cache.current().set_day(100, 4321, 9);
   ASSERT_TRUE(cache.write_current(core));
   EXPECT_FALSE(fs::exists(root / "ZEB2" / "DATA" / "IBM.DAT"));  // queued only
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   ASSERT_TRUE(cache.get_stock(core, 1));
   EXPECT_EQ(cache.current().price_cents(100), 4321);
   // The batch goes on until it is committed.
@@ -230,7 +228,7 @@ TEST_F(InstallationFilesTest, AQueuedWriteThatFailsAtAReloadIsToldByTheCommit) {
   cache.begin_write_batch();
   ASSERT_TRUE(cache.get_stock(core, 1));
   ASSERT_TRUE(cache.write_current(core));  // queued only
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   const Status committed = cache.commit_writes(core);
   EXPECT_FALSE(committed);
   EXPECT_NE(committed.message().find("IBM.DAT"), std::string::npos) << committed.message();
@@ -252,7 +250,7 @@ TEST_F(InstallationFilesTest, MissingBinaryFilesAreLoggedAndLeaveEmptyRecords) {
 TEST_F(InstallationFilesTest, MissingStockListFailsTheReload) {
   cache.set_files(make_installation_stock_files());
   cache.use_conventional(5, 260);
-  const Status reloaded = cache.reload(core);
+  const Status reloaded = cache.reload(core, 1);
   EXPECT_TRUE(reloaded.is_not_found());
   EXPECT_NE(reloaded.message().find("STOCKS.LST"), std::string::npos) << reloaded.message();
 }

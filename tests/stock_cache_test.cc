@@ -65,7 +65,7 @@ TEST_P(StockCacheWindowTest, StockNumbersWrapAroundToTheIndexAndTheLastStock) {
   for (auto [asked, got] : cases) {
     SCOPED_TRACE(asked);
     EXPECT_TRUE(cache.get_stock(core, asked));
-    EXPECT_EQ(cache.current_stock, got);
+    EXPECT_EQ(cache.current_number(), got);
     EXPECT_EQ(cache.current().symbol_trimmed(), got == 0 ? "INDEX" : "S" + std::to_string(got));
   }
   // Fetching the index average never moves the window.
@@ -91,6 +91,21 @@ TEST_P(StockCacheWindowTest, MissingStockListKeepsTheWindowAndItsRecords) {
   EXPECT_EQ(cache.window_first(), 1);
   // The records still belong to the window that was loaded.
   ASSERT_TRUE(cache.fetch(core, 2));
+  EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
+}
+
+TEST_P(StockCacheWindowTest, ReloadWithoutTheStockListKeepsTheWindowAndItsRecords) {
+  // Stock 261 lies outside the symbol window, so the list must be read.
+  StockCache cache = cache_with(300, 52);
+  ASSERT_TRUE(cache.get_stock(core, 2));
+  files->list_missing = true;
+  EXPECT_TRUE(cache.reload(core, 261).is_not_found());
+  EXPECT_EQ(cache.window_first(), 1);
+  EXPECT_EQ(cache.current_number(), 2);
+  // Stock 261 is out of reach, not shown with a record of the old window.
+  const Status got = cache.get_stock(core, 261);
+  EXPECT_TRUE(!got || cache.current().symbol_trimmed() == "S261") << cache.current().symbol_trimmed();
+  ASSERT_TRUE(cache.get_stock(core, 2));
   EXPECT_EQ(cache.current().symbol_trimmed(), "S2");
 }
 
@@ -253,13 +268,12 @@ TEST(StockCacheFilesTest, LoadingShowsItsProgressLines) {
   StockCache cache;
   cache.set_files(files);
   cache.use_conventional(5, 260);
-  cache.current_stock = cache.requested_stock = 1;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   ASSERT_TRUE(cache.read_index(core).is_not_found());
   core.run.format = StockFileFormat::kM;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   core.startup_finished = true;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   const std::vector<std::string> expected = {
       "1,7:LOADING STOCK FILE CACHE : ",
       "1,34:0001 \\DATA\\IBM.DAT      ",
@@ -340,8 +354,7 @@ TEST(StockCacheResizeTest, ANewSizeStartsAtTheFirstWindow) {
       cache.use_conventional(65, 260);
     }
     EXPECT_EQ(cache.window_first(), 1);
-    cache.current_stock = cache.requested_stock = 1;
-    ASSERT_TRUE(cache.reload(core));
+    ASSERT_TRUE(cache.reload(core, 1));
     for (int n : {1, 65, 66, 100, 3}) {
       ASSERT_TRUE(cache.get_stock(core, n));
       EXPECT_EQ(cache.current().price_cents(0), n * 100) << "stock " << n;

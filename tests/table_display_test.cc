@@ -33,7 +33,7 @@ void two_priced_days(ScreenRig& rig) {
   StockRecord& r = rig.files->files["S1"];
   r.set_day(258, 12345, 1234567);
   r.set_day(259, 5, 40);
-  rig.s.cache.reload(rig.s.core);
+  rig.s.cache.reload(rig.s.core, 1);
 }
 
 void expect_golden(const std::string& name, const std::string& got) {
@@ -156,7 +156,7 @@ TEST(TableDisplay, ComparisonPagesAndLog) {
     StockRecord& r = rig.files->files["S" + std::to_string(n)];
     for (int d = 240; d < 260; ++d) r.set_day(d, 5000 * n + step[n] * (d - 240), 1000 * n + d);
   }
-  rig.s.cache.reload(rig.s.core);
+  rig.s.cache.reload(rig.s.core, 1);
   set_column(rig, 0, {180, 0, 2, 241, 250, 2, 251, 260}, "PRICE COMPARISON");
   set_column(rig, 1, {181, 0, 1, 241, 250, 0, 251, 260}, "VOLUME COMPARISON");
   rig.s.tables.table(0).set_name("COMPARE");
@@ -172,7 +172,7 @@ TEST(TableDisplay, ComparisonPagesAndLog) {
   EXPECT_EQ(shown(rig.shot(1), 5, 0, 12), "0001 INDEX  ");
   EXPECT_EQ(shown(rig.shot(1), 6, 0, 9), "     AVG ");
   // The last stock row labelled is the current stock now: the index.
-  EXPECT_EQ(rig.s.cache.current_stock, 0);
+  EXPECT_EQ(rig.s.current_stock, 0);
   // The page start outlasts the display: the daily stock data screen's
   // groups start there.
   EXPECT_EQ(rig.s.page_start, 2);

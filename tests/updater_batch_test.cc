@@ -67,8 +67,7 @@ class UpdaterBatchTest : public ::testing::Test {
     set_up_calendar(core.calendar);
     cache.use_conventional(65, 260);
     cache.set_files(make_installation_stock_files());
-    cache.current_stock = cache.requested_stock = 1;
-    ASSERT_TRUE(cache.reload(core));
+    ASSERT_TRUE(cache.reload(core, 1));
   }
   fs::path root;
 };
@@ -275,8 +274,7 @@ TEST_F(UpdaterBatchTest, SetDateKeepsEveryDayUnderItsDateAndEmptiesTheDaysPassed
   set_up_calendar(core.calendar);
   cache.use_conventional(65, 260);
   cache.set_files(updater_stock_files(make_installation_stock_files()));
-  cache.current_stock = cache.requested_stock = 1;
-  ASSERT_TRUE(cache.reload(core));
+  ASSERT_TRUE(cache.reload(core, 1));
   ScreenState screen;
   CacheStockRecords stocks(core, cache);
   int shifts = 0;

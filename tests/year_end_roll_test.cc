@@ -114,7 +114,7 @@ struct AnalyzerRun {
   }
   const StockRecord& stock(int s) {
     EXPECT_TRUE(session.cache.get_stock(session.core, s));
-    EXPECT_EQ(session.cache.current_stock, s);
+    EXPECT_EQ(session.cache.current_number(), s);
     return session.cache.current();
   }
   Session session;
@@ -201,9 +201,11 @@ TEST(YearEndRoll, AfterTheDateScreensWeekShiftTheCurrentStockStaysAndIsNotWritte
   ASSERT_FALSE(run.session.startup_failure.failed()) << run.session.startup_failure.describe();
   ASSERT_EQ(run.session.core.calendar.week_shift, 5);
   run.stock(7);  // in the last cache window: the shift ends with it loaded
+  run.session.current_stock = 7;  // the user is at it
   run_option(run.kit, run.session, MainOption::kSystemParameters);
   EXPECT_EQ(run.session.core.calendar.week_shift, 0);
-  EXPECT_EQ(run.session.cache.current_stock, 7);
+  EXPECT_EQ(run.session.current_stock, 7);
+  EXPECT_EQ(run.session.cache.current_number(), 7);
   EXPECT_EQ(run.session.cache.current().symbol_trimmed(), YearEndInstallation::symbol(7));
   // A write replaces the file by a new one (rename): its inode tells.
   const std::string file = (inst.root / "ZEB2" / "DATA" / (YearEndInstallation::symbol(7) + ".DAT")).string();

@@ -170,9 +170,8 @@ int main(int argc, char** argv) {
     unread[n] = zeb::unread_stock_file_text(name, why);
   });
   cache.use_conventional(core.run.cache_size, core.run.symbol_capacity);
-  cache.current_stock = cache.requested_stock = 1;
-  if (zeb::Status s = cache.reload(core); !s) return fail("stock list: " + s.to_string());
-  cache.list_read_once = true;
+  if (zeb::Status s = cache.reload(core, 1); !s) return fail("stock list: " + s.to_string());
+  cache.mark_list_read();
 
   int number = -1;
   // Symbols are matched in any case, as the export takes them.

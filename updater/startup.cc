@@ -176,10 +176,8 @@ StartupFailure load_first_window(UpdaterSession& s, const UpdaterEnvironment& en
   // missing or broken leaves the record prepared, named again here.
   if (!s.cache.read_index(core)) name_index_record(index);
   s.settings.next_stock = 1;
-  s.cache.set_window_first(1);
-  s.cache.current_stock = s.cache.requested_stock = 1;
   bool list_read = false;
-  Status loaded = s.cache.reload(core, list_read);
+  Status loaded = s.cache.reload(core, 1, list_read);
   if (!list_read) return StartupFailure::open(core, SystemFile::kStockList, std::move(loaded));
   return StartupFailure::none();
 }

@@ -62,7 +62,7 @@ class DailyScreen : DataScreen {
 void DailyScreen::run() {
   // Loading a group makes its stocks current one after another; the
   // current stock is the same again afterwards.
-  const int current = s_.cache.current_stock;
+  const int current = s_.current_stock;
   while (true) {
     enter_screen(kit_, s_, ScreenNumber::kDailyData);
     selection_ = 1;
@@ -77,7 +77,7 @@ void DailyScreen::run() {
     if (data_changed()) write_back_group();
     if (e == DailyEnd::kExit) break;
   }
-  s_.cache.current_stock = current;
+  s_.current_stock = current;
   stocks_.get(current);
 }
 
@@ -99,7 +99,7 @@ std::vector<std::string> DailyScreen::load_group() {
 
 DailyEnd DailyScreen::show_group_window() {
   group_ = std::max(s_.page_start, 0);
-  last_ = std::min(group_ + kGroupSize, s_.cache.stock_count());
+  last_ = std::min(group_ + kGroupSize, stocks_.count());
   auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
@@ -111,7 +111,7 @@ DailyEnd DailyScreen::show_group_window() {
 void DailyScreen::press(const ui::Button& button) {
   switch (button.command().as<DailyCommand>()) {
     case DailyCommand::kNextGroup:
-      if (group_ + kGroupSize >= s_.cache.stock_count()) break;
+      if (group_ + kGroupSize >= stocks_.count()) break;
       s_.page_start = group_ + kGroupSize;
       end(DailyEnd::kMoved);
       break;

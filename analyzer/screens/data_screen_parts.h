@@ -61,10 +61,25 @@ class DataScreen {
   DataScreen& operator=(const DataScreen&) = delete;
 
  protected:
-  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.core, s.cache) {}
+  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.stocks) {}
   virtual ~DataScreen() = default;
 
-  bool& data_changed() { return s_.cache.data_changed; }
+  // Whether the stock data changed under the screen: the records keep the
+  // flag (a reload, which reads the files again, clears it); reading and
+  // assigning data_changed() reach it there.
+  class ChangedFlag {
+   public:
+    explicit ChangedFlag(StockRecords& stocks) : stocks_(stocks) {}
+    operator bool() const { return stocks_.data_changed(); }
+    ChangedFlag& operator=(bool changed) {
+      stocks_.set_data_changed(changed);
+      return *this;
+    }
+
+   private:
+    StockRecords& stocks_;
+  };
+  ChangedFlag data_changed() { return ChangedFlag(stocks_); }
   // Ends the running window with one of the screen's own endings.
   template <typename End>
   void end(End how) { window_->end(ui::Ending::with_command(how)); }
@@ -82,7 +97,7 @@ class DataScreen {
 
   ui::Kit& kit_;
   Session& s_;
-  CacheStockRecords stocks_;
+  StockRecords& stocks_;  // the session's
   ui::Window* window_ = nullptr;  // while the window runs
   ui::ListBox* list_ = nullptr;
 
@@ -112,7 +127,8 @@ int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<st
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
 
 // Changes stock `number`'s record by `change`, stores it and writes its
-// stock file. A write that fails puts the record back as it was (the file
+// stock file: the one way the analyzer's screens (the data screens and
+// MODIFY SYMBOL) write a changed record. A write that fails puts the record back as it was (the file
 // is left as it was too), logs the file name and returns false;
 // `failed_file` then names the file. A stock that cannot be fetched is
 // left alone.

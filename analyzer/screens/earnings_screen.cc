@@ -5,7 +5,7 @@
 #include "analyzer/engine/earnings_summary.h"
 #include "core/base/text_format.h"
 #include "analyzer/screens/main_screen.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
@@ -74,11 +74,11 @@ void draw_valuation_panel(ui::Window& w, const StockRecord& record, const Calend
 }  // namespace
 
 void run_earnings_screen(ui::Kit& kit, Session& s) {
-  CacheStockRecords stocks(s.core, s.cache);
+  StockRecords& stocks = s.stocks;
   while (true) {
     enter_screen(kit, s, ScreenNumber::kEarnings);
     step_current_stock(s, 0);
-    const int n = s.cache.current_stock;
+    const int n = s.current_stock;
     if (!stocks.get(n)) return;
     auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
     // Reads the earnings file once per cache window; the stock is current

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analyzer/engine/price_history.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
@@ -154,10 +154,7 @@ bool GraphDisplay::draw_graphs() {
 }
 
 Step GraphDisplay::step_stock(int step) {
-  int n = run_.current_stock + step;
-  if (n > run_.stocks.count()) n = 0;
-  if (n < 0) n = run_.stocks.count();
-  run_.current_stock = n;
+  run_.current_stock = wrapped_stock(run_.current_stock + step, run_.stocks.count());
   if (earnings_shown_) {
     graph::draw_earnings_chart(screen_, record());
     present();
@@ -429,8 +426,7 @@ GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
-  CacheStockRecords stocks(s.core, s.cache);
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.cache.current_stock,
+  GraphRun run{s.tables, s.results, s.engine, s.stocks, s.core, s.graphics, s.current_stock,
                s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();

@@ -68,7 +68,7 @@ void HistoricalScreen::run() {
     enter_screen(kit_, s_, ScreenNumber::kHistorical);
     option_ = 1;
     step_current_stock(s_, 0);
-    stock_ = s_.cache.current_stock;
+    stock_ = s_.current_stock;
     const StockRecord* record = stocks_.get(stock_);
     if (!record) return;
     record_ = *record;
@@ -88,7 +88,7 @@ void HistoricalScreen::run() {
     }
     if (data_changed()) write_back_stock();
     if (e == HistoricalEnd::kExit) return;
-    s_.cache.current_stock = stock_;
+    s_.current_stock = stock_;
     step_current_stock(s_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
   }
 }

@@ -41,10 +41,9 @@ constexpr ButtonPlace<MainCommand> kButtons[] = {
 // header boxes' lines.
 void print_headers(ui::Window& w, Session& s) {
   step_current_stock(s, 0);
-  const bool found = s.cache.get_symbol(s.core, s.cache.current_stock).is_ok();
   char number[32];
-  std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.cache.current_stock);
-  const std::string symbol = padded(found ? s.cache.symbol_buffer() : std::string(), 7);
+  std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.current_stock);
+  const std::string symbol = padded(s.stocks.symbol(s.current_stock), 7);
   const uint8_t attr = s.screen.attributes.header;
   for (int left : kHeaderLeft) {
     w.print(1, left + 1, number, attr);
@@ -74,9 +73,7 @@ std::vector<std::string> table_list_lines(const AnalysisTables& tables) {
 }
 
 void step_current_stock(Session& s, int step) {
-  s.cache.current_stock += step;
-  if (s.cache.current_stock > s.cache.stock_count()) s.cache.current_stock = 0;
-  if (s.cache.current_stock < 0) s.cache.current_stock = s.cache.stock_count();
+  s.current_stock = wrapped_stock(s.current_stock + step, s.stocks.count());
 }
 
 MainCommand run_main_pass(ui::Kit& kit, Session& s) {

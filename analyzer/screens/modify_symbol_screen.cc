@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
@@ -66,13 +67,15 @@ void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters
 }
 
 void run_modify_symbol(ui::Kit& kit, Session& s) {
-  if (!s.cache.get_stock(s.core, s.cache.current_stock)) return;
-  ModifySymbolFields fields = modify_symbol_fields(s.cache.current(), s.core.params);
+  const StockRecord* shown = s.stocks.get(s.current_stock);
+  if (!shown) return;
+  const std::string symbol = shown->symbol_trimmed();
+  ModifySymbolFields fields = modify_symbol_fields(*shown, s.core.params);
 
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
   const uint8_t label = s.screen.attributes.label;
   w->print(1, kLabelColumn, "SYMBOL NAME    :        ", label);
-  w->print(1, kFieldColumn, padded(s.cache.current().symbol_trimmed(), 7), label);
+  w->print(1, kFieldColumn, padded(symbol, 7), label);
   w->print(2, kLabelColumn, "COMPANY NAME   :  ", label);
   w->print(3, kLabelColumn, "TARGET PRICE 1 :  ", label);
   w->print(4, kLabelColumn, "TARGET PRICE 2 :  ", label);
@@ -99,10 +102,13 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   w->commit();
   w.reset();
 
-  apply_modify_symbol(fields, s.cache.current(), s.core.params);
-  Status written = s.cache.store(s.core, s.cache.current_stock);
-  if (written) written = s.cache.write_current(s.core);
-  if (!written) s.core.log.printf("\nStock file write failed: %s", written.to_string().c_str());
+  // The record is written as the data screens write theirs: a failed write
+  // puts it back and is told. The pause settings belong to the parameter
+  // file and stay changed.
+  std::string failed;
+  if (!change_and_write(s, s.stocks, s.current_stock,
+                        [&](StockRecord& r) { apply_modify_symbol(fields, r, s.core.params); }, failed))
+    report_write_failures(kit, s, {failed});
 }
 
 }  // namespace zeb

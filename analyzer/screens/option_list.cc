@@ -8,7 +8,7 @@
 #include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "core/screens/screen_state.h"
 #include "core/screens/system_date_screen.h"
 
@@ -19,16 +19,12 @@ const ui::WindowSpec kWindow{.top = 6, .left = 25, .bottom = 20, .right = 55,
                                  .title = "  ZEB OPTIONS  "};
 
 void system_parameters(ui::Kit& kit, Session& s) {
-  const int current = s.cache.current_stock;
-  CacheStockRecords stocks(s.core, s.cache);
-  SystemDateContext date{s.core, s.screen, &kit, &stocks, &s.last_graph_day};
+  SystemDateContext date{s.core, s.screen, &kit, &s.stocks, &s.last_graph_day};
   run_system_date_screen(date);
-  // The week shift walks every stock and moves the current record; the
-  // stock the user was at is current again (a stock that cannot be fetched
-  // is fetched again by the screen that shows it, which shows it without
-  // data).
-  s.cache.current_stock = current;
-  s.cache.get_stock(s.core, current);
+  // The week shift may have moved the current record; fetch it again (a
+  // stock that cannot be fetched is fetched again by the screen that
+  // shows it, which shows it without data).
+  s.stocks.get(s.current_stock);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/market/cache_stock_records.h"
+#include "core/market/stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "analyzer/screens/screen_parts.h"
@@ -155,7 +155,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   // start where the pages were left.
   int& page_start = s.page_start;
   page_start = 0;
-  const int count = s.cache.stock_count();
+  const int count = s.stocks.count();
   const int per_page = s.core.run.stocks_per_page;
   ui::Ending ending;
   while (true) {
@@ -163,14 +163,13 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     // A stock that cannot be fetched is evaluated without data (the engine
     // fetches it again) and logged without a symbol, not under another's.
-    const bool fetched = s.cache.get_stock(s.core, s.cache.current_stock).is_ok();
-    CacheStockRecords stocks(s.core, s.cache);
-    const TablePageInput input{s.tables, s.tables.current, s.results, stocks, s.core.calendar,
-                               s.core.run, s.engine, s.cache.current_stock,
-                               fetched ? s.cache.current().symbol_trimmed() : std::string(), page_start,
+    const StockRecord* shown = s.stocks.get(s.current_stock);
+    const TablePageInput input{s.tables, s.tables.current, s.results, s.stocks, s.core.calendar,
+                               s.core.run, s.engine, s.current_stock,
+                               shown ? shown->symbol_trimmed() : std::string(), page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
-    if (page.last_stock >= 0) s.cache.current_stock = page.last_stock;
+    if (page.last_stock >= 0) s.current_stock = page.last_stock;
     if (input.with_log) s.core.log.write(page.log);
     draw_table_page(*w, page, s.screen.attributes.label);
 

@@ -7,18 +7,15 @@
 namespace zeb {
 
 Status CacheStockRecords::load_window(int first) {
-  cache_.set_window_first(first);
-  cache_.requested_stock = first;
-  cache_.current_stock = first;
   // Loading prepares every record of the window in turn: none of them is
   // the current one afterwards.
   current_ = -1;
-  return cache_.reload(core_);
+  return cache_.reload(core_, first);
 }
 
 StockRecord* CacheStockRecords::get(int n) {
   current_ = n;
-  if (!cache_.get_stock(core_, n) || cache_.current_stock != n) {
+  if (!cache_.get_stock(core_, n) || cache_.current_number() != n) {
     current_ = -1;
     return nullptr;
   }
@@ -26,12 +23,14 @@ StockRecord* CacheStockRecords::get(int n) {
 }
 
 Status CacheStockRecords::store(int n) {
-  if (current_ != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
+  // The cache's current record is stock n's only while no one made another
+  // stock current through the cache itself since.
+  if (current_ != n || cache_.current_number() != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
   return cache_.store(core_, n);
 }
 
 Status CacheStockRecords::write_file(int n) {
-  if (current_ != n && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
+  if ((current_ != n || cache_.current_number() != n) && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
   return cache_.write_current(core_);
 }
 

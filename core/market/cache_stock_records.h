@@ -37,7 +37,8 @@ class CacheStockRecords : public StockRecords {
   }
   bool file_unread(int n) const override { return cache_.file_unread(n); }
   bool writes_installation_files() const override { return true; }
-  void mark_data_changed() override { cache_.data_changed = true; }
+  bool data_changed() const override { return cache_.data_changed(); }
+  void set_data_changed(bool changed) override { cache_.set_data_changed(changed); }
   ReadLayout read_layout(int n) const override { return cache_.read_layout(core_.calendar, n); }
   void forget_read_layouts() override { cache_.forget_read_layouts(); }
   std::string symbol(int n) override;

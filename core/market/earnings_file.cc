@@ -157,8 +157,8 @@ class CacheTarget final : public EarningsTarget {
 }  // namespace
 
 Status read_earnings_file(CoreState& core, StockCache& cache) {
-  if (cache.earnings_window == cache.window_first()) return Status::ok();
-  int remembered = cache.current_stock;
+  if (cache.earnings_window() == cache.window_first()) return Status::ok();
+  const int remembered = cache.current_number();
   const std::string& path = core.files[SystemFile::kEarnings];
   std::string text;
   Status status = path.empty() ? Status::not_found("no earnings file")
@@ -170,15 +170,9 @@ Status read_earnings_file(CoreState& core, StockCache& cache) {
     CacheTarget target(core, cache);
     status = apply_earnings_text(text, target);
   }
-  cache.earnings_window = cache.window_first();
+  cache.set_earnings_window(cache.window_first());
   // The stock that was current is current again.
-  Status back;
-  if (remembered == 0 || cache.in_window(remembered)) {
-    cache.current_stock = remembered;
-    back = cache.fetch(core, remembered);
-  } else {
-    back = cache.get_stock(core, remembered);
-  }
+  Status back = cache.get_stock(core, remembered);
   return status ? back : status;
 }
 

@@ -54,7 +54,8 @@ class MemoryStockRecords : public StockRecords {
     files_[static_cast<size_t>(n)] = records_[static_cast<size_t>(n)];
     return Status::ok();
   }
-  void mark_data_changed() override { data_changed_ = true; }
+  bool data_changed() const override { return data_changed_; }
+  void set_data_changed(bool changed) override { data_changed_ = changed; }
   ReadLayout read_layout(int n) const override {
     auto it = read_layouts_.find(n);
     return it == read_layouts_.end() ? ReadLayout::kAsWritten : it->second;
@@ -97,7 +98,6 @@ class MemoryStockRecords : public StockRecords {
   void fail_loads() { failing_loads_ = true; }
   const std::vector<int>& stores() const { return stores_; }
   const std::vector<int>& writes() const { return writes_; }
-  bool data_changed() const { return data_changed_; }
   int fetches() const { return fetches_; }
 
  private:

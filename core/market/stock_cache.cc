@@ -57,9 +57,8 @@ void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   // whole number of steps of the new one, and its records are gone.
   window_first_ = 1;
   symbol_first_ = 1;
-  stock_in_buffer = kNoStockInBuffer;
-  earnings_window = 0;
-  list_read_once = false;
+  earnings_window_ = 0;
+  list_read_once_ = false;
 }
 
 void StockCache::use_conventional(int size, int symbol_capacity) {
@@ -122,7 +121,6 @@ bool StockCache::transfer(int n, Transfer direction) {
 
 Status StockCache::select_slot(int n, bool& in_block) {
   in_block = false;
-  stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
     // The index average always lives in slot 0: fetching or storing it only
     // selects that slot.
@@ -154,7 +152,6 @@ Status StockCache::store(CoreState& core, int n) {
 }
 
 Status StockCache::prepare(CoreState& core, int n) {
-  stock_in_buffer = kNoStockInBuffer;
   if (n == 0) {
     prepare_record(slots_[0], "", core.calendar.year, true);
     current_ = &slots_[0];
@@ -171,7 +168,6 @@ Status StockCache::prepare(CoreState& core, int n) {
 }
 
 Status StockCache::search(CoreState& core, std::string_view symbol, int& position) {
-  stock_in_buffer = kNoStockInBuffer;
   symbol = before_blank(symbol.substr(0, StockRecord::kSymbolLength));
   symbol_buffer_ = std::string(symbol);
   const Status none = Status::not_found("symbol \"" + symbol_buffer_ + "\" is not in the cache window");
@@ -218,33 +214,28 @@ int StockCache::release() {
 // ---- Stock operations ----
 
 Status StockCache::get_stock(CoreState& core, int n) {
-  if (n > stock_count_) n = 0;
-  else if (n < 0) n = stock_count_;
-  current_stock = requested_stock = n;
+  n = wrapped_stock(n, stock_count_);
+  current_number_ = n;
   if (n != 0 && !in_window(n)) {
     // Outside the window: the window moves to it (a window that could not
     // move, without its stock list, leaves the stock out of reach).
-    Status moved = move(core);
+    Status moved = move_to(core, n);
     if (!moved) return moved;
     if (!in_window(n)) return not_in_cache(n);
   }
-  stock_in_buffer = kNoStockInBuffer;
   if (expanded_ && n != 0) {
     current_ = &slots_[1];
     if (!transfer(n, Transfer::kFromBlock)) return ems_failure(core, n);
-    stock_in_buffer = n;
   } else {
     // A slot in conventional memory (or the index average's) only needs selecting.
     current_ = &slots_[static_cast<size_t>(slot_of(n))];
-    stock_in_buffer = n;
   }
   symbol_buffer_.assign(record_symbol(current_->bytes().data()));
   return Status::ok();
 }
 
 Status StockCache::get_symbol(CoreState& core, int n) {
-  if (n > stock_count_) n = 0;
-  else if (n < 0) n = stock_count_;
+  n = wrapped_stock(n, stock_count_);
   if (n == 0) {
     symbol_buffer_ = std::string(record_symbol(slots_[0].bytes().data()));
     return Status::ok();
@@ -265,7 +256,7 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   // The cache window's stocks take their symbols from this window too.
   bool covers = window_first_ >= symbol_first_ &&
                 std::min(window_last(), std::max(stock_count_, 1)) <= symbol_first_ + symbol_capacity_ - 1;
-  if (list_read_once && inside && covers) {
+  if (list_read_once_ && inside && covers) {
     for (int n = window_first_; n <= window_last(); ++n)
       window_entry(n) = symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)];
     return Status::ok();
@@ -274,7 +265,7 @@ Status StockCache::read_symbol_window(CoreState& core, int requested) {
   std::vector<StockListEntry> entries;
   Status status = files_->read_stock_list(core, entries);
   if (!status) return status;
-  if (!list_read_once) stock_count_ = static_cast<int>(entries.size());
+  if (!list_read_once_) stock_count_ = static_cast<int>(entries.size());
   int target = requested >= 1 ? requested : window_first_;
   int z = symbol_first_;
   while (target < z) z -= symbol_capacity_;
@@ -367,29 +358,43 @@ ReadLayout StockCache::read_layout(const CalendarState& now, int n) const {
   return note.layout;
 }
 
-Status StockCache::reload(CoreState& core) {
+Status StockCache::reload(CoreState& core, int first) {
   bool list_read = false;
-  return reload(core, list_read);
+  return reload(core, first, list_read);
 }
 
-Status StockCache::reload(CoreState& core, bool& list_read) {
-  flush_writes_early(core);
-  Status status = read_symbol_window(core, requested_stock);
-  list_read = status.is_ok();
-  if (!status) return status;
-  status = load_window(core);
-  data_changed = false;
+Status StockCache::reload(CoreState& core, int first, bool& list_read) {
+  const int window_before = window_first_, current_before = current_number_;
+  window_first_ = first;
+  current_number_ = first;
+  Status status = reload_window(core, first, list_read);
+  // Without the stock list nothing was loaded: the slots still hold the
+  // window that was loaded, which stays with them.
+  if (!list_read) {
+    window_first_ = window_before;
+    current_number_ = current_before;
+  }
   return status;
 }
 
-Status StockCache::move(CoreState& core) {
-  int n = std::clamp(current_stock, 1, std::max(stock_count_, 1));
-  current_stock = n;
+Status StockCache::reload_window(CoreState& core, int requested, bool& list_read) {
+  flush_writes_early(core);
+  Status status = read_symbol_window(core, requested);
+  list_read = status.is_ok();
+  if (!status) return status;
+  status = load_window(core);
+  data_changed_ = false;
+  return status;
+}
+
+Status StockCache::move_to(CoreState& core, int n) {
+  n = std::clamp(n, 1, std::max(stock_count_, 1));
+  current_number_ = n;
   int before = window_first_;
   while (n < window_first_) window_first_ -= size_;
   while (n > window_last()) window_first_ += size_;
   bool list_read = false;
-  Status status = reload(core, list_read);
+  Status status = reload_window(core, n, list_read);
   // Without the stock list nothing was loaded and the slots still hold the
   // old window's records: the window stays with them.
   if (!list_read) window_first_ = before;
@@ -398,7 +403,6 @@ Status StockCache::move(CoreState& core) {
 
 Status StockCache::read_index(CoreState& core) {
   flush_writes_early(core);
-  stock_in_buffer = kNoStockInBuffer;
   StockRecord& record = slots_[0];
   prepare_record(record, "", core.calendar.year, true);
   current_ = &record;
@@ -414,19 +418,20 @@ Status StockCache::read_index(CoreState& core) {
 }
 
 Status StockCache::write_current(CoreState& core) {
-  bool index = current_stock == 0;
+  const int number = current_number_;
+  bool index = number == 0;
   if (!index && core.run.format != StockFileFormat::kOwn) return Status::ok();
   if (!files_) return Status::invalid_argument("no stock files");
   StockRecord written = *current_;
   written.set_earnings(kWriteCounter, 0);
   const size_t queued = batch_.size();
-  Status status = batching_ ? files_->queue_save(core, index ? 0 : current_stock, written, batch_)
-                            : files_->save(core, index ? 0 : current_stock, written);
+  Status status = batching_ ? files_->queue_save(core, index ? 0 : number, written, batch_)
+                            : files_->save(core, index ? 0 : number, written);
   if (!status) return status;
   if (batch_.size() > queued) {
     // Taken as written; commit_writes undoes it if the write fails.
     if (pending_.empty()) counter_before_batch_ = core.params.stock_file_counter;
-    pending_.push_back({index ? 0 : current_stock, current_, buffer_generation_, current_->earnings(kWriteCounter),
+    pending_.push_back({index ? 0 : number, current_, buffer_generation_, current_->earnings(kWriteCounter),
                         current_->flag()});
   }
   core.params.stock_file_counter = 0;

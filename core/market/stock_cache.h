@@ -31,7 +31,6 @@ inline constexpr int kConventionalCacheLimit = 65;
 inline constexpr int kRecordsPerBlock = 9;
 inline constexpr size_t kBlockBytes = kRecordsPerBlock * StockRecord::kSize;  // 14760
 inline constexpr int kMaxEmsHandles = 150;
-inline constexpr int kNoStockInBuffer = 22222;
 inline constexpr const char* kIndexSymbol = "INDEX";
 inline constexpr const char* kIndexName = "NUV/ZEB INDEX AVG  ";
 
@@ -74,6 +73,15 @@ class StockFiles {
 // code 1198 + year, no prices. With `numbers_only` (the index average) the
 // symbol and name are kept.
 void prepare_record(StockRecord& record, std::string_view symbol, int year, bool numbers_only = false);
+
+// The one wrap rule of stock numbers 0 (the index average) .. stock_count:
+// a number above the last stock is the index average, one below 0 the last
+// stock. Stepping the user's current stock and fetching a stock both use it.
+inline int wrapped_stock(int n, int stock_count) {
+  if (n > stock_count) return 0;
+  if (n < 0) return stock_count;
+  return n;
+}
 
 class StockCache {
  public:
@@ -122,24 +130,25 @@ class StockCache {
   int release();
 
   // ---- Stock operations ----
-  // Makes stock n current, moving the window when needed. n above the number
-  // of stocks is the index average (0); n below 0 is the last stock;
-  // current_stock tells which stock that was.
+  // Makes stock n current, moving the window when needed. n is wrapped
+  // (wrapped_stock); current_number() tells which stock that was.
   Status get_stock(CoreState& core, int n);
+  // The stock get_stock (or reload) last made current: the one whose file
+  // write_current writes.
+  int current_number() const { return current_number_; }
   // Puts stock n's symbol (n wrapped as above) into the symbol buffer,
   // re-reading the stock list when n lies outside the symbol window.
   Status get_symbol(CoreState& core, int n);
 
   // ---- System-file operations on the stock files ----
-  // Re-reads the stock list (moving the symbol window to the requested
-  // stock) and loads every stock of the cache window. A stock list that
-  // cannot be opened changes neither window; its status names the list.
-  Status reload(CoreState& core);
+  // Makes `first` the cache window's first stock and the current stock,
+  // re-reads the stock list (moving the symbol window to `first`) and loads
+  // every stock of the cache window. A stock list that cannot be opened
+  // changes neither window; its status names the list.
+  Status reload(CoreState& core, int first);
   // The same; `list_read` tells whether the stock list could be read (a
   // failure with the list read is an expanded-memory failure, logged).
-  Status reload(CoreState& core, bool& list_read);
-  // Moves the cache window in whole steps to contain the current stock, then reloads.
-  Status move(CoreState& core);
+  Status reload(CoreState& core, int first, bool& list_read);
   // Reads the index average's stock file into slot 0.
   Status read_index(CoreState& core);
   // Writes the current record to its own stock file (only in format R, or
@@ -174,7 +183,6 @@ class StockCache {
   int window_first() const { return window_first_; }    // W
   int window_last() const { return window_first_ + size_ - 1; }
   bool in_window(int n) const { return n >= window_first_ && n <= window_last(); }
-  void set_window_first(int w) { window_first_ = w; }
   int symbol_capacity() const { return symbol_capacity_; }  // K
   int symbol_window_first() const { return symbol_first_; }  // Z
   bool expanded() const { return expanded_; }
@@ -207,14 +215,24 @@ class StockCache {
   }
   int unread_files() const { return unread_count_; }
 
-  int current_stock = 0;     // the stock the user is looking at
-  int requested_stock = 0;   // the stock get_stock was asked for
-  int stock_in_buffer = kNoStockInBuffer;
-  bool list_read_once = false;   // set after the first loading at start-up
-  bool data_changed = false;     // set by the date and data screens, cleared by reload
-  int earnings_window = 0;       // window start the earnings file was last read for (0: never)
+  // After the first loading at start-up the stock count is kept and the
+  // stock list is re-read only when the symbol window must move.
+  bool list_read_once() const { return list_read_once_; }
+  void mark_list_read() { list_read_once_ = true; }
+  // Whether the stock data changed under the data screens (set by them and
+  // by the week shift, cleared by every reload, which reads the files again).
+  bool data_changed() const { return data_changed_; }
+  void set_data_changed(bool changed) { data_changed_ = changed; }
+  // The window start the earnings file was last merged for (0: never).
+  int earnings_window() const { return earnings_window_; }
+  void set_earnings_window(int first) { earnings_window_ = first; }
 
  private:
+  // Re-reads the stock list, moving the symbol window to `requested`, and
+  // loads the cache window as it stands.
+  Status reload_window(CoreState& core, int requested, bool& list_read);
+  // Moves the cache window in whole steps to contain stock n (1..N), then reloads.
+  Status move_to(CoreState& core, int n);
   // Sets up the slots, the symbol table and both windows for a new size.
   void allocate(bool expanded, int size, int symbol_capacity);
   int slot_of(int n) const { return n == 0 ? 0 : (n - 1) % size_ + 1; }
@@ -260,6 +278,11 @@ class StockCache {
   ExpandedMemory ems_;
   std::vector<int> handles_;             // block handles, block i at handles_[i]
   int max_ems_error_ = 0;
+
+  int current_number_ = 0;
+  bool list_read_once_ = false;
+  bool data_changed_ = false;
+  int earnings_window_ = 0;
 
   int size_ = 0;
   int stock_count_ = 0;

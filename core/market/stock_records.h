@@ -73,8 +73,11 @@ class StockRecords {
   // Whether write_file writes the installation's stock files (the view over
   // the stock cache), so that a change of them all is recorded first.
   virtual bool writes_installation_files() const { return false; }
-  // Tells the data screens that the stock data changed under them.
-  virtual void mark_data_changed() = 0;
+  // Whether the stock data changed under the data screens (the week shift
+  // and the screens' own edits set it; a load of the window clears it).
+  virtual bool data_changed() const = 0;
+  virtual void set_data_changed(bool changed) = 0;
+  void mark_data_changed() { set_data_changed(true); }
   // How stock n's record, as its read left it, stands to the calendar's
   // current year start (see StockCache::read_layout): the week shift after
   // a roll that moved the year start moves only what the read did not.

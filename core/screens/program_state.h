@@ -2,8 +2,9 @@
 // system files, the screen state every text screen and the key hook share,
 // the stock cache, the graphics, and the last trading day shown on graphs
 // (the system date screen keeps it in step with the date). Each program's
-// session struct extends it with what only that program needs; the current
-// stock number lives in the cache (`cache.current_stock`).
+// session struct extends it with what only that program needs (the
+// analyzer's current stock among it). The stock cache owns its own state
+// and is changed only through its operations.
 #pragma once
 
 #include "core/files/run_state.h"

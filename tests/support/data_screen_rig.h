@@ -21,7 +21,7 @@ struct DataScreenRig : ScreenRig {
     for (int n = 1; n <= stocks; ++n) files->add("S" + std::to_string(n), priced_record(n));
     s.core.calendar = testing_support::calendar_1992(kCurrentDay);
     s.cache = make_loaded_cache(s.core, files, cache_size, expanded);
-    s.cache.current_stock = 1;
+    s.current_stock = 1;
   }
   static constexpr int kCurrentDay = 100;
 

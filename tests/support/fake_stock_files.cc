@@ -65,9 +65,8 @@ StockCache make_loaded_cache(CoreState& core, std::shared_ptr<FakeStockFiles> fi
   } else {
     cache.use_conventional(size, 260);
   }
-  cache.current_stock = cache.requested_stock = 1;
-  cache.reload(core);
-  cache.list_read_once = true;
+  cache.reload(core, 1);
+  cache.mark_list_read();
   files->loads.clear();
   return cache;
 }

@@ -28,7 +28,7 @@ struct ScreenRig {
     files->add_numbered(stocks);
     s.core.calendar.current_day = 259;
     s.cache = make_loaded_cache(s.core, files, 52, false);
-    s.cache.current_stock = 1;
+    s.current_stock = 1;
     s.cache.index_record().set_symbol("INDEX");
     s.tables = AnalysisTables(tables, columns);
     s.results = ResultTable(s.tables.max_columns);
