@@ -101,11 +101,7 @@ struct SymbolColumn {
   std::string text;
 };
 std::vector<SymbolColumn> symbol_columns(CsvLines lines, std::string_view header, int header_number) {
-  const char separator = [&] {
-    size_t commas = 0, semicolons = 0, tabs = 0;
-    for (char c : header) commas += c == ',', semicolons += c == ';', tabs += c == '\t';
-    return tabs > commas && tabs > semicolons ? '\t' : semicolons > commas ? ';' : ',';
-  }();
+  const char separator = csv_separator(header);
   const int most = static_cast<int>(header.size()) + 1;
   std::vector<std::string_view> fields(static_cast<size_t>(most));
   const int n = split_csv_fields(header, separator, fields.data(), most);

@@ -32,21 +32,6 @@ std::string column_key(std::string_view name) {
   return key;
 }
 
-char header_separator(std::string_view line) {
-  int commas = 0, semicolons = 0, tabs = 0;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    if (quoted) continue;
-    commas += c == ',';
-    semicolons += c == ';';
-    tabs += c == '\t';
-  }
-  if (tabs > commas && tabs >= semicolons) return '\t';
-  if (semicolons > commas) return ';';
-  return ',';
-}
-
 bool number(std::string_view s, size_t at, size_t width, int& out) {
   out = 0;
   for (size_t i = at; i < at + width; ++i) {
@@ -67,10 +52,25 @@ std::string quoted(std::string_view s) {
 
 int CsvColumns::needed() const { return std::max({date, symbol, close, volume}) + 1; }
 
+char csv_separator(std::string_view line) {
+  int commas = 0, semicolons = 0, tabs = 0;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    commas += c == ',';
+    semicolons += c == ';';
+    tabs += c == '\t';
+  }
+  if (tabs > commas && tabs >= semicolons) return '\t';
+  if (semicolons > commas) return ';';
+  return ',';
+}
+
 bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
                      std::string& problem) {
   CsvColumns c;
-  c.separator = header_separator(line);
+  c.separator = csv_separator(line);
   std::string_view fields[kMaxFields];
   const int n = std::min(split_csv_fields(line, c.separator, fields, kMaxFields), kMaxFields);
   for (int i = 0; i < n; ++i) {
