@@ -44,9 +44,10 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
   if (loaded.failed()) return loaded;
   if (cache.stock_count() == 0) return loaded;
 
-  // Per day: price-ratio sum, volume-ratio sum, contributing stocks.
+  // Per day: price-ratio sum, volume-ratio sum, contributing stocks, and
+  // those of them with volumes.
   std::array<int64_t, kTradingDays> price_sum{}, volume_sum{};
-  std::array<int32_t, kTradingDays> count{};
+  std::array<int32_t, kTradingDays> count{}, volume_count{};
   const int today = std::clamp(core.calendar.current_day, 0, kTradingDays - 1);
   const int last = std::min(cache.stock_count(), core.run.index_stock_count);
   int unread = 0;  // stocks whose file could not be read
@@ -78,14 +79,17 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
       ++priced_days;
     }
     if (priced_days < kMinimumPricedDays) continue;
-    int64_t average_volume = volume_total / priced_days;
-    if (average_volume <= 0) continue;
+    // A stock without volumes (closes imported without them) still
+    // counts in the index's prices, not in its volume.
+    const int64_t average_volume = volume_total / priced_days;
     for (int d = 0; d < kTradingDays; ++d) {
       int32_t price = stock.price_cents(d);
       if (price <= 0) continue;
       price_sum[d] += index_price_ratio(price, reference);
-      volume_sum[d] += int64_t{stock.volume(d)} * 100 / average_volume;
       ++count[d];
+      if (average_volume <= 0) continue;
+      volume_sum[d] += int64_t{stock.volume(d)} * 100 / average_volume;
+      ++volume_count[d];
     }
   }
 
@@ -96,7 +100,8 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
     // A day of the index reads 100.00 at the reference prices; values the
     // record cannot hold are held at its limits.
     int64_t ratio = std::clamp<int64_t>(price_sum[d] / count[d], 0, 32767 * 100 + 99);
-    int64_t volume = std::clamp<int64_t>(volume_sum[d] / count[d], 0, kMaxRecordVolume);
+    int64_t volume =
+        volume_count[d] == 0 ? 0 : std::clamp<int64_t>(volume_sum[d] / volume_count[d], 0, kMaxRecordVolume);
     index.set_dollars(d, static_cast<int16_t>(ratio / 100));
     index.set_volume_field(d, static_cast<int32_t>(volume * 100 + ratio % 100));
   }

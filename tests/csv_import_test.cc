@@ -112,6 +112,34 @@ TEST(CsvImport, OneDailyFileWithEverySymbol) {
   EXPECT_EQ(run.stocks.writes(), (std::vector<int>{1, 2}));
 }
 
+// One file with a Date column and a column of closes per symbol (the
+// sample's own data/dj30-closes-1999-2000.csv has this shape): each column
+// goes to its stock as a file of that symbol would, without volumes; each
+// close counts as a row, and a column that names no listed stock is
+// reported and left out.
+TEST(CsvImport, OneFileWithAColumnOfClosesPerSymbol) {
+  ImportRun run;
+  import(run, {{"closes.csv",
+                "\n"
+                "DATE,IBM,GE,XYZ\n"
+                "2000-09-08,120.00,57.00,1.00\n"   // slot 179
+                "2000-09-11,123.89,,2.00\n"}});     // slot 180; GE without a quote
+  EXPECT_EQ(run.changes(), (Changes{{{1, 179}, {12000, 0}}, {{1, 180}, {12389, 0}}, {{2, 179}, {5700, 0}}}));
+  EXPECT_EQ(run.stocks.writes(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(run.out.problems,
+            std::vector<std::string>{"closes.csv:3: symbol XYZ is not in the stock list (its rows are left out)"});
+  EXPECT_EQ(run.out.progress_lines.front(),
+            "closes.csv: 6 rows: 3 taken, 0 outside the trading year, 1 without a quote, 2 skipped");
+  EXPECT_EQ(run.result.files, 1);
+  EXPECT_EQ(run.result.exit_status(), 1);
+
+  // Without a column that names a listed stock it is no such file.
+  ImportRun none;
+  import(none, {{"other.csv", "Date,Price\n2000-09-11,1.00\n"}});
+  EXPECT_EQ(none.out.problems, std::vector<std::string>{"other.csv:1: no Close column in the header line"});
+  EXPECT_TRUE(none.changes().empty());
+}
+
 TEST(CsvImport, AdjustedClosesOnRequest) {
   ImportRun run;
   import(run, {{"IBM.csv", "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n"}}, {.adjusted = true});

@@ -203,12 +203,14 @@ TEST(GraphDrawTest, EarningsChartBarsScaledToTheLargest) {
   EXPECT_EQ(f.pixel(60, 0), 1);    // full height
   EXPECT_EQ(f.pixel(100, 448), 1); // none: the top stays on the base
   EXPECT_EQ(f.pixel(100, 300), 0);
-  EXPECT_EQ(f.pixel(140, 300), 0); // negative: none, shown as 0
+  EXPECT_EQ(f.pixel(140, 300), 0); // negative: no bar, but its value
   EXPECT_EQ(f.pixel(300, 447), 15);  // the line across at H - 33
   EXPECT_TRUE(shows_text(f, 4, 450, "1991", 1));
   EXPECT_TRUE(shows_text(f, 8, 460, "MAR", 1));
   EXPECT_TRUE(shows_text(f, 48, 460, "JUN", 1));
-  EXPECT_TRUE(shows_text(f, 132, 470, "0", 1));
+  EXPECT_TRUE(shows_text(f, 92, 470, "0", 1));
+  // A loss is labelled as the loss it is, not as no earnings.
+  EXPECT_TRUE(shows_text(f, 132, 470, "-50", 1));
   EXPECT_TRUE(shows_text(f, 10, 15, "  STOCK =", 8));
   const auto d = zeb::testing::compare_with_golden(f.graphics.frame, "earnings_chart");
   EXPECT_TRUE(d.readable && d.differing == 0) << d.describe();

@@ -252,15 +252,47 @@ TEST_F(HistoricalScreenTest, ModifyValuesWritesTheDayWithTheLimits) {
   }
 }
 
+// Whether any screen of the run showed `text`.
+bool ever_shows(const DataScreenRig& t, std::string_view text) {
+  for (int i = 0; i < t.shown(); ++i)
+    if (t.shows(i, text)) return true;
+  return false;
+}
+
 TEST_F(HistoricalScreenTest, WeeklyFormatIsRefusedAfterAChange) {
   press(kModify);
   t_.key(kKeyEnter);  // the form unchanged: the flag is set all the same
   option(kWeekly);
+  t_.key(kKeyEnter);  // CONTINUE on the message
   t_.key(kKeyEsc);
   run();
   const int after = t_.shown() - 1;
   EXPECT_EQ(t_.seen(after, 4, 29, 42), "  DAY    DATE         PRICE     VOLUME    ");
   EXPECT_EQ(t_.files->saved, std::vector<std::string>{"S1"});
+  // The option says why nothing happened.
+  EXPECT_TRUE(ever_shows(t_, "THIS STOCK HAS CHANGES NOT YET WRITTEN."));
+  EXPECT_TRUE(ever_shows(t_, "LEAVE THE STOCK OR CANCEL THEM FIRST."));
+}
+
+// The weekly view shows no single day: what works on a day says so there,
+// and changes nothing.
+TEST_F(HistoricalScreenTest, DayChangesInTheWeeklyViewSayWhyNothingHappened) {
+  const std::function<void(Driver&)> picks[] = {
+      [](Driver& t) { t.press(kModify); },
+      [](Driver& t) { t.option(kSplit); },
+      [](Driver& t) { t.option(kDistribution); },
+  };
+  for (const auto& pick : picks) {
+    Driver t;
+    t.option(kWeekly);
+    pick(t);
+    t.t_.key(kKeyEnter);  // CONTINUE on the message
+    t.t_.key(kKeyEsc);
+    t.run();
+    EXPECT_TRUE(ever_shows(t.t_, "THE WEEKLY FORMAT SHOWS NO SINGLE DAY."));
+    EXPECT_TRUE(ever_shows(t.t_, "SWITCH TO THE DAILY FORMAT FIRST."));
+    EXPECT_TRUE(t.t_.files->saved.empty());
+  }
 }
 
 TEST_F(HistoricalScreenTest, StepsWrapThroughTheIndexAverage) {

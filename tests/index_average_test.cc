@@ -66,16 +66,34 @@ TEST_F(IndexAverageTest, AveragesPriceAndVolumeRatiosAgainstEachStocksReference)
   EXPECT_EQ(files->files["INDEX"].price_cents(0), 7500);
 }
 
-TEST_F(IndexAverageTest, StocksWithoutAReferenceEnoughDaysOrVolumeAreSkipped) {
+// A stock without volumes (closes imported without a Volume column, a
+// folder that has none) still counts in the index's prices; only its
+// volumes are left out of the index's volume.
+TEST_F(IndexAverageTest, StocksWithoutAReferenceOrEnoughDaysAreSkippedAndWithoutVolumesCountInPrices) {
   files->add("BASE", priced(0, 20, 1000, 100));
   files->add("OLD", priced(0, 17, 9000, 100));    // last price three days before today
   files->add("FEW", priced(12, 20, 4000, 100));   // 9 priced days
-  files->add("NOVOL", priced(0, 20, 7000, 0));    // average volume 0
+  StockRecord no_volume = priced(0, 20, 7000, 0);  // average volume 0
+  no_volume.set_day(1, 3500, 0);                   // half its reference on day 1
+  files->add("NOVOL", no_volume);
   files->add("TEN", priced(11, 20, 500, 100));    // exactly 10 days: counts
   ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(0), 10000);
+  // Day 1: BASE at its reference (10000), NOVOL at half (5000).
+  EXPECT_EQ(index().price_cents(1), 7500);
+  EXPECT_EQ(index().volume(1), 100);   // BASE's alone
   EXPECT_EQ(index().price_cents(11), 10000);
   EXPECT_EQ(index().volume(11), 100);
+
+  // Only stocks without volumes: the index has their prices and no volume.
+  SetUp();
+  files = std::make_shared<FakeStockFiles>();
+  files->add("NOVOL", no_volume);
+  cache = StockCache();
+  ASSERT_FALSE(start().failed());
+  EXPECT_EQ(index().price_cents(1), 5000);
+  EXPECT_EQ(index().price_cents(0), 10000);
+  EXPECT_EQ(index().volume(0), 0);
 }
 
 TEST_F(IndexAverageTest, ReferenceLooksBackAcrossTheStartOfTheRing) {

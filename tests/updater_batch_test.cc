@@ -167,6 +167,28 @@ TEST_F(UpdaterBatchTest, ARunWithoutItsCaptureLogChangesNothing) {
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Quote File Could Not Be Opened"), std::string::npos);
 }
 
+// A cron run whose capture log holds no quote of the update day (the log of
+// the day before, run again, or a fetch that failed) updates no stock: the
+// day goes on as one without data, as a holiday, but the run says so on
+// standard error and exits 1 instead of reporting success.
+TEST_F(UpdaterBatchTest, ARunWhoseCaptureLogHoldsNoQuoteOfTheDaySaysSo) {
+  ASSERT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0) << file(root / "stderr");
+  // The same log again: its quotes are of 09/12/00, the update day 09/13/00.
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: the capture log \"\\PCPLUS\\PCPLUS.LOG\" holds no quote for 09/13/00: no stock "
+            "was updated, and the day holds no data in any stock\n");
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 182);
+  cache.get_stock(core, 17);  // IBM
+  EXPECT_EQ(cache.current().price_cents(181), 12438);
+  EXPECT_EQ(cache.current().price_cents(182), 0);
+  EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find(">>> End Of File:  Updates = 0/30,  Errors = 0"),
+            std::string::npos);
+}
+
 // The day a run moves on to lives only in the parameter file: a run that
 // cannot write it has not moved the day and must not say it did.
 TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {

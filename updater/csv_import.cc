@@ -91,6 +91,51 @@ int line_in_the_other_order(CsvLines lines, const CsvColumns& columns, DateOrder
   return 0;
 }
 
+// A file of one column of closes per symbol ("DATE,AA,AXP,..."): a Date
+// column, no Close or Symbol column, and the other columns' names as
+// symbols. Each symbol's column becomes a file of its own in memory, with
+// the same line numbers ("Date<TAB>Symbol<TAB>Close" at the header's line),
+// which the import then reads as any file with a Symbol column.
+struct SymbolColumn {
+  std::string symbol;
+  std::string text;
+};
+std::vector<SymbolColumn> symbol_columns(CsvLines lines, std::string_view header, int header_number) {
+  const char separator = csv_separator(header);
+  const int most = static_cast<int>(header.size()) + 1;
+  std::vector<std::string_view> fields(static_cast<size_t>(most));
+  const int n = split_csv_fields(header, separator, fields.data(), most);
+  int date = -1;
+  for (int i = 0; i < n; ++i)
+    if (ascii_upper(fields[static_cast<size_t>(i)]) == "DATE" && date < 0) date = i;
+  std::vector<SymbolColumn> columns;
+  if (date < 0) return columns;
+  std::vector<int> at;
+  for (int i = 0; i < n; ++i) {
+    const std::string name(fields[static_cast<size_t>(i)]);
+    if (i == date || name.empty()) continue;
+    columns.push_back({name, std::string(static_cast<size_t>(header_number - 1), '\n') + "Date\tSymbol\tClose\n"});
+    at.push_back(i);
+  }
+  std::string_view line;
+  int number = 0;
+  std::vector<std::string_view> row(static_cast<size_t>(n + 1));
+  while (lines.next(line, number)) {
+    const int got = blank_line(line) ? 0 : split_csv_fields(line, separator, row.data(), n + 1);
+    for (size_t c = 0; c < columns.size(); ++c) {
+      std::string& text = columns[c].text;
+      if (got > date) {
+        text.append(row[static_cast<size_t>(date)]).append("\t").append(columns[c].symbol).append("\t");
+        if (at[c] < got) text.append(row[static_cast<size_t>(at[c])]);
+      } else if (got > 0) {
+        text.append(line);   // too short to hold a date: refused as it stands
+      }
+      text.append("\n");
+    }
+  }
+  return columns;
+}
+
 }  // namespace
 
 struct CsvImport::State {
@@ -316,12 +361,41 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
   bool first_is_data = have_header && columns.line_holds_data;
   if (!have_header) problem = "no header line: the file holds no lines";
   int problem_line = have_header ? number : 0;
+  // What the rows are read as: the file's lines after its header, or for a
+  // file of one column of closes per symbol, each column's own lines.
+  struct View {
+    CsvLines lines;
+    CsvColumns columns;
+  };
+  std::vector<View> views;
+  std::vector<SymbolColumn> per_symbol;
+  if (usable) {
+    views.push_back({lines, columns});
+  } else if (have_header && !first_is_data) {
+    per_symbol = symbol_columns(lines, line, number);
+    if (std::none_of(per_symbol.begin(), per_symbol.end(),
+                     [&](const SymbolColumn& c) { return st.stock_of(c.symbol) != 0; }))
+      per_symbol.clear();
+    for (const SymbolColumn& c : per_symbol) {
+      View v{CsvLines(c.text), {}};
+      std::string_view header;
+      int at = 0;
+      while (v.lines.next(header, at) && blank_line(header)) {
+      }
+      std::string ignored;
+      if (read_csv_header(header, false, v.columns, ignored)) views.push_back(v);
+    }
+    if (!views.empty()) {
+      usable = true;
+      columns = views.front().columns;
+    }
+  }
   if (usable) {
     // A file whose dates are in the other order is left out whole: the
     // rows before the first day above 12 would land on other days.
     std::string date;
     const DateOrder order = st.options.forms.date_order;
-    if (const int at = line_in_the_other_order(lines, columns, order, date)) {
+    if (const int at = line_in_the_other_order(views.front().lines, views.front().columns, order, date)) {
       usable = false;
       problem_line = at;
       problem = order == DateOrder::kMonthFirst
@@ -363,6 +437,9 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
     };
     int future = 0, first_future_line = 0;
     CsvRow row;
+    for (View& view : views) {
+    CsvLines& lines = view.lines;
+    const CsvColumns& columns = view.columns;
     while (lines.next(line, number)) {
       if (blank_line(line)) continue;
       ++counts.rows;
@@ -428,6 +505,7 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
       st.store(stock, day, row.cents, row.shares);
       ++counts.taken;
     }
+    }
     if (future > 0) {
       st.problem(name, first_future_line,
                  format_text("%d %s after the system date %s, not stored (the first on this line); "
@@ -486,11 +564,27 @@ std::optional<FullDate> newest_csv_date(const std::vector<std::string>& files, b
     }
     CsvColumns columns;
     std::string problem;
-    if (line.empty() || !read_csv_header(line, adjusted, columns, problem)) continue;
-    CsvRow row;
-    while (lines.next(line, number)) {
-      if (blank_line(line) || !read_csv_row(line, columns, row, problem)) continue;
-      if (!newest || *newest < row.date) newest = row.date;
+    if (line.empty()) continue;
+    auto newest_of = [&](CsvLines rows, const CsvColumns& c) {
+      CsvRow row;
+      while (rows.next(line, number)) {
+        if (blank_line(line) || !read_csv_row(line, c, row, problem)) continue;
+        if (!newest || *newest < row.date) newest = row.date;
+      }
+    };
+    if (read_csv_header(line, adjusted, columns, problem)) {
+      newest_of(lines, columns);
+      continue;
+    }
+    // A file of one column of closes per symbol: the newest day of its columns.
+    if (columns.line_holds_data) continue;
+    for (const SymbolColumn& c : symbol_columns(lines, line, number)) {
+      CsvLines rows(c.text);
+      std::string_view header;
+      int at = 0;
+      while (rows.next(header, at) && blank_line(header)) {
+      }
+      if (read_csv_header(header, false, columns, problem)) newest_of(rows, columns);
     }
   }
   return newest;

@@ -32,7 +32,18 @@ std::string column_key(std::string_view name) {
   return key;
 }
 
-char header_separator(std::string_view line) {
+std::string quoted(std::string_view s) {
+  std::string out = "'";
+  for (char c : s.substr(0, 40)) out.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
+  if (s.size() > 40) out += "...";
+  return out + "'";
+}
+
+}  // namespace
+
+int CsvColumns::needed() const { return std::max({date, symbol, close, volume}) + 1; }
+
+char csv_separator(std::string_view line) {
   int commas = 0, semicolons = 0, tabs = 0;
   bool quoted = false;
   for (char c : line) {
@@ -47,21 +58,10 @@ char header_separator(std::string_view line) {
   return ',';
 }
 
-std::string quoted(std::string_view s) {
-  std::string out = "'";
-  for (char c : s.substr(0, 40)) out.push_back(static_cast<unsigned char>(c) < 32 ? '?' : c);
-  if (s.size() > 40) out += "...";
-  return out + "'";
-}
-
-}  // namespace
-
-int CsvColumns::needed() const { return std::max({date, symbol, close, volume}) + 1; }
-
 bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
                      std::string& problem) {
   CsvColumns c;
-  c.separator = header_separator(line);
+  c.separator = csv_separator(line);
   std::string_view fields[kMaxFields];
   const int n = std::min(split_csv_fields(line, c.separator, fields, kMaxFields), kMaxFields);
   for (int i = 0; i < n; ++i) {

@@ -43,6 +43,10 @@ struct CsvColumns {
   int needed() const;
 };
 
+// The separator a header line uses most, outside double quotes: a tab, a
+// semicolon or (also on a tie with no tabs) a comma.
+char csv_separator(std::string_view line);
+
 // Reads the header line. False with `problem` set when the line holds data
 // rather than names (line_holds_data set), or names no Date or no Close
 // (Adj Close) column.

@@ -108,5 +108,12 @@ int main(int argc, char** argv) {
   }
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
+  if (!session.day_without_quotes.empty()) {
+    std::fprintf(stderr,
+                 "updater: the capture log \"%s\" holds no quote for %s: no stock was updated, and the day "
+                 "holds no data in any stock\n",
+                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(), session.day_without_quotes.c_str());
+    return 1;
+  }
   return csv_status;
 }

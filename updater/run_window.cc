@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/base/text_format.h"
+#include "core/market/calendar.h"
 #include "core/screens/key_hook.h"
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
@@ -178,6 +180,14 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     settings.run_mode = RunMode::kNonStop;
     work();
     kit.refresh();
+    // No quote of the day for any stock: the day goes on without data, as
+    // a holiday would, and the run must not look like an update to cron.
+    const bool daily = settings.first_day == settings.last_day && settings.mode != UpdateMode::kHoliday &&
+                       settings.mode != UpdateMode::kScript;
+    if (daily && store.count() > 0 && import.table.counters.stocks_updated == 0) {
+      const CalendarDate d = trading_day_to_date(core.calendar, core.calendar.current_day, core.calendar.year);
+      s.day_without_quotes = format_text("%2.2d/%2.2d/%2.2d", d.month, d.day, d.year);
+    }
   } else {
     run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }

@@ -78,6 +78,9 @@ struct UpdaterSession : ProgramState {
   bool date_move_recorded = false;  // its record waits for the parameter file
   Status week_shift_status;        // how writing the shifted stock files went
   int stock_file_failures = 0;     // stock files the update could not write or read
+  // A daily update without the user that found no quote of the update day
+  // for any stock in the capture log (its date, MM/DD/YY); empty otherwise.
+  std::string day_without_quotes;
   bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.

@@ -364,12 +364,14 @@ void draw_earnings_chart(GraphScreen& s, const StockRecord& record) {
     year -= 1;
   }
   for (int q = 0; q < 16; ++q) {
+    // A loss has no bar, but its label says the loss: a 0 there would read
+    // as a quarter without earnings.
     const int32_t value = std::max<int32_t>(record.earnings(q), 0);
     const int x = 40 * q;
     gfx::set_colour(g, s.colour(1 + q / 4));
     gfx::out_text_at(g, x + 4, h - 30, format_text("%d", year));
     gfx::out_text_at(g, x + 8, h - 20, month >= 1 && month <= 12 ? kMonthNames[month - 1] : "???");
-    gfx::out_text_at(g, x + 12, h - 10, format_text("%d", static_cast<int>(value)));
+    gfx::out_text_at(g, x + 12, h - 10, format_text("%d", static_cast<int>(record.earnings(q))));
     const int bar_top = h - 32 - static_cast<int>(wrap_div(wrap_mul(value, h - 32), top));
     gfx::move_to(g, x, h - 1);
     gfx::line_to(g, x, bar_top);

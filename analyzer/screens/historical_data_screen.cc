@@ -50,6 +50,8 @@ class HistoricalScreen : DataScreen {
   void modify_values();
   void other();
   void split();
+  // What works on one day says, in the weekly view, why nothing happened.
+  void say_weekly_has_no_day(const std::string& title);
   void distribution();
   void write_back_stock();
 
@@ -116,7 +118,10 @@ void HistoricalScreen::press(const ui::Button& button) {
 }
 
 void HistoricalScreen::modify_values() {
-  if (weekly_) return;
+  if (weekly_) {
+    say_weekly_has_no_day("  Modify Data Values  ");
+    return;
+  }
   const int entry = std::clamp(selection_, 1, kTradingDays) - 1;
   const CalendarDate date = slot_date(calendar(), entry_slot(calendar().current_day, entry));
   const DayValue value = run_modify_values_form(kit_, s_, record_.symbol_trimmed(), date,
@@ -132,18 +137,30 @@ void HistoricalScreen::other() {
       if (s_.core.log.on()) s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
       break;
     case kWeeklyFormat:
-      if (data_changed()) break;
+      if (data_changed()) {
+        // The weekly view is built from the stock record, which the
+        // changes reach only when the stock is left.
+        show_message(kit_, s_, "  WEEKLY FORMAT  ",
+                     {"THIS STOCK HAS CHANGES NOT YET WRITTEN.", "LEAVE THE STOCK OR CANCEL THEM FIRST."});
+        break;
+      }
       weekly_ = !weekly_;
       if (weekly_) selection_ = 1;
       end(HistoricalEnd::kRebuild);
       break;
     case kStockSplit:
-      if (weekly_) break;
+      if (weekly_) {
+        say_weekly_has_no_day("  STOCK SPLIT  ");
+        break;
+      }
       split();
       end(HistoricalEnd::kRebuild);
       break;
     case kDistribution:
-      if (weekly_) break;
+      if (weekly_) {
+        say_weekly_has_no_day("  DISTRIBUTION  ");
+        break;
+      }
       distribution();
       end(HistoricalEnd::kRebuild);
       break;
@@ -151,6 +168,10 @@ void HistoricalScreen::other() {
     case kExit: end(HistoricalEnd::kExit); break;
     default: break;  // closed: the screen goes on
   }
+}
+
+void HistoricalScreen::say_weekly_has_no_day(const std::string& title) {
+  show_message(kit_, s_, title, {"THE WEEKLY FORMAT SHOWS NO SINGLE DAY.", "SWITCH TO THE DAILY FORMAT FIRST."});
 }
 
 void HistoricalScreen::split() {
