@@ -45,6 +45,8 @@ TEST(DowJonesDaily, ColumnsFallbacksAndNoise) {
       dj("C", "27 3/4", "", "", "900"),           // C, never CAT
       Cols().at(0, "KO   01/14/92").at(48, "70").at(58, "5"),   // an older date
       Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),   // the update day
+      // A quote of the next day (a later capture) is no quote of this one.
+      Cols().at(0, "CAT  01/16/92").at(48, "55").at(58, "7"),
   });
   rig.run_to_end();
   const int day = 7;
@@ -151,7 +153,7 @@ TEST(DailyWindows, MissingCaptureLogIsReportedAndReadAsEmpty) {
 
 // Prodigy daily: price 10 (31 without volume), volume 65.
 TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
-  ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO"}));
+  ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO", "DD"}));
   rig.settings.share_volume = true;
   rig.write_log({
       "PRODIGY (R) interactive personal service",
@@ -160,8 +162,10 @@ TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
       Cols().at(0, "IBM").at(10, "89.50").at(65, "5000"),
       Cols().at(0, "GM").at(31, "30 1/4").at(65, "7000"),
       Cols().at(0, "KO").at(10, "70").at(65, "49"),
+      Cols().at(0, "DD").at(10, "40").at(20, "01/16/92").at(65, "100"),   // the next day's
   });
   rig.run_to_end();
+  EXPECT_EQ(rig.price(4, 7), 0) << "a quote dated the next day stored under the update day";
   EXPECT_EQ(rig.price(1, 7), 8950);
   EXPECT_EQ(rig.volume(1, 7), 50) << "5000 shares are 50 hundreds";
   EXPECT_EQ(rig.price(2, 7), 3025);

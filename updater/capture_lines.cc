@@ -98,6 +98,7 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
         r.outcome = DateOutcome::kSymbolStep;
         return r;
       }
+      r.match = DateMatch::kLater;
       continue;
     }
     if (historical) {
@@ -125,7 +126,9 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
       case LaterDate::kNextColumn: break;
     }
   }
-  r.outcome = DateOutcome::kNone;
+  // A daily line dated only after the update day is a later day's quote:
+  // read as a line without date it would be stored under the update day.
+  r.outcome = !historical && r.match == DateMatch::kLater ? DateOutcome::kSkipLine : DateOutcome::kNone;
   return r;
 }
 
