@@ -321,6 +321,25 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
   EXPECT_EQ(rig.settings.run_mode, RunMode::kFinished);
 }
 
+// In trading year 2000 the 260 days reach back into 1999: "99" is the year
+// before "00", not a year of another century.
+TEST(DowJonesHistorical, DaysOfTheYearBeforeAcrossTheCenturyTurn) {
+  // 2000: day 0 is Monday, January 3; day 180 is Monday, September 11;
+  // 1999's trading year began on Monday, January 4.
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}), 65, testing_support::calendar_state(0, 0, 0, 0, 180));
+  rig.write_log({
+      "Issue: IBM",
+      hist_dj("09/14/99", "50", "1"),   // 1999 day 253 of the year: slot 181
+      hist_dj("12/31/99", "51", "2"),   // slot 259
+      hist_dj("01/03/00", "52", "3"),   // slot 0
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 181), 5000);
+  EXPECT_EQ(rig.price(1, 259), 5100);
+  EXPECT_EQ(rig.price(1, 0), 5200);
+  EXPECT_EQ(rig.state.table.counters.total_days, 3);
+}
+
 TEST(DowJonesHistorical, StepModePausesAfterEachStock) {
   ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM", "GM"}));
   rig.settings.interactive = true;

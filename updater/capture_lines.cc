@@ -88,7 +88,8 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
     int month, day, year;
     if (!date_at(line, q, layout, cal.year, month, day, year)) continue;
     TradingDate td;
-    if (!map_trading_date(month, day, year, cal, td)) continue;
+    // "99" is the year before "00": a trading year of 2000 reaches into 1999.
+    if (!map_trading_date(month, day, year, cal, td, AdjacentYears::kWrapCentury)) continue;
     const int t = td.trading_day;
     // The ring convention: a previous-year day lies above the current day,
     // a current-year day at or below it.
