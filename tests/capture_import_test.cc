@@ -340,6 +340,29 @@ TEST(DowJonesHistorical, DaysOfTheYearBeforeAcrossTheCenturyTurn) {
   EXPECT_EQ(rig.state.table.counters.total_days, 3);
 }
 
+// A line in error stores nothing: the day it names keeps its close, even
+// between the stock's first and last days; a day no line names is emptied.
+TEST(DowJonesHistorical, LineInErrorKeepsTheDayItNames) {
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}));
+  StockRecord& ibm = rig.store.fetch(1);
+  for (int d = 0; d < kTradingDays; ++d) ibm.set_day(d, 1000, 1);
+  rig.write_log({
+      "Issue: IBM",
+      hist_dj("01/06/92", "31", "200"),    // day 0
+      hist_dj("01/07/92", "30.00", ""),    // day 1: volume blank, error 1
+      hist_dj("01/08/92", "3x", "300"),    // day 2: error 2
+      hist_dj("01/10/92", "33", "400"),    // day 4; day 3 has no line
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 0), 3100);
+  EXPECT_EQ(rig.price(1, 1), 1000);
+  EXPECT_EQ(rig.volume(1, 1), 1);
+  EXPECT_EQ(rig.price(1, 2), 1000);
+  EXPECT_EQ(rig.price(1, 3), 0);
+  EXPECT_EQ(rig.price(1, 4), 3300);
+  EXPECT_EQ(rig.state.table.counters.total_errors, 2);
+}
+
 TEST(DowJonesHistorical, StepModePausesAfterEachStock) {
   ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM", "GM"}));
   rig.settings.interactive = true;
