@@ -125,7 +125,9 @@ TEST(ScriptBlock, S2RepeatsTheLastWrittenSymbolWhenTheLastStockIsRefused) {
 TEST(ScriptSymbol, UnsafeCharacters) {
   EXPECT_FALSE(unsafe_script_symbol("BRK.A"));
   EXPECT_FALSE(unsafe_script_symbol("T-PR"));
-  for (const char* s : {"\"", "A;", "A\tB", "\x7f", "\r"}) EXPECT_TRUE(unsafe_script_symbol(s)) << s;
+  // "^M" in a script string is a carriage return: "Q^M" would end the query.
+  for (const char* s : {"\"", "A;", "A\tB", "\x7f", "\r", "Q^M", "A`"})
+    EXPECT_TRUE(unsafe_script_symbol(s)) << s;
 }
 
 class ScriptFilesTest : public ::testing::Test {

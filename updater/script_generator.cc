@@ -96,7 +96,9 @@ std::string script_symbol(std::string_view field) {
 bool unsafe_script_symbol(std::string_view symbol) {
   for (char c : symbol) {
     auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == ';' || u < 32 || u == 127) return true;
+    // '^' and '`' escape characters inside a script string ("^M" is a
+    // carriage return that would end the query early).
+    if (c == '"' || c == ';' || c == '^' || c == '`' || u < 32 || u == 127) return true;
   }
   return false;
 }

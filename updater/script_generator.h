@@ -36,7 +36,7 @@ struct ScriptPassState {
 std::string script_symbol(std::string_view field);
 
 // True when `symbol` could end a string or a statement of the script
-// language (a double quote, a semicolon or a control character); such a
+// language (a double quote, a semicolon, an escape "^" or "`", or a control character); such a
 // symbol is never written into a script.
 bool unsafe_script_symbol(std::string_view symbol);
 
