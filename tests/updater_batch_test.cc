@@ -168,6 +168,25 @@ TEST_F(UpdaterBatchTest, ARunWithoutItsCaptureLogChangesNothing) {
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Quote File Could Not Be Opened"), std::string::npos);
 }
 
+// The same capture log a second night (the communications program fetched
+// nothing new): no line is the new day's, and the day becomes a day without
+// data, as on a market holiday. The run must say so, not pass for an update.
+TEST_F(UpdaterBatchTest, ACaptureLogWithoutAQuoteOfTheDayIsReported) {
+  ASSERT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0) << file(root / "stderr");
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: no line of the capture log \"\\PCPLUS\\PCPLUS.LOG\" is a quote of 09/13/00: "
+            "every stock has no data that day (right for a market holiday; an old capture log "
+            "needs --set-date 2000-09-12 and this run again once the new log is there)\n");
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 182);
+  cache.get_stock(core, 1);
+  EXPECT_EQ(cache.current().price_cents(182), 0);
+  EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
 // The day a run moves on to lives only in the parameter file: a run that
 // cannot write it has not moved the day and must not say it did.
 TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {

@@ -15,6 +15,7 @@
 #include "core/ui/kit.h"
 #include "core/base/stop_signal.h"
 #include "core/screens/program_startup.h"
+#include "core/screens/system_date_screen.h"
 #include "updater/csv_import.h"
 #include "updater/csv_run.h"
 #include "updater/options.h"
@@ -108,5 +109,18 @@ int main(int argc, char** argv) {
   }
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
+  // A daily run without the user that found no quote of its day left the day
+  // without data in every stock: right on a market holiday, but the same as
+  // an old capture log (run a second time), which cron must hear about.
+  if (!session.core.run.interactive && session.stocks_quoted == 0) {
+    const zeb::FullDate day = zeb::current_full_date(session.core.calendar);
+    const zeb::FullDate before = zeb::current_full_date(session.calendar_at_start);
+    std::fprintf(stderr,
+                 "updater: no line of the capture log \"%s\" is a quote of %02d/%02d/%02d: every stock has no "
+                 "data that day (right for a market holiday; an old capture log needs --set-date "
+                 "%04d-%02d-%02d and this run again once the new log is there)\n",
+                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(), day.month, day.day,
+                 day.year % 100, before.year, before.month, before.day);
+  }
   return csv_status;
 }

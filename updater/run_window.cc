@@ -182,6 +182,8 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }
   s.stock_file_failures += sink.stock_file_failures();
+  if (settings.mode != UpdateMode::kScript && settings.mode != UpdateMode::kHoliday && !is_historical(settings.mode))
+    s.stocks_quoted = import.table.counters.stocks_updated;
   window.reset();
 }
 
