@@ -187,6 +187,27 @@ TEST_F(UpdaterBatchTest, ACaptureLogWithoutAQuoteOfTheDayIsReported) {
   EXPECT_EQ(cache.current().price_cents(181), 2977);
 }
 
+// The updater writes own stock files only: on MetaStock's files a daily
+// update stores nothing, and must not pass for one that did.
+TEST_F(UpdaterBatchTest, AnUpdateOnAnotherProgramsStockFilesSaysNoQuoteWasStored) {
+  fs::copy(fs::path(ZEB_TEST_DATA) / "metastock", root / "METASTK", fs::copy_options::recursive);
+  ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "METASTK.LST", "Aspire Mining Lt AKM            7  12\r\n"));
+  ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date", "2011-12-29", "\\ZEB2\\METASTK.ZEB"}), 0)
+      << file(root / "stderr");
+  ASSERT_TRUE(write_file_atomic(root / "PCPLUS" / "PCPLUS.LOG",
+                                    "AKM       12/30/11    1.00     1.00     1.00    1.23     5,000\r\n"));
+  const std::string data = file(root / "METASTK" / "F12.DAT");
+  EXPECT_EQ(run_updater("*\\ZEB2\\METASTK.ZEB"), 2);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: the stock files of this installation are another program's (start-list key 20 is "
+            "not R) and are never written: no quote of the capture log was stored; the system date moved "
+            "all the same\n");
+  EXPECT_EQ(file(root / "METASTK" / "F12.DAT"), data);
+  const std::string log = file(root / "ZEB2" / "LOG.ZEB");
+  EXPECT_NE(log.find("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Updates = 1/1"), std::string::npos) << log;
+}
+
 // The day a run moves on to lives only in the parameter file: a run that
 // cannot write it has not moved the day and must not say it did.
 TEST_F(UpdaterBatchTest, AParameterFileThatCannotBeWrittenEndsWithStatusOne) {

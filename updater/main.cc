@@ -109,6 +109,15 @@ int main(int argc, char** argv) {
   }
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
+  if (session.quotes_not_stored) {
+    std::fprintf(stderr,
+                 "updater: the stock files of this installation are another program's (start-list key "
+                 "20 is not R) and are never written: no quote of the capture log was stored%s\n",
+                 zeb::current_full_date(session.core.calendar) != zeb::current_full_date(session.calendar_at_start)
+                     ? "; the system date moved all the same"
+                     : "");
+    return 2;
+  }
   // A daily run without the user that found no quote of its day left the day
   // without data in every stock: right on a market holiday, but the same as
   // an old capture log (run a second time), which cron must hear about.

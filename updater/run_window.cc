@@ -143,6 +143,13 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
       symbols.stock_count = store.count();
       symbols.symbol_field = [&](int n) { return store.fetch(n).symbol(); };
       generate_script(script_files(core), symbols, settings, sink);
+    } else if (core.run.format != StockFileFormat::kOwn) {
+      // Only own stock files are written: on another program's files the
+      // import would count quotes that reach no file.
+      sink.report("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored");
+      s.quotes_not_stored = true;
+      settings.next_stock = store.count() + 1;
+      settings.run_mode = RunMode::kFinished;
     } else {
       run_import(import, context);
     }
