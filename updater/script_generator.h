@@ -29,6 +29,7 @@ struct ScriptPassState {
   int markers = 0;               // markers replaced in the current pass
   bool reached_last = false;     // the current pass wrote (or skipped) the last stock
   std::string last_symbol;       // the symbol written last ("$$S2" repeats it)
+  bool reported = false;         // the current pass reported a line (a skipped symbol)
 };
 
 // A symbol as the script gets it: the field up to its first blank (or
