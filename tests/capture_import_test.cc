@@ -297,6 +297,8 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
       hist_dj("01/08/92", "11", "5"),
       hist_dj("01/13/92", "12", "6"),
       hist_dj("12/30/91", "13", "7"),
+      "Issue: GM",                                 // GM again: one stock updated
+      hist_dj("01/14/92", "33", "1"),
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(2, 256), 3050);
@@ -315,7 +317,8 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
   EXPECT_EQ(rig.price(3, 2), 1100);
   EXPECT_EQ(rig.price(3, 5), 1200);
   EXPECT_EQ(rig.price(3, 6), 1000);
-  EXPECT_EQ(rig.state.table.counters.total_days, 7);
+  EXPECT_EQ(rig.price(2, 6), 3300);
+  EXPECT_EQ(rig.state.table.counters.total_days, 8);
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 2/3   "));
   EXPECT_TRUE(rig.sink.saw(">>> DAY=003  VOLUME=0  CLOSE=0.00 "));
   EXPECT_EQ(rig.settings.run_mode, RunMode::kFinished);

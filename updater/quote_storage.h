@@ -55,6 +55,9 @@ struct QuoteTable {
   // between the stock's first and last quote (a line in error named them);
   // empty when none.
   std::vector<bool> kept_days;
+  // Historical: the stocks counted as updated, each once although a capture
+  // log may name a stock in more than one place.
+  std::vector<int> updated_stocks;
   ImportCounters counters;
 };
 

@@ -182,7 +182,11 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
   // reports the failure).
   if (written) {
     n.total_days += n.days_updated;
-    ++n.stocks_updated;
+    std::vector<int>& counted = storage.table.updated_stocks;
+    if (std::find(counted.begin(), counted.end(), stock) == counted.end()) {
+      counted.push_back(stock);
+      ++n.stocks_updated;
+    }
   } else if (!stocks.file_unread(stock)) {
     ++n.file_errors;
   }
