@@ -47,6 +47,8 @@ TEST(DowJonesDaily, ColumnsFallbacksAndNoise) {
       Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),   // the update day
       // A quote of the next day (a later capture) is no quote of this one.
       Cols().at(0, "CAT  01/16/92").at(48, "55").at(58, "7"),
+      // Nor is a quote of the year before (its day lies below the current day).
+      Cols().at(0, "F    01/14/91").at(48, "50").at(58, "5"),
   });
   rig.run_to_end();
   const int day = 7;
