@@ -196,7 +196,7 @@ TEST(CompuServeDaily, IssueLinesSelectTheStockOfTheFollowingPriceLines) {
   EXPECT_EQ(rig.store.record(1).name(), "INTL BUS MACH 1/15 ");
   // Price 0 is a day without trade: the previous day's close is carried.
   EXPECT_EQ(rig.price(2, 7), 3000);
-  EXPECT_EQ(rig.volume(2, 7), 55);
+  EXPECT_EQ(rig.volume(2, 7), 0) << "no shares traded that day";
 }
 
 TEST(CompuServeDaily, AnIssueLineWithoutSymbolEndsThePreviousIssue) {
@@ -227,7 +227,7 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   EXPECT_EQ(rig.price(1, 7), 8950);
   EXPECT_EQ(rig.volume(1, 7), 300);
   EXPECT_EQ(rig.price(2, 7), 2900) << "not traded: the close of two days back";
-  EXPECT_EQ(rig.volume(2, 7), 77);
+  EXPECT_EQ(rig.volume(2, 7), 0) << "not traded: no volume of its own";
   EXPECT_EQ(rig.price(3, 7), 0);
   EXPECT_EQ(rig.price(4, 7), 4200);
   EXPECT_EQ(rig.volume(4, 7), 2);
