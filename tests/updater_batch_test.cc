@@ -168,6 +168,25 @@ TEST_F(UpdaterBatchTest, ARunWithoutItsCaptureLogChangesNothing) {
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Quote File Could Not Be Opened"), std::string::npos);
 }
 
+// Lines in error are reported in the log only; a run without the user must
+// not pass for one that stored every quote.
+TEST_F(UpdaterBatchTest, CaptureLinesInErrorEndWithStatusOne) {
+  ASSERT_TRUE(write_file_atomic(root / "PCPLUS" / "PCPLUS.LOG",
+                                "AA        09/12/00    31.66    31.97    29.33   29.77     83,937\r\n"
+                                "AXP       09/12/00    61.21    61.52    60.34   60.7x     65,874\r\n"));
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: 1 line of the capture log \"\\PCPLUS\\PCPLUS.LOG\" in error (the log has a "
+            "\"*** Error\" line after each): its stock lacks that day's close or volume\n");
+  EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Error 2 In Preceding Record"), std::string::npos);
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 181);
+  cache.get_stock(core, 1);
+  EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
 // The same capture log a second night (the communications program fetched
 // nothing new): no line is the new day's, and the day becomes a day without
 // data, as on a market holiday. The run must say so, not pass for an update.

@@ -118,6 +118,18 @@ int main(int argc, char** argv) {
                      : "");
     return 2;
   }
+  // A run without the user reports its lines in error only in the log: cron
+  // must be able to tell that quotes were not stored.
+  if (!session.core.run.interactive && session.quote_line_errors > 0) {
+    std::fprintf(stderr,
+                 "updater: %d line%s of the capture log \"%s\" in error (the log has a \"*** Error\" "
+                 "line after each): %s stock%s lack%s that day's close or volume\n",
+                 session.quote_line_errors, session.quote_line_errors == 1 ? "" : "s",
+                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(),
+                 session.quote_line_errors == 1 ? "its" : "their", session.quote_line_errors == 1 ? "" : "s",
+                 session.quote_line_errors == 1 ? "s" : "");
+    return 1;
+  }
   // A daily run without the user that found no quote of its day left the day
   // without data in every stock: right on a market holiday, but the same as
   // an old capture log (run a second time), which cron must hear about.

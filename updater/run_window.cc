@@ -191,6 +191,7 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   s.stock_file_failures += sink.stock_file_failures();
   if (settings.mode != UpdateMode::kScript && settings.mode != UpdateMode::kHoliday && !is_historical(settings.mode))
     s.stocks_quoted = import.table.counters.stocks_updated;
+  s.quote_line_errors = import.table.counters.total_errors;
   window.reset();
 }
 

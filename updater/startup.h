@@ -79,6 +79,7 @@ struct UpdaterSession : ProgramState {
   Status week_shift_status;        // how writing the shifted stock files went
   int stock_file_failures = 0;     // stock files the update could not write or read
   int stocks_quoted = -1;          // a daily update's stocks with a quote of the day; -1: none ran
+  int quote_line_errors = 0;       // lines of the capture log in error (their quotes not stored)
   bool quotes_not_stored = false;  // an update on stock files of another program (not format R)
   bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
