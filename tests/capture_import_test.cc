@@ -45,6 +45,10 @@ TEST(DowJonesDaily, ColumnsFallbacksAndNoise) {
       dj("C", "27 3/4", "", "", "900"),           // C, never CAT
       Cols().at(0, "KO   01/14/92").at(48, "70").at(58, "5"),   // an older date
       Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),   // the update day
+      // A quote of the next day (a later capture) is no quote of this one.
+      Cols().at(0, "CAT  01/16/92").at(48, "55").at(58, "7"),
+      // Nor is a quote of the year before (its day lies below the current day).
+      Cols().at(0, "F    01/14/91").at(48, "50").at(58, "5"),
   });
   rig.run_to_end();
   const int day = 7;
@@ -151,7 +155,7 @@ TEST(DailyWindows, MissingCaptureLogIsReportedAndReadAsEmpty) {
 
 // Prodigy daily: price 10 (31 without volume), volume 65.
 TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
-  ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO"}));
+  ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO", "DD"}));
   rig.settings.share_volume = true;
   rig.write_log({
       "PRODIGY (R) interactive personal service",
@@ -160,8 +164,10 @@ TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
       Cols().at(0, "IBM").at(10, "89.50").at(65, "5000"),
       Cols().at(0, "GM").at(31, "30 1/4").at(65, "7000"),
       Cols().at(0, "KO").at(10, "70").at(65, "49"),
+      Cols().at(0, "DD").at(10, "40").at(20, "01/16/92").at(65, "100"),   // the next day's
   });
   rig.run_to_end();
+  EXPECT_EQ(rig.price(4, 7), 0) << "a quote dated the next day stored under the update day";
   EXPECT_EQ(rig.price(1, 7), 8950);
   EXPECT_EQ(rig.volume(1, 7), 50) << "5000 shares are 50 hundreds";
   EXPECT_EQ(rig.price(2, 7), 3025);
@@ -190,7 +196,7 @@ TEST(CompuServeDaily, IssueLinesSelectTheStockOfTheFollowingPriceLines) {
   EXPECT_EQ(rig.store.record(1).name(), "INTL BUS MACH 1/15 ");
   // Price 0 is a day without trade: the previous day's close is carried.
   EXPECT_EQ(rig.price(2, 7), 3000);
-  EXPECT_EQ(rig.volume(2, 7), 55);
+  EXPECT_EQ(rig.volume(2, 7), 0) << "no shares traded that day";
 }
 
 TEST(CompuServeDaily, AnIssueLineWithoutSymbolEndsThePreviousIssue) {
@@ -221,7 +227,7 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   EXPECT_EQ(rig.price(1, 7), 8950);
   EXPECT_EQ(rig.volume(1, 7), 300);
   EXPECT_EQ(rig.price(2, 7), 2900) << "not traded: the close of two days back";
-  EXPECT_EQ(rig.volume(2, 7), 77);
+  EXPECT_EQ(rig.volume(2, 7), 0) << "not traded: no volume of its own";
   EXPECT_EQ(rig.price(3, 7), 0);
   EXPECT_EQ(rig.price(4, 7), 4200);
   EXPECT_EQ(rig.volume(4, 7), 2);
@@ -293,6 +299,8 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
       hist_dj("01/08/92", "11", "5"),
       hist_dj("01/13/92", "12", "6"),
       hist_dj("12/30/91", "13", "7"),
+      "Issue: GM",                                 // GM again: one stock updated
+      hist_dj("01/14/92", "33", "1"),
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(2, 256), 3050);
@@ -311,10 +319,53 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
   EXPECT_EQ(rig.price(3, 2), 1100);
   EXPECT_EQ(rig.price(3, 5), 1200);
   EXPECT_EQ(rig.price(3, 6), 1000);
-  EXPECT_EQ(rig.state.table.counters.total_days, 7);
+  EXPECT_EQ(rig.price(2, 6), 3300);
+  EXPECT_EQ(rig.state.table.counters.total_days, 8);
   EXPECT_TRUE(rig.sink.saw(">>> Stocks Updated     = 2/3   "));
   EXPECT_TRUE(rig.sink.saw(">>> DAY=003  VOLUME=0  CLOSE=0.00 "));
   EXPECT_EQ(rig.settings.run_mode, RunMode::kFinished);
+}
+
+// In trading year 2000 the 260 days reach back into 1999: "99" is the year
+// before "00", not a year of another century.
+TEST(DowJonesHistorical, DaysOfTheYearBeforeAcrossTheCenturyTurn) {
+  // 2000: day 0 is Monday, January 3; day 180 is Monday, September 11;
+  // 1999's trading year began on Monday, January 4.
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}), 65, testing_support::calendar_state(0, 0, 0, 0, 180));
+  rig.write_log({
+      "Issue: IBM",
+      hist_dj("09/14/99", "50", "1"),   // 1999 day 253 of the year: slot 181
+      hist_dj("12/31/99", "51", "2"),   // slot 259
+      hist_dj("01/03/00", "52", "3"),   // slot 0
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 181), 5000);
+  EXPECT_EQ(rig.price(1, 259), 5100);
+  EXPECT_EQ(rig.price(1, 0), 5200);
+  EXPECT_EQ(rig.state.table.counters.total_days, 3);
+}
+
+// A line in error stores nothing: the day it names keeps its close, even
+// between the stock's first and last days; a day no line names is emptied.
+TEST(DowJonesHistorical, LineInErrorKeepsTheDayItNames) {
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}));
+  StockRecord& ibm = rig.store.fetch(1);
+  for (int d = 0; d < kTradingDays; ++d) ibm.set_day(d, 1000, 1);
+  rig.write_log({
+      "Issue: IBM",
+      hist_dj("01/06/92", "31", "200"),    // day 0
+      hist_dj("01/07/92", "30.00", ""),    // day 1: volume blank, error 1
+      hist_dj("01/08/92", "3x", "300"),    // day 2: error 2
+      hist_dj("01/10/92", "33", "400"),    // day 4; day 3 has no line
+  });
+  rig.run_to_end();
+  EXPECT_EQ(rig.price(1, 0), 3100);
+  EXPECT_EQ(rig.price(1, 1), 1000);
+  EXPECT_EQ(rig.volume(1, 1), 1);
+  EXPECT_EQ(rig.price(1, 2), 1000);
+  EXPECT_EQ(rig.price(1, 3), 0);
+  EXPECT_EQ(rig.price(1, 4), 3300);
+  EXPECT_EQ(rig.state.table.counters.total_errors, 2);
 }
 
 TEST(DowJonesHistorical, StepModePausesAfterEachStock) {

@@ -50,17 +50,18 @@ TEST(DailyWindowWrite, CarriesTheLastCloseAndLimitsWhatTheRecordHolds) {
   EXPECT_EQ(rig.price(1, 7), kMaxPrice);
   EXPECT_EQ(rig.volume(1, 7), kMaxVolume);
   EXPECT_EQ(rig.price(2, 7), 4100);
-  EXPECT_EQ(rig.volume(2, 7), 12);
+  EXPECT_EQ(rig.volume(2, 7), 0) << "no trade: the last close, but none of that day's volume";
   EXPECT_EQ(rig.price(3, 7), 0);
   EXPECT_TRUE(rig.sink.saw(">** Symbol=CC      Not Updated "));
 }
 
 TEST(DailyWindowWrite, PreviousDayOfDayZeroIsTheRingsLastSlot) {
-  // A quote of 0 on day 0 takes slot 259, or slot 258 when 259 has none.
+  // A quote of 0 on day 0 takes the close of slot 259, or of slot 258 when
+  // 259 has none; the day traded nothing.
   struct Case {
     int32_t price_259, price_258;
     int32_t price, volume;
-  } cases[] = {{3300, 4100, 3300, 8}, {0, 4100, 4100, 9}};
+  } cases[] = {{3300, 4100, 3300, 0}, {0, 4100, 4100, 0}};
   for (const Case& c : cases) {
     ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA"}), 65, calendar_1992(0));
     rig.store.fetch(1).set_day(259, c.price_259, 8);

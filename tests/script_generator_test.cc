@@ -125,7 +125,9 @@ TEST(ScriptBlock, S2RepeatsTheLastWrittenSymbolWhenTheLastStockIsRefused) {
 TEST(ScriptSymbol, UnsafeCharacters) {
   EXPECT_FALSE(unsafe_script_symbol("BRK.A"));
   EXPECT_FALSE(unsafe_script_symbol("T-PR"));
-  for (const char* s : {"\"", "A;", "A\tB", "\x7f", "\r"}) EXPECT_TRUE(unsafe_script_symbol(s)) << s;
+  // "^M" in a script string is a carriage return: "Q^M" would end the query.
+  for (const char* s : {"\"", "A;", "A\tB", "\x7f", "\r", "Q^M", "A`"})
+    EXPECT_TRUE(unsafe_script_symbol(s)) << s;
 }
 
 class ScriptFilesTest : public ::testing::Test {
@@ -189,6 +191,31 @@ TEST_F(ScriptFilesTest, WritesHeadBlocksAndTailAsDosText) {
                                       "... Generating Script File For Symbol 7    ",
                                       "... Generating Script File For Symbol 10    "}));
   EXPECT_GT(settings.next_stock, 10);
+}
+
+// The progress line of a pass overprints the previous row: after a pass
+// that reported a skipped symbol it must not overprint that report.
+TEST_F(ScriptFilesTest, ASkippedSymbolsReportIsNotOverprinted) {
+  struct Events : ReportSink {
+    std::vector<std::string> seen;
+    void report(std::string_view line) override { seen.push_back("report " + std::string(line)); }
+    void overprint(std::string_view line) override { seen.push_back("overprint " + std::string(line)); }
+    void status(int, std::string_view) override {}
+  } events;
+  std::vector<std::string> fields;
+  for (int i = 1; i <= 10; ++i) fields.push_back(i == 5 ? "S;5    " : "S" + std::to_string(i) + std::string(5, ' '));
+  put(files.head, "");
+  put(files.block, "$$S1 $$S2 $$S2\n");
+  put(files.tail, "");
+  generate_script(files, symbols_of(fields), settings, events);
+  EXPECT_EQ(output_bytes(), "S1 S2 S3\r\nS4 S6 S7\r\nS8 S9 S10\r\n");
+  std::vector<std::string> progress;
+  for (const std::string& e : events.seen)
+    if (e.find("Generating") != std::string::npos || e.find("Unsafe") != std::string::npos) progress.push_back(e);
+  EXPECT_EQ(progress, (std::vector<std::string>{"report ... Generating Script File For Symbol 1    ",
+                                                "overprint ... Generating Script File For Symbol 4    ",
+                                                "report *** Unsafe Symbol Skipped For Stock 5",
+                                                "report ... Generating Script File For Symbol 8    "}));
 }
 
 TEST_F(ScriptFilesTest, EndlessBlockStopsAfterThePassThatReachedTheLastStock) {

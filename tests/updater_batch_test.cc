@@ -167,17 +167,36 @@ TEST_F(UpdaterBatchTest, ARunWithoutItsCaptureLogChangesNothing) {
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Quote File Could Not Be Opened"), std::string::npos);
 }
 
-// A cron run whose capture log holds no quote of the update day (the log of
-// the day before, run again, or a fetch that failed) updates no stock: the
-// day goes on as one without data, as a holiday, but the run says so on
-// standard error and exits 1 instead of reporting success.
-TEST_F(UpdaterBatchTest, ARunWhoseCaptureLogHoldsNoQuoteOfTheDaySaysSo) {
-  ASSERT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0) << file(root / "stderr");
-  // The same log again: its quotes are of 09/12/00, the update day 09/13/00.
+// Lines in error are reported in the log only; a run without the user must
+// not pass for one that stored every quote.
+TEST_F(UpdaterBatchTest, CaptureLinesInErrorEndWithStatusOne) {
+  ASSERT_TRUE(write_file_atomic(root / "PCPLUS" / "PCPLUS.LOG",
+                                "AA        09/12/00    31.66    31.97    29.33   29.77     83,937\r\n"
+                                "AXP       09/12/00    61.21    61.52    60.34   60.7x     65,874\r\n"));
   EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
   EXPECT_EQ(file(root / "stderr"),
-            "updater: the capture log \"\\PCPLUS\\PCPLUS.LOG\" holds no quote for 09/13/00: no stock "
-            "was updated, and the day holds no data in any stock\n");
+            "updater: 1 line of the capture log \"\\PCPLUS\\PCPLUS.LOG\" in error (the log has a "
+            "\"*** Error\" line after each): its stock lacks that day's close or volume\n");
+  EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find("*** Error 2 In Preceding Record"), std::string::npos);
+  CoreState core;
+  StockCache cache;
+  read_installation(core, cache);
+  EXPECT_EQ(core.calendar.current_day, 181);
+  cache.get_stock(core, 1);
+  EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
+// The same capture log a second night (the communications program fetched
+// nothing new): no line is the new day's, and the day becomes a day without
+// data, as on a market holiday. The run must say so, not pass for an update.
+// It ends with status 1: cron must hear that no stock was updated.
+TEST_F(UpdaterBatchTest, ACaptureLogWithoutAQuoteOfTheDayIsReported) {
+  ASSERT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 0) << file(root / "stderr");
+  EXPECT_EQ(run_updater("*\\ZEB2\\START.ZEB"), 1);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: no line of the capture log \"\\PCPLUS\\PCPLUS.LOG\" is a quote of 09/13/00: "
+            "every stock has no data that day (right for a market holiday; an old capture log "
+            "needs --set-date 2000-09-12 and this run again once the new log is there)\n");
   CoreState core;
   StockCache cache;
   read_installation(core, cache);
@@ -187,6 +206,30 @@ TEST_F(UpdaterBatchTest, ARunWhoseCaptureLogHoldsNoQuoteOfTheDaySaysSo) {
   EXPECT_EQ(cache.current().price_cents(182), 0);
   EXPECT_NE(file(root / "ZEB2" / "LOG.ZEB").find(">>> End Of File:  Updates = 0/30,  Errors = 0"),
             std::string::npos);
+  cache.get_stock(core, 1);
+  EXPECT_EQ(cache.current().price_cents(182), 0);
+  EXPECT_EQ(cache.current().price_cents(181), 2977);
+}
+
+// The updater writes own stock files only: on MetaStock's files a daily
+// update stores nothing, and must not pass for one that did.
+TEST_F(UpdaterBatchTest, AnUpdateOnAnotherProgramsStockFilesSaysNoQuoteWasStored) {
+  fs::copy(fs::path(ZEB_TEST_DATA) / "metastock", root / "METASTK", fs::copy_options::recursive);
+  ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "METASTK.LST", "Aspire Mining Lt AKM            7  12\r\n"));
+  ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date", "2011-12-29", "\\ZEB2\\METASTK.ZEB"}), 0)
+      << file(root / "stderr");
+  ASSERT_TRUE(write_file_atomic(root / "PCPLUS" / "PCPLUS.LOG",
+                                    "AKM       12/30/11    1.00     1.00     1.00    1.23     5,000\r\n"));
+  const std::string data = file(root / "METASTK" / "F12.DAT");
+  EXPECT_EQ(run_updater("*\\ZEB2\\METASTK.ZEB"), 2);
+  EXPECT_EQ(file(root / "stderr"),
+            "updater: the stock files of this installation are another program's (start-list key 20 is "
+            "not R) and are never written: no quote of the capture log was stored; the system date moved "
+            "all the same\n");
+  EXPECT_EQ(file(root / "METASTK" / "F12.DAT"), data);
+  const std::string log = file(root / "ZEB2" / "LOG.ZEB");
+  EXPECT_NE(log.find("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Updates = 1/1"), std::string::npos) << log;
 }
 
 // The day a run moves on to lives only in the parameter file: a run that

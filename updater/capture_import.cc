@@ -318,9 +318,17 @@ struct Import {
       storage.store_historical(day, kNotTradedMark, 0);
       return Step::kNextLine;
     }
-    if (p.error != kFieldOk) return report_error(p.error);
+    // A line in error stores nothing and empties nothing: its day keeps
+    // what the record holds.
+    if (p.error != kFieldOk) {
+      storage.keep_day(day);
+      return report_error(p.error);
+    }
     VolumeField v = read_volume(line(), layout().volume_column);
-    if (v.error != kFieldOk) return report_error(v.error);
+    if (v.error != kFieldOk) {
+      storage.keep_day(day);
+      return report_error(v.error);
+    }
     storage.store_historical(day, p.cents, v.volume);
     return Step::kNextLine;
   }

@@ -78,6 +78,7 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
                       const CalendarState& cal, int update_day) {
   DateFound r;
   const bool historical = layout.symbols == SymbolSource::kSymbolLine;
+  bool other_day = false;   // a date found that is no day of the update range
   for (int q = 0; q < line.length && line.at(q) != '\0'; ++q) {
     if (line.at(q) != '/' && (!layout.six_digit_dates || q > 9)) {
       // Only a slash can begin a date from here on.
@@ -88,16 +89,24 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
     int month, day, year;
     if (!date_at(line, q, layout, cal.year, month, day, year)) continue;
     TradingDate td;
-    if (!map_trading_date(month, day, year, cal, td)) continue;
+    // "99" is the year before "00": a trading year of 2000 reaches into 1999.
+    if (!map_trading_date(month, day, year, cal, td, AdjacentYears::kWrapCentury)) {
+      other_day = true;   // a date, but of no day of this trading year
+      continue;
+    }
     const int t = td.trading_day;
     // The ring convention: a previous-year day lies above the current day,
     // a current-year day at or below it.
-    if (td.previous_year && t <= cal.current_day) continue;
+    if (td.previous_year && t <= cal.current_day) {
+      other_day = true;
+      continue;
+    }
     if (!td.previous_year && t > cal.current_day) {
       if (layout.later_date == LaterDate::kSymbolStep) {
         r.outcome = DateOutcome::kSymbolStep;
         return r;
       }
+      r.match = DateMatch::kLater;
       continue;
     }
     if (historical) {
@@ -125,7 +134,11 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
       case LaterDate::kNextColumn: break;
     }
   }
-  r.outcome = DateOutcome::kNone;
+  // A daily line dated only after the update day, or only with a date of
+  // another trading year, is another day's quote: read as a line without
+  // date it would be stored under the update day.
+  r.outcome = !historical && (r.match == DateMatch::kLater || other_day) ? DateOutcome::kSkipLine
+                                                                         : DateOutcome::kNone;
   return r;
 }
 

@@ -15,6 +15,7 @@
 #include "core/ui/kit.h"
 #include "core/base/stop_signal.h"
 #include "core/screens/program_startup.h"
+#include "core/screens/system_date_screen.h"
 #include "updater/csv_import.h"
 #include "updater/csv_run.h"
 #include "updater/options.h"
@@ -108,11 +109,40 @@ int main(int argc, char** argv) {
   }
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
-  if (!session.day_without_quotes.empty()) {
+  if (session.quotes_not_stored) {
     std::fprintf(stderr,
-                 "updater: the capture log \"%s\" holds no quote for %s: no stock was updated, and the day "
-                 "holds no data in any stock\n",
-                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(), session.day_without_quotes.c_str());
+                 "updater: the stock files of this installation are another program's (start-list key "
+                 "20 is not R) and are never written: no quote of the capture log was stored%s\n",
+                 zeb::current_full_date(session.core.calendar) != zeb::current_full_date(session.calendar_at_start)
+                     ? "; the system date moved all the same"
+                     : "");
+    return 2;
+  }
+  // A run without the user reports its lines in error only in the log: cron
+  // must be able to tell that quotes were not stored.
+  if (!session.core.run.interactive && session.quote_line_errors > 0) {
+    std::fprintf(stderr,
+                 "updater: %d line%s of the capture log \"%s\" in error (the log has a \"*** Error\" "
+                 "line after each): %s stock%s lack%s that day's close or volume\n",
+                 session.quote_line_errors, session.quote_line_errors == 1 ? "" : "s",
+                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(),
+                 session.quote_line_errors == 1 ? "its" : "their", session.quote_line_errors == 1 ? "" : "s",
+                 session.quote_line_errors == 1 ? "s" : "");
+    return 1;
+  }
+  // A daily run without the user that found no quote of its day left the day
+  // without data in every stock: right on a market holiday, but the same as
+  // an old capture log (run a second time) or a fetch that failed, which cron
+  // must hear about: it ends with status 1.
+  if (!session.core.run.interactive && session.stocks_quoted == 0) {
+    const zeb::FullDate day = zeb::current_full_date(session.core.calendar);
+    const zeb::FullDate before = zeb::current_full_date(session.calendar_at_start);
+    std::fprintf(stderr,
+                 "updater: no line of the capture log \"%s\" is a quote of %02d/%02d/%02d: every stock has no "
+                 "data that day (right for a market holiday; an old capture log needs --set-date "
+                 "%04d-%02d-%02d and this run again once the new log is there)\n",
+                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(), day.month, day.day,
+                 day.year % 100, before.year, before.month, before.day);
     return 1;
   }
   return csv_status;

@@ -52,6 +52,11 @@ void QuoteStorage::store_historical(int day, int32_t price, int32_t volume) {
   report.historical_day(day, volume, price == kNotTradedMark ? 0 : price);
 }
 
+void QuoteStorage::keep_day(int day) {
+  if (table.kept_days.empty()) table.kept_days.assign(kTradingDays, false);
+  table.kept_days[static_cast<size_t>(day)] = true;
+}
+
 void QuoteStorage::fill_company_name(int stock, std::string_view text) {
   StockRecord& rec = stocks.fetch(stock);
   const char first = static_cast<char>(rec.bytes()[StockRecord::kNameOffset]);

@@ -55,6 +55,9 @@ struct QuoteTable {
   // between the stock's first and last quote (a line in error named them);
   // empty when none.
   std::vector<bool> kept_days;
+  // Historical: the stocks counted as updated, each once although a capture
+  // log may name a stock in more than one place.
+  std::vector<int> updated_stocks;
   ImportCounters counters;
 };
 
@@ -79,6 +82,9 @@ struct QuoteStorage {
   void store_price_only(int stock, int32_t price);
   // A historical day of the stock being filled: the first line of a day wins.
   void store_historical(int day, int32_t price, int32_t volume);
+  // A historical day that a line in error names keeps what the record
+  // holds, even between the stock's first and last days.
+  void keep_day(int day);
   // A stock whose company name is blank takes the first 19 characters of
   // `text` (GEnie and CompuServe quote lines).
   void fill_company_name(int stock, std::string_view text);

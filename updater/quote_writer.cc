@@ -102,15 +102,13 @@ void write_daily_window(QuoteStorage& storage) {
     if (q.empty() && n.stocks_updated > 0) storage.report.not_updated(rec.symbol());
     int32_t price = q.price, volume = q.volume;
     if (price == 0) {
-      // No trade on the update day: carry the last close forward.
+      // No trade on the update day: carry the last close forward, with no
+      // volume (the shares of the day the close is from were not traded on
+      // this one).
       int prev = previous_day(day);
       price = rec.price_cents(prev);
-      volume = rec.volume(prev);
-      if (price == 0) {
-        int before = previous_day(prev);
-        price = rec.price_cents(before);
-        volume = rec.volume(before);
-      }
+      if (price == 0) price = rec.price_cents(previous_day(prev));
+      volume = 0;
     }
     rec.set_day(day, clamp_price(price), clamp_volume(volume));
     if (write_stock_reported(storage, s)) {
@@ -182,7 +180,11 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
   // reports the failure).
   if (written) {
     n.total_days += n.days_updated;
-    ++n.stocks_updated;
+    std::vector<int>& counted = storage.table.updated_stocks;
+    if (std::find(counted.begin(), counted.end(), stock) == counted.end()) {
+      counted.push_back(stock);
+      ++n.stocks_updated;
+    }
   } else if (!stocks.file_unread(stock)) {
     ++n.file_errors;
   }

@@ -145,6 +145,13 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
       symbols.stock_count = store.count();
       symbols.symbol_field = [&](int n) { return store.fetch(n).symbol(); };
       generate_script(script_files(core), symbols, settings, sink);
+    } else if (core.run.format != StockFileFormat::kOwn) {
+      // Only own stock files are written: on another program's files the
+      // import would count quotes that reach no file.
+      sink.report("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored");
+      s.quotes_not_stored = true;
+      settings.next_stock = store.count() + 1;
+      settings.run_mode = RunMode::kFinished;
     } else {
       run_import(import, context);
     }
@@ -180,18 +187,13 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     settings.run_mode = RunMode::kNonStop;
     work();
     kit.refresh();
-    // No quote of the day for any stock: the day goes on without data, as
-    // a holiday would, and the run must not look like an update to cron.
-    const bool daily = settings.first_day == settings.last_day && settings.mode != UpdateMode::kHoliday &&
-                       settings.mode != UpdateMode::kScript;
-    if (daily && store.count() > 0 && import.table.counters.stocks_updated == 0) {
-      const CalendarDate d = trading_day_to_date(core.calendar, core.calendar.current_day, core.calendar.year);
-      s.day_without_quotes = format_text("%2.2d/%2.2d/%2.2d", d.month, d.day, d.year);
-    }
   } else {
     run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }
   s.stock_file_failures += sink.stock_file_failures();
+  if (settings.mode != UpdateMode::kScript && settings.mode != UpdateMode::kHoliday && !is_historical(settings.mode))
+    s.stocks_quoted = import.table.counters.stocks_updated;
+  s.quote_line_errors = import.table.counters.total_errors;
   window.reset();
 }
 

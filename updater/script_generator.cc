@@ -35,6 +35,7 @@ int next_usable_stock(const ScriptSymbols& symbols, ScriptPassState& state, std:
     symbol = script_symbol(symbols.symbol_field ? symbols.symbol_field(stock) : std::string());
     if (!unsafe_script_symbol(symbol)) return stock;
     sink.report(format("*** Unsafe Symbol Skipped For Stock %d", stock));
+    state.reported = true;
     state.last_written = stock;
     if (stock == symbols.stock_count) state.reached_last = true;
   }
@@ -96,7 +97,9 @@ std::string script_symbol(std::string_view field) {
 bool unsafe_script_symbol(std::string_view symbol) {
   for (char c : symbol) {
     auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == ';' || u < 32 || u == 127) return true;
+    // '^' and '`' escape characters inside a script string ("^M" is a
+    // carriage return that would end the query early).
+    if (c == '"' || c == ';' || c == '^' || c == '`' || u < 32 || u == 127) return true;
   }
   return false;
 }
@@ -188,11 +191,13 @@ void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols,
       return;
     }
     std::string progress = format("... Generating Script File For Symbol %d    ", state.last_written + 1);
-    if (first_pass)
+    // Overprinting the previous row would hide a line the last pass reported.
+    if (first_pass || state.reported)
       sink.report(progress);
     else
       sink.overprint(progress);
     first_pass = false;
+    state.reported = false;
     expand_block(block, symbols, state, script, sink);
     if (state.markers == 0 || state.last_written >= symbols.stock_count) break;
     if (state.reached_last) {

@@ -29,6 +29,7 @@ struct ScriptPassState {
   int markers = 0;               // markers replaced in the current pass
   bool reached_last = false;     // the current pass wrote (or skipped) the last stock
   std::string last_symbol;       // the symbol written last ("$$S2" repeats it)
+  bool reported = false;         // the current pass reported a line (a skipped symbol)
 };
 
 // A symbol as the script gets it: the field up to its first blank (or
@@ -36,7 +37,7 @@ struct ScriptPassState {
 std::string script_symbol(std::string_view field);
 
 // True when `symbol` could end a string or a statement of the script
-// language (a double quote, a semicolon or a control character); such a
+// language (a double quote, a semicolon, an escape "^" or "`", or a control character); such a
 // symbol is never written into a script.
 bool unsafe_script_symbol(std::string_view symbol);
 

@@ -78,9 +78,9 @@ struct UpdaterSession : ProgramState {
   bool date_move_recorded = false;  // its record waits for the parameter file
   Status week_shift_status;        // how writing the shifted stock files went
   int stock_file_failures = 0;     // stock files the update could not write or read
-  // A daily update without the user that found no quote of the update day
-  // for any stock in the capture log (its date, MM/DD/YY); empty otherwise.
-  std::string day_without_quotes;
+  int stocks_quoted = -1;          // a daily update's stocks with a quote of the day; -1: none ran
+  int quote_line_errors = 0;       // lines of the capture log in error (their quotes not stored)
+  bool quotes_not_stored = false;  // an update on stock files of another program (not format R)
   bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.

@@ -96,9 +96,8 @@ struct TradingDate {
   bool previous_year = false;
 };
 
-// How the year before and after the current one are recognised: stock
-// files count 99 before 0; capture logs take the two digits as they stand,
-// so that no date of another century is taken.
+// How the year before and after the current one are recognised: 99 before
+// 0 (stock files, capture logs, CSV files), or the two digits as they stand.
 enum class AdjacentYears { kWrapCentury, kSameCentury };
 
 // Maps month, day and two-digit year to a trading day: a current-year date
