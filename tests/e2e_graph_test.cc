@@ -65,9 +65,20 @@ TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
   ASSERT_TRUE(wait_for_text("EXIT=", 30)) << last_;
 }
 
+// Whether the screen holds block or line symbols (U+2500 to U+259F, UTF-8
+// E2 94 80 to E2 96 9F), as the picture does and no text screen does.
 bool shows_symbols(const std::string& s) {
-  return s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
-         s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos;
+  for (size_t i = 0; i + 2 < s.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(s[i]), b1 = static_cast<unsigned char>(s[i + 1]);
+    if (b0 == 0xE2 && (b1 == 0x94 || b1 == 0x95 || b1 == 0x96)) {
+      // Box drawing of the text screens' frames is the double-line set
+      // (U+2550 to U+256C), which the picture's symbols leave out.
+      const auto b2 = static_cast<unsigned char>(s[i + 2]);
+      const int code = ((b1 - 0x94) << 6) + (b2 - 0x80);  // offset from U+2500
+      if (code < 0x50 || code > 0x6C) return true;
+    }
+  }
+  return false;
 }
 
 // A terminal made too small during a graph says so, and the graph shows
