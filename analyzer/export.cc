@@ -178,7 +178,7 @@ void append_day_rows(ExportInput& in, int table, int stock, const std::vector<Fi
   evaluate_table(in.tables, EvalRequest{table, stock, 0}, in.result, in.stocks, in.calendar, in.settings,
                  in.kept);
   const int32_t* values = in.result.values.data();
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     csv += prefix;
     csv += labels[static_cast<size_t>(r)];
     append_values(csv, fields, values + r);
@@ -219,7 +219,7 @@ int export_table_csv(ExportInput& in, std::string_view table_argument,
   const std::vector<Field> fields = row_fields(t, table, shown);
   if (!comparison) {
     std::vector<std::string> labels;
-    for (int r = 0; r < kDays; ++r) {
+    for (int r = 0; r < kTradingDays; ++r) {
       const int slot = slot_of_day(r, in.calendar.current_day);
       labels.push_back(day_number_text(slot) + ',' + (in.date ? in.date(slot) : std::string()));
     }

@@ -17,7 +17,7 @@ inline StockRecord sample_stock(int seed) {
   r.set_symbol("BENCH");
   r.set_name("BENCH COMPANY");
   int32_t price = 5000 + seed;
-  for (int s = 0; s < kDays; ++s) {
+  for (int s = 0; s < kTradingDays; ++s) {
     price += ((s * 7919 + seed) % 21) - 10;
     r.set_day(s, price, 1000 + (s * 31 + seed) % 500);
   }

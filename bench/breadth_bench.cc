@@ -38,7 +38,7 @@ void BM_Breadth(benchmark::State& state) {
   s.set_column(0, {static_cast<int16_t>(state.range(0))});
   for (auto _ : state) {
     s.evaluate();
-    benchmark::DoNotOptimize(s.result.slot(0)[kDays - 1]);
+    benchmark::DoNotOptimize(s.result.slot(0)[kTradingDays - 1]);
   }
 }
 BENCHMARK(BM_Breadth)
@@ -52,7 +52,7 @@ void BM_BreadthTable(benchmark::State& state) {
   s.set_breadth_columns();
   for (auto _ : state) {
     s.evaluate();
-    benchmark::DoNotOptimize(s.result.slot(4)[kDays - 1]);
+    benchmark::DoNotOptimize(s.result.slot(4)[kTradingDays - 1]);
   }
 }
 BENCHMARK(BM_BreadthTable)

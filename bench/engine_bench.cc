@@ -41,10 +41,10 @@ void BM_TenColumnPerDayTable(benchmark::State& state) {
 BENCHMARK(BM_TenColumnPerDayTable);
 
 void BM_MovingAverage(benchmark::State& state) {
-  std::array<int32_t, kDays> rows;
+  std::array<int32_t, kTradingDays> rows;
   const int kind = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int k = 0; k < kDays; ++k) rows[k] = 1000 + (k * 37) % 101;
+    for (int k = 0; k < kTradingDays; ++k) rows[k] = 1000 + (k * 37) % 101;
     moving_average(rows, kind, 20);
     benchmark::DoNotOptimize(rows.data());
   }

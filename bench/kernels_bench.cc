@@ -44,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kStocks = 1040;
 constexpr int kCurrentDay = 137;
-constexpr double kBars = double{kStocks} * kDays;
+constexpr double kBars = double{kStocks} * kTradingDays;
 
 // A year of one stock: a random walk of prices (never below $1.00) and volumes.
 StockRecord walk_stock(int n) {
@@ -59,15 +59,15 @@ StockRecord walk_stock(int n) {
 struct Stocks {
   std::vector<StockRecord> records;
   std::vector<DaySeries> days;
-  std::vector<std::array<double, kDays>> close, volume;
+  std::vector<std::array<double, kTradingDays>> close, volume;
 
   Stocks() {
     records.emplace_back();
     for (int n = 1; n <= kStocks; ++n) {
       records.push_back(walk_stock(n));
       days.push_back(day_series(records.back(), kCurrentDay));
-      std::array<double, kDays> c, v;
-      for (int k = 0; k < kDays; ++k) {
+      std::array<double, kTradingDays> c, v;
+      for (int k = 0; k < kTradingDays; ++k) {
         c[k] = days.back().price[k];
         v[k] = days.back().volume[k];
       }
@@ -94,7 +94,7 @@ namespace textbook {
 
 void sma(const double* in, int n, double* out) {
   double sum = 0;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     sum += in[k];
     if (k >= n) sum -= in[k - n];
     out[k] = k >= n - 1 ? sum / n : 0;
@@ -102,7 +102,7 @@ void sma(const double* in, int n, double* out) {
 }
 void wma(const double* in, int n, double* out) {
   const double weights = n * (n + 1) / 2.0;
-  for (int k = n - 1; k < kDays; ++k) {
+  for (int k = n - 1; k < kTradingDays; ++k) {
     double sum = 0;
     for (int j = 0; j < n; ++j) sum += in[k - j] * (n - j);
     out[k] = sum / weights;
@@ -111,11 +111,11 @@ void wma(const double* in, int n, double* out) {
 void ema(const double* in, int n, double* out) {
   const double a = 2.0 / (n + 1);
   out[0] = in[0];
-  for (int k = 1; k < kDays; ++k) out[k] = out[k - 1] + a * (in[k] - out[k - 1]);
+  for (int k = 1; k < kTradingDays; ++k) out[k] = out[k - 1] + a * (in[k] - out[k - 1]);
 }
 void rsi(const double* in, int n, double* out) {
   double up = 0, down = 0;
-  for (int k = 1; k < kDays; ++k) {
+  for (int k = 1; k < kTradingDays; ++k) {
     const double d = in[k] - in[k - 1];
     const double u = d > 0 ? d : 0, w = d < 0 ? -d : 0;
     if (k <= n) {
@@ -131,14 +131,14 @@ void rsi(const double* in, int n, double* out) {
 void obv(const double* close, const double* volume, double* out) {
   double total = 0;
   out[0] = 0;
-  for (int k = 1; k < kDays; ++k) {
+  for (int k = 1; k < kTradingDays; ++k) {
     if (close[k] > close[k - 1]) total += volume[k];
     if (close[k] < close[k - 1]) total -= volume[k];
     out[k] = total;
   }
 }
 void stoch(const double* in, int n, double* out) {
-  for (int k = n - 1; k < kDays; ++k) {
+  for (int k = n - 1; k < kTradingDays; ++k) {
     double hi = in[k], lo = in[k];
     for (int j = 1; j < n; ++j) {
       hi = std::max(hi, in[k - j]);
@@ -149,7 +149,7 @@ void stoch(const double* in, int n, double* out) {
 }
 void stddev(const double* in, int n, double* out) {
   double sum = 0, squares = 0;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     sum += in[k];
     squares += in[k] * in[k];
     if (k >= n) {
@@ -166,12 +166,12 @@ const Peer kPeer = {
     [](const double* c, double* out) { stddev(c, 20, out); },
     [](const double* c, const double* v, double* out) {
       sma(c, 20, out);
-      wma(c, 20, out + kDays);
-      ema(c, 20, out + 2 * kDays);
-      rsi(c, 14, out + 3 * kDays);
-      obv(c, v, out + 4 * kDays);
-      stoch(c, 14, out + 5 * kDays);
-      stddev(c, 20, out + 6 * kDays);
+      wma(c, 20, out + kTradingDays);
+      ema(c, 20, out + 2 * kTradingDays);
+      rsi(c, 14, out + 3 * kTradingDays);
+      obv(c, v, out + 4 * kTradingDays);
+      stoch(c, 14, out + 5 * kTradingDays);
+      stddev(c, 20, out + 6 * kTradingDays);
     }};
 
 }  // namespace textbook
@@ -182,7 +182,7 @@ namespace tulip {
 void run(const ti_indicator_info* info, std::initializer_list<const double*> in,
          std::initializer_list<double> options, double* out, double* second = nullptr) {
   double* outputs[2] = {out, second};
-  info->indicator(kDays, std::data(in), std::data(options), outputs);
+  info->indicator(kTradingDays, std::data(in), std::data(options), outputs);
 }
 const ti_indicator_info& find(const char* name) { return *ti_find_indicator(name); }
 
@@ -194,12 +194,12 @@ const Peer kPeer = {
                                      *rsi = &find("rsi"), *obv = &find("obv"), *stoch = &find("stoch"),
                                      *stddev = &find("stddev");
       run(sma, {c}, {20}, out);
-      run(wma, {c}, {20}, out + kDays);
-      run(ema, {c}, {20}, out + 2 * kDays);
-      run(rsi, {c}, {14}, out + 3 * kDays);
-      run(obv, {c, v}, {}, out + 4 * kDays);
-      run(stoch, {c, c, c}, {14, 1, 1}, out + 5 * kDays, out + 7 * kDays);
-      run(stddev, {c}, {20}, out + 6 * kDays);
+      run(wma, {c}, {20}, out + kTradingDays);
+      run(ema, {c}, {20}, out + 2 * kTradingDays);
+      run(rsi, {c}, {14}, out + 3 * kTradingDays);
+      run(obv, {c, v}, {}, out + 4 * kTradingDays);
+      run(stoch, {c, c, c}, {14, 1, 1}, out + 5 * kTradingDays, out + 7 * kTradingDays);
+      run(stddev, {c}, {20}, out + 6 * kTradingDays);
     }};
 
 }  // namespace tulip
@@ -210,17 +210,17 @@ namespace talib {
 
 int begin, count;
 const Peer kPeer = {
-    [](const double* c, double* out) { TA_RSI(0, kDays - 1, c, 14, &begin, &count, out); },
-    [](const double* c, double* out) { TA_STDDEV(0, kDays - 1, c, 20, 1.0, &begin, &count, out); },
+    [](const double* c, double* out) { TA_RSI(0, kTradingDays - 1, c, 14, &begin, &count, out); },
+    [](const double* c, double* out) { TA_STDDEV(0, kTradingDays - 1, c, 20, 1.0, &begin, &count, out); },
     [](const double* c, const double* v, double* out) {
-      TA_SMA(0, kDays - 1, c, 20, &begin, &count, out);
-      TA_WMA(0, kDays - 1, c, 20, &begin, &count, out + kDays);
-      TA_EMA(0, kDays - 1, c, 20, &begin, &count, out + 2 * kDays);
-      TA_RSI(0, kDays - 1, c, 14, &begin, &count, out + 3 * kDays);
-      TA_OBV(0, kDays - 1, c, v, &begin, &count, out + 4 * kDays);
-      TA_STOCHF(0, kDays - 1, c, c, c, 14, 1, TA_MAType_SMA, &begin, &count, out + 5 * kDays,
-                out + 7 * kDays);
-      TA_STDDEV(0, kDays - 1, c, 20, 1.0, &begin, &count, out + 6 * kDays);
+      TA_SMA(0, kTradingDays - 1, c, 20, &begin, &count, out);
+      TA_WMA(0, kTradingDays - 1, c, 20, &begin, &count, out + kTradingDays);
+      TA_EMA(0, kTradingDays - 1, c, 20, &begin, &count, out + 2 * kTradingDays);
+      TA_RSI(0, kTradingDays - 1, c, 14, &begin, &count, out + 3 * kTradingDays);
+      TA_OBV(0, kTradingDays - 1, c, v, &begin, &count, out + 4 * kTradingDays);
+      TA_STOCHF(0, kTradingDays - 1, c, c, c, 14, 1, TA_MAType_SMA, &begin, &count, out + 5 * kTradingDays,
+                out + 7 * kTradingDays);
+      TA_STDDEV(0, kTradingDays - 1, c, 20, 1.0, &begin, &count, out + 6 * kTradingDays);
     }};
 const bool initialized = TA_Initialize() == TA_SUCCESS;
 
@@ -245,7 +245,7 @@ void interleaved(benchmark::State& state, Ours ours, Theirs theirs) {
   const auto all = peers();
   double mine = 0;
   std::vector<double> their(all.size(), 0);
-  std::vector<double> out(8 * kDays);
+  std::vector<double> out(8 * kTradingDays);
   for (auto _ : state) {
     auto t = Clock::now();
     for (int i = 0; i < kStocks; ++i) ours(i);
@@ -269,7 +269,7 @@ void interleaved(benchmark::State& state, Ours ours, Theirs theirs) {
 
 void BM_RsiKernel(benchmark::State& state) {
   const Stocks& s = stocks();
-  std::array<int32_t, kDays> rows;
+  std::array<int32_t, kTradingDays> rows;
   interleaved(
       state,
       [&](int i) {
@@ -339,7 +339,7 @@ BENCHMARK(BM_EightColumnTable)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Nanoseconds per bar of one stock's year since `start`.
 void per_bar(benchmark::State& state, Clock::time_point start) {
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-  state.counters["ns_per_bar"] = elapsed * 1e9 / (static_cast<double>(state.iterations()) * kDays);
+  state.counters["ns_per_bar"] = elapsed * 1e9 / (static_cast<double>(state.iterations()) * kTradingDays);
 }
 
 // The engine's fixed cost: reading a record's year, and a table of one

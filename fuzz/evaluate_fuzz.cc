@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fill(result.values.begin(), result.values.end(), 0);
   std::fill(result.stock_rows.begin(), result.stock_rows.end(), 0);
   zeb::CalendarState calendar;
-  calendar.current_day = static_cast<int>(size % zeb::kDays);
+  calendar.current_day = static_cast<int>(size % zeb::kTradingDays);
   zeb::RunSettings settings;
   settings.stocks_per_page = 2;
   settings.scan_stock_count = 3;

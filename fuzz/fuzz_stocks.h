@@ -15,7 +15,7 @@ inline StockRecord fuzz_stock(int seed) {
   StockRecord r;
   r.set_symbol("S" + std::to_string(seed));
   int32_t price = 1000 + 100 * seed;
-  for (int s = 0; s < kDays; ++s) {
+  for (int s = 0; s < kTradingDays; ++s) {
     price += (s * 37 + seed) % 11 - 5;
     if ((s + seed) % 17 != 0) r.set_day(s, price, 100 + (s * 13) % 50);
   }

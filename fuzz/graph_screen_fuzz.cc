@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core.run.palette_programming = at(data, size, 1) & 1;
   core.params.graph_time_scale = at(data, size, 2) % 16;
   core.params.option_bits = at(data, size, 3);
-  core.calendar.current_day = static_cast<int>(size % zeb::kDays);
+  core.calendar.current_day = static_cast<int>(size % zeb::kTradingDays);
   for (int i = 0; i < 16; ++i)
     core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>(at(data, size, 4 + i) % 64);
   const zeb::DisplayInfo display = zeb::display_info(core.run.display_type);

@@ -37,7 +37,7 @@ class BreadthLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(BreadthLineTest, ThreeUpOneDown) {
   const LineCase& c = GetParam();
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   breadth_rows(example_counts(), c.line, out);
   EXPECT_EQ(out[0], c.day0);
   EXPECT_EQ(out[1], c.day1);

@@ -185,7 +185,7 @@ TEST(Momentum, DifferenceAndRateAgainstNDaysBefore) {
 TEST(Oscillator, DifferenceOfTwoSimpleAveragesUsingTheWorkSlots) {
   EngineFixture f;
   std::vector<int32_t> ramp;
-  for (int k = 0; k < kDays; ++k) ramp.push_back(k + 1);
+  for (int k = 0; k < kTradingDays; ++k) ramp.push_back(k + 1);
   f.fill_slot(0, ramp);
   f.set(1, {53, 0, 0, 2, 0, 0, 1, 4});
   EvalContext ctx = f.context();

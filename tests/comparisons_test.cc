@@ -25,7 +25,7 @@ CalendarState calendar_at(int current_day) {
 // Days 250..259 (bounds 251..260) hold prices rising to 1900 and falling to 1500;
 // day 252 is below one dollar and day 253 has none.
 StockRecord ten_days() {
-  std::vector<int32_t> prices(kDays, 0), volumes(kDays, 0);
+  std::vector<int32_t> prices(kTradingDays, 0), volumes(kTradingDays, 0);
   const int32_t last[] = {1000, 1100, 50, 0, 1400, 1900, 1800, 1700, 1600, 1500};
   for (int i = 0; i < 10; ++i) {
     prices[250 + i] = last[i];
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ComparisonPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<int32_t> a(kDays, 0), b(kDays, 0), c(kDays, 0), index(kDays, 0);
+    std::vector<int32_t> a(kTradingDays, 0), b(kTradingDays, 0), c(kTradingDays, 0), index(kTradingDays, 0);
     a[258] = 1000, a[259] = 1100;
     b[258] = 2000, b[259] = 1000;
     index[258] = 5000, index[259] = 5500;  // stock 3 has no prices

@@ -32,7 +32,7 @@ TEST_P(DirectionalLineTest, OneDayWindows) {
   EXPECT_EQ(first_rows(s[kTrueRange], 4), (std::vector<int32_t>{ND, 1000, 500, ND}));
   EXPECT_EQ(first_rows(s[kPlusMovement], 3), (std::vector<int32_t>{ND, 1000, 0}));
   EXPECT_EQ(first_rows(s[kMinusMovement], 3), (std::vector<int32_t>{ND, 0, 500}));
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   directional_line(s, c.line, out);
   EXPECT_EQ(first_rows(out, c.expected.size()), c.expected);
 }
@@ -69,8 +69,8 @@ class DirectionalTableTest : public ::testing::Test {
   static constexpr int kCurrentDay = 259;  // day index k is record slot k
 
   void SetUp() override {
-    for (int k = 0; k < kDays; ++k) prices_.push_back(1000 + (k * 37) % 101 + (k % 7 == 0 ? 0 : 20));
-    universe_.records().push_back(record_of(prices_, std::vector<int32_t>(kDays, 10), kCurrentDay));
+    for (int k = 0; k < kTradingDays; ++k) prices_.push_back(1000 + (k * 37) % 101 + (k % 7 == 0 ? 0 : 20));
+    universe_.records().push_back(record_of(prices_, std::vector<int32_t>(kTradingDays, 10), kCurrentDay));
     calendar_.current_day = kCurrentDay;
   }
   void set_column(int c, int code, int n, int p, int word7 = 0) {
@@ -86,11 +86,11 @@ class DirectionalTableTest : public ::testing::Test {
     evaluate_table(tables_, request, result_, universe_, calendar_, settings_, kept_);
   }
   std::vector<int32_t> expected(DirectionalLine line, int n, int p) const {
-    std::array<int32_t, kDays> out;
+    std::array<int32_t, kTradingDays> out;
     directional_line(directional_series(days_of(prices_), n, p), line, out);
     return std::vector<int32_t>(out.begin(), out.end());
   }
-  std::vector<int32_t> column_rows(int c) const { return first_rows(result_.slot(c), kDays); }
+  std::vector<int32_t> column_rows(int c) const { return first_rows(result_.slot(c), kTradingDays); }
 
   std::vector<int32_t> prices_;
   AnalysisTables tables_{10, 10};
@@ -137,8 +137,8 @@ TEST_F(DirectionalTableTest, ChangedPeriodsWalkAgain) {
 TEST_F(DirectionalTableTest, NextEvaluationOfAnotherStockDoesNotReuseWork) {
   set_column(0, 151, 5, 3);
   evaluate();
-  for (int k = 0; k < kDays; ++k) prices_[k] = 2000 - k;
-  universe_.records()[1] = record_of(prices_, std::vector<int32_t>(kDays, 10), kCurrentDay);
+  for (int k = 0; k < kTradingDays; ++k) prices_[k] = 2000 - k;
+  universe_.records()[1] = record_of(prices_, std::vector<int32_t>(kTradingDays, 10), kCurrentDay);
   evaluate();
   EXPECT_EQ(column_rows(0), expected(DirectionalLine::kMovement, 5, 3));
   // Falling by 1 a day: every window's low is 3 below the one before (-DM

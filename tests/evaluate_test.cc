@@ -16,7 +16,7 @@ using testing::stock_with_days;
 
 std::vector<int32_t> ramp(int32_t from) {
   std::vector<int32_t> v;
-  for (int k = 0; k < kDays; ++k) v.push_back(from + k);
+  for (int k = 0; k < kTradingDays; ++k) v.push_back(from + k);
   return v;
 }
 

@@ -149,7 +149,7 @@ TEST(Export, SeveralStocksGiveEachStockTheRowsOfItsOwnExport) {
   for (const Case& c : cases) {
     ASSERT_EQ(f.run("1", c.argument), kExportOk) << c.argument << ": " << f.error;
     const auto lines = lines_of(f.csv);
-    ASSERT_EQ(lines.size(), 1 + c.stocks.size() * (kDays + 3)) << c.argument;
+    ASSERT_EQ(lines.size(), 1 + c.stocks.size() * (kTradingDays + 3)) << c.argument;
     EXPECT_EQ(lines[0], "STOCK,SYMBOL,DAY,DATE,RIGHT PRICE,PRICE,VOLUME") << c.argument;
     size_t at = 1;
     for (int stock : c.stocks)

@@ -23,7 +23,7 @@ namespace {
 
 using testing::EngineFixture;
 using testing::ND;
-using Rows = std::array<int32_t, kDays>;
+using Rows = std::array<int32_t, kTradingDays>;
 
 // Row k: minimum, maximum or average of the valid raw rows k + a .. k + b.
 void day_window_walk(Rows& rows, int type, int start, int end) {
@@ -32,12 +32,12 @@ void day_window_walk(Rows& rows, int type, int start, int end) {
   if (a > b) std::swap(a, b);
   type = std::clamp(type, 0, 2);
   const Rows raw = rows;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     if (raw[k] == ND) continue;
     int32_t lo = 0, hi = 0;
     int64_t sum = 0;
     int count = 0;
-    for (int j = std::max(k + a, 0); j <= std::min(k + b, kDays - 1); ++j) {
+    for (int j = std::max(k + a, 0); j <= std::min(k + b, kTradingDays - 1); ++j) {
       if (raw[j] == ND) continue;
       if (count == 0 || raw[j] < lo) lo = raw[j];
       if (count == 0 || raw[j] > hi) hi = raw[j];
@@ -50,7 +50,7 @@ void day_window_walk(Rows& rows, int type, int start, int end) {
 
 // Row k: the last n valid rows from k down to 1, weighted n, n - 1, ...
 void weighted_walk(Rows& rows, int n) {
-  for (int k = kDays - 1; k >= 0; --k) {
+  for (int k = kTradingDays - 1; k >= 0; --k) {
     if (rows[k] == ND) continue;
     if (k < n - 1 && k < 50) {
       rows[k] = ND;
@@ -84,7 +84,7 @@ int32_t bisected_root(uint64_t v) {
 // squared deviation divided by n - 1 before adding; bisected root.
 Rows std_deviation_walk(const Rows& src, int n) {
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     out[k] = ND;
     if (src[k] == ND) continue;
     std::vector<int64_t> taken;
@@ -156,7 +156,7 @@ TEST(FastPaths, StandardDeviationMatchesThePlainWalk) {
         EvalContext ctx = f.context_for(1);
         evaluate_std_deviation(ctx, f.column(1), 1);
         const Rows plain = std_deviation_walk(src, n);
-        EXPECT_EQ(f.rows(1, 0, kDays - 1), std::vector<int32_t>(plain.begin(), plain.end()))
+        EXPECT_EQ(f.rows(1, 0, kTradingDays - 1), std::vector<int32_t>(plain.begin(), plain.end()))
             << "n " << n << " range " << range.low << ".." << range.high << " gaps " << gaps;
       }
 }
@@ -226,10 +226,10 @@ TEST(FastPaths, StochasticMatchesTheWalk) {
       std::uniform_int_distribution<int32_t> price(-50, 400);
       std::uniform_int_distribution<int> gap(0, 9);
       // Few distinct prices: equal highs and lows enter and leave together.
-      for (int k = 0; k < kDays; ++k) d.price[k] = gap(rng) < gaps ? 0 : price(rng) / 50 * 50 + 1;
+      for (int k = 0; k < kTradingDays; ++k) d.price[k] = gap(rng) < gaps ? 0 : price(rng) / 50 * 50 + 1;
       Rows fast, plain;
       lane_stochastic(d, n, fast);
-      for (int r = 0; r < kDays; ++r) {
+      for (int r = 0; r < kTradingDays; ++r) {
         plain[r] = ND;
         const indic::LookBack w = indic::look_back(d, r, n);
         if (d.price[r] == 0 || w.priced < n || w.priced == 0 || w.high <= w.low) continue;
@@ -247,7 +247,7 @@ TEST(FastPaths, RsiMatchesTheWalk) {
       std::uniform_int_distribution<int32_t> step(-300, 300);
       std::uniform_int_distribution<int> gap(0, 9);
       int32_t price = 5000;
-      for (int k = 0; k < kDays; ++k) {
+      for (int k = 0; k < kTradingDays; ++k) {
         price = std::max(1, price + step(rng));
         // Flat runs give changes of 0, and a run of them a total of 0.
         d.price[k] = gap(rng) < gaps ? 0 : k % 37 < 3 ? 5000 : price;
@@ -272,7 +272,7 @@ void cci_walk(const DaySeries& d, int n, int p, Rows& out) {
     return taken == 0 ? ND : to_value(sum / taken);
   };
   Rows typical;
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     typical[r] = ND;
     if (d.price[r] == 0) continue;
     const indic::LookBack w = indic::look_back(d, r, p);
@@ -284,11 +284,11 @@ void cci_walk(const DaySeries& d, int n, int p, Rows& out) {
     return;
   }
   Rows deviation;
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     const int32_t avg = typical[r] == ND ? ND : back(typical, r, false);
     deviation[r] = avg == ND ? ND : to_value(int64_t{typical[r]} - avg);
   }
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     out[r] = ND;
     if (deviation[r] == ND || !(r >= p + n || r >= 50)) continue;
     const int32_t mean_dev = back(deviation, r, true);
@@ -306,7 +306,7 @@ TEST(FastPaths, CommodityChannelIndexMatchesTheWalk) {
     for (int n : {-1, 1, 2, 3, 20, 259, 300})
       for (int p : {0, 1, 5, 60}) {
         DaySeries d;
-        for (int k = 0; k < kDays; ++k) {
+        for (int k = 0; k < kTradingDays; ++k) {
           d.price[k] = gap(rng) < gaps ? 0 : price(rng);
           d.volume[k] = 1000;
           d.field[k] = d.price[k] + gap(rng) * 100;
@@ -315,7 +315,7 @@ TEST(FastPaths, CommodityChannelIndexMatchesTheWalk) {
         commodity_channel_index(d, n, p, fast);
         cci_walk(d, n, p, plain);
         if (n == 20 && p == 5 && gaps == 0) {
-          EXPECT_LT(std::count(plain.begin(), plain.end(), ND), kDays / 2);
+          EXPECT_LT(std::count(plain.begin(), plain.end(), ND), kTradingDays / 2);
         }
         EXPECT_EQ(fast, plain) << "n " << n << " p " << p << " gaps " << gaps;
       }
@@ -357,7 +357,7 @@ TEST(FastPaths, PricedDaysLookBacksMatchTheWalk) {
   for (int gaps : {0, 3, 9, 10}) {
     DaySeries d;
     std::uniform_int_distribution<int> gap(0, 9);
-    for (int k = 0; k < kDays; ++k) {
+    for (int k = 0; k < kTradingDays; ++k) {
       d.price[k] = gap(rng) < gaps ? 0 : price(rng);
       d.volume[k] = volume(rng);
       d.field[k] = d.volume[k] * 100 + d.price[k] % 100;

@@ -12,15 +12,15 @@ namespace {
 
 constexpr int32_t ND = kNoData;
 
-std::array<int32_t, kDays> rows_from(const std::vector<int32_t>& head, int32_t rest = ND) {
-  std::array<int32_t, kDays> r;
-  for (int k = 0; k < kDays; ++k) r[k] = k < static_cast<int>(head.size()) ? head[k] : rest;
+std::array<int32_t, kTradingDays> rows_from(const std::vector<int32_t>& head, int32_t rest = ND) {
+  std::array<int32_t, kTradingDays> r;
+  for (int k = 0; k < kTradingDays; ++k) r[k] = k < static_cast<int>(head.size()) ? head[k] : rest;
   return r;
 }
 
-std::array<int32_t, kDays> ramp() {
-  std::array<int32_t, kDays> r;
-  for (int k = 0; k < kDays; ++k) r[k] = k + 1;
+std::array<int32_t, kTradingDays> ramp() {
+  std::array<int32_t, kTradingDays> r;
+  for (int k = 0; k < kTradingDays; ++k) r[k] = k + 1;
   return r;
 }
 
@@ -36,8 +36,8 @@ TEST(SimpleAverage, FullWindowsAtTheNewestDayAndNoDataForOldDays) {
 
 TEST(SimpleAverage, IncompleteWindowsAboveDay49AverageWhatIsLeft) {
   // Rows 0..59 have no data, rows 60.. hold 60, 61, ...
-  std::array<int32_t, kDays> r;
-  for (int k = 0; k < kDays; ++k) r[k] = k < 60 ? ND : k;
+  std::array<int32_t, kTradingDays> r;
+  for (int k = 0; k < kTradingDays; ++k) r[k] = k < 60 ? ND : k;
   simple_average(r, 10);
   EXPECT_EQ(r[69], (60 + 69) * 10 / 2 / 10);  // first full window 60..69
   // Rows 60..68 get the average of the values at and below them.

@@ -25,7 +25,7 @@ class RsiTest : public ::testing::TestWithParam<SeriesCase> {};
 
 TEST_P(RsiTest, ShareOfRises) {
   const SeriesCase& c = GetParam();
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   wilder_rsi(days_of(c.prices), c.n, out);
   EXPECT_EQ(first_rows(out, c.expected.size()), c.expected);
 }
@@ -48,7 +48,7 @@ class StochasticTest : public ::testing::TestWithParam<SeriesCase> {};
 
 TEST_P(StochasticTest, PlaceInRange) {
   const SeriesCase& c = GetParam();
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   lane_stochastic(days_of(c.prices), c.n, out);
   EXPECT_EQ(first_rows(out, c.expected.size()), c.expected);
 }
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(CommodityChannelIndex, SingleAverageKeepsTypicalValues) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   commodity_channel_index(days_of({100, 130, 0}), 1, 2, out);
   // (F + H + L) x 10 / 3 over two priced days.
   EXPECT_EQ(first_rows(out, 3), (std::vector<int32_t>{1000, 1200, ND}));
@@ -72,7 +72,7 @@ TEST(CommodityChannelIndex, SingleAverageKeepsTypicalValues) {
 TEST(CommodityChannelIndex, DeviationOverMeanDeviation) {
   std::vector<int32_t> prices;
   for (int k = 0; k < 8; ++k) prices.push_back(k % 2 ? 110 : 100);
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   commodity_channel_index(days_of(prices), 2, 1, out);
   // Typical values alternate 1000 and 1100 around an average of 1050; the
   // mean deviation 50 is scaled to 75. Rows before p + n = 3 are no-data.
@@ -83,7 +83,7 @@ TEST(CommodityChannelIndex, DeviationOverMeanDeviation) {
 TEST(CommodityChannelIndex, LongPeriodsStartAtRowFifty) {
   std::vector<int32_t> prices;
   for (int k = 0; k < 70; ++k) prices.push_back(100 + (k * 3) % 7);
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   commodity_channel_index(days_of(prices), 30, 30, out);
   EXPECT_EQ(out[49], ND);
   EXPECT_NE(out[50], ND);

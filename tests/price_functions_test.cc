@@ -29,7 +29,7 @@ TEST(DayWindow, MinimumMaximumAverageOverTheWindow) {
       {"offset window without data", 2, 250, 250, {10, 20, 30}, {ND, ND, ND}},
   };
   for (const WindowCase& c : cases) {
-    std::vector<int32_t> rows(kDays, ND);
+    std::vector<int32_t> rows(kTradingDays, ND);
     std::copy(c.rows.begin(), c.rows.end(), rows.begin());
     apply_day_window(rows, c.type, c.start, c.end);
     rows.resize(c.expected.size());
@@ -39,7 +39,7 @@ TEST(DayWindow, MinimumMaximumAverageOverTheWindow) {
 
 TEST(StockPrice, ElevenDayHighWithTheOldestDaysUsingWhatTheYearHolds) {
   std::vector<int32_t> prices;
-  for (int k = 0; k < kDays; ++k) prices.push_back(1000 + (k % 20) * 10);
+  for (int k = 0; k < kTradingDays; ++k) prices.push_back(1000 + (k % 20) * 10);
   EngineFixture f({StockRecord(), stock_with_days(prices, {}, 100)});
   f.calendar.current_day = 100;
   f.set(0, {20, 0, 0, 0, 0, 1, 250, 260});

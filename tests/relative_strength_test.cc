@@ -16,8 +16,8 @@ using testing_support::ND;
 using testing_support::record_of;
 
 TEST(WeekPrices, FifthDayOfEachWeekWithNextDayForPennyPrices) {
-  std::vector<int32_t> prices(kDays, 0);
-  for (int k = 0; k < kDays; ++k) prices[k] = 1000 + k;
+  std::vector<int32_t> prices(kTradingDays, 0);
+  for (int k = 0; k < kTradingDays; ++k) prices[k] = 1000 + k;
   prices[4] = 50;    // no dollar part: day 5 stands in
   prices[9] = 0;     // no price: day 10 stands in
   prices[259] = 60;  // the current trading day has no next day
@@ -72,12 +72,12 @@ TEST_P(RelativeStrengthRowsTest, ShareOfStocksBeaten) {
   WeekPrices current;
   current.fill(c.current_now);
   current[0] = c.current_then;
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   relative_strength_rows(current, table, c.n, out);
   EXPECT_EQ(out[4], c.expected_week0);
   EXPECT_EQ(out[9], c.expected_week1);
   EXPECT_EQ(out[14], c.expected_week2);
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     if (k % 5 != 4) {
       ASSERT_EQ(out[k], ND) << "row " << k;
     }
@@ -105,7 +105,7 @@ TEST(RelativeStrengthRows, LargePriceRatioRoundsBeforeComparing) {
   WeekPrices current;
   current.fill(12345);
   current[0] = 10000;
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   relative_strength_rows(current, table, 5, out);
   EXPECT_EQ(out[9], 0);
 }
@@ -116,7 +116,7 @@ class RelativeStrengthTableTest : public ::testing::Test {
 
   static StockRecord rising(int32_t from, int32_t step) {
     std::vector<int32_t> prices;
-    for (int k = 0; k < kDays; ++k) prices.push_back(from + step * k);
+    for (int k = 0; k < kTradingDays; ++k) prices.push_back(from + step * k);
     return record_of(prices, {}, kCurrentDay);
   }
   void SetUp() override {

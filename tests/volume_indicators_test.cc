@@ -25,11 +25,11 @@ class VolumeTrendTest : public ::testing::TestWithParam<TrendCase> {};
 
 TEST_P(VolumeTrendTest, RunningTotal) {
   const TrendCase& c = GetParam();
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   out.fill(-1);
   volume_trend(days_of(c.prices, c.volumes), c.kind, out);
   EXPECT_EQ(first_rows(out, c.expected.size()), c.expected);
-  for (size_t k = c.prices.size(); k < kDays; ++k) ASSERT_EQ(out[k], ND) << "row " << k;
+  for (size_t k = c.prices.size(); k < kTradingDays; ++k) ASSERT_EQ(out[k], ND) << "row " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(VolumeAccumulator, AccumulatesDistanceFromMidpointTimesVolume) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   // Row 0: 0; row 1: (120 - 110) x 30 / 100 = 3; row 2: (110 - 115) x 50 / 100 = -2.
   volume_accumulator(days_of({100, 120, 110, 0, 130}, {10, 20, 30, 99, 1}), 2, out);
   EXPECT_EQ(first_rows(out, 5), (std::vector<int32_t>{0, 3, 1, ND, 4}));
 }
 
 TEST(EaseOfMovement, MidpointMovePerVolume) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   // Windows of two priced days; the volume fields are 100 + the cents.
   ease_of_movement(days_of({100, 110, 130, 120}, {1, 1, 1, 1}), 2, out);
   // Row 2: (120 - 100) x 20 x 10000 / (130 + 110); row 3: (125 - 105) x 10 x 10000 / (120 + 130).
@@ -68,7 +68,7 @@ TEST(EaseOfMovement, MidpointMovePerVolume) {
 }
 
 TEST(EaseOfMovement, NoVolumeOrNoPeriodIsNoData) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   ease_of_movement(days_of({1000, 1100, 1300, 1200}, {0, 0, 0, 0}), 2, out);
   EXPECT_EQ(first_rows(out, 4), (std::vector<int32_t>(4, ND)));
   ease_of_movement(days_of({100, 110, 130, 120}, {1, 1, 1, 1}), 0, out);
@@ -76,14 +76,14 @@ TEST(EaseOfMovement, NoVolumeOrNoPeriodIsNoData) {
 }
 
 TEST(Wvad, RawValuesWithoutMovingSum) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   // Row 1: (110 - 100) x 30 / 10; row 2: (105 - 110) x 50 / 5; row 0 has no range.
   wvad(days_of({100, 110, 105}, {10, 20, 30}), 0, 2, out);
   EXPECT_EQ(first_rows(out, 3), (std::vector<int32_t>{ND, 30, -50}));
 }
 
 TEST(Wvad, WalkEndingOnDayWithoutPriceStartsFromOldestPricedDay) {
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   // Period 5 runs out at day 0, which has no price: the window starts at 100.
   wvad(days_of({0, 100, 110}, {0, 10, 20}), 0, 5, out);
   EXPECT_EQ(out[2], (110 - 100) * 30 / 10);
@@ -96,7 +96,7 @@ TEST(Wvad, MovingSumStartsAfterPeriodsPastFirstValidRow) {
     volumes.push_back(k + 1);
   }
   const DaySeries d = days_of(prices, volumes);
-  std::array<int32_t, kDays> raw, summed;
+  std::array<int32_t, kTradingDays> raw, summed;
   wvad(d, 0, 2, raw);
   wvad(d, 2, 2, summed);
   ASSERT_EQ(raw[0], ND);  // one priced day has no range
@@ -115,7 +115,7 @@ TEST(Wvad, LongPeriodsStartFiftyRowsAfterFirstValidRow) {
     prices.push_back(100 + k);
     volumes.push_back(10);
   }
-  std::array<int32_t, kDays> out;
+  std::array<int32_t, kTradingDays> out;
   wvad(days_of(prices, volumes), 30, 30, out);
   // First valid row 1: row 51 is reached before 1 + 30 + 30.
   EXPECT_EQ(out[50], ND);

@@ -11,7 +11,7 @@ using namespace indic;
 void add_to_breadth(const DaySeries& d, BreadthCounts& c) {
   // Written without branches on the price moves, which follow no pattern:
   // this loop runs for every day of every stock of the list.
-  for (int k = 1; k < kDays; ++k) {
+  for (int k = 1; k < kTradingDays; ++k) {
     const int prev = (d.price[k - 1] != 0 || k < 2) ? k - 1 : k - 2;
     const int32_t p = d.price[k], q = d.price[prev];
     const bool counted = p > 0 && q > 0;
@@ -24,7 +24,7 @@ void add_to_breadth(const DaySeries& d, BreadthCounts& c) {
 }
 
 void breadth_rows(const BreadthCounts& c, BreadthLine line, DayRows out) {
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int64_t a = c[kAdvanceCount][k], d = c[kDeclineCount][k];
     const int64_t av = c[kAdvancingVolume][k], dv = c[kDecliningVolume][k];
     switch (line) {
@@ -59,7 +59,7 @@ void evaluate_breadth(EvalContext& ctx, const Column&, int slot) {
     }
     work.valid = true;
   }
-  breadth_rows(work.counts, line, ctx.slot(slot).first<kDays>());
+  breadth_rows(work.counts, line, ctx.slot(slot).first<kTradingDays>());
 }
 
 }  // namespace zeb

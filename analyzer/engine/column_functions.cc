@@ -18,13 +18,13 @@
 namespace zeb {
 namespace {
 
-using Rows = std::array<int32_t, kDays>;
+using Rows = std::array<int32_t, kTradingDays>;
 
 // Rows 0..259 of a slot copied out, so that a column reading its own slot
 // sees the values it started with.
 Rows rows_of(const EvalContext& ctx, int s) {
   Rows r;
-  for (int k = 0; k < kDays; ++k) r[k] = ctx.value(s, k);
+  for (int k = 0; k < kTradingDays; ++k) r[k] = ctx.value(s, k);
   return r;
 }
 
@@ -35,7 +35,7 @@ void put(EvalContext& ctx, int slot, const Rows& r) {
 
 void fill_nodata(EvalContext& ctx, int slot) {
   auto rows = ctx.slot(slot);
-  std::fill(rows.begin(), rows.begin() + kDays, kNoData);
+  std::fill(rows.begin(), rows.begin() + kTradingDays, kNoData);
 }
 
 // A 1-based source column; out of range means column 1.
@@ -310,7 +310,7 @@ void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
   }
 
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t x = a[k], y = b[k];
     if (x == kNoData || y == kNoData) {
       out[k] = kNoData;
@@ -342,7 +342,7 @@ void evaluate_column_change(EvalContext& ctx, const Column& column, int slot) {
     }
 
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t v = src[k];
     if (v == kNoData) {
       out[k] = kNoData;
@@ -378,10 +378,10 @@ void evaluate_summation(EvalContext& ctx, const Column& column, int slot) {
   // The source is clamped to the table's own columns: a clamp to the tenth
   // column would sum a column other than the one chosen on wider tables.
   const int source = std::clamp(column.word(kWord5), 0, ctx.max_columns() - 1);
-  const int period = std::clamp(column.word(kWord7), 0, kDays - 1);
+  const int period = std::clamp(column.word(kWord7), 0, kTradingDays - 1);
   const Rows src = rows_of(ctx, source);
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     if (src[k] == kNoData) {
       out[k] = kNoData;
       continue;
@@ -456,15 +456,15 @@ constexpr int64_t kQuickSpan = int64_t{1} << 26;
 
 }  // namespace
 
-void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<int32_t, kDays> out) {
+void standard_deviation(std::span<const int32_t, kTradingDays> src, int n, std::span<int32_t, kTradingDays> out) {
   // The valid rows from 1 up (row 0 is never read), oldest first: row k's
   // window is the last n of them up to k.
-  std::array<int32_t, kDays> valid;
-  std::array<int16_t, kDays> row_of;
+  std::array<int32_t, kTradingDays> valid;
+  std::array<int16_t, kTradingDays> row_of;
   int count = 0;
   int32_t lowest = INT32_MAX, highest = INT32_MIN;
-  for (int k = 0; k < kDays; ++k) out[k] = kNoData;
-  for (int k = 1; k < kDays; ++k)
+  for (int k = 0; k < kTradingDays; ++k) out[k] = kNoData;
+  for (int k = 1; k < kTradingDays; ++k)
     if (src[k] != kNoData) {
       valid[count] = src[k];
       row_of[count++] = static_cast<int16_t>(k);
@@ -476,7 +476,7 @@ void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<in
   const SmallDivisor divisor(d);
   if (d > kLargestQuickDivisor || int64_t{highest} - lowest >= kQuickSpan) {
     // Each window's squares summed again.
-    std::array<int64_t, kDays + 1> sums;
+    std::array<int64_t, kTradingDays + 1> sums;
     sums[0] = 0;
     const bool narrow = int64_t{highest} - lowest < (int64_t{1} << 31);
     for (int i = 0; i < count; ++i) {
@@ -506,15 +506,15 @@ void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<in
     if (residue == 0) square = 0;
   }
   const int length = static_cast<int>(d + 7) / 8 * 8;
-  std::array<uint32_t, kDays> c, residue;
+  std::array<uint32_t, kTradingDays> c, residue;
   for (int i = 0; i < count; ++i) {
     c[i] = static_cast<uint32_t>(int64_t{valid[i]} - lowest);
     residue[i] = c[i] - static_cast<uint32_t>(divisor.divide_small(c[i])) * d;
   }
   const ExactDivisor exact(d);
-  std::array<double, kDays + 1> reciprocal;
-  for (int t = 1; t <= std::min(n, kDays); ++t) reciprocal[t] = 1.0 / t;
-  std::array<uint64_t, kDays> variances;
+  std::array<double, kTradingDays + 1> reciprocal;
+  for (int t = 1; t <= std::min(n, kTradingDays); ++t) reciprocal[t] = 1.0 / t;
+  std::array<uint64_t, kTradingDays> variances;
   uint64_t sum = 0, sum_of_squares = 0;
   for (int i = 0; i < count; ++i) {
     sum += c[i];
@@ -546,7 +546,7 @@ void standard_deviation(std::span<const int32_t, kDays> src, int n, std::span<in
     }
     variances[i] = variance;
   }
-  std::array<int32_t, kDays> roots;
+  std::array<int32_t, kTradingDays> roots;
   bisect_sqrt_rows(variances.data(), count, roots.data());
   for (int i = 0; i < count; ++i) out[row_of[i]] = roots[i];
 }
@@ -566,7 +566,7 @@ void evaluate_momentum(EvalContext& ctx, const Column& column, int slot) {
   const bool rate = static_cast<MomentumLine>(ctx.variant) == MomentumLine::kRateOfChange;
   const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
   Rows out;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t v = src[k], ref = src[std::max(k - n, 0)];
     if (v == kNoData || ref == kNoData) {
       out[k] = kNoData;
@@ -586,14 +586,14 @@ void evaluate_momentum(EvalContext& ctx, const Column& column, int slot) {
 void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot) {
   const int max = ctx.max_columns();
   const Rows src = rows_of(ctx, source_1based(ctx, column.word(kWord6)));
-  auto first = ctx.slot(max + 2).first<kDays>();
-  auto second = ctx.slot(max + 1).first<kDays>();
+  auto first = ctx.slot(max + 2).first<kTradingDays>();
+  auto second = ctx.slot(max + 1).first<kTradingDays>();
   std::copy(src.begin(), src.end(), first.begin());
   std::copy(src.begin(), src.end(), second.begin());
   if (column.word(kWord3) > 1) simple_average(first, column.word(kWord3));
   if (column.word(kWord7) > 1) simple_average(second, column.word(kWord7));
   Rows out;
-  for (int k = 0; k < kDays; ++k)
+  for (int k = 0; k < kTradingDays; ++k)
     out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData
                                                          : to_value(int64_t{first[k]} - second[k]);
   put(ctx, slot, out);

@@ -18,7 +18,7 @@ constexpr int32_t kLargestRow = 999999;
 // Back offset of a window bound from the current trading day. Bounds lie in
 // 1..260 (0 counts as 1, the oldest day held); larger ones would point past
 // the current trading day, so they count as the current day.
-int back_offset(int bound) { return kDays - std::clamp(bound, 1, kDays); }
+int back_offset(int bound) { return kTradingDays - std::clamp(bound, 1, kTradingDays); }
 
 }  // namespace
 
@@ -37,7 +37,7 @@ int32_t comparison_statistic(const StockRecord& rec, const CalendarState& cal, C
   int64_t sum = 0;
   int count = 0;
   for (int offset = older; offset >= newer; --offset) {
-    const int slot = (cal.current_day - offset + kDays) % kDays;
+    const int slot = (cal.current_day - offset + kTradingDays) % kTradingDays;
     const int dollars = rec.dollars(slot);
     if (kind != ComparisonKind::kEarnings && dollars == 0) continue;
     int32_t v = kNoData;
@@ -134,7 +134,7 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
 void evaluate_comparison(EvalContext& ctx, const Column&, int slot) {
   const int first = std::max(ctx.page_start, 0);
   const int rows =
-      std::clamp(comparison_page_rows(ctx.stock_count(), first, ctx.settings.stocks_per_page), 0, kDays);
+      std::clamp(comparison_page_rows(ctx.stock_count(), first, ctx.settings.stocks_per_page), 0, kTradingDays);
   ComparisonWork& work = ctx.kept.comparison;
   if (!work.valid || slot >= static_cast<int>(work.rows.size())) compute_page(ctx, first, rows, work);
   auto values = ctx.slot(slot);

@@ -13,7 +13,7 @@ using namespace indic;
 DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
   const PricedDays priced(d, p);
   DirectionalSeries s{};
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     s[kTrueRange][r] = s[kPlusMovement][r] = s[kMinusMovement][r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w1 = priced.look_back(r, p);
@@ -41,7 +41,7 @@ DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
 }
 
 void directional_line(const DirectionalSeries& s, DirectionalLine line, DayRows out) {
-  for (int r = kDays - 1; r >= 0; --r) {
+  for (int r = kTradingDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     const int32_t tr = s[kTrueRange][r];
     if (tr == kNoData || s[kPlusMovement][r] == kNoData || s[kMinusMovement][r] == kNoData || tr == 0) continue;
@@ -78,11 +78,11 @@ void evaluate_directional(EvalContext& ctx, const Column& column, int slot) {
   // kept copy is what later directional columns reuse, so a column that
   // writes the work slots in between (the oscillator) cannot spoil them.
   const int work = ctx.max_columns();
-  const std::array<const std::array<int32_t, kDays>*, 3> series = {
+  const std::array<const std::array<int32_t, kTradingDays>*, 3> series = {
       &kept.series[kTrueRange], &kept.series[kPlusMovement], &kept.series[kMinusMovement]};
   for (int i = 0; i < 3; ++i) std::copy(series[i]->begin(), series[i]->end(), ctx.slot(work + i).begin());
 
-  directional_line(kept.series, line, ctx.slot(slot).first<kDays>());
+  directional_line(kept.series, line, ctx.slot(slot).first<kTradingDays>());
 }
 
 }  // namespace zeb

@@ -13,12 +13,12 @@
 
 namespace zeb {
 
-using DayRows = std::span<int32_t, kDays>;
+using DayRows = std::span<int32_t, kTradingDays>;
 
 // Indexes of the three work series: true range, plus movement, minus
 // movement (DirectionalWork::series, in work-slot order).
 enum DirectionalSeriesIndex : int { kTrueRange = 0, kPlusMovement = 1, kMinusMovement = 2 };
-using DirectionalSeries = std::array<std::array<int32_t, kDays>, 3>;
+using DirectionalSeries = std::array<std::array<int32_t, kTradingDays>, 3>;
 
 enum class DirectionalLine : uint8_t { kMovement, kPositive, kNegative };
 

@@ -16,7 +16,7 @@ namespace {
 
 // Prices in cents and volumes from the whole dollars and the volume fields.
 ZEB_LANE_CLONES void split_fields(DaySeries& d) {
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t field = d.field[k];
     d.price[k] = 100 * d.dollars[k] + field % 100;
     d.volume[k] = field / 100;
@@ -30,10 +30,10 @@ DaySeries day_series(const StockRecord& record, int current_day) {
   // slots, from there to the end of the record and from its start, each
   // read as the record's little-endian words where the host's are too.
   DaySeries d;
-  const int cd = ((current_day % kDays) + kDays) % kDays;
+  const int cd = ((current_day % kTradingDays) + kTradingDays) % kTradingDays;
   const int first = slot_of_day(0, cd);
   int k = 0;
-  for (const auto& [from, to] : {std::pair{first, kDays}, std::pair{0, first}}) {
+  for (const auto& [from, to] : {std::pair{first, kTradingDays}, std::pair{0, first}}) {
     const int n = to - from;
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(&d.dollars[k], record.bytes().data() + StockRecord::kDollarsOffset + 2 * from, 2 * size_t(n));
@@ -52,7 +52,7 @@ DaySeries day_series(const StockRecord& record, int current_day) {
 
 int comparison_page_rows(int stock_count, int page_start, int stocks_per_page) {
   int n = std::min(stock_count - page_start + 1, stocks_per_page);
-  return std::clamp(n, 0, kDays);
+  return std::clamp(n, 0, kTradingDays);
 }
 
 ZEB_LANE_CLONES ColumnStats column_stats(std::span<const int32_t> rows) {
@@ -164,7 +164,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     const Column& col = ctx.column(c);
     const FunctionInfo& info = function_info(col.code());
     auto rows = result.slot(c);
-    auto days = rows.first<kDays>();
+    auto days = rows.first<kTradingDays>();
 
     // Both arrays: a comparison table shows the stock rows, which would
     // otherwise keep an earlier evaluation's values. The columns after an
@@ -221,7 +221,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1))
       ctx.stock_dependent = true;
 
-    int n = kDays;
+    int n = kTradingDays;
     ColumnStats st;
     if (missing_stock) {
       fill(days, kNoData);

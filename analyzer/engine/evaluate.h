@@ -17,7 +17,6 @@ namespace zeb {
 
 // The value of every row, statistic or intermediate result without data.
 inline constexpr int32_t kNoData = 999999999;
-inline constexpr int kDays = 260;
 inline constexpr int kSlotRows = 263;
 inline constexpr int kRowAverage = 260, kRowMinimum = 261, kRowMaximum = 262;
 
@@ -92,15 +91,15 @@ struct ResultTable {
 // One stock's year by day index k (0 oldest .. 259 the current trading day),
 // record slot (current day + 1 + k) mod 260.
 struct DaySeries {
-  std::array<int32_t, kDays> price{};   // cents; 0 = no price that day
-  std::array<int32_t, kDays> volume{};  // volume field / 100
-  std::array<int32_t, kDays> field{};   // the whole 32-bit volume field
-  std::array<int16_t, kDays> dollars{}; // whole-dollar part
+  std::array<int32_t, kTradingDays> price{};   // cents; 0 = no price that day
+  std::array<int32_t, kTradingDays> volume{};  // volume field / 100
+  std::array<int32_t, kTradingDays> field{};   // the whole 32-bit volume field
+  std::array<int16_t, kTradingDays> dollars{}; // whole-dollar part
 };
 DaySeries day_series(const StockRecord& record, int current_day);
 // Record slot of day index k.
 inline int slot_of_day(int k, int current_day) {
-  return ((current_day % kDays + kDays) + 1 + k) % kDays;
+  return ((current_day % kTradingDays + kTradingDays) + 1 + k) % kTradingDays;
 }
 // Two-digit year a record slot belongs to: slots after the current trading
 // day hold the previous year.
@@ -119,21 +118,21 @@ struct DirectionalWork {
   int n = 0, p = 0;    // periods (words 3 and 6) the work slots were built for
   // True range, plus and minus movement: a copy of the work slots that no
   // other column's use of the work slots can spoil.
-  std::array<std::array<int32_t, kDays>, 3> series{};
+  std::array<std::array<int32_t, kTradingDays>, 3> series{};
 };
 // Day counts of the breadth functions (advances, declines, advancing and
 // declining volume), shared by every breadth column of one evaluation so
 // that the stock list is walked once.
 struct BreadthWork {
   bool valid = false;  // reset at the start of every evaluation
-  std::array<std::array<int64_t, kDays>, 4> counts{};  // volumes of many stocks: wide
+  std::array<std::array<int64_t, kTradingDays>, 4> counts{};  // volumes of many stocks: wide
 };
 // Rows of every comparison column of the table for the page evaluated,
 // computed in one walk over the page's stocks by the first comparison
 // column, so that the stock cache loads each window of the page once.
 struct ComparisonWork {
   bool valid = false;  // reset at the start of every evaluation
-  std::vector<std::array<int32_t, kDays>> rows;  // by column slot
+  std::vector<std::array<int32_t, kTradingDays>> rows;  // by column slot
 };
 struct EngineState {
   RelativeStrengthWeeks rs_weeks;

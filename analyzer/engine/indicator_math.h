@@ -59,7 +59,7 @@ class PricedDays {
   // is built as far as they need).
   PricedDays(const DaySeries& d, int longest) {
     volume_[0] = field_[0] = 0;
-    for (int j = 0; j < kDays; ++j) {
+    for (int j = 0; j < kTradingDays; ++j) {
       before_[j] = count_;
       if (d.price[j] == 0) continue;
       day_[count_] = j;
@@ -68,8 +68,8 @@ class PricedDays {
       field_[count_ + 1] = field_[count_] + d.field[j];
       ++count_;
     }
-    before_[kDays] = count_;
-    levels_ = static_cast<int>(std::bit_width(static_cast<unsigned>(std::clamp(std::min(longest, count_), 1, kDays))));
+    before_[kTradingDays] = count_;
+    levels_ = static_cast<int>(std::bit_width(static_cast<unsigned>(std::clamp(std::min(longest, count_), 1, kTradingDays))));
     for (int l = 1; l < levels_; ++l)
       for (int i = 0; i + (1 << l) <= count_; ++i) {
         const Range& a = range_[l - 1][i];
@@ -81,7 +81,7 @@ class PricedDays {
   LookBack look_back(int from, int m) const {
     LookBack w;
     if (m <= 0 || from < 0) return w;
-    from = std::min(from, kDays - 1);
+    from = std::min(from, kTradingDays - 1);
     const int upto = before_[from + 1];  // priced days at or before `from`
     const int taken = std::min(m, upto);
     // The walk stops at the m-th priced day, or runs out at day 0.
@@ -112,10 +112,10 @@ class PricedDays {
   static constexpr int kLevels = 9;  // runs of 1 .. 256 priced days
   int count_ = 0;
   int levels_ = 1;  // levels of range_ built
-  std::array<int, kDays + 1> before_;   // priced days before day j
-  std::array<int, kDays> day_;          // day of the i-th priced day
-  std::array<std::array<Range, kDays>, kLevels> range_;
-  std::array<int64_t, kDays + 1> volume_, field_;
+  std::array<int, kTradingDays + 1> before_;   // priced days before day j
+  std::array<int, kTradingDays> day_;          // day of the i-th priced day
+  std::array<std::array<Range, kTradingDays>, kLevels> range_;
+  std::array<int64_t, kTradingDays + 1> volume_, field_;
 };
 
 // The day a change is measured against: day k - 1, or day k - 2 when day

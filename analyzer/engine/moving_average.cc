@@ -47,8 +47,8 @@ void simple_average(std::span<int32_t> rows, int n) {
 // sum S - W + n x v.
 void weighted_average(std::span<int32_t> rows, int n) {
   if (n < 2) return;
-  const int size = std::min(static_cast<int>(rows.size()), kDays);
-  std::array<int32_t, kDays> valid;  // the valid rows from 1 up, oldest first
+  const int size = std::min(static_cast<int>(rows.size()), kTradingDays);
+  std::array<int32_t, kTradingDays> valid;  // the valid rows from 1 up, oldest first
   int count = 0;
   int64_t weighted = 0, plain = 0;  // of the window ending at valid[count - 1]
   for (int k = 1; k < size; ++k) {

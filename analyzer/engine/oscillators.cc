@@ -13,10 +13,10 @@ namespace {
 
 // Price changes by day: day k against its previous priced day (within two
 // days); no-data when either has no price. Row 0 has no change.
-std::array<int32_t, kDays> price_changes(const DaySeries& d) {
-  std::array<int32_t, kDays> change;
+std::array<int32_t, kTradingDays> price_changes(const DaySeries& d) {
+  std::array<int32_t, kTradingDays> change;
   change[0] = kNoData;
-  for (int k = 1; k < kDays; ++k) {
+  for (int k = 1; k < kTradingDays; ++k) {
     const int prev = previous_day(d, k);
     const bool priced = d.price[k] != 0 && prev >= 0 && d.price[prev] != 0;
     change[k] = priced ? to_value(int64_t{d.price[k]} - d.price[prev]) : kNoData;
@@ -29,12 +29,12 @@ std::array<int32_t, kDays> price_changes(const DaySeries& d) {
 void wilder_rsi(const DaySeries& d, int n, DayRows out) {
   // Running sums of the rises and of the sizes of the valid changes, oldest
   // first: the last n valid changes up to row r are the last n of them.
-  const std::array<int32_t, kDays> change = price_changes(d);
-  std::array<int64_t, kDays + 1> gains, sizes;
+  const std::array<int32_t, kTradingDays> change = price_changes(d);
+  std::array<int64_t, kTradingDays + 1> gains, sizes;
   gains[0] = sizes[0] = 0;
   int count = 0;
   out[0] = kNoData;
-  for (int r = 1; r < kDays; ++r) {
+  for (int r = 1; r < kTradingDays; ++r) {
     out[r] = kNoData;
     const int32_t c = change[r];
     if (c == kNoData) continue;
@@ -48,9 +48,9 @@ void wilder_rsi(const DaySeries& d, int n, DayRows out) {
 }
 
 void wilder_rsi_walk(const DaySeries& d, int n, DayRows out) {
-  const std::array<int32_t, kDays> change = price_changes(d);
+  const std::array<int32_t, kTradingDays> change = price_changes(d);
   out[0] = kNoData;
-  for (int r = kDays - 1; r >= 1; --r) {
+  for (int r = kTradingDays - 1; r >= 1; --r) {
     out[r] = kNoData;
     if (r < n || change[r] == kNoData) continue;
     int64_t gains = 0, total = 0;
@@ -73,11 +73,11 @@ namespace {
 // found. By running sums over the valid rows, oldest first.
 class BackAverages {
  public:
-  BackAverages(const std::array<int32_t, kDays>& rows, bool absolute) {
+  BackAverages(const std::array<int32_t, kTradingDays>& rows, bool absolute) {
     sums_[0] = 0;
     valid_to_[0] = 0;
     int count = 0;
-    for (int j = 1; j < kDays; ++j) {
+    for (int j = 1; j < kTradingDays; ++j) {
       if (rows[j] != kNoData) {
         sums_[count + 1] = sums_[count] + (absolute && rows[j] < 0 ? -int64_t{rows[j]} : rows[j]);
         ++count;
@@ -91,16 +91,16 @@ class BackAverages {
   }
 
  private:
-  std::array<int64_t, kDays + 1> sums_;
-  std::array<int, kDays> valid_to_;  // valid rows among 1..j
+  std::array<int64_t, kTradingDays + 1> sums_;
+  std::array<int, kTradingDays> valid_to_;  // valid rows among 1..j
 };
 
 }  // namespace
 
 void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
   const PricedDays priced(d, p);
-  std::array<int32_t, kDays> typical;
-  for (int r = 0; r < kDays; ++r) {
+  std::array<int32_t, kTradingDays> typical;
+  for (int r = 0; r < kTradingDays; ++r) {
     typical[r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w = priced.look_back(r, p);
@@ -108,17 +108,17 @@ void commodity_channel_index(const DaySeries& d, int n, int p, DayRows out) {
     typical[r] = to_value((int64_t{d.price[r]} + w.high + w.low) * 10 / 3);
   }
   if (n < 2) {
-    for (int r = 0; r < kDays; ++r) out[r] = typical[r];
+    for (int r = 0; r < kTradingDays; ++r) out[r] = typical[r];
     return;
   }
-  std::array<int32_t, kDays> deviation;
+  std::array<int32_t, kTradingDays> deviation;
   const BackAverages typical_averages(typical, false);
-  for (int r = kDays - 1; r >= 0; --r) {
+  for (int r = kTradingDays - 1; r >= 0; --r) {
     const int32_t avg = typical[r] == kNoData ? kNoData : typical_averages.at(r, n);
     deviation[r] = avg == kNoData ? kNoData : to_value(int64_t{typical[r]} - avg);
   }
   const BackAverages deviation_averages(deviation, true);
-  for (int r = kDays - 1; r >= 0; --r) {
+  for (int r = kTradingDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     if (deviation[r] == kNoData || !(r >= p + n || r >= 50)) continue;
     const int32_t mean_dev = deviation_averages.at(r, n);
@@ -135,18 +135,18 @@ void lane_stochastic(const DaySeries& d, int n, DayRows out) {
   // block and the start of the next: its highest and lowest price come
   // from the block's running extremes from the start and from the end
   // (van Herk, Gil and Werman), without a branch on the prices.
-  for (int r = 0; r < kDays; ++r) out[r] = kNoData;
+  for (int r = 0; r < kTradingDays; ++r) out[r] = kNoData;
   if (n < 1) return;
-  std::array<int32_t, kDays> price;
-  std::array<int16_t, kDays> day;
+  std::array<int32_t, kTradingDays> price;
+  std::array<int16_t, kTradingDays> day;
   int count = 0;
-  for (int r = 0; r < kDays; ++r)
+  for (int r = 0; r < kTradingDays; ++r)
     if (d.price[r] != 0) {
       price[count] = d.price[r];
       day[count++] = static_cast<int16_t>(r);
     }
   if (count < n) return;
-  std::array<int32_t, kDays> high_from_start, low_from_start, high_to_end, low_to_end;
+  std::array<int32_t, kTradingDays> high_from_start, low_from_start, high_to_end, low_to_end;
   for (int i = 0, at = 0; i < count; ++i, at = at + 1 == n ? 0 : at + 1) {
     high_from_start[i] = at == 0 ? price[i] : std::max(high_from_start[i - 1], price[i]);
     low_from_start[i] = at == 0 ? price[i] : std::min(low_from_start[i - 1], price[i]);
@@ -170,7 +170,7 @@ void lane_stochastic(const DaySeries& d, int n, DayRows out) {
 
 namespace {
 
-DayRows rows_of(EvalContext& ctx, int slot) { return ctx.slot(slot).first<kDays>(); }
+DayRows rows_of(EvalContext& ctx, int slot) { return ctx.slot(slot).first<kTradingDays>(); }
 
 }  // namespace
 

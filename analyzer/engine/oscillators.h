@@ -10,7 +10,7 @@
 
 namespace zeb {
 
-using DayRows = std::span<int32_t, kDays>;
+using DayRows = std::span<int32_t, kTradingDays>;
 
 // Share of the rises in the last n price changes, in hundredths of a percent:
 // by running sums, and by the plain walk over each row's changes that it is

@@ -17,18 +17,18 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
   int a = start - 260, b = end - 260;
   if (a > b) std::swap(a, b);
   value_type = std::clamp(value_type, 0, 2);
-  const int size = std::min(static_cast<int>(rows.size()), kDays);
-  std::array<int32_t, kDays> raw{};  // rows past the span read as 0
+  const int size = std::min(static_cast<int>(rows.size()), kTradingDays);
+  std::array<int32_t, kTradingDays> raw{};  // rows past the span read as 0
   std::copy(rows.begin(), rows.begin() + size, raw.begin());
   auto window = [&](int k) {
-    return std::pair<int, int>(std::max(k + a, 0), std::min(k + b, kDays - 1));
+    return std::pair<int, int>(std::max(k + a, 0), std::min(k + b, kTradingDays - 1));
   };
   if (value_type == 2) {
-    std::array<int64_t, kDays + 1> sum;
-    std::array<int32_t, kDays + 1> count;
+    std::array<int64_t, kTradingDays + 1> sum;
+    std::array<int32_t, kTradingDays + 1> count;
     sum[0] = 0;
     count[0] = 0;
-    for (int j = 0; j < kDays; ++j) {
+    for (int j = 0; j < kTradingDays; ++j) {
       const bool valid = raw[j] != kNoData;
       sum[j + 1] = sum[j] + (valid ? raw[j] : 0);
       count[j + 1] = count[j] + valid;
@@ -44,7 +44,7 @@ void apply_day_window(std::span<int32_t> rows, int value_type, int start, int en
   // Candidates in window order, each one beating every later one it is kept
   // beside: the front is the window's minimum (or maximum).
   const bool low = value_type == 0;
-  std::array<int, kDays> queue;
+  std::array<int, kTradingDays> queue;
   int head = 0, tail = 0, next = 0;
   for (int k = 0; k < size; ++k) {
     if (raw[k] == kNoData) continue;
@@ -177,16 +177,16 @@ EarningsCurve::Window EarningsCurve::window(int year, int first_day, int last_da
 
 void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k) rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.price[k];
-  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+  for (int k = 0; k < kTradingDays; ++k) rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.price[k];
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));
 }
 
 void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  for (int k = 0; k < kDays; ++k)
+  for (int k = 0; k < kTradingDays; ++k)
     rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.volume[k];
-  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));
 }
 
@@ -200,7 +200,7 @@ void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
                  : 100 * rec.earnings(kTargetDollars2) + cents % 100;
   };
   bool changed = false;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t price = ctx.days.price[k];
     if (price == 0) {
       rows[k] = kNoData;
@@ -223,7 +223,7 @@ void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
   // A target the cache cannot keep (expanded memory failing) serves this
   // evaluation only; the rows stand either way.
   if (changed) ctx.stocks.store(ctx.stock);
-  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));
 }
 
@@ -240,7 +240,7 @@ void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
   const int64_t days = int64_t{b} - a + 1;
   std::unique_ptr<EarningsCurve> curve;
   if (days > kShortEarningsWindow) curve = std::make_unique<EarningsCurve>(rec, days);
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int s = slot_of_day(k, ctx.calendar.current_day);
     const int year = year_of_slot(s, ctx.calendar);
     EarningsCurve::Window w{0, 0, 0, false};
@@ -263,7 +263,7 @@ void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
   ctx.load_earnings();
   const StockRecord& rec = ctx.stocks.fetch(ctx.stock);
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     const int32_t price = ctx.days.price[k];
     if (price == 0) {
       rows[k] = kNoData;
@@ -273,7 +273,7 @@ void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
     const int32_t e = earnings_at(rec, year_of_slot(s, ctx.calendar), s);
     rows[k] = e > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{price} * 100 / e, 9900)) : kNoData;
   }
-  apply_day_window(rows.first(kDays), column.word(kWord5), column.word(kWord6),
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
                    column.word(kWord7));
 }
 

@@ -27,7 +27,7 @@ WeekPrices week_prices(const DaySeries& d) {
   for (int i = 0; i < kWeeks; ++i) {
     const int k = kWeekDayOffset + 5 * i;
     w[i] = d.price[k];
-    if (d.dollars[k] == 0 && k + 1 < kDays) w[i] = d.price[k + 1];
+    if (d.dollars[k] == 0 && k + 1 < kTradingDays) w[i] = d.price[k + 1];
   }
   return w;
 }
@@ -83,7 +83,7 @@ void evaluate_relative_strength(EvalContext& ctx, const Column& column, int slot
     ctx.stocks.fetch(ctx.stock);
   }
   relative_strength_rows(week_prices(ctx.days), table, column.word(kWord3),
-                         ctx.slot(slot).first<kDays>());
+                         ctx.slot(slot).first<kTradingDays>());
 }
 
 }  // namespace zeb

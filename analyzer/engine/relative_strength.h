@@ -13,7 +13,7 @@
 
 namespace zeb {
 
-using DayRows = std::span<int32_t, kDays>;
+using DayRows = std::span<int32_t, kTradingDays>;
 inline constexpr int kWeeks = 52;
 using WeekPrices = std::array<int32_t, kWeeks>;
 

@@ -11,7 +11,7 @@ using namespace indic;
 void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
   out[0] = kNoData;
   int64_t total = 0;
-  for (int j = 1; j < kDays; ++j) {
+  for (int j = 1; j < kTradingDays; ++j) {
     const int32_t p = d.price[j];
     const int prev = previous_day(d, j);
     if (prev < 0 || p <= 0 || d.price[prev] <= 0) {
@@ -40,8 +40,8 @@ void volume_trend(const DaySeries& d, VolumeTrend kind, DayRows out) {
 
 void volume_accumulator(const DaySeries& d, int n, DayRows out) {
   const PricedDays priced(d, n);
-  std::array<int64_t, kDays> raw{};
-  for (int r = 0; r < kDays; ++r) {
+  std::array<int64_t, kTradingDays> raw{};
+  for (int r = 0; r < kTradingDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w = priced.look_back(r, n);
@@ -51,7 +51,7 @@ void volume_accumulator(const DaySeries& d, int n, DayRows out) {
     raw[r] = (d.price[r] - mid) * w.volume_sum / 100;
   }
   int64_t sum = 0;
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     if (out[r] == kNoData) continue;
     sum += raw[r];
     out[r] = to_value(sum);
@@ -60,7 +60,7 @@ void volume_accumulator(const DaySeries& d, int n, DayRows out) {
 
 void ease_of_movement(const DaySeries& d, int n, DayRows out) {
   const PricedDays priced(d, n);
-  for (int r = 0; r < kDays; ++r) {
+  for (int r = 0; r < kTradingDays; ++r) {
     out[r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w1 = priced.look_back(r, n);
@@ -74,8 +74,8 @@ void ease_of_movement(const DaySeries& d, int n, DayRows out) {
 
 void wvad(const DaySeries& d, int n, int p, DayRows out) {
   const PricedDays priced(d, p);
-  std::array<int32_t, kDays> raw;  // in the value range: the moving sum adds them wide
-  for (int r = 0; r < kDays; ++r) {
+  std::array<int32_t, kTradingDays> raw;  // in the value range: the moving sum adds them wide
+  for (int r = 0; r < kTradingDays; ++r) {
     raw[r] = kNoData;
     if (d.price[r] == 0) continue;
     const LookBack w = priced.look_back(r, p);
@@ -86,13 +86,13 @@ void wvad(const DaySeries& d, int n, int p, DayRows out) {
     raw[r] = to_value((int64_t{d.price[r]} - g) * w.volume_sum / (int64_t{w.high} - w.low));
   }
   if (n < 2) {
-    for (int r = 0; r < kDays; ++r) out[r] = raw[r];
+    for (int r = 0; r < kTradingDays; ++r) out[r] = raw[r];
     return;
   }
   int first = -1;
-  for (int r = 0; r < kDays && first < 0; ++r)
+  for (int r = 0; r < kTradingDays && first < 0; ++r)
     if (raw[r] != kNoData) first = r;
-  for (int r = kDays - 1; r >= 0; --r) {
+  for (int r = kTradingDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     if (raw[r] == kNoData || first < 0) continue;
     if (!(r >= first + n + p || r >= first + 50)) continue;
@@ -109,7 +109,7 @@ void wvad(const DaySeries& d, int n, int p, DayRows out) {
 
 namespace {
 
-DayRows rows_of(EvalContext& ctx, int slot) { return ctx.slot(slot).first<kDays>(); }
+DayRows rows_of(EvalContext& ctx, int slot) { return ctx.slot(slot).first<kTradingDays>(); }
 
 }  // namespace
 

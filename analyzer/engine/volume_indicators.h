@@ -12,7 +12,7 @@
 
 namespace zeb {
 
-using DayRows = std::span<int32_t, kDays>;
+using DayRows = std::span<int32_t, kTradingDays>;
 
 enum class VolumeTrend : uint8_t { kOnBalance, kPriceVolume, kNegativeIndex, kPositiveIndex };
 

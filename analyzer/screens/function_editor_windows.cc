@@ -171,7 +171,7 @@ const SelectionList kHalfList{1, "  SELECT GRAPH WINDOW SIZE  ", "     GRAPH WIN
                               "I01", kHalfItems};
 
 // A day-window word brought into 0..260.
-int16_t day_word(int v) { return static_cast<int16_t>(std::clamp(v, 0, kDays)); }
+int16_t day_word(int v) { return static_cast<int16_t>(std::clamp(v, 0, kTradingDays)); }
 
 }  // namespace
 
@@ -214,7 +214,7 @@ int param_start_value(const ParamWindowInfo& w, const Column& column, const Para
     case StartRule::kWord: break;
     case StartRule::kListItem: v = word + 1; break;
     case StartRule::kPeriod: v = second < word ? 1 : second - word + 1; break;
-    case StartRule::kOffset: v = kDays - second; break;
+    case StartRule::kOffset: v = kTradingDays - second; break;
     case StartRule::kConstant:
       v = std::clamp(word, 0, 300) * 100 + std::clamp(second, 0, 99);
       break;
@@ -245,7 +245,7 @@ void param_store(const ParamWindowInfo& w, Column& column, int v) {
     }
     case StoreRule::kOffset: {
       const int length = *second - word;
-      const int end = kDays - v;
+      const int end = kTradingDays - v;
       word = day_word(end - length);
       *second = day_word(end);
       break;

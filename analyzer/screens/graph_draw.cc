@@ -90,7 +90,7 @@ void draw_band_lines(GraphScreen& s, const ColumnPlace& p, const PlotArea& a) {
 
 // The values plotted, oldest first: the n days ending with the end position.
 int first_day_index(const TablePlot& plot) {
-  const int end_index = ((plot.area.end - plot.current_day + 259) % kDays + kDays) % kDays;
+  const int end_index = ((plot.area.end - plot.current_day + 259) % kTradingDays + kTradingDays) % kTradingDays;
   return end_index - plot.area.n + 1;
 }
 
@@ -108,7 +108,7 @@ bool draw_plot(GraphScreen& s, const TablePlot& plot, int c, const ColumnPlace& 
   bool drawn = false;
   for (int i = 0; i < a.n; ++i) {
     const int index = first + i;
-    if (index < 0 || index >= kDays) continue;
+    if (index < 0 || index >= kTradingDays) continue;
     const int32_t v = plot.results.value(c, index);
     if (v == kNoData) continue;
     const int y = value_row(v, scale, p.top, p.bottom);
@@ -239,8 +239,8 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
 }
 
 int32_t caption_price(const StockRecord& record, int current_day) {
-  int slot = ((current_day % kDays) + kDays) % kDays;
-  if (record.dollars(slot) == 0 && record.volume_field(slot) == 0) slot = (slot + kDays - 1) % kDays;
+  int slot = ((current_day % kTradingDays) + kTradingDays) % kTradingDays;
+  if (record.dollars(slot) == 0 && record.volume_field(slot) == 0) slot = (slot + kTradingDays - 1) % kTradingDays;
   return 100 * record.dollars(slot) + record.volume_field(slot) % 100;
 }
 

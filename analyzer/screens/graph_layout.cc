@@ -39,7 +39,7 @@ constexpr Probe kProbes[kBands] = {
 
 int clamp_class(int c) { return std::clamp(c, 0, 2); }
 int clamp_scale(int s) { return std::clamp(s, 0, kTimeScales - 1); }
-int wrap_day(int d) { return ((d % kDays) + kDays) % kDays; }
+int wrap_day(int d) { return ((d % kTradingDays) + kTradingDays) % kTradingDays; }
 
 bool free_side(const std::array<bool, kTwelfths>& margin, int band) {
   const Probe& p = kProbes[band];
@@ -94,17 +94,17 @@ PlotArea plot_area(int width_class, int time_scale, int last_graph_day, int curr
   a.r = std::min(a.n * a.p + a.m, right_limit(width_class));
   a.x0 = clamp_scale(time_scale) >= 8 ? 0 : 72;
   int e = last_graph_day;
-  if (e > current_day) e -= kDays;
-  if (e < current_day + a.n - kDays) e = current_day + a.n - kDays;
+  if (e > current_day) e -= kTradingDays;
+  if (e < current_day + a.n - kTradingDays) e = current_day + a.n - kTradingDays;
   a.end = wrap_day(e);
   return a;
 }
 
 int adjust_last_graph_day(int last, int current_day) {
-  if (last > 259) last -= kDays;
-  if (last < 0) last += kDays;
+  if (last > 259) last -= kTradingDays;
+  if (last < 0) last += kTradingDays;
   int t = last - current_day + 259;
-  if (t < 0) t += kDays;
+  if (t < 0) t += kTradingDays;
   t = std::clamp(t, 51, 259);
   return wrap_day(t + current_day - 259);
 }
@@ -235,12 +235,12 @@ std::vector<AxisLabel> axis_labels(const PlotArea& a, int width_class, int time_
   std::vector<AxisLabel> labels;
   const int k = a.n / 10;
   int start = a.end - a.n;
-  if (start < 0) start += kDays;
+  if (start < 0) start += kTradingDays;
   for (int q = 0; q <= 10; ++q) {
     if (clamp_class(width_class) == 0 && q % 3 != 1) continue;
     if (!full_width && q % 2 != 0) continue;
     if (q == 0 && clamp_scale(time_scale) > 3) continue;
-    const int day = (q * k + start + (q == 0 ? 1 : 0)) % kDays + 1;
+    const int day = (q * k + start + (q == 0 ? 1 : 0)) % kTradingDays + 1;
     const int x = full_width ? q * a.n * a.p / 10 + a.m - 6 : q * a.n * a.p / 20 + a.m - 6;
     std::vector<int> places;
     if (full_width || q == 0) {

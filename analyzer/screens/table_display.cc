@@ -65,7 +65,7 @@ TablePage build_table_page(const TablePageInput& in) {
   const bool comparison = t.is_comparison(table);
   const int count = in.stocks.count();
   const int rows = comparison ? comparison_page_rows(count, in.page_start, in.settings.stocks_per_page)
-                              : kDays;
+                              : kTradingDays;
   const int shown = t.shown_columns(table);
   const char sort = t.table(table).sort_setting();
 
@@ -138,7 +138,7 @@ TablePage build_table_page(const TablePageInput& in) {
         return per_stock(t.column(table, c)) ? in.result.stock_slot(c)[rows + i] : kNoData;
       });
     } else {
-      values(rows + i, [&](int c) { return in.result.value(c, kDays + i); });
+      values(rows + i, [&](int c) { return in.result.value(c, kTradingDays + i); });
     }
   }
   return page;

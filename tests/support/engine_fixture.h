@@ -23,7 +23,7 @@ inline StockRecord stock_with_days(const std::vector<int32_t>& prices,
                                    const char* symbol = "TEST") {
   StockRecord r;
   r.set_symbol(symbol);
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     int32_t p = k < static_cast<int>(prices.size()) ? prices[k] : 0;
     int32_t v = k < static_cast<int>(volumes.size()) ? volumes[k] : 0;
     r.set_day(slot_of_day(k, current_day), p, v);
@@ -57,8 +57,8 @@ struct EngineFixture {
   // Rows 0..259 of a slot set directly (inputs of column functions).
   void fill_slot(int s, const std::vector<int32_t>& rows, int32_t rest = ND) {
     auto slot = result.slot(s);
-    for (int k = 0; k < kDays; ++k) slot[k] = k < static_cast<int>(rows.size()) ? rows[k] : rest;
-    ColumnStats st = column_stats(slot.first(kDays));
+    for (int k = 0; k < kTradingDays; ++k) slot[k] = k < static_cast<int>(rows.size()) ? rows[k] : rest;
+    ColumnStats st = column_stats(slot.first(kTradingDays));
     slot[kRowAverage] = st.average;
     slot[kRowMinimum] = st.minimum;
     slot[kRowMaximum] = st.maximum;

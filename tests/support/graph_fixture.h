@@ -61,7 +61,7 @@ class ScriptInput : public GraphInput {
 // follows a saw-tooth.
 inline StockRecord rising_stock(const char* symbol, int32_t base, int current_day = 259) {
   std::vector<int32_t> prices, volumes;
-  for (int k = 0; k < kDays; ++k) {
+  for (int k = 0; k < kTradingDays; ++k) {
     prices.push_back(base + k);
     volumes.push_back(1000 + (k % 10) * 100);
   }

@@ -18,7 +18,7 @@ inline constexpr int32_t ND = kNoData;
 // days have no price.
 inline DaySeries days_of(const std::vector<int32_t>& prices, const std::vector<int32_t>& volumes = {}) {
   DaySeries d;
-  for (size_t k = 0; k < prices.size() && k < static_cast<size_t>(kDays); ++k) {
+  for (size_t k = 0; k < prices.size() && k < static_cast<size_t>(kTradingDays); ++k) {
     const int32_t v = k < volumes.size() ? volumes[k] : 0;
     d.price[k] = prices[k];
     d.volume[k] = v;
@@ -33,7 +33,7 @@ inline DaySeries days_of(const std::vector<int32_t>& prices, const std::vector<i
 inline StockRecord record_of(const std::vector<int32_t>& prices, const std::vector<int32_t>& volumes,
                              int current_day) {
   StockRecord r;
-  for (size_t k = 0; k < prices.size() && k < static_cast<size_t>(kDays); ++k)
+  for (size_t k = 0; k < prices.size() && k < static_cast<size_t>(kTradingDays); ++k)
     r.set_day(slot_of_day(static_cast<int>(k), current_day), prices[k],
               k < volumes.size() ? volumes[k] : 0);
   return r;
