@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/market/stock_records.h"
-#include "core/market/stock_cache_files.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
-#include "core/screens/frame_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
 #include "core/base/text_format.h"
+#include "core/market/stock_cache_files.h"
+#include "core/market/stock_records.h"
+#include "core/screens/frame_screen.h"
 
 namespace zeb {
 namespace {
@@ -45,7 +45,7 @@ std::vector<Field> row_fields(const AnalysisTables& tables, int table, int shown
   std::vector<Field> fields;
   for (int c = 0; c < shown; ++c) {
     const Column& col = tables.column(table, c);
-    fields.push_back(col.code() == 0                  ? Field::kEmpty
+    fields.push_back(col.code() == 0                    ? Field::kEmpty
                      : function_info(col.code()).volume ? Field::kVolume
                                                         : Field::kHundredths);
   }
@@ -120,9 +120,8 @@ bool names_several_stocks(std::string_view argument) {
   return names_every_stock(argument) || argument.find(',') != std::string_view::npos;
 }
 
-bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument,
-                           int max_tables, StockRecords& stocks, ExportTarget& target,
-                           std::string& error) {
+bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument, int max_tables,
+                           StockRecords& stocks, ExportTarget& target, std::string& error) {
   int table = 0;
   if (!parse_whole_number(table_argument, table) || table < 1 || table > max_tables) {
     error = "no table " + std::string(table_argument) + " (tables are numbered 1 to " +
@@ -194,8 +193,8 @@ void append_day_rows(ExportInput& in, int table, int stock, const std::vector<Fi
 
 }  // namespace
 
-int export_table_csv(ExportInput& in, std::string_view table_argument,
-                     std::string_view stock_argument, std::string& csv, std::string& error) {
+int export_table_csv(ExportInput& in, std::string_view table_argument, std::string_view stock_argument,
+                     std::string& csv, std::string& error) {
   ExportTarget target;
   if (!resolve_export_target(table_argument, stock_argument, in.tables.max_tables, in.stocks, target, error))
     return kExportBadArgument;
@@ -248,11 +247,10 @@ int export_table_csv(ExportInput& in, std::string_view table_argument,
   const int count = in.stocks.count();
   const int per_page = in.settings.stocks_per_page;
   for (int page = 0;;) {
-    evaluate_table(t, EvalRequest{table, stock, page}, in.result, in.stocks, in.calendar,
-                   in.settings, in.kept);
+    evaluate_table(t, EvalRequest{table, stock, page}, in.result, in.stocks, in.calendar, in.settings,
+                   in.kept);
     const int rows = comparison_page_rows(count, page, per_page);
-    const std::vector<int> order =
-        comparison_row_order(in.result, page, rows, t.table(table).sort_setting());
+    const std::vector<int> order = comparison_row_order(in.result, page, rows, t.table(table).sort_setting());
     const int32_t* stock_rows = in.result.stock_rows.data();
     for (int r = 0; r < rows; ++r) {
       const int entry = order[r];
@@ -319,8 +317,10 @@ int run_export(Session& session, std::string_view table_argument, std::string_vi
   if (!run_headless_startup(session, err)) return kExportStartupFailed;
   StockRecords& stocks = session.stocks;
   const CalendarState& cal = session.core.calendar;
-  ExportInput input{session.tables, stocks, cal, session.core.run, session.engine,
-                    session.results, [&cal](int slot) { return trading_date_text(cal, slot); }};
+  ExportInput input{
+      session.tables, stocks, cal, session.core.run, session.engine, session.results, [&cal](int slot) {
+        return trading_date_text(cal, slot);
+      }};
   StockProgress progress(err);
   input.progress = [&progress](int done, int total) { progress.done(done, total); };
   input.flush = [out](std::string& csv) {

@@ -14,8 +14,8 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "core/market/stock_records.h"
 #include "core/files/run_state.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
@@ -68,9 +68,8 @@ struct ExportTarget {
 bool names_several_stocks(std::string_view stock_argument);
 
 // False with `error` saying why when the table or a stock names none.
-bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument,
-                           int max_tables, StockRecords& stocks, ExportTarget& target,
-                           std::string& error);
+bool resolve_export_target(std::string_view table_argument, std::string_view stock_argument, int max_tables,
+                           StockRecords& stocks, ExportTarget& target, std::string& error);
 
 // The line for standard error when "all" names every stock while a stock's
 // symbol is ALL (which "all" used to name): how to name that stock; empty
@@ -81,8 +80,8 @@ std::string every_stock_note(std::string_view stock_argument, StockRecords& stoc
 // to `csv`. Returns kExportOk, or kExportBadArgument with `error` set (also
 // for a comparison table with several stocks: its rows cover every stock
 // already).
-int export_table_csv(ExportInput& input, std::string_view table_argument,
-                     std::string_view stock_argument, std::string& csv, std::string& error);
+int export_table_csv(ExportInput& input, std::string_view table_argument, std::string_view stock_argument,
+                     std::string& csv, std::string& error);
 
 // Progress of a run over several stocks, on standard error: nothing during
 // its first second, then "analyzer: 300 of 1040 stocks" at most once a

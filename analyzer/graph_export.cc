@@ -5,7 +5,6 @@
 #include <map>
 #include <string_view>
 
-#include "core/market/stock_records.h"
 #include "analyzer/export.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
@@ -13,6 +12,7 @@
 #include "core/base/text_format.h"
 #include "core/gfx/display_type.h"
 #include "core/gfx/png_writer.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 namespace {
@@ -48,8 +48,17 @@ bool draw_stock(Session& s, StockRecords& stocks, int table, int stock, const Di
   std::fill(s.results.values.begin(), s.results.values.end(), 0);
   std::fill(s.results.stock_rows.begin(), s.results.stock_rows.end(), 0);
   gfx::set_graph_mode(s.graphics, display.mode);
-  GraphRun run{s.tables, s.results, s.engine, stocks, s.core, s.graphics, s.current_stock,
-               s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
+  GraphRun run{s.tables,
+               s.results,
+               s.engine,
+               stocks,
+               s.core,
+               s.graphics,
+               s.current_stock,
+               s.last_graph_day,
+               s.graph_width_class,
+               s.graph_height_unit,
+               &s.screen};
   return draw_graph_screen(run);
 }
 
@@ -66,10 +75,8 @@ std::vector<GraphFileName> graph_file_names(const std::vector<int>& stocks,
   std::vector<GraphFileName> names;
   for (size_t i = 0; i < stocks.size(); ++i) {
     GraphFileName f;
-    if (!file_name_symbol(symbols[i]))
-      f.why = GraphFileName::Why::kUnsafeSymbol;
-    else if (carriers[ascii_upper(symbols[i])].size() > 1)
-      f.why = GraphFileName::Why::kSharedSymbol;
+    if (!file_name_symbol(symbols[i])) f.why = GraphFileName::Why::kUnsafeSymbol;
+    else if (carriers[ascii_upper(symbols[i])].size() > 1) f.why = GraphFileName::Why::kSharedSymbol;
     if (f.why == GraphFileName::Why::kSymbol) {
       f.name = symbols[i] + ".PNG";
     } else {
@@ -84,11 +91,12 @@ std::vector<GraphFileName> graph_file_names(const std::vector<int>& stocks,
 
 int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
   int time_scale = -1, display_type = -1;
-  if (!r.time_scale.empty() && (!parse_whole_number(r.time_scale, time_scale) || time_scale < 0 || time_scale > 15))
+  if (!r.time_scale.empty() &&
+      (!parse_whole_number(r.time_scale, time_scale) || time_scale < 0 || time_scale > 15))
     return fail(err, kExportBadArgument, "no time scale " + r.time_scale + " (0 to 15)");
-  if (!r.display_type.empty() && (!parse_whole_number(r.display_type, display_type) || !known_display_type(display_type)))
-    return fail(err, kExportBadArgument,
-                "no display type " + r.display_type + " (1, 6, 8, 9, 10 or 11)");
+  if (!r.display_type.empty() &&
+      (!parse_whole_number(r.display_type, display_type) || !known_display_type(display_type)))
+    return fail(err, kExportBadArgument, "no display type " + r.display_type + " (1, 6, 8, 9, 10 or 11)");
   const bool several = names_several_stocks(r.stock);
   std::error_code ec;
   if (several && !std::filesystem::is_directory(r.png, ec))
@@ -112,8 +120,7 @@ int run_graph_export(Session& s, const GraphExportRequest& r, std::FILE* err) {
   gfx::init_graph(s.graphics, display.driver, display.mode, "");
   if (gfx::set_graph_mode(s.graphics, display.mode) != gfx::Result::kOk)
     return fail(err, kExportStartupFailed, "the graphics mode of the display type cannot be set");
-  const std::string comparison =
-      "table " + r.table + " holds a comparison function: it is shown as a table";
+  const std::string comparison = "table " + r.table + " holds a comparison function: it is shown as a table";
 
   if (!several) {
     if (!draw_stock(s, stocks, target.table, target.stocks.front(), display))

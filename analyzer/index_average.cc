@@ -111,8 +111,7 @@ StartupFailure recompute_index_average(CoreState& core, StockCache& cache) {
   // could not be read, would be kept as up to date by later runs that can
   // read them. It is computed again at the next start instead.
   if (!any_day || unread > 0) {
-    if (!any_day)
-      core.log.write("\nIndex average not stored: no stock had data");
+    if (!any_day) core.log.write("\nIndex average not stored: no stock had data");
     else
       core.log.printf("\nIndex average not stored: %d stock file%s could not be read", unread,
                       unread == 1 ? "" : "s");

@@ -15,11 +15,11 @@
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
-#include "core/files/start_list_argument.h"
 #include "analyzer/startup_steps.h"
-#include "core/screens/text_frame_screen.h"
 #include "core/base/stop_signal.h"
+#include "core/files/start_list_argument.h"
 #include "core/screens/program_startup.h"
+#include "core/screens/text_frame_screen.h"
 
 namespace {
 

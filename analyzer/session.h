@@ -30,7 +30,7 @@ struct Session : ProgramState {
   int startup_status = 0;
   static constexpr int kStartupFailed = 8;
   StartupFailure startup_failure;
-  Status week_shift_status;        // how the shutdown's week shift went (when it ran)
+  Status week_shift_status;  // how the shutdown's week shift went (when it ran)
 
   // Graph geometry from the display type, worked out at start-up.
   int graph_width_class = 1;

@@ -6,10 +6,10 @@
 
 #include <functional>
 
-#include "core/screens/frame_screen.h"
 #include "analyzer/session.h"
-#include "core/screens/save_dialog.h"
 #include "core/base/status.h"
+#include "core/screens/frame_screen.h"
+#include "core/screens/save_dialog.h"
 
 namespace zeb {
 

@@ -2,10 +2,10 @@
 
 #include "analyzer/engine/table_file.h"
 #include "analyzer/index_average.h"
+#include "core/market/stock_cache_files.h"
 #include "core/market/stock_records.h"
 #include "core/screens/colour_screen.h"
 #include "core/screens/palette.h"
-#include "core/market/stock_cache_files.h"
 #include "core/screens/system_date_screen.h"
 #include "core/ui/kit.h"
 

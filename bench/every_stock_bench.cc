@@ -25,7 +25,8 @@ using zeb::bench::seconds_since;
 constexpr int kStocks = 1040;
 
 const zeb::bench::LargeInstallation& installation() {
-  static const zeb::bench::LargeInstallation i(ZEB_MAKE_INSTALLATION, ZEB_SAMPLE_DIR, "zeb_every_stock_bench");
+  static const zeb::bench::LargeInstallation i(ZEB_MAKE_INSTALLATION, ZEB_SAMPLE_DIR,
+                                               "zeb_every_stock_bench");
   return i;
 }
 
@@ -62,7 +63,12 @@ void BM_ExportEveryStockInOneRun(benchmark::State& state) {
   time_runs(state, {export_of("all")}, csv_file(state, "all.csv"));
 }
 BENCHMARK(BM_ExportEveryStockInOneRun)
-    ->ArgName("file")->Arg(0)->Arg(1)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+    ->ArgName("file")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExportEveryStockOneRunEach(benchmark::State& state) {
   std::vector<std::vector<std::string>> jobs;
@@ -70,7 +76,11 @@ void BM_ExportEveryStockOneRunEach(benchmark::State& state) {
   time_runs(state, jobs, csv_file(state, "one.csv"));
 }
 BENCHMARK(BM_ExportEveryStockOneRunEach)
-    ->ArgName("file")->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+    ->ArgName("file")
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_GraphEveryStockInOneRun(benchmark::State& state) {
   const std::filesystem::path dir = installation().root / "GRAPHS";

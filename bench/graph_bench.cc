@@ -9,10 +9,10 @@
 
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/graph_draw.h"
+#include "bench/bench_tables.h"
 #include "core/gfx/display_type.h"
 #include "core/gfx/draw.h"
 #include "core/gfx/png_writer.h"
-#include "bench/bench_tables.h"
 #include "core/market/memory_stock_records.h"
 
 namespace {

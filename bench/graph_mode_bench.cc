@@ -127,8 +127,8 @@ void enter_and_leave(benchmark::State& state, Figure figure) {
   WaitingBackend& keys = *backend;
   ui::Kit kit(std::move(backend));
   // The main screen behind the graphs.
-  std::unique_ptr<ui::Window> main = kit.create_window({.top = 0, .left = 0, .bottom = 24, .right = 79,
-                                                         .title = "  ZEB/2 STOCK MARKET ANALYSIS  "});
+  std::unique_ptr<ui::Window> main = kit.create_window(
+      {.top = 0, .left = 0, .bottom = 24, .right = 79, .title = "  ZEB/2 STOCK MARKET ANALYSIS  "});
   for (int row = 1; row < 22; ++row) main->print(row, 2, "TABLE LINE OF THE MAIN SCREEN", 31);
   kit.refresh();
   auto once = [&] {
@@ -146,7 +146,8 @@ void enter_and_leave(benchmark::State& state, Figure figure) {
   if (!times.framed) return state.SkipWithError("no frame was presented");
   const Clock::time_point first_from = figure == Figure::kKeyToFrame ? times.start : times.esc;
   const Clock::time_point first_to = figure == Figure::kKeyToFrame ? times.first_frame : times.back;
-  state.counters["first_of_run_ms"] = std::chrono::duration<double, std::milli>(first_to - first_from).count();
+  state.counters["first_of_run_ms"] =
+      std::chrono::duration<double, std::milli>(first_to - first_from).count();
   for (auto _ : state) {
     once();
     const Clock::time_point from = figure == Figure::kKeyToFrame ? times.start : times.esc;
@@ -157,12 +158,22 @@ void enter_and_leave(benchmark::State& state, Figure figure) {
 
 void BM_KeyToFirstGraphFrame(benchmark::State& state) { enter_and_leave(state, Figure::kKeyToFrame); }
 BENCHMARK(BM_KeyToFirstGraphFrame)
-    ->ArgName("output")->Arg(kSymbols)->Arg(kPng)->Arg(kWindow)
-    ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+    ->ArgName("output")
+    ->Arg(kSymbols)
+    ->Arg(kPng)
+    ->Arg(kWindow)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_EscBackToTextScreen(benchmark::State& state) { enter_and_leave(state, Figure::kEscToText); }
 BENCHMARK(BM_EscBackToTextScreen)
-    ->ArgName("output")->Arg(kSymbols)->Arg(kPng)->Arg(kWindow)
-    ->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+    ->ArgName("output")
+    ->Arg(kSymbols)
+    ->Arg(kPng)
+    ->Arg(kWindow)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,8 +25,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,8 +104,8 @@ bool replace_file(const std::string& path, const std::vector<char>& bytes) {
   const std::string tmp = path + ".floor";
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return false;
-  const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
-                  ::fsync(fd) == 0;
+  const bool ok =
+      ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
   return ::close(fd) == 0 && ok && ::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
@@ -164,8 +164,13 @@ void BM_AnalyzerExportStartup(benchmark::State& state) {
   if (!inst.made) return state.SkipWithError("make_installation failed");
   inst.fresh_copy();
   const std::vector<std::string> files = inst.stock_files(inst.work);
-  const std::vector<std::string> job = {program("ZEB_BENCH_ANALYZER", ZEB_ANALYZER), "--root",
-                                        inst.work.string(), "--export", "1", "--stock", "1"};
+  const std::vector<std::string> job = {program("ZEB_BENCH_ANALYZER", ZEB_ANALYZER),
+                                        "--root",
+                                        inst.work.string(),
+                                        "--export",
+                                        "1",
+                                        "--stock",
+                                        "1"};
   // Warm the page cache and check that both run.
   if (!read_floor(files) || !run(job)) return state.SkipWithError("a run failed");
   Times times;

@@ -161,18 +161,17 @@ void stddev(const double* in, int n, double* out) {
   }
 }
 
-const Peer kPeer = {
-    [](const double* c, double* out) { rsi(c, 14, out); },
-    [](const double* c, double* out) { stddev(c, 20, out); },
-    [](const double* c, const double* v, double* out) {
-      sma(c, 20, out);
-      wma(c, 20, out + kTradingDays);
-      ema(c, 20, out + 2 * kTradingDays);
-      rsi(c, 14, out + 3 * kTradingDays);
-      obv(c, v, out + 4 * kTradingDays);
-      stoch(c, 14, out + 5 * kTradingDays);
-      stddev(c, 20, out + 6 * kTradingDays);
-    }};
+const Peer kPeer = {[](const double* c, double* out) { rsi(c, 14, out); },
+                    [](const double* c, double* out) { stddev(c, 20, out); },
+                    [](const double* c, const double* v, double* out) {
+                      sma(c, 20, out);
+                      wma(c, 20, out + kTradingDays);
+                      ema(c, 20, out + 2 * kTradingDays);
+                      rsi(c, 14, out + 3 * kTradingDays);
+                      obv(c, v, out + 4 * kTradingDays);
+                      stoch(c, 14, out + 5 * kTradingDays);
+                      stddev(c, 20, out + 6 * kTradingDays);
+                    }};
 
 }  // namespace textbook
 
@@ -186,21 +185,21 @@ void run(const ti_indicator_info* info, std::initializer_list<const double*> in,
 }
 const ti_indicator_info& find(const char* name) { return *ti_find_indicator(name); }
 
-const Peer kPeer = {
-    [](const double* c, double* out) { run(&find("rsi"), {c}, {14}, out); },
-    [](const double* c, double* out) { run(&find("stddev"), {c}, {20}, out); },
-    [](const double* c, const double* v, double* out) {
-      static const ti_indicator_info *sma = &find("sma"), *wma = &find("wma"), *ema = &find("ema"),
-                                     *rsi = &find("rsi"), *obv = &find("obv"), *stoch = &find("stoch"),
-                                     *stddev = &find("stddev");
-      run(sma, {c}, {20}, out);
-      run(wma, {c}, {20}, out + kTradingDays);
-      run(ema, {c}, {20}, out + 2 * kTradingDays);
-      run(rsi, {c}, {14}, out + 3 * kTradingDays);
-      run(obv, {c, v}, {}, out + 4 * kTradingDays);
-      run(stoch, {c, c, c}, {14, 1, 1}, out + 5 * kTradingDays, out + 7 * kTradingDays);
-      run(stddev, {c}, {20}, out + 6 * kTradingDays);
-    }};
+const Peer kPeer = {[](const double* c, double* out) { run(&find("rsi"), {c}, {14}, out); },
+                    [](const double* c, double* out) { run(&find("stddev"), {c}, {20}, out); },
+                    [](const double* c, const double* v, double* out) {
+                      static const ti_indicator_info *sma = &find("sma"), *wma = &find("wma"),
+                                                     *ema = &find("ema"), *rsi = &find("rsi"),
+                                                     *obv = &find("obv"), *stoch = &find("stoch"),
+                                                     *stddev = &find("stddev");
+                      run(sma, {c}, {20}, out);
+                      run(wma, {c}, {20}, out + kTradingDays);
+                      run(ema, {c}, {20}, out + 2 * kTradingDays);
+                      run(rsi, {c}, {14}, out + 3 * kTradingDays);
+                      run(obv, {c, v}, {}, out + 4 * kTradingDays);
+                      run(stoch, {c, c, c}, {14, 1, 1}, out + 5 * kTradingDays, out + 7 * kTradingDays);
+                      run(stddev, {c}, {20}, out + 6 * kTradingDays);
+                    }};
 
 }  // namespace tulip
 #endif
@@ -310,14 +309,14 @@ void BM_EightColumnTable(benchmark::State& state) {
   const Stocks& s = stocks();
   MemoryStockRecords records(s.records);
   AnalysisTables tables(1, 10);
-  bench::set(tables.column(0, 0), {20, 0, 0, 0, 0, 0, 260, 260});        // close
-  bench::set(tables.column(0, 1), {20, 20, 0, 0, 0, 0, 260, 260});       // simple 20
-  bench::set(tables.column(0, 2), {20, 300 + 20, 0, 0, 0, 0, 260, 260}); // weighted 20
-  bench::set(tables.column(0, 3), {20, 600 + 20, 0, 0, 0, 0, 260, 260}); // exponential 20
-  bench::set(tables.column(0, 4), {140, 0, 0, 14, 0, 0, 260, 260});      // RSI 14
-  bench::set(tables.column(0, 5), {100, 0, 0, 0, 0, 0, 260, 260});       // on-balance volume
-  bench::set(tables.column(0, 6), {161, 0, 0, 14, 0, 0, 260, 260});      // stochastic %K 14
-  bench::set(tables.column(0, 7), {30, 0, 0, 20, 0, 0, 1, 0});           // standard deviation 20
+  bench::set(tables.column(0, 0), {20, 0, 0, 0, 0, 0, 260, 260});         // close
+  bench::set(tables.column(0, 1), {20, 20, 0, 0, 0, 0, 260, 260});        // simple 20
+  bench::set(tables.column(0, 2), {20, 300 + 20, 0, 0, 0, 0, 260, 260});  // weighted 20
+  bench::set(tables.column(0, 3), {20, 600 + 20, 0, 0, 0, 0, 260, 260});  // exponential 20
+  bench::set(tables.column(0, 4), {140, 0, 0, 14, 0, 0, 260, 260});       // RSI 14
+  bench::set(tables.column(0, 5), {100, 0, 0, 0, 0, 0, 260, 260});        // on-balance volume
+  bench::set(tables.column(0, 6), {161, 0, 0, 14, 0, 0, 260, 260});       // stochastic %K 14
+  bench::set(tables.column(0, 7), {30, 0, 0, 20, 0, 0, 1, 0});            // standard deviation 20
   ResultTable result(10);
   CalendarState cal;
   cal.current_day = kCurrentDay;
@@ -326,7 +325,8 @@ void BM_EightColumnTable(benchmark::State& state) {
   interleaved(
       state,
       [&](int i) {
-        bool dependent = evaluate_table(tables, EvalRequest{0, i + 1, 0}, result, records, cal, settings, kept);
+        bool dependent =
+            evaluate_table(tables, EvalRequest{0, i + 1, 0}, result, records, cal, settings, kept);
         benchmark::DoNotOptimize(dependent);
         benchmark::DoNotOptimize(result.values.data());
       },

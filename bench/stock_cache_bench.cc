@@ -23,8 +23,9 @@ int64_t walk(zeb::CoreState& core, zeb::StockCache& cache) {
 void BM_WalkFromFiles(benchmark::State& state) {
   zeb::CoreState core;
   zeb::StockCache cache;
-  zeb::bench::load_bench_cache(core, cache, static_cast<int>(state.range(0)), 260,
-                               state.range(1) ? zeb::KeepReads::kReadEveryTime : zeb::KeepReads::kWhileUnchanged);
+  zeb::bench::load_bench_cache(
+      core, cache, static_cast<int>(state.range(0)), 260,
+      state.range(1) ? zeb::KeepReads::kReadEveryTime : zeb::KeepReads::kWhileUnchanged);
   for (auto _ : state) {
     // Start from the last window so that the walk reloads every window.
     (void)cache.get_stock(core, cache.stock_count());

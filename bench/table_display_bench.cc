@@ -45,13 +45,17 @@ struct Display : bench::CachedTables {
     kit = std::make_unique<ui::Kit>(std::move(b));
   }
   TablePage page(int page_start = 0) {
-    return build_table_page({tables, 0, result, *stocks, core.calendar, core.run, kept, 5, "S5",
-                             page_start, false});
+    return build_table_page(
+        {tables, 0, result, *stocks, core.calendar, core.run, kept, 5, "S5", page_start, false});
   }
   std::unique_ptr<ui::Window> window() {
-    return kit->create_window({.top = 0, .left = 0, .bottom = 23, .right = 78,
+    return kit->create_window({.top = 0,
+                               .left = 0,
+                               .bottom = 23,
+                               .right = 78,
                                .title = "  Table Function Values  ",
-                               .scroll_rows = kTableAreaRows, .scroll_cols = kTableAreaCols});
+                               .scroll_rows = kTableAreaRows,
+                               .scroll_cols = kTableAreaCols});
   }
 };
 

@@ -23,10 +23,10 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/dos_text.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_cache.h"
-#include "core/market/cache_stock_records.h"
 #include "updater/capture_import.h"
 
 namespace {
@@ -214,8 +214,8 @@ struct Run {
   }
 };
 
-void import(benchmark::State& st, std::shared_ptr<StockFiles> files, UpdateMode mode,
-            int current_day, const std::filesystem::path& log) {
+void import(benchmark::State& st, std::shared_ptr<StockFiles> files, UpdateMode mode, int current_day,
+            const std::filesystem::path& log) {
   Run run(std::move(files), current_day);
   for (auto _ : st) {
     UpdateSettings settings;
@@ -245,8 +245,7 @@ void BM_ReadHistoricalLog(benchmark::State& st) { read_log_once(st, capture_file
 BENCHMARK(BM_ReadHistoricalLog)->Unit(benchmark::kMillisecond);
 
 void BM_HistoricalImport(benchmark::State& st) {
-  import(st, std::make_shared<MemoryStockFiles>(), UpdateMode::kHistorical, 259,
-         capture_files().historical);
+  import(st, std::make_shared<MemoryStockFiles>(), UpdateMode::kHistorical, 259, capture_files().historical);
 }
 BENCHMARK(BM_HistoricalImport)->Unit(benchmark::kMillisecond);
 

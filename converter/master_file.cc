@@ -37,7 +37,8 @@ std::string master_file_problem(std::string_view bytes) {
   const size_t count = static_cast<unsigned char>(bytes[0]);
   // The last record's line is due once its symbol is read; the file holds
   // nothing after the last record.
-  const size_t shortest = std::max(kMasterHeaderRead, kMasterRecordSize * count + kSymbolOffset + kSymbolLength);
+  const size_t shortest =
+      std::max(kMasterHeaderRead, kMasterRecordSize * count + kSymbolOffset + kSymbolLength);
   const size_t longest = kMasterRecordSize * (count + 1);
   if (bytes.size() < shortest || bytes.size() > longest) {
     return "its size (" + std::to_string(bytes.size()) + " bytes) does not fit its record count " +

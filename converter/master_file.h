@@ -15,7 +15,7 @@
 namespace zeb::converter {
 
 inline constexpr size_t kMasterRecordSize = 53;
-inline constexpr size_t kMasterHeaderRead = 52;   // bytes read before the first record
+inline constexpr size_t kMasterHeaderRead = 52;  // bytes read before the first record
 inline constexpr size_t kNameOffset = 7;
 inline constexpr size_t kNameLength = 16;
 inline constexpr size_t kSymbolOffset = 36;
@@ -26,8 +26,8 @@ inline constexpr size_t kFieldCountOffset = 4;
 struct MasterRecord {
   int file_number = 0;
   int field_count = 0;
-  std::string name;      // 16 bytes as stored
-  std::string symbol;    // the first 7 bytes of the symbol field
+  std::string name;    // 16 bytes as stored
+  std::string symbol;  // the first 7 bytes of the symbol field
 };
 
 // The stock-list line of one record, ended by a line feed: 32 columns of

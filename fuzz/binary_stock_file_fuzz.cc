@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zeb::set_up_calendar(calendar);
   const int fields = static_cast<int8_t>(data[1]);
   const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-  for (zeb::StockFileFormat f : {zeb::StockFileFormat::kP, zeb::StockFileFormat::kT, zeb::StockFileFormat::kM}) {
+  for (zeb::StockFileFormat f :
+       {zeb::StockFileFormat::kP, zeb::StockFileFormat::kT, zeb::StockFileFormat::kM}) {
     zeb::StockRecord record;
     (void)zeb::decode_binary_stock_file(bytes, f, zeb::binary_field_count(f, fields), calendar, record);
     for (int s = 0; s < zeb::kTradingDays; ++s)

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/base/log.h"
-#include "updater/capture_import.h"
 #include "core/market/memory_stock_records.h"
+#include "updater/capture_import.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ using NullSink = zeb::SilentReportSink;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static const zeb::UpdateMode kModes[] = {
-      zeb::UpdateMode::kDowJonesDaily, zeb::UpdateMode::kHistorical,
-      zeb::UpdateMode::kGenieDaily,    zeb::UpdateMode::kCompuServeDaily,
+      zeb::UpdateMode::kDowJonesDaily,        zeb::UpdateMode::kHistorical,
+      zeb::UpdateMode::kGenieDaily,           zeb::UpdateMode::kCompuServeDaily,
       zeb::UpdateMode::kCompuServeHistorical, zeb::UpdateMode::kProdigyDaily,
   };
   const uint8_t control = data[0];

@@ -4,12 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/files/colour_file.h"
 #include "core/base/dos_text.h"
+#include "core/files/colour_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text = zeb::dos_text_from_bytes(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string text = zeb::dos_text_from_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
   zeb::ColourTable t;
   zeb::reset_colour_table(t);
   zeb::apply_colour_file(text, t);

@@ -1,9 +1,9 @@
 // Evaluates every table of an arbitrary table file over a few small stocks:
 // whatever the column words hold, evaluation must stay inside the result
 // table and the records.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (tables.column(t, 0).code() == 0) continue;
     const int last_page = tables.is_comparison(t) ? 4 : 0;
     for (int page = 0; page <= last_page; page += 2)
-      zeb::evaluate_table(tables, zeb::EvalRequest{t, 1 + t % 3, page}, result, stocks, calendar,
-                          settings, kept);
+      zeb::evaluate_table(tables, zeb::EvalRequest{t, 1 + t % 3, page}, result, stocks, calendar, settings,
+                          kept);
   }
   return 0;
 }

@@ -55,8 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zeb::gfx::set_graph_mode(graphics, display.mode);
   int current_stock = at(data, size, 20) % 3;
   int last_graph_day = at(data, size, 21) + at(data, size, 22);
-  zeb::GraphRun run{tables, results, engine, stocks, core, graphics, current_stock,
-                    last_graph_day, display.width_class, display.height_unit, nullptr};
+  zeb::GraphRun run{tables,
+                    results,
+                    engine,
+                    stocks,
+                    core,
+                    graphics,
+                    current_stock,
+                    last_graph_day,
+                    display.width_class,
+                    display.height_unit,
+                    nullptr};
   for (int t = 0; t <= tables.last_read && t < tables.max_tables; ++t) {
     tables.current = t;
     zeb::draw_graph_screen(run);
@@ -69,9 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     NullPort port;
     zeb::graph::print_screen(graphics.frame, core.run.display_type, port, nullptr);
   }
-  zeb::graph::GraphScreen screen{graphics, core.run.display_type, display.width_class,
-                                 display.height_unit, core.params.graph_time_scale,
-                                 core.run.palette_programming, core.colours.maps[2]};
+  zeb::graph::GraphScreen screen{graphics,
+                                 core.run.display_type,
+                                 display.width_class,
+                                 display.height_unit,
+                                 core.params.graph_time_scale,
+                                 core.run.palette_programming,
+                                 core.colours.maps[2]};
   zeb::graph::draw_earnings_chart(screen, stocks.fetch(current_stock));
   zeb::graph::draw_notes(screen, {bytes.substr(0, 200)}, at(data, size, 23), at(data, size, 24));
   pixels.swap(graphics.frame.pixels);

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/market/calendar.h"
 #include "core/base/dos_text.h"
+#include "core/market/calendar.h"
 #include "core/market/own_stock_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,8 +8,7 @@
 #include "core/files/start_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text = zeb::dos_text_from_bytes(
-      std::string_view(reinterpret_cast<const char*>(data), size));
+  std::string text = zeb::dos_text_from_bytes(std::string_view(reinterpret_cast<const char*>(data), size));
   zeb::SystemFileTable files;
   zeb::RunSettings run;
   zeb::apply_start_list(text, files, run);

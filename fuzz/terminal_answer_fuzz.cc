@@ -11,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const zeb::gfx::TerminalAnswer a = zeb::gfx::parse_terminal_answer(bytes);
   if ((a.cell_width == 0) != (a.cell_height == 0)) std::abort();
-  if (a.cell_width < 0 || a.cell_width >= 1000 || a.cell_height < 0 || a.cell_height >= 1000)
-    std::abort();
+  if (a.cell_width < 0 || a.cell_width >= 1000 || a.cell_height < 0 || a.cell_height >= 1000) std::abort();
   if (a.sixel && !a.answered) std::abort();
   if (zeb::gfx::has_device_attributes(bytes) != a.answered) std::abort();
   const TerminalGraphics kind = zeb::gfx::graphics_of_answer(a, TerminalGraphics::kSixel);

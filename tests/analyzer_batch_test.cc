@@ -59,8 +59,10 @@ TEST_F(AnalyzerBatchTest, MissingFileIsNamedOnStandardError) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"ZEB2/PARMS.ZEB", "*\\ZEB2\\START.ZEB", "analyzer: **** OPEN FAILED FOR FILE ====> \\ZEB2\\PARMS.ZEB\n"},
-      {"ZEB2/TABLE.ZEB", "*\\ZEB2\\START.ZEB", "analyzer: **** OPEN FAILED FOR FILE ====> \\ZEB2\\TABLE.ZEB\n"},
+      {"ZEB2/PARMS.ZEB", "*\\ZEB2\\START.ZEB",
+       "analyzer: **** OPEN FAILED FOR FILE ====> \\ZEB2\\PARMS.ZEB\n"},
+      {"ZEB2/TABLE.ZEB", "*\\ZEB2\\START.ZEB",
+       "analyzer: **** OPEN FAILED FOR FILE ====> \\ZEB2\\TABLE.ZEB\n"},
       {"", "*\\ZEB2\\NONE.ZEB", "analyzer: **** OPEN FAILED FOR FILE ====> \\ZEB2\\NONE.ZEB\n"},
   };
   for (const Case& c : cases) {

@@ -29,11 +29,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ui;
 
-constexpr int kKeys[] = {kKeyEnter, kKeyEnter, kKeyEnter, kKeyTab,   kKeyShiftTab,
-                         kKeyUp,    kKeyDown,  kKeyDown,  kKeyLeft, kKeyRight, kKeyPgUp,
-                         kKeyPgDn,  kKeyHome,  kKeyEnd,   '+',      '-',       kKeyF1,
-                         kKeyF2,    kKeyF4,    kKeyF5,    kKeySpace, kKeyBackspace, kKeyDelete,
-                         'Y',       'n',       '7',       '.',      '*',       '~'};
+constexpr int kKeys[] = {kKeyEnter, kKeyEnter, kKeyEnter, kKeyTab,       kKeyShiftTab, kKeyUp,
+                         kKeyDown,  kKeyDown,  kKeyLeft,  kKeyRight,     kKeyPgUp,     kKeyPgDn,
+                         kKeyHome,  kKeyEnd,   '+',       '-',           kKeyF1,       kKeyF2,
+                         kKeyF4,    kKeyF5,    kKeySpace, kKeyBackspace, kKeyDelete,   'Y',
+                         'n',       '7',       '.',       '*',           '~'};
 
 // Runs start-up and returns whether it succeeded.
 bool start(Kit& kit, Session& s, const fs::path& root) {
@@ -67,7 +67,8 @@ void drive(const fs::path& root, unsigned seed, int keys) {
   run_main_screen(kit, s);
   used_keys += keys - static_cast<int>(mem->script_left());
   TextFrameScreen screen(kit, s);
-  run_shutdown(s, screen, [](std::string_view) { return SaveAnswer::kSave; }, analyzer_shutdown_hooks());
+  run_shutdown(
+      s, screen, [](std::string_view) { return SaveAnswer::kSave; }, analyzer_shutdown_hooks());
 }
 
 void expect_installation_readable(const fs::path& root) {

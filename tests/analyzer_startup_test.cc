@@ -13,9 +13,9 @@
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"
 #include "analyzer/startup_steps.h"
-#include "core/files/start_list_argument.h"
 #include "core/base/atomic_file.h"
 #include "core/base/stop_signal.h"
+#include "core/files/start_list_argument.h"
 #include "tests/support/recording_screen.h"
 #include "tests/support/temp_dir.h"
 
@@ -93,8 +93,7 @@ TEST_F(StartupTest, LongHostPathStartListIsReadAndLogged) {
   run();
   EXPECT_EQ(session_->startup_status, 0);
   EXPECT_EQ(session_->core.run.max_tables, 20);
-  EXPECT_NE(log_text().find("\r\nStart List     = " + host + "\r\n"), std::string::npos)
-      << log_text();
+  EXPECT_NE(log_text().find("\r\nStart List     = " + host + "\r\n"), std::string::npos) << log_text();
 }
 
 TEST_F(StartupTest, MissingLongHostPathStartListIsNamedWhole) {
@@ -160,20 +159,18 @@ TEST_F(StartupTest, GoodStartShowsEachStepAndLogsInteractiveLines) {
             "\r\nStart ZEB/2 Version 1.3"
             "\r\nStart List     = \\ZEB2\\START.ZEB"
             "\r\nMemory Unused  = 250000"
-            "\r\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") +
-            "\r\nTable File     = " + pad("\\ZEB2\\TABLE.ZEB") +
-            "\r\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") +
-            "\r\nData Directory = " + pad("\\ZEB2\\DATA\\") +
-            "\r\nNote Directory = " + pad("\\ZEB2\\NOTES\\") +
-            "\r\nEarnings File  = " + pad("\\ZEB2\\EPS.ZEB") +
-            "\r\nHelp Messages  = " + pad("\\ZEB2\\ZEBHELP.MSG") +
-            "\r\nHelp Index     = " + pad("\\ZEB2\\ZEBHELP.NDX") +
-            "\r\nYear/Day       = 92/124  (7,6,4)"
-            "\r\nMaximum Tables = 20"
-            "\r\nMaximum Columns= 10"
-            "\r\nStock Cache    = 52"
-            "\r\nMemory Unused  = 250000"
-            "\r\nMemory Unused  = 250000 \r\nZEB : End");
+            "\r\nParms File     = " +
+                pad("\\ZEB2\\PARMS.ZEB") + "\r\nTable File     = " + pad("\\ZEB2\\TABLE.ZEB") +
+                "\r\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") + "\r\nData Directory = " +
+                pad("\\ZEB2\\DATA\\") + "\r\nNote Directory = " + pad("\\ZEB2\\NOTES\\") +
+                "\r\nEarnings File  = " + pad("\\ZEB2\\EPS.ZEB") + "\r\nHelp Messages  = " +
+                pad("\\ZEB2\\ZEBHELP.MSG") + "\r\nHelp Index     = " + pad("\\ZEB2\\ZEBHELP.NDX") +
+                "\r\nYear/Day       = 92/124  (7,6,4)"
+                "\r\nMaximum Tables = 20"
+                "\r\nMaximum Columns= 10"
+                "\r\nStock Cache    = 52"
+                "\r\nMemory Unused  = 250000"
+                "\r\nMemory Unused  = 250000 \r\nZEB : End");
 }
 
 // A graphics output asked for that could not be had (a window without a
@@ -203,12 +200,12 @@ TEST_F(StartupTest, NonInteractiveRunLogsTheShortBlock) {
             "\r\nStart ZEB/2 Version 1.3"
             "\r\nStart List     = \\ZEB2\\START.ZEB"
             "\r\nMemory Unused  = 300000"
-            "\r\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") +
-            "\r\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") +
-            "\r\nData Directory = " + pad("\\ZEB2\\DATA\\") +
-            "\r\nStock Cache    = 52"
-            "\r\nMemory Unused  = 300000"
-            "\r\nMemory Unused  = 300000 \r\nZEB : End");
+            "\r\nParms File     = " +
+                pad("\\ZEB2\\PARMS.ZEB") + "\r\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") +
+                "\r\nData Directory = " + pad("\\ZEB2\\DATA\\") +
+                "\r\nStock Cache    = 52"
+                "\r\nMemory Unused  = 300000"
+                "\r\nMemory Unused  = 300000 \r\nZEB : End");
 }
 
 TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
@@ -234,8 +231,7 @@ TEST_F(StartupTest, EachMissingFileIsFailureANamingIt) {
     bool cache_loaded = false;
     StartupHooks hooks;
     hooks.read_tables = [&](Session& s) {
-      return c.table_fails ? StartupFailure::open(s.core, SystemFile::kTables)
-                           : StartupFailure::none();
+      return c.table_fails ? StartupFailure::open(s.core, SystemFile::kTables) : StartupFailure::none();
     };
     hooks.load_stock_cache = [&](Session&, FrameScreen&) {
       cache_loaded = true;
@@ -345,10 +341,8 @@ TEST_F(StartupTest, NoColorTurnsOnlyTheTextScreensMonochrome) {
     session_ = std::make_unique<Session>();
     session_->core.dos = DosFileSystem(root_);
     screen_ = RecordingScreen();
-    if (c.no_color)
-      ::setenv("NO_COLOR", c.no_color, 1);
-    else
-      ::unsetenv("NO_COLOR");
+    if (c.no_color) ::setenv("NO_COLOR", c.no_color, 1);
+    else ::unsetenv("NO_COLOR");
     run_startup(*session_, screen_, {});
     ::unsetenv("NO_COLOR");
     const std::string name = c.no_color ? c.no_color : "(unset)";
@@ -388,11 +382,13 @@ TEST_F(StartupTest, ShutdownWritesWhatChanged) {
     s.tables.modified = false;
     return Status::ok();
   };
-  run_shutdown(*session_, screen_, [&](std::string_view note) {
-    notes.emplace_back(note);
-    return note.find("TABLE") != std::string_view::npos ? SaveAnswer::kDoNotSave
-                                                         : SaveAnswer::kSave;
-  }, hooks);
+  run_shutdown(
+      *session_, screen_,
+      [&](std::string_view note) {
+        notes.emplace_back(note);
+        return note.find("TABLE") != std::string_view::npos ? SaveAnswer::kDoNotSave : SaveAnswer::kSave;
+      },
+      hooks);
   std::string parms, colours;
   ASSERT_TRUE(read_file(root_ / "ZEB2" / "PARMS.ZEB", parms));
   EXPECT_EQ(parms.substr(9, 8), "y!7  !)\r");
@@ -416,10 +412,13 @@ TEST_F(StartupTest, AHangUpDuringShutdownEndsTheLogWithIt) {
         session_->tables.modified = true;
         ShutdownHooks hooks;
         hooks.write_tables = [](Session&) { return Status::ok(); };
-        run_shutdown(*session_, screen_, [](std::string_view) {
-          std::raise(SIGHUP);
-          return SaveAnswer::kSave;
-        }, hooks);
+        run_shutdown(
+            *session_, screen_,
+            [](std::string_view) {
+              std::raise(SIGHUP);
+              return SaveAnswer::kSave;
+            },
+            hooks);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");

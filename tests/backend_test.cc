@@ -67,8 +67,12 @@ struct StackFixture {
     kit = std::make_unique<Kit>(std::move(b));
   }
   std::unique_ptr<Window> open(int top, int left, char fill, int colour_set) {
-    auto w = kit->create_window({.top = top, .left = left, .bottom = top + 8, .right = left + 30,
-                                 .title = " W ", .colour_set = colour_set});
+    auto w = kit->create_window({.top = top,
+                                 .left = left,
+                                 .bottom = top + 8,
+                                 .right = left + 30,
+                                 .title = " W ",
+                                 .colour_set = colour_set});
     for (int r = 0; r < w->inner_rows(); ++r) w->print(r, 0, std::string(40, fill));
     return w;
   }

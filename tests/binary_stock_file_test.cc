@@ -48,7 +48,7 @@ TEST(NumbersTest, HundredthsAreRoundedAndLimited) {
     double value;
     int32_t expected;
   } cases[] = {
-      {static_cast<float>(0.58), 58},   // stored as 0.57999998
+      {static_cast<float>(0.58), 58},  // stored as 0.57999998
       {static_cast<float>(0.07), 7},
       {static_cast<float>(125.37), 12537},
       {0.004, 0},
@@ -69,7 +69,7 @@ TEST(BinaryDateTest, MetaStockDatesDecodeInFull) {
   } cases[] = {
       {metastock_date(1992, 1, 6), true, {92, 1, 6}},
       {metastock_date(1999, 12, 31), true, {99, 12, 31}},
-      {metastock_date(2011, 1, 3), true, {11, 1, 3}},      // above 2^20: another exponent byte
+      {metastock_date(2011, 1, 3), true, {11, 1, 3}},  // above 2^20: another exponent byte
       {metastock_date(2012, 2, 29), true, {12, 2, 29}},
       {metastock_date(2011, 2, 29), false, {}},
       {metastock_date(2011, 13, 1), false, {}},
@@ -102,7 +102,7 @@ TEST(BinaryDateTest, DayCountsFromTheStartOf1983) {
       {2557, {90, 1, 1}},
       {4018, {94, 1, 1}},
       {day_count(1992, 2, 29), {92, 2, 29}},
-      {day_count(1990, 12, 31), {90, 12, 31}},   // the last day of a common year
+      {day_count(1990, 12, 31), {90, 12, 31}},  // the last day of a common year
       {6939, {1, 12, 31}},
       {day_count(2011, 6, 15), {11, 6, 15}},
   };
@@ -159,7 +159,8 @@ TEST(SlotOfDateTest, EverySlotsDateMapsBackToTheSlot) {
     const CalendarState cal = testing_support::calendar_state(95, 10, 9, 8, current);
     for (int s = 0; s < kTradingDays; ++s) {
       const CalendarDate d = slot_date(cal, s);
-      ASSERT_EQ(slot_of_date(cal, BinaryDate{d.year, d.month, d.day}), s) << "current " << current << " slot " << s;
+      ASSERT_EQ(slot_of_date(cal, BinaryDate{d.year, d.month, d.day}), s)
+          << "current " << current << " slot " << s;
     }
   }
 }
@@ -175,13 +176,13 @@ TEST(BinaryStockFileTest, FormatMPutsClosesAndVolumesIntoSlots) {
   const CalendarState cal = testing_support::calendar_state(11, 0, 0, 0, 259);  // 3 January 2011 is day 0
   for (int fields : {5, 7}) {
     std::string file = metastock_header(fields);
-    file += mbf_record(fields, metastock_date(2010, 12, 31), 9.0f, 100.0f);    // previous trading year
+    file += mbf_record(fields, metastock_date(2010, 12, 31), 9.0f, 100.0f);  // previous trading year
     file += mbf_record(fields, metastock_date(2011, 1, 3), 0.58f, 590000.0f);
     file += mbf_record(fields, metastock_date(2011, 1, 4), 33.86f, 51252392.0f);  // over the limit
     file += mbf_record(fields, metastock_date(2011, 1, 5), 0.004f, 1000.0f);      // below half a cent
     file += mbf_record(fields, metastock_date(2011, 1, 7), 1.0f, 10.0f);
-    file += mbf_record(fields, metastock_date(2011, 1, 7), 1.25f, 20.0f);        // replaces the one before
-    file += mbf_record(fields, metastock_date(2011, 1, 8), 2.0f, 30.0f);         // Saturday: Monday's slot
+    file += mbf_record(fields, metastock_date(2011, 1, 7), 1.25f, 20.0f);  // replaces the one before
+    file += mbf_record(fields, metastock_date(2011, 1, 8), 2.0f, 30.0f);   // Saturday: Monday's slot
     file += mbf_record(fields, metastock_date(2011, 12, 30), 40000.0f, 7.0f);
     file += mbf_record(fields, metastock_date(2011, 12, 30), 2.5f, 8.0f).substr(0, 9);  // cut short
     StockRecord r;
@@ -190,8 +191,8 @@ TEST(BinaryStockFileTest, FormatMPutsClosesAndVolumesIntoSlots) {
     struct Expect {
       int slot;
       int32_t cents, volume;
-    } expected[] = {{0, 58, 590000}, {1, 3386, kMaxRecordVolume}, {2, 0, 1000}, {3, 0, 0},
-                    {4, 125, 20},    {5, 200, 30},          {259, kMaxCloseHundredths, 7}};
+    } expected[] = {{0, 58, 590000}, {1, 3386, kMaxRecordVolume},  {2, 0, 1000}, {3, 0, 0}, {4, 125, 20},
+                    {5, 200, 30},    {259, kMaxCloseHundredths, 7}};
     for (const Expect& e : expected) {
       EXPECT_EQ(r.price_cents(e.slot), e.cents) << fields << " slot " << e.slot;
       EXPECT_EQ(r.volume(e.slot), e.volume) << fields << " slot " << e.slot;
@@ -211,11 +212,16 @@ TEST(BinaryStockFileTest, VolumesMostlyWithHundredthsAreHundredsOfShares) {
       {"whole volumes", {12500.0f, 300.0f, 125.37f}, {12500, 300, 125}},
       {"volumes with hundredths", {125.37f, 3.5f, 12500.0f}, {12537, 350, 1250000}},
       {"as many of each stay in hundredths", {125.37f, 12500.0f}, {12537, 1250000}},
-      {"volumes beyond the limit count as whole", {51252392.0f, 2.0e9f, 125.37f},
-       {kMaxRecordVolume, kMaxRecordVolume, 125}, 2},
+      {"volumes beyond the limit count as whole",
+       {51252392.0f, 2.0e9f, 125.37f},
+       {kMaxRecordVolume, kMaxRecordVolume, 125},
+       2},
       // Every volume the record holds is kept (AWC on 30 January 2012).
       {"volumes above ten million", {13786615.0f, 9999999.0f, 10000000.0f}, {13786615, 9999999, 10000000}},
-      {"volumes in hundreds beyond the limit", {21474835.37f, 125.37f, 3.5f}, {kMaxRecordVolume, 12537, 350}, 1},
+      {"volumes in hundreds beyond the limit",
+       {21474835.37f, 125.37f, 3.5f},
+       {kMaxRecordVolume, 12537, 350},
+       1},
   };
   for (const Case& c : cases) {
     std::string file = metastock_header(5);
@@ -270,7 +276,8 @@ TEST(BinaryStockFileTest, UnusableFilesLeaveTheRecord) {
     StockFileFormat format;
     int fields;
   } cases[] = {
-      {"field count without a volume", mbf_record(4, metastock_date(1992, 1, 6), 1, 1), StockFileFormat::kM, 4},
+      {"field count without a volume", mbf_record(4, metastock_date(1992, 1, 6), 1, 1), StockFileFormat::kM,
+       4},
       {"field count 0", std::string(40, '\x81'), StockFileFormat::kM, 0},
       {"format T shorter than its header", "IBM", StockFileFormat::kT, 6},
   };

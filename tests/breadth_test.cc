@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Breadth, DayWithoutPriceIsPassedOverAndUnchangedStocksCountNowhere) {
   BreadthCounts c{};
   add_to_breadth(days_of({100, 0, 90, 90}, {7, 8, 9, 10}), c);
-  EXPECT_EQ(c[kDeclineCount][2], 1);          // day 2 against day 0
-  EXPECT_EQ(c[kDecliningVolume][2], 7);       // day 0's volume
+  EXPECT_EQ(c[kDeclineCount][2], 1);     // day 2 against day 0
+  EXPECT_EQ(c[kDecliningVolume][2], 7);  // day 0's volume
   EXPECT_EQ(c[kDeclineCount][1] + c[kAdvanceCount][1], 0);
   EXPECT_EQ(c[kDeclineCount][3] + c[kAdvanceCount][3], 0);  // unchanged
 }
@@ -72,11 +72,10 @@ TEST(Breadth, UniverseIsTheSmallerOfListAndScanCount) {
 
 TEST(BreadthTable, ColumnsShareOneWalkAndCurrentStockIsRestored) {
   constexpr int kCurrentDay = 100;
-  NotingStockRecords universe({StockRecord(), record_of({100, 110}, {1, 10}, kCurrentDay),
-                           record_of({100, 120}, {1, 20}, kCurrentDay),
-                           record_of({100, 130}, {1, 30}, kCurrentDay),
-                           record_of({100, 90}, {40, 5}, kCurrentDay),
-                           record_of({100, 50}, {1, 1}, kCurrentDay)});
+  NotingStockRecords universe(
+      {StockRecord(), record_of({100, 110}, {1, 10}, kCurrentDay),
+       record_of({100, 120}, {1, 20}, kCurrentDay), record_of({100, 130}, {1, 30}, kCurrentDay),
+       record_of({100, 90}, {40, 5}, kCurrentDay), record_of({100, 50}, {1, 1}, kCurrentDay)});
   AnalysisTables tables(10, 10);
   const int codes[] = {80, 81, 85, 82, 83};
   for (int c = 0; c < 5; ++c) tables.column(0, c).words[kWordCode] = static_cast<int16_t>(codes[c]);

@@ -83,9 +83,8 @@ TEST(CacheStockRecords, SymbolSearchTellsSimilarSymbolsApart) {
     int first;
     int count;
   };
-  const Case cases[] = {{"AB", 1, 2},          {"ABC", 2, 1},        {"A", 5, 1},
-                        {"LONGSYMBOL9", 4, 1}, {"LONGSYMBOL", 6, 1}, {"ABCD", 0, 0},
-                        {"B", 0, 0}};
+  const Case cases[] = {{"AB", 1, 2},         {"ABC", 2, 1},  {"A", 5, 1}, {"LONGSYMBOL9", 4, 1},
+                        {"LONGSYMBOL", 6, 1}, {"ABCD", 0, 0}, {"B", 0, 0}};
   for (const Case& c : cases) {
     int count = -1;
     EXPECT_EQ(store.first_with_symbol(c.symbol, count), c.first) << c.symbol;

@@ -115,7 +115,10 @@ TEST(CalendarTest, RollingAcrossYearEndMovesTheYearStartAWeekLater) {
 TEST(CalendarTest, RollingBackAndForwardReturnsToTheSameDate) {
   struct Case {
     CalendarState calendar;
-  } cases[] = {{calendar_state(92, 7, 6, 4)}, {calendar_state(0, 0, 0, 0)}, {calendar_state(96, 0, 0, 0)}, {calendar_state(11, 0, 0, 0)}};
+  } cases[] = {{calendar_state(92, 7, 6, 4)},
+               {calendar_state(0, 0, 0, 0)},
+               {calendar_state(96, 0, 0, 0)},
+               {calendar_state(11, 0, 0, 0)}};
   for (const Case& c : cases) {
     CalendarState s = c.calendar;
     int day = -1, year = s.year;
@@ -161,17 +164,25 @@ struct DateCase {
 TEST(TradingDateMapping, MapsDatesToTradingDaysAroundTheYearEnd) {
   // Trading year 1992 begins Monday, January 6; the current trading day is 7.
   const DateCase cases[] = {
-      {1, 6, 92, true, 0, false},     {1, 15, 92, true, 7, false},  {1, 3, 92, true, 259, true},
-      {12, 31, 91, true, 256, true},  {3, 2, 92, true, 40, false},  {1, 1, 93, true, 259, false},
-      {1, 5, 93, false, 0, false},    {2, 1, 93, false, 0, false},  {1, 10, 91, false, 0, false},
+      {1, 6, 92, true, 0, false},
+      {1, 15, 92, true, 7, false},
+      {1, 3, 92, true, 259, true},
+      {12, 31, 91, true, 256, true},
+      {3, 2, 92, true, 40, false},
+      {1, 1, 93, true, 259, false},
+      {1, 5, 93, false, 0, false},
+      {2, 1, 93, false, 0, false},
+      {1, 10, 91, false, 0, false},
       {6, 1, 90, false, 0, false},
       // 52 weeks after a year's start there is no slot: Saturday 4 January
       // 1992 after 1991's start (7 January) would be day 260, Saturday
       // 2 January 1993 after 1992's too.
-      {1, 4, 92, false, 0, false},    {1, 2, 93, false, 0, false},
+      {1, 4, 92, false, 0, false},
+      {1, 2, 93, false, 0, false},
       // A previous-year date counts only when its offset from the year's
       // start (here 7, Monday 14 January 1991) is above the current day.
-      {1, 14, 91, false, 0, false},   {1, 15, 91, true, 6, true},
+      {1, 14, 91, false, 0, false},
+      {1, 15, 91, true, 6, true},
   };
   for (const auto& c : cases) {
     TradingDate td;

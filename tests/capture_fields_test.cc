@@ -18,15 +18,29 @@ struct PriceCase {
 
 TEST(CapturePrice, ReadsDecimalsFractionsAndRejectsMalformedFields) {
   const PriceCase cases[] = {
-      {"12 1/2", 1250, kFieldOk},     {"12.50", 1250, kFieldOk},    {"12.5", 1250, kFieldOk},
-      {"12.505", 1250, kFieldOk},     {"1/2", 50, kFieldOk},        {".5", 50, kFieldOk},
-      {"12", 1200, kFieldOk},         {"12.", 1200, kFieldOk},      {"3/4", 75, kFieldOk},
-      {"12 1/16", 1206, kFieldOk},    {"12 11/16", 1268, kFieldOk}, {"7 3/2", 850, kFieldOk},
+      {"12 1/2", 1250, kFieldOk},
+      {"12.50", 1250, kFieldOk},
+      {"12.5", 1250, kFieldOk},
+      {"12.505", 1250, kFieldOk},
+      {"1/2", 50, kFieldOk},
+      {".5", 50, kFieldOk},
+      {"12", 1200, kFieldOk},
+      {"12.", 1200, kFieldOk},
+      {"3/4", 75, kFieldOk},
+      {"12 1/16", 1206, kFieldOk},
+      {"12 11/16", 1268, kFieldOk},
+      {"7 3/2", 850, kFieldOk},
       {"9999 3/2", 1000050, kFieldOk},
-      {"12 345", 0, kFieldNonNumeric}, {"12x", 0, kFieldNonNumeric}, {"12.x5", 0, kFieldNonNumeric},
-      {"12 1/0", 0, kFieldNonNumeric}, {"1/0", 0, kFieldNonNumeric}, {"12 1/2x", 0, kFieldNonNumeric},
-      {"12 a/2", 0, kFieldNonNumeric}, {"10000", 0, kFieldPriceTooHigh},
-      {"99999999999999999999", 0, kFieldPriceTooHigh}, {"", 0, kFieldBlank},
+      {"12 345", 0, kFieldNonNumeric},
+      {"12x", 0, kFieldNonNumeric},
+      {"12.x5", 0, kFieldNonNumeric},
+      {"12 1/0", 0, kFieldNonNumeric},
+      {"1/0", 0, kFieldNonNumeric},
+      {"12 1/2x", 0, kFieldNonNumeric},
+      {"12 a/2", 0, kFieldNonNumeric},
+      {"10000", 0, kFieldPriceTooHigh},
+      {"99999999999999999999", 0, kFieldPriceTooHigh},
+      {"", 0, kFieldBlank},
   };
   for (const auto& c : cases) {
     CaptureLine line = capture_line(Cols().at(0, "X").at(5, c.field));
@@ -43,8 +57,7 @@ TEST(CapturePrice, BlankFieldLooksElevenColumnsFar) {
   PriceField h = read_price(capture_line(Cols().at(48, "H 12")), 48, true, &held);
   EXPECT_TRUE(held);
   EXPECT_EQ(h.cents, 0);
-  EXPECT_EQ(read_price(capture_line(Cols().at(48, "H 12")), 48, false, &held).error,
-            kFieldNonNumeric);
+  EXPECT_EQ(read_price(capture_line(Cols().at(48, "H 12")), 48, false, &held).error, kFieldNonNumeric);
 }
 
 struct VolumeCase {
@@ -55,9 +68,14 @@ struct VolumeCase {
 
 TEST(CaptureVolume, ReadsDigitsWithCommasAndCaps) {
   const VolumeCase cases[] = {
-      {"12,345", 12345, kFieldOk}, {"500", 500, kFieldOk},     {"1/2", 0, kFieldOk},
-      {"12/", 0, kFieldOk},        {"99999999999", 9999999, kFieldOk},
-      {"12a", -1, kFieldNonNumeric}, {"-5", -1, kFieldNonNumeric}, {"", -1, kFieldBlank},
+      {"12,345", 12345, kFieldOk},
+      {"500", 500, kFieldOk},
+      {"1/2", 0, kFieldOk},
+      {"12/", 0, kFieldOk},
+      {"99999999999", 9999999, kFieldOk},
+      {"12a", -1, kFieldNonNumeric},
+      {"-5", -1, kFieldNonNumeric},
+      {"", -1, kFieldBlank},
   };
   for (const auto& c : cases) {
     VolumeField v = read_volume(capture_line(Cols().at(0, "X").at(5, c.field)), 2);

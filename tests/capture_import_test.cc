@@ -18,8 +18,8 @@ using testing_support::stock_list;
 
 // Dow Jones daily: symbol in column 0, price 48 (18, then 8 without
 // volume), volume 58.
-std::string dj(const char* sym, const char* p48, const char* p18, const char* p8,
-               const char* vol, int indent = 0) {
+std::string dj(const char* sym, const char* p48, const char* p18, const char* p8, const char* vol,
+               int indent = 0) {
   Cols c;
   c.at(indent, sym);
   if (*p8) c.at(8, p8);
@@ -30,21 +30,20 @@ std::string dj(const char* sym, const char* p48, const char* p18, const char* p8
 }
 
 TEST(DowJonesDaily, ColumnsFallbacksAndNoise) {
-  ImportRig rig(UpdateMode::kDowJonesDaily,
-                stock_list({"CAT", "IBM", "XON", "GM", "F", "KO", "AA", "C"}));
+  ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"CAT", "IBM", "XON", "GM", "F", "KO", "AA", "C"}));
   rig.write_log({
       "Enter Query",
       "DOW JONES NEWS RETRIEVAL  01/15/92",
       dj("IBM", "89 1/2", "", "", "12,345"),
-      dj("IBM", "99", "", "", "1"),              // second line for the stock: ignored
+      dj("IBM", "99", "", "", "1"),  // second line for the stock: ignored
       // Price from the first fallback; the volume stands clear of the price
       // field's eleven columns.
       Cols().at(0, "XON").at(18, "60.25").at(60, "800"),
-      dj("GM", "", "", "31 1/8", ""),             // quote without volume
-      dj("F", "41", "", "", "77", 2),             // indented symbol: not a quote line
-      dj("C", "27 3/4", "", "", "900"),           // C, never CAT
-      Cols().at(0, "KO   01/14/92").at(48, "70").at(58, "5"),   // an older date
-      Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),   // the update day
+      dj("GM", "", "", "31 1/8", ""),                          // quote without volume
+      dj("F", "41", "", "", "77", 2),                          // indented symbol: not a quote line
+      dj("C", "27 3/4", "", "", "900"),                        // C, never CAT
+      Cols().at(0, "KO   01/14/92").at(48, "70").at(58, "5"),  // an older date
+      Cols().at(0, "AA   01/15/92").at(48, "44").at(58, "6"),  // the update day
       // A quote of the next day (a later capture) is no quote of this one.
       Cols().at(0, "CAT  01/16/92").at(48, "55").at(58, "7"),
       // Nor is a quote of the year before (its day lies below the current day).
@@ -87,8 +86,7 @@ TEST(DowJonesDaily, LineErrorsAreReported) {
     ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"IBM"}));
     rig.write_log({c.line});
     rig.run_to_end();
-    EXPECT_TRUE(rig.sink.saw("*** Error " + std::to_string(c.code) + " In Preceding Record "))
-        << c.line;
+    EXPECT_TRUE(rig.sink.saw("*** Error " + std::to_string(c.code) + " In Preceding Record ")) << c.line;
     EXPECT_TRUE(rig.sink.saw(c.message)) << c.line;
     EXPECT_EQ(rig.sink.panel[kStatusErrorsRow], "Total Errors     = 1   ");
   }
@@ -128,8 +126,7 @@ TEST(DailyWindows, EveryWindowReadsTheLogAndTheLastStockGetsItsOwnWindow) {
   ImportRig rig(UpdateMode::kDowJonesDaily, stock_list({"AA", "BB", "CC"}), 2);
   rig.settings.interactive = true;
   rig.settings.run_mode = RunMode::kStep;
-  rig.write_log({dj("CC", "3", "", "", "30"), dj("AA", "1", "", "", "10"),
-                 dj("BB", "2", "", "", "20")});
+  rig.write_log({dj("CC", "3", "", "", "30"), dj("AA", "1", "", "", "10"), dj("BB", "2", "", "", "20")});
   EXPECT_EQ(rig.run(), ImportResult::kPaused);  // end of the first window
   EXPECT_EQ(rig.price(1, 7), 100);
   EXPECT_EQ(rig.price(2, 7), 200);
@@ -158,13 +155,10 @@ TEST(ProdigyDaily, PricesFallbackAndShareVolumes) {
   ImportRig rig(UpdateMode::kProdigyDaily, stock_list({"IBM", "GM", "KO", "DD"}));
   rig.settings.share_volume = true;
   rig.write_log({
-      "PRODIGY (R) interactive personal service",
-      "-----------------------------------------",
-      "St Quote list",
-      Cols().at(0, "IBM").at(10, "89.50").at(65, "5000"),
-      Cols().at(0, "GM").at(31, "30 1/4").at(65, "7000"),
-      Cols().at(0, "KO").at(10, "70").at(65, "49"),
-      Cols().at(0, "DD").at(10, "40").at(20, "01/16/92").at(65, "100"),   // the next day's
+      "PRODIGY (R) interactive personal service", "-----------------------------------------",
+      "St Quote list", Cols().at(0, "IBM").at(10, "89.50").at(65, "5000"),
+      Cols().at(0, "GM").at(31, "30 1/4").at(65, "7000"), Cols().at(0, "KO").at(10, "70").at(65, "49"),
+      Cols().at(0, "DD").at(10, "40").at(20, "01/16/92").at(65, "100"),  // the next day's
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(4, 7), 0) << "a quote dated the next day stored under the update day";
@@ -203,7 +197,7 @@ TEST(CompuServeDaily, AnIssueLineWithoutSymbolEndsThePreviousIssue) {
   ImportRig rig(UpdateMode::kCompuServeDaily, stock_list({"GM"}));
   rig.write_log({
       "Issue: GM",
-      "      Issue: (none)",   // its ":" lies past column 9
+      "      Issue: (none)",  // its ":" lies past column 9
       Cols().at(0, "GENERAL MOTORS").at(25, "900").at(50, "Hi:").at(54, "31"),
   });
   rig.run_to_end();
@@ -218,10 +212,10 @@ TEST(GenieDaily, DatedLinesNotTradedAndLinesWithoutSymbol) {
   rig.write_log({
       Cols().at(0, "IBM").at(10, "01/15").at(43, "88").at(61, "89 1/2").at(70, "300"),
       Cols().at(0, "GM").at(10, "01/15").at(45, "NOT TRADED"),
-      Cols().at(0, "KO").at(10, "01/16").at(61, "70").at(70, "1"),   // later day
-      Cols().at(0, "AA").at(10, "01/14").at(61, "40").at(70, "1"),   // earlier day
+      Cols().at(0, "KO").at(10, "01/16").at(61, "70").at(70, "1"),  // later day
+      Cols().at(0, "AA").at(10, "01/14").at(61, "40").at(70, "1"),  // earlier day
       Cols().at(0, "AA").at(10, "01/16").at(61, "41").at(70, "1"),
-      Cols().at(20, "01/15").at(52, "42").at(72, "2"),               // the last found stock
+      Cols().at(20, "01/15").at(52, "42").at(72, "2"),  // the last found stock
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(1, 7), 8950);
@@ -291,15 +285,15 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
       hist_dj("12/31/91", "30 1/2", "100"),
       hist_dj("01/03/92", "31", "200", 20),
       hist_dj("920106", "32", "300", 10),
-      hist_dj("01/06/92", "99", "999"),           // second line for the day
+      hist_dj("01/06/92", "99", "999"),  // second line for the day
       hist_dj("01/08/92", "", "", 30) + "   NOT TRADED",
       "Issue: NONE",
-      hist_dj("01/09/92", "1", "1"),               // dropped: stock not found
+      hist_dj("01/09/92", "1", "1"),  // dropped: stock not found
       "Issue: KO",
       hist_dj("01/08/92", "11", "5"),
       hist_dj("01/13/92", "12", "6"),
       hist_dj("12/30/91", "13", "7"),
-      "Issue: GM",                                 // GM again: one stock updated
+      "Issue: GM",  // GM again: one stock updated
       hist_dj("01/14/92", "33", "1"),
   });
   rig.run_to_end();
@@ -331,12 +325,12 @@ TEST(DowJonesHistorical, DaysOfEachStockAcrossTheYearEnd) {
 TEST(DowJonesHistorical, DaysOfTheYearBeforeAcrossTheCenturyTurn) {
   // 2000: day 0 is Monday, January 3; day 180 is Monday, September 11;
   // 1999's trading year began on Monday, January 4.
-  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}), 65, testing_support::calendar_state(0, 0, 0, 0, 180));
+  ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM"}), 65,
+                testing_support::calendar_state(0, 0, 0, 0, 180));
   rig.write_log({
-      "Issue: IBM",
-      hist_dj("09/14/99", "50", "1"),   // 1999 day 253 of the year: slot 181
-      hist_dj("12/31/99", "51", "2"),   // slot 259
-      hist_dj("01/03/00", "52", "3"),   // slot 0
+      "Issue: IBM", hist_dj("09/14/99", "50", "1"),  // 1999 day 253 of the year: slot 181
+      hist_dj("12/31/99", "51", "2"),                // slot 259
+      hist_dj("01/03/00", "52", "3"),                // slot 0
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(1, 181), 5000);
@@ -352,11 +346,10 @@ TEST(DowJonesHistorical, LineInErrorKeepsTheDayItNames) {
   StockRecord& ibm = rig.store.fetch(1);
   for (int d = 0; d < kTradingDays; ++d) ibm.set_day(d, 1000, 1);
   rig.write_log({
-      "Issue: IBM",
-      hist_dj("01/06/92", "31", "200"),    // day 0
-      hist_dj("01/07/92", "30.00", ""),    // day 1: volume blank, error 1
-      hist_dj("01/08/92", "3x", "300"),    // day 2: error 2
-      hist_dj("01/10/92", "33", "400"),    // day 4; day 3 has no line
+      "Issue: IBM", hist_dj("01/06/92", "31", "200"),  // day 0
+      hist_dj("01/07/92", "30.00", ""),                // day 1: volume blank, error 1
+      hist_dj("01/08/92", "3x", "300"),                // day 2: error 2
+      hist_dj("01/10/92", "33", "400"),                // day 4; day 3 has no line
   });
   rig.run_to_end();
   EXPECT_EQ(rig.price(1, 0), 3100);
@@ -372,8 +365,7 @@ TEST(DowJonesHistorical, StepModePausesAfterEachStock) {
   ImportRig rig(UpdateMode::kHistorical, stock_list({"IBM", "GM"}));
   rig.settings.interactive = true;
   rig.settings.run_mode = RunMode::kStep;
-  rig.write_log({"Issue: IBM", hist_dj("01/14/92", "10", "1"), "Issue: GM",
-                 hist_dj("01/14/92", "20", "2")});
+  rig.write_log({"Issue: IBM", hist_dj("01/14/92", "10", "1"), "Issue: GM", hist_dj("01/14/92", "20", "2")});
   EXPECT_EQ(rig.run(), ImportResult::kPaused);
   EXPECT_EQ(rig.price(1, 6), 1000);
   EXPECT_EQ(rig.price(2, 6), 0);
@@ -392,7 +384,7 @@ TEST(CompuServeHistorical, ShortSymbolLinesAndHeldFields) {
       Cols().at(0, "01/13/92").at(9, "150,000").at(48, "88.25"),
       Cols().at(0, "01/14/92").at(9, "1").at(48, "H"),
       Cols().at(0, "01/15/92").at(9, "250,000").at(48, "89"),
-      Cols().at(4, "01/15/92").at(9, "1").at(48, "1"),   // date too far right
+      Cols().at(4, "01/15/92").at(9, "1").at(48, "1"),  // date too far right
       "Issue: GM",
       Cols().at(0, "01/15/92").at(9, "x").at(48, "30"),
   });

@@ -14,8 +14,13 @@ TEST(ColourStep, WrapsAtTheEndsOfTheRange) {
     int step;
     int after;
   } cases[] = {
-      {true, 63, +1, 0}, {true, 0, -1, 63}, {true, 15, +1, 16}, {true, 7, -1, 6},
-      {false, 15, +1, 0}, {false, 0, -1, 15}, {false, 14, +1, 15},
+      {true, 63, +1, 0},
+      {true, 0, -1, 63},
+      {true, 15, +1, 16},
+      {true, 7, -1, 6},
+      {false, 15, +1, 0},
+      {false, 0, -1, 15},
+      {false, 14, +1, 15},
       // A value out of the smaller range (read with palette programming) wraps to 0.
       {false, 40, +1, 0},
   };
@@ -108,8 +113,8 @@ TEST_F(ColourScreenTest, EachSwatchStandsBesideItsEntryAndShowsItsValue) {
     for (int i = 0; i < 16; ++i)
       core.colours.maps[2][static_cast<size_t>(i)] = static_cast<int16_t>((i * 7 + 3) % (largest + 1));
     // Step entry 4 up twice and entry 5 down once; the swatches follow.
-    for (int k : {int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown),
-                  int('+'), int('+'), int(ui::kKeyDown), int('-'), int(ui::kKeyEsc)})
+    for (int k : {int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown), int(ui::kKeyDown), int('+'),
+                  int('+'), int(ui::kKeyDown), int('-'), int(ui::kKeyEsc)})
       input().push_key(k);
     run_colour_screen(kit, core, screen, 2);
     const ui::CellGrid grid = input().screen();
@@ -140,9 +145,9 @@ namespace {
 
 // Any keys and clicks: the screen ends and every entry stays in its range.
 TEST_F(ColourScreenTest, SurvivesAnyKeys) {
-  const int keys[] = {'+', '-', ui::kKeyEnter, ui::kKeyUp, ui::kKeyDown, ui::kKeyPgUp,
-                      ui::kKeyPgDn, ui::kKeyHome, ui::kKeyEnd, ui::kKeyTab, ui::kKeyShiftTab,
-                      ui::kKeyLeft, ui::kKeyRight, ui::kKeyF4, ui::kKeyF5, 'x', ui::kKeyAltF2};
+  const int keys[] = {'+',           '-',          ui::kKeyEnter, ui::kKeyUp,  ui::kKeyDown,     ui::kKeyPgUp,
+                      ui::kKeyPgDn,  ui::kKeyHome, ui::kKeyEnd,   ui::kKeyTab, ui::kKeyShiftTab, ui::kKeyLeft,
+                      ui::kKeyRight, ui::kKeyF4,   ui::kKeyF5,    'x',         ui::kKeyAltF2};
   unsigned seed = 12345;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (bool palette : {true, false}) {

@@ -106,7 +106,10 @@ TEST(ColumnMath, MultiplyingLargeValuesScalesBothOperandsDown) {
 }
 
 TEST(Summation, PeriodCountsEarlierValidRows) {
-  struct Case { int period; std::vector<int32_t> expected; };
+  struct Case {
+    int period;
+    std::vector<int32_t> expected;
+  };
   const Case cases[] = {{0, {1, 2, ND, 4, 8}}, {1, {1, 3, ND, 6, 12}}, {300, {1, 3, ND, 7, 15}}};
   for (const Case& c : cases) {
     EngineFixture f;
@@ -140,7 +143,7 @@ TEST(StandardDeviation, BisectedRootOfTheSampleVariance) {
   f.set(1, {30, 0, 0, 2, 0, 0, 1, 0});
   EvalContext ctx = f.context();
   evaluate_std_deviation(ctx, f.column(1), 1);
-  EXPECT_EQ(f.at(1, 2), 3);   // mean 102, variance 8, bisection stops at 3
+  EXPECT_EQ(f.at(1, 2), 3);  // mean 102, variance 8, bisection stops at 3
   EXPECT_EQ(f.at(1, 3), ND);
   EXPECT_EQ(f.at(1, 4), 0);   // 104 and 104
   EXPECT_EQ(f.at(1, 1), 0);   // row 0 is never taken: one value
@@ -158,13 +161,18 @@ TEST(StandardDeviation, PeriodBelowTwoGivesNoData) {
 }
 
 TEST(BisectSqrt, StopsWhenTheIntervalIsNarrow) {
-  struct Case { int32_t in, out; };
+  struct Case {
+    int32_t in, out;
+  };
   const Case cases[] = {{0, 0}, {1, 0}, {2, 1}, {8, 3}, {100, 11}};
   for (const Case& c : cases) EXPECT_EQ(bisect_sqrt(c.in), c.out) << c.in;
 }
 
 TEST(Momentum, DifferenceAndRateAgainstNDaysBefore) {
-  struct Case { int code, n; std::vector<int32_t> src, expected; };
+  struct Case {
+    int code, n;
+    std::vector<int32_t> src, expected;
+  };
   const Case cases[] = {
       {51, 2, {100, 110, 130, ND, 90}, {0, 10, 30, ND, -40}},
       {52, 2, {100, 110, 150, 0, 75}, {10000, 11000, 15000, 0, 5000}},
@@ -177,8 +185,7 @@ TEST(Momentum, DifferenceAndRateAgainstNDaysBefore) {
     f.set(1, {c.code, 0, 0, c.n, 0, 0, 1, 0});
     EvalContext ctx = f.context_for(1);
     evaluate_momentum(ctx, f.column(1), 1);
-    EXPECT_EQ(f.rows(1, 0, static_cast<int>(c.expected.size()) - 1), c.expected)
-        << "code " << c.code;
+    EXPECT_EQ(f.rows(1, 0, static_cast<int>(c.expected.size()) - 1), c.expected) << "code " << c.code;
   }
 }
 

@@ -50,22 +50,21 @@ TEST_P(StatisticTest, OverWindow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatisticTest,
-    ::testing::Values(
-        StatisticCase{"PriceToday", ComparisonKind::kPrice, {2, 260, 260}, 1500},
-        StatisticCase{"HighOfElevenDays", ComparisonKind::kPrice, {1, 250, 260}, 1900},
-        // Days below one dollar or without a price are passed over.
-        StatisticCase{"LowSkipsPennyDay", ComparisonKind::kPrice, {0, 251, 260}, 1000},
-        StatisticCase{"BoundsInEitherOrder", ComparisonKind::kPrice, {0, 260, 251}, 1000},
-        StatisticCase{"AverageOfTwoDays", ComparisonKind::kPrice, {2, 258, 259}, 1650},
-        StatisticCase{"VolumeSkipsPennyDay", ComparisonKind::kVolume, {0, 253, 255}, 500},
-        StatisticCase{"NoPriceInWindow", ComparisonKind::kPrice, {2, 253, 254}, ND},
-        StatisticCase{"NothingBeforeTheWindow", ComparisonKind::kPrice, {1, 1, 250}, ND},
-        // Bounds past the current day count as the current day.
-        StatisticCase{"BoundPastToday", ComparisonKind::kPrice, {2, 400, 400}, 1500},
-        // Bounds below 1 are day 1, the oldest: a whole year counts the
-        // current day once, (100 + 200 + 500 + ... + 900 + 1000) / 8.
-        StatisticCase{"BoundZeroIsTheOldestDay", ComparisonKind::kPrice, {2, 0, 0}, ND},
-        StatisticCase{"WholeYearCountsTodayOnce", ComparisonKind::kVolume, {2, 0, 260}, 600}),
+    ::testing::Values(StatisticCase{"PriceToday", ComparisonKind::kPrice, {2, 260, 260}, 1500},
+                      StatisticCase{"HighOfElevenDays", ComparisonKind::kPrice, {1, 250, 260}, 1900},
+                      // Days below one dollar or without a price are passed over.
+                      StatisticCase{"LowSkipsPennyDay", ComparisonKind::kPrice, {0, 251, 260}, 1000},
+                      StatisticCase{"BoundsInEitherOrder", ComparisonKind::kPrice, {0, 260, 251}, 1000},
+                      StatisticCase{"AverageOfTwoDays", ComparisonKind::kPrice, {2, 258, 259}, 1650},
+                      StatisticCase{"VolumeSkipsPennyDay", ComparisonKind::kVolume, {0, 253, 255}, 500},
+                      StatisticCase{"NoPriceInWindow", ComparisonKind::kPrice, {2, 253, 254}, ND},
+                      StatisticCase{"NothingBeforeTheWindow", ComparisonKind::kPrice, {1, 1, 250}, ND},
+                      // Bounds past the current day count as the current day.
+                      StatisticCase{"BoundPastToday", ComparisonKind::kPrice, {2, 400, 400}, 1500},
+                      // Bounds below 1 are day 1, the oldest: a whole year counts the
+                      // current day once, (100 + 200 + 500 + ... + 900 + 1000) / 8.
+                      StatisticCase{"BoundZeroIsTheOldestDay", ComparisonKind::kPrice, {2, 0, 0}, ND},
+                      StatisticCase{"WholeYearCountsTodayOnce", ComparisonKind::kVolume, {2, 0, 260}, 600}),
     [](const auto& info) { return info.param.name; });
 
 StockRecord with_quarterly_earnings(StockRecord r, int16_t per_quarter) {

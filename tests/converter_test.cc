@@ -63,9 +63,11 @@ TEST(MasterFileTest, LinesOfTheStockList) {
        "ONE              A              5   1\n"},
       {"a count above the records present", master(9, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}),
        "ONE              A              5   1\nTWO              B              5   2\n"},
-      {"a last record cut after its symbol", master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 43),
+      {"a last record cut after its symbol",
+       master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 43),
        "ONE              A              5   1\nTWO              B              5   2\n"},
-      {"a last record cut inside its symbol", master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 42),
+      {"a last record cut inside its symbol",
+       master(2, {{1, 5, "ONE", "A"}, {2, 5, "TWO", "B"}}).substr(0, 106 + 42),
        "ONE              A              5   1\n"},
       {"zero and control bytes keep their columns", master(1, {{4, 7, std::string("AB\0\nCD", 6), "Q\rR"}}),
        "AB  CD           Q R            7   4\n"},
@@ -96,9 +98,7 @@ TEST(MasterFileTest, ListReadsBackTheDataFileOfEachRecord) {
 
 class ConverterRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = zeb::testing::fresh_temp_dir("converter");
-  }
+  void SetUp() override { dir_ = zeb::testing::fresh_temp_dir("converter"); }
   void TearDown() override { fs::remove_all(dir_); }
   void write(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
   std::string read(const fs::path& p) {
@@ -124,8 +124,7 @@ TEST_F(ConverterRunTest, ConvertsAndReportsEachStep) {
                             "\r\nConverting Output To File              : " + out +
                             "\r\nEnd Of MetaStock File Conversion\r\n");
   EXPECT_TRUE(err_.str().empty());
-  EXPECT_EQ(read(out),
-            "BHP LIMITED      BHP            7  12\r\nRIO TINTO        RIO            5   3\r\n");
+  EXPECT_EQ(read(out), "BHP LIMITED      BHP            7  12\r\nRIO TINTO        RIO            5   3\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 

@@ -112,8 +112,7 @@ class CsvImportSampleTest : public ::testing::Test {
       std::string body = "Date,Open,High,Low,Close,Adj Close,Volume\n";
       for (const auto& [date, by_symbol] : closes_.by_date) {
         auto it = by_symbol.find(symbol);
-        if (it != by_symbol.end())
-          body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
+        if (it != by_symbol.end()) body += date + ",0,0,0," + it->second + "," + it->second + ",1234500\n";
       }
       EXPECT_TRUE(write_file_atomic(csv / (symbol + ".csv"), body));
       files += " '" + (csv / (symbol + ".csv")).string() + "'";
@@ -169,7 +168,8 @@ TEST_F(CsvImportSampleTest, MoveDateTakesTheDateToTheNewestDayOfTheFiles) {
   EXPECT_EQ(text(err_path()), "");
   const std::string out = text(out_path());
   // 11 September to 29 December 2000: 79 weekdays.
-  EXPECT_EQ(out.rfind("System date = 12/29/2000 = DAY 260 of trading year 2000 (79 trading days on)\n", 0), 0u)
+  EXPECT_EQ(out.rfind("System date = 12/29/2000 = DAY 260 of trading year 2000 (79 trading days on)\n", 0),
+            0u)
       << out;
   EXPECT_NE(out.find("30 files: 15120 rows: 7560 taken, 7560 outside the trading year, 0 skipped; "
                      "30 stock files written\n"),
@@ -202,8 +202,9 @@ TEST_F(CsvImportSampleTest, OneDailyFileWithEverySymbolChangesThatDayOnly) {
   ASSERT_TRUE(write_file_atomic(file, body));
 
   ASSERT_EQ(updater("--import-csv '" + file.string() + "'"), 0) << text(err_path());
-  EXPECT_NE(text(out_path()).find("quotes-2000-09-11.csv: 30 rows: 30 taken, 0 outside the trading "
-                                  "year, 0 skipped\n"),
+  EXPECT_NE(text(out_path())
+                .find("quotes-2000-09-11.csv: 30 rows: 30 taken, 0 outside the trading "
+                      "year, 0 skipped\n"),
             std::string::npos);
   const std::vector<std::vector<std::string>> after = export_rows("IBM");
   ASSERT_EQ(after.size(), before.size());
@@ -225,16 +226,20 @@ TEST_F(CsvImportSampleTest, OneDailyFileWithEverySymbolChangesThatDayOnly) {
 // day-first file with decimal commas, which needs the two options.
 TEST_F(CsvImportSampleTest, DownloadShapesThroughTheCommandLine) {
   const fs::path ek = scratch_.path() / "ek.us.txt";
-  ASSERT_TRUE(write_file_atomic(ek, "Date,Open,High,Low,Close,Volume,OpenInt\n2000-09-11,1,1,1,61.25,250000,0\n"));
+  ASSERT_TRUE(
+      write_file_atomic(ek, "Date,Open,High,Low,Close,Volume,OpenInt\n2000-09-11,1,1,1,61.25,250000,0\n"));
   const fs::path ibm = scratch_.path() / "IBM.csv";
   ASSERT_TRUE(write_file_atomic(ibm, "Date;Close;Volume\n11.09.2000;123,89;1.234.500\n"));
 
   // The options hold for every file of a run: the day-first file is left
   // out without them, and goes in with them on its own.
   EXPECT_EQ(updater("--import-csv '" + ek.string() + "' '" + ibm.string() + "'"), 1);
-  EXPECT_EQ(text(err_path()), "updater: " + ibm.string() + ":2: date '11.09.2000' is day first, the dates are "
-                              "read month first: the file is left out (--date-order dmy reads day-first dates)\n");
-  EXPECT_EQ(updater("--import-csv '" + ibm.string() + "' --date-order dmy --decimal-comma"), 0) << text(err_path());
+  EXPECT_EQ(text(err_path()),
+            "updater: " + ibm.string() +
+                ":2: date '11.09.2000' is day first, the dates are "
+                "read month first: the file is left out (--date-order dmy reads day-first dates)\n");
+  EXPECT_EQ(updater("--import-csv '" + ibm.string() + "' --date-order dmy --decimal-comma"), 0)
+      << text(err_path());
   EXPECT_EQ(text(err_path()), "");
   const std::string dump = [&] {
     return testing::command_output(bin("tools/dump_record") + " --root '" + root_.string() + "' EK") +
@@ -258,8 +263,11 @@ TEST_F(CsvImportSampleTest, AFileThatCannotBeReadLeavesTheOthersAndBadCommandLin
   EXPECT_NE(text(err_path()).find("updater: " + missing.string() + ": cannot be read: no such file\n"),
             std::string::npos)
       << text(err_path());
-  EXPECT_NE(text(err_path()).find("updater: " + folder.string() + ": cannot be read: a directory, not a file: "
-                                  "name the files in it (" + folder.string() + "/*.csv)\n"),
+  EXPECT_NE(text(err_path())
+                .find("updater: " + folder.string() +
+                      ": cannot be read: a directory, not a file: "
+                      "name the files in it (" +
+                      folder.string() + "/*.csv)\n"),
             std::string::npos)
       << text(err_path());
   EXPECT_NE(text(out_path()).find("3 files: 1 rows: 1 taken"), std::string::npos) << text(out_path());
@@ -270,10 +278,10 @@ TEST_F(CsvImportSampleTest, AFileThatCannotBeReadLeavesTheOthersAndBadCommandLin
             std::string::npos);
 
   const std::string parameters = text(root_ / "ZEB2" / "PARMS.ZEB");
-  for (const char* bad : {"--import-csv", "--adjusted", "--import-csv --adjusted",
-                          "--set-date 2000-12-29 --import-csv x.csv", "--decimal-comma",
-                          "--date-order dmy", "--suffix .us", "--import-csv x.csv --date-order ymd",
-                          "--import-csv x.csv --suffix ''"}) {
+  for (const char* bad :
+       {"--import-csv", "--adjusted", "--import-csv --adjusted", "--set-date 2000-12-29 --import-csv x.csv",
+        "--decimal-comma", "--date-order dmy", "--suffix .us", "--import-csv x.csv --date-order ymd",
+        "--import-csv x.csv --suffix ''"}) {
     EXPECT_EQ(updater(bad), 2) << bad;
     EXPECT_NE(text(err_path()).find("usage: updater"), std::string::npos) << bad;
   }

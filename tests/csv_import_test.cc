@@ -56,8 +56,7 @@ struct ImportRun {
     for (int s = 1; s <= 3; ++s)
       for (int d = 0; d < kTradingDays; ++d) {
         const StockRecord& r = stocks.record(s);
-        if (r.price_cents(d) != before.record(s).price_cents(d) ||
-            r.volume(d) != before.record(s).volume(d))
+        if (r.price_cents(d) != before.record(s).price_cents(d) || r.volume(d) != before.record(s).volume(d))
           c[{s, d}] = {r.price_cents(d), r.volume(d)};
       }
     return c;
@@ -75,13 +74,14 @@ void import(ImportRun& run, const std::vector<std::pair<std::string, std::string
 
 TEST(CsvImport, RowsOfTheTradingYearLandInTheirSlots) {
   ImportRun run;
-  import(run, {{"data/ibm.csv",
-                "Date,Open,High,Low,Close,Adj Close,Volume\n"
-                "1998-06-01,1,1,1,1.00,1,100\n"          // two years back: outside
-                "1999-09-10,1,1,1,2.00,1,100\n"          // slot 179 of 1999: outside
-                "1999-09-14,1,1,1,132.51,1,12530700\n"   // slot 181 of 1999
-                "2000-09-06,1,1,1,120.00,1,500\n"        // slot 177
-                "2000-09-11,1,1,1,123.89,1,4100\n"}});   // slot 180
+  import(run,
+         {{ "data/ibm.csv",
+            "Date,Open,High,Low,Close,Adj Close,Volume\n"
+            "1998-06-01,1,1,1,1.00,1,100\n"          // two years back: outside
+            "1999-09-10,1,1,1,2.00,1,100\n"          // slot 179 of 1999: outside
+            "1999-09-14,1,1,1,132.51,1,12530700\n"   // slot 181 of 1999
+            "2000-09-06,1,1,1,120.00,1,500\n"        // slot 177
+            "2000-09-11,1,1,1,123.89,1,4100\n" }});  // slot 180
   EXPECT_EQ(run.out.problems, std::vector<std::string>{});
   // The storing of a historical update: the days between a stock's first
   // and last row that have none are emptied; volumes in hundreds of shares.
@@ -94,7 +94,8 @@ TEST(CsvImport, RowsOfTheTradingYearLandInTheirSlots) {
   expected[{1, 180}] = {12389, 41};
   EXPECT_EQ(run.changes(), expected);
   EXPECT_EQ(run.stocks.writes(), std::vector<int>{1});
-  EXPECT_EQ(run.out.progress_lines.front(), "data/ibm.csv: 5 rows: 3 taken, 2 outside the trading year, 0 skipped");
+  EXPECT_EQ(run.out.progress_lines.front(),
+            "data/ibm.csv: 5 rows: 3 taken, 2 outside the trading year, 0 skipped");
   EXPECT_EQ(run.result.exit_status(), 0);
   EXPECT_EQ(run.result.stocks_written, 1);
   EXPECT_NE(std::find(run.out.reports.begin(), run.out.reports.end(), ">>> Days Updated = 3   "),
@@ -103,10 +104,11 @@ TEST(CsvImport, RowsOfTheTradingYearLandInTheirSlots) {
 
 TEST(CsvImport, OneDailyFileWithEverySymbol) {
   ImportRun run;
-  import(run, {{"2000-09-11.csv",
-                "\"Ticker\";\"Date\";\"Close\";\"Volume\"\r\n"
-                "\"ibm\";\"09/11/2000\";\"123.89\";\"4,100\"\r\n"
-                "GE;20000911;58.5;12000\r\n"}});
+  import(run,
+         {{ "2000-09-11.csv",
+            "\"Ticker\";\"Date\";\"Close\";\"Volume\"\r\n"
+            "\"ibm\";\"09/11/2000\";\"123.89\";\"4,100\"\r\n"
+            "GE;20000911;58.5;12000\r\n" }});
   EXPECT_EQ(run.out.problems, std::vector<std::string>{});
   EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {12389, 41}}, {{2, 180}, {5850, 120}}}));
   EXPECT_EQ(run.stocks.writes(), (std::vector<int>{1, 2}));
@@ -119,15 +121,17 @@ TEST(CsvImport, OneDailyFileWithEverySymbol) {
 // reported and left out.
 TEST(CsvImport, OneFileWithAColumnOfClosesPerSymbol) {
   ImportRun run;
-  import(run, {{"closes.csv",
-                "\n"
-                "DATE,IBM,GE,XYZ\n"
-                "2000-09-08,120.00,57.00,1.00\n"   // slot 179
-                "2000-09-11,123.89,,2.00\n"}});     // slot 180; GE without a quote
+  import(run,
+         {{ "closes.csv",
+            "\n"
+            "DATE,IBM,GE,XYZ\n"
+            "2000-09-08,120.00,57.00,1.00\n"  // slot 179
+            "2000-09-11,123.89,,2.00\n" }});  // slot 180; GE without a quote
   EXPECT_EQ(run.changes(), (Changes{{{1, 179}, {12000, 0}}, {{1, 180}, {12389, 0}}, {{2, 179}, {5700, 0}}}));
   EXPECT_EQ(run.stocks.writes(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(run.out.problems,
-            std::vector<std::string>{"closes.csv:3: symbol XYZ is not in the stock list (its rows are left out)"});
+  EXPECT_EQ(
+      run.out.problems,
+      std::vector<std::string>{"closes.csv:3: symbol XYZ is not in the stock list (its rows are left out)"});
   EXPECT_EQ(run.out.progress_lines.front(),
             "closes.csv: 6 rows: 3 taken, 0 outside the trading year, 1 without a quote, 2 skipped");
   EXPECT_EQ(run.result.files, 1);
@@ -135,14 +139,17 @@ TEST(CsvImport, OneFileWithAColumnOfClosesPerSymbol) {
 
   // Without a column that names a listed stock it is no such file.
   ImportRun none;
-  import(none, {{"other.csv", "Date,Price\n2000-09-11,1.00\n"}});
+  import(none, {{ "other.csv", "Date,Price\n2000-09-11,1.00\n" }});
   EXPECT_EQ(none.out.problems, std::vector<std::string>{"other.csv:1: no Close column in the header line"});
   EXPECT_TRUE(none.changes().empty());
 }
 
 TEST(CsvImport, AdjustedClosesOnRequest) {
   ImportRun run;
-  import(run, {{"IBM.csv", "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n"}}, {.adjusted = true});
+  import(run,
+         {{ "IBM.csv",
+            "Date,Close,Adj Close,Volume\n2000-09-11,123.89,61.95,4100\n" }},
+         {.adjusted = true});
   EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {6195, 41}}}));
 }
 
@@ -157,72 +164,111 @@ TEST(CsvImport, MalformedInputsAreReportedAndChangeNothingElse) {
     std::string progress;
     Changes changes;
   } cases[] = {
-      {"no header", "IBM.csv", "2000-09-11,123.89,4100\n2000-09-08,1,1\n",
+      {"no header",
+       "IBM.csv",
+       "2000-09-11,123.89,4100\n2000-09-08,1,1\n",
        {"IBM.csv:1: no header line: the first line holds data, not the names of the columns"},
-       "IBM.csv: 2 rows: 0 taken, 0 outside the trading year, 2 skipped", {}},
-      {"unknown columns", "IBM.csv", "When,Price,Shares\n2000-09-11,123.89,4100\n",
+       "IBM.csv: 2 rows: 0 taken, 0 outside the trading year, 2 skipped",
+       {}},
+      {"unknown columns",
+       "IBM.csv",
+       "When,Price,Shares\n2000-09-11,123.89,4100\n",
        {"IBM.csv:1: no Date column in the header line"},
-       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"empty file", "IBM.csv", "\n  \n", {"IBM.csv: no header line: the file holds no lines"},
-       "IBM.csv: 0 rows: 0 taken, 0 outside the trading year, 0 skipped", {}},
-      {"bad dates", "IBM.csv", h + "2000-09-31,1,1\n09/11/00,1,1\n2000-09-11,123.89,4100\n",
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
+      {"empty file",
+       "IBM.csv",
+       "\n  \n",
+       {"IBM.csv: no header line: the file holds no lines"},
+       "IBM.csv: 0 rows: 0 taken, 0 outside the trading year, 0 skipped",
+       {}},
+      {"bad dates",
+       "IBM.csv",
+       h + "2000-09-31,1,1\n09/11/00,1,1\n2000-09-11,123.89,4100\n",
        {"IBM.csv:2: bad date '2000-09-31'", "IBM.csv:3: bad date '09/11/00'"},
        "IBM.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
        {{{1, 180}, {12389, 41}}}},
-      {"bad numbers", "IBM.csv", h + "2000-09-11,12x,1\n2000-09-08,12.00,lots\n2000-09-07,-1,5\n",
+      {"bad numbers",
+       "IBM.csv",
+       h + "2000-09-11,12x,1\n2000-09-08,12.00,lots\n2000-09-07,-1,5\n",
        {"IBM.csv:2: bad close '12x'", "IBM.csv:3: bad volume 'lots'", "IBM.csv:4: bad close '-1'"},
-       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped", {}},
-      {"a short row", "IBM.csv", h + "2000-09-11,123.89\n",
+       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped",
+       {}},
+      {"a short row",
+       "IBM.csv",
+       h + "2000-09-11,123.89\n",
        {"IBM.csv:2: the row has 2 fields, the Volume column is field 3"},
-       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"blank lines, byte-order mark, CR LF", "IBM.csv",
-       "\xEF\xBB\xBF\r\nDate,Close,Volume\r\n\r\n2000-09-11,123.89,4100\r\n   \r\n", {},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
+      {"blank lines, byte-order mark, CR LF",
+       "IBM.csv",
+       "\xEF\xBB\xBF\r\nDate,Close,Volume\r\n\r\n2000-09-11,123.89,4100\r\n   \r\n",
+       {},
        "IBM.csv: 1 rows: 1 taken, 0 outside the trading year, 0 skipped",
        {{{1, 180}, {12389, 41}}}},
-      {"a symbol not in the stock list", "day.csv",
+      {"a symbol not in the stock list",
+       "day.csv",
        "Symbol,Date,Close\nXYZ,2000-09-11,5\nIBM,2000-09-11,123.89\nxyz,2000-09-08,6\n",
        {"day.csv:2: symbol XYZ is not in the stock list (its rows are left out)"},
        "day.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
        {{{1, 180}, {12389, 0}}}},
-      {"dates in the future", "IBM.csv",
+      {"dates in the future",
+       "IBM.csv",
        h + "2000-09-11,123.89,4100\n2000-09-12,124,1\n2000-09-13,125,1\n",
        {"IBM.csv:3: 2 rows are dated after the system date 2000-09-11, not stored (the first on "
         "this line); updater --set-date moves the date"},
        "IBM.csv: 3 rows: 1 taken, 0 outside the trading year, 2 skipped",
        {{{1, 180}, {12389, 41}}}},
-      {"a close the stock file cannot hold", "IBM.csv", h + "2000-09-11,12000,1\n",
+      {"a close the stock file cannot hold",
+       "IBM.csv",
+       h + "2000-09-11,12000,1\n",
        {"IBM.csv:2: close 12000.00 above 9999.99"},
-       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
       // Days and months could be taken for one another: the file is left
       // out whole, the rows before the first day above 12 too.
-      {"day-first dates read month first", "IBM.csv", h + "01/09/2000,1,1\n05/09/2000,2,1\n13/08/2000,3,1\n",
+      {"day-first dates read month first",
+       "IBM.csv",
+       h + "01/09/2000,1,1\n05/09/2000,2,1\n13/08/2000,3,1\n",
        {"IBM.csv:4: date '13/08/2000' is day first, the dates are read month first: the file is left "
         "out (--date-order dmy reads day-first dates)"},
-       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped", {}},
-      {"dotted dates read month first", "IBM.csv", "Date;Close\n11.09.2000;123,89\n",
+       "IBM.csv: 3 rows: 0 taken, 0 outside the trading year, 3 skipped",
+       {}},
+      {"dotted dates read month first",
+       "IBM.csv",
+       "Date;Close\n11.09.2000;123,89\n",
        {"IBM.csv:2: date '11.09.2000' is day first, the dates are read month first: the file is left "
         "out (--date-order dmy reads day-first dates)"},
-       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"a decimal comma without the option", "IBM.csv", "Date;Close\n2000-09-11;123,89\n",
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
+      {"a decimal comma without the option",
+       "IBM.csv",
+       "Date;Close\n2000-09-11;123,89\n",
        {"IBM.csv:2: bad close '123,89' (a decimal comma? --decimal-comma reads it)"},
-       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"a market suffix the stock list does not know", "IBM.XX.csv", h + "2000-09-11,123.89,4100\n",
+       "IBM.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
+      {"a market suffix the stock list does not know",
+       "IBM.XX.csv",
+       h + "2000-09-11,123.89,4100\n",
        {"IBM.XX.csv:2: symbol IBM.XX is not in the stock list (its rows are left out); IBM is: "
         "--suffix .XX reads it as IBM"},
-       "IBM.XX.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped", {}},
-      {"the largest close it holds, and one cent more; volumes cut at 9999999 hundreds", "IBM.csv",
-       h + "2000-09-11,9999.99,1000000000\n2000-09-08,10000.00,1\n", {"IBM.csv:3: close 10000.00 above 9999.99"},
-       "IBM.csv: 2 rows: 1 taken, 0 outside the trading year, 1 skipped", {{{1, 180}, {999999, 9999999}}}},
+       "IBM.XX.csv: 1 rows: 0 taken, 0 outside the trading year, 1 skipped",
+       {}},
+      {"the largest close it holds, and one cent more; volumes cut at 9999999 hundreds",
+       "IBM.csv",
+       h + "2000-09-11,9999.99,1000000000\n2000-09-08,10000.00,1\n",
+       {"IBM.csv:3: close 10000.00 above 9999.99"},
+       "IBM.csv: 2 rows: 1 taken, 0 outside the trading year, 1 skipped",
+       {{{1, 180}, {999999, 9999999}}}},
   };
   for (const Case& c : cases) {
     ImportRun run;
-    import(run, {{c.name, c.text}});
+    import(run, {{ c.name, c.text }});
     EXPECT_EQ(run.out.problems, c.problems) << c.what;
     ASSERT_FALSE(run.out.progress_lines.empty()) << c.what;
     EXPECT_EQ(run.out.progress_lines.front(), c.progress) << c.what;
     EXPECT_EQ(run.changes(), c.changes) << c.what;
-    EXPECT_EQ(run.stocks.writes(), c.changes.empty() ? std::vector<int>{} : std::vector<int>{1})
-        << c.what;
+    EXPECT_EQ(run.stocks.writes(), c.changes.empty() ? std::vector<int>{} : std::vector<int>{1}) << c.what;
     EXPECT_EQ(run.result.exit_status(), c.problems.empty() ? 0 : 1) << c.what;
   }
 }
@@ -246,7 +292,7 @@ TEST(CsvImport, SkippedRowsKeepTheirDays) {
       "2000-06-06,null,null",      // 111: no quote, emptied
       "2000-06-07,105.00,1000",    // 112
   };
-  const Changes expected = {{{1, 101}, {10000, 10}}, {{1, 103}, {0, 0}},     {{1, 104}, {10100, 10}},
+  const Changes expected = {{{1, 101}, {10000, 10}}, {{1, 103}, {0, 0}},      {{1, 104}, {10100, 10}},
                             {{1, 107}, {10200, 10}}, {{1, 108}, {10300, 10}}, {{1, 110}, {10400, 10}},
                             {{1, 111}, {0, 0}},      {{1, 112}, {10500, 10}}};
   std::string oldest_first = "Date,Close,Volume\n", newest_first = oldest_first;
@@ -254,7 +300,7 @@ TEST(CsvImport, SkippedRowsKeepTheirDays) {
   for (auto it = std::rbegin(rows); it != std::rend(rows); ++it) newest_first += *it + "\n";
   for (const std::string& text : {oldest_first, newest_first}) {
     ImportRun run;
-    import(run, {{"IBM.csv", text}});
+    import(run, {{ "IBM.csv", text }});
     EXPECT_EQ(run.out.problems.size(), 4u);
     EXPECT_EQ(run.out.progress_lines.front(),
               "IBM.csv: 11 rows: 6 taken, 0 outside the trading year, 1 without a quote, 4 skipped");
@@ -263,10 +309,15 @@ TEST(CsvImport, SkippedRowsKeepTheirDays) {
   }
   // In a file of every symbol the bad date keeps the days of its own stock.
   ImportRun run;
-  import(run, {{"day.csv", "Symbol,Date,Close\nIBM,2000-06-01,1\nGE,2000-06-01,2\nIBM,2000-06-0x,1\n"
-                           "GE,2000-06-05,2\nIBM,2000-06-05,1\n"}});
-  EXPECT_EQ(run.changes(), (Changes{{{1, 108}, {100, 0}}, {{1, 110}, {100, 0}},
-                                    {{2, 108}, {200, 0}}, {{2, 109}, {0, 0}}, {{2, 110}, {200, 0}}}));
+  import(run,
+         {{ "day.csv",
+            "Symbol,Date,Close\nIBM,2000-06-01,1\nGE,2000-06-01,2\nIBM,2000-06-0x,1\n"
+            "GE,2000-06-05,2\nIBM,2000-06-05,1\n" }});
+  EXPECT_EQ(run.changes(), (Changes{{{1, 108}, {100, 0}},
+                                    {{1, 110}, {100, 0}},
+                                    {{2, 108}, {200, 0}},
+                                    {{2, 109}, {0, 0}},
+                                    {{2, 110}, {200, 0}}}));
 }
 
 // The shapes of today's downloads, each stored in slot 180 (Monday, 11
@@ -294,8 +345,8 @@ TEST(CsvImport, FilesAsRealDownloadsHaveThem) {
        plain},
       {"--suffix", "ibm.us.csv", "Date,Close,Volume\n2000/09/11,123.89,4100\n", us_suffix},
       {"day, month name, year", "IBM.csv", "Date,Close,Volume\n11-Sep-2000,123.89,4100\n", plain},
-      {"month name, day, year", "IBM.csv", "\"Date\",\"Close\",\"Volume\"\n\"Sep 11, 2000\",\"123.89\",\"4,100\"\n",
-       plain},
+      {"month name, day, year", "IBM.csv",
+       "\"Date\",\"Close\",\"Volume\"\n\"Sep 11, 2000\",\"123.89\",\"4,100\"\n", plain},
       {"day first, decimal comma", "IBM.csv", "Date;Close;Volume\n11.09.2000;123,89;4.100\n08/09/2000;;0\n",
        day_first},
       {"an adjusted close of null", "IBM.csv",
@@ -305,18 +356,21 @@ TEST(CsvImport, FilesAsRealDownloadsHaveThem) {
   };
   for (const Case& c : cases) {
     ImportRun run;
-    import(run, {{c.name, c.text}}, c.options);
+    import(run, {{ c.name, c.text }}, c.options);
     EXPECT_EQ(run.out.problems, std::vector<std::string>{}) << c.what;
     EXPECT_EQ(run.changes(), (Changes{{{1, 180}, {12389, 41}}})) << c.what;
     EXPECT_EQ(run.result.exit_status(), 0) << c.what;
   }
   // Rows without a quote are counted, not skipped.
   ImportRun run;
-  import(run, {{"IBM.csv", "Date,Close,Volume\n2000-09-06,120.00,500\n2000-09-07,N/A,\n"
-                           "2000-09-08,null,null\n2000-09-11,123.89,4100\n"}});
+  import(run,
+         {{ "IBM.csv",
+            "Date,Close,Volume\n2000-09-06,120.00,500\n2000-09-07,N/A,\n"
+            "2000-09-08,null,null\n2000-09-11,123.89,4100\n" }});
   EXPECT_EQ(run.out.problems, std::vector<std::string>{});
-  EXPECT_EQ(run.changes(), (Changes{{{1, 177}, {12000, 5}}, {{1, 178}, {0, 0}}, {{1, 179}, {0, 0}},
-                                    {{1, 180}, {12389, 41}}}));
+  EXPECT_EQ(
+      run.changes(),
+      (Changes{{{1, 177}, {12000, 5}}, {{1, 178}, {0, 0}}, {{1, 179}, {0, 0}}, {{1, 180}, {12389, 41}}}));
   EXPECT_EQ(run.out.progress_lines.front(),
             "IBM.csv: 4 rows: 2 taken, 0 outside the trading year, 2 without a quote, 0 skipped");
   EXPECT_EQ(run.out.progress_lines.back(),
@@ -328,7 +382,7 @@ TEST(CsvImport, FilesAsRealDownloadsHaveThem) {
 TEST(CsvImport, AStockFileThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
   ImportRun run;
   run.stocks.fail_writes_of(1);
-  import(run, {{"day.csv", "Symbol,Date,Close\nIBM,2000-09-11,1\nGE,2000-09-11,2\nT,2000-09-11,3\n"}});
+  import(run, {{ "day.csv", "Symbol,Date,Close\nIBM,2000-09-11,1\nGE,2000-09-11,2\nT,2000-09-11,3\n" }});
   ASSERT_EQ(run.out.problems.size(), 1u);
   EXPECT_EQ(run.out.problems[0].rfind("IBM: stock file not written", 0), 0u) << run.out.problems[0];
   EXPECT_EQ(run.stocks.writes(), (std::vector<int>{2, 3}));
@@ -357,14 +411,16 @@ TEST(CsvImport, MarketSuffixesAreDroppedOnlyWhenTheSymbolIsNotListed) {
   core.calendar = testing_support::calendar_state(0, 4, 3, 1, 180);
   Collected out;
   CsvImport csv(core, stocks, out, out, {});
-  csv.add_text("day.csv", "Symbol,Date,Close\nbrk.us,2000-09-11,1\nBRK.B,2000-09-11,2\nVOD.L,2000-09-11,3\n"
-                          "BRK.X,2000-09-11,4\n");
+  csv.add_text("day.csv",
+               "Symbol,Date,Close\nbrk.us,2000-09-11,1\nBRK.B,2000-09-11,2\nVOD.L,2000-09-11,3\n"
+               "BRK.X,2000-09-11,4\n");
   csv.finish();
   EXPECT_EQ(stocks.record(1).price_cents(180), 100);
   EXPECT_EQ(stocks.record(2).price_cents(180), 200);
   EXPECT_EQ(stocks.record(3).price_cents(180), 300);
-  EXPECT_EQ(out.problems, std::vector<std::string>{"day.csv:5: symbol BRK.X is not in the stock list (its rows "
-                                                   "are left out); BRK is: --suffix .X reads it as BRK"});
+  EXPECT_EQ(out.problems,
+            std::vector<std::string>{"day.csv:5: symbol BRK.X is not in the stock list (its rows "
+                                     "are left out); BRK is: --suffix .X reads it as BRK"});
 }
 
 }  // namespace

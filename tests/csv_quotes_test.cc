@@ -91,7 +91,9 @@ TEST(CsvFields, QuotesSeparatorsAndBlanks) {
 }
 
 TEST(CsvLines, ByteOrderMarkCrLfAndAnUnendedLastLine) {
-  CsvLines lines("\xEF\xBB\xBF" "Date,Close\r\n2000-01-03,1\r\n\r\nlast");
+  CsvLines lines(
+      "\xEF\xBB\xBF"
+      "Date,Close\r\n2000-01-03,1\r\n\r\nlast");
   std::string_view line;
   int number = 0;
   std::vector<std::string> got;
@@ -107,29 +109,49 @@ TEST(CsvValues, Dates) {
     bool ok;
     FullDate date;
   } dates[] = {
-      {"2000-09-11", mdy, true, {2000, 9, 11}},   {"20000911", mdy, true, {2000, 9, 11}},
-      {"09/11/2000", mdy, true, {2000, 9, 11}},   {"2000-09-11 16:00:00", mdy, true, {2000, 9, 11}},
-      {"2000-09-11T16:00", mdy, true, {2000, 9, 11}}, {"2000-02-29", mdy, true, {2000, 2, 29}},
-      {"1900-02-29", mdy, false, {}},             {"2000-13-01", mdy, false, {}},
-      {"2000-04-31", mdy, false, {}},             {"11/09/00", mdy, false, {}},
-      {"2000-9-11", mdy, false, {}},              {"", mdy, false, {}},
+      {"2000-09-11", mdy, true, {2000, 9, 11}},
+      {"20000911", mdy, true, {2000, 9, 11}},
+      {"09/11/2000", mdy, true, {2000, 9, 11}},
+      {"2000-09-11 16:00:00", mdy, true, {2000, 9, 11}},
+      {"2000-09-11T16:00", mdy, true, {2000, 9, 11}},
+      {"2000-02-29", mdy, true, {2000, 2, 29}},
+      {"1900-02-29", mdy, false, {}},
+      {"2000-13-01", mdy, false, {}},
+      {"2000-04-31", mdy, false, {}},
+      {"11/09/00", mdy, false, {}},
+      {"2000-9-11", mdy, false, {}},
+      {"", mdy, false, {}},
       {"0999-01-01", mdy, false, {}},
       // Year first with slashes; the month named in English.
-      {"2000/09/11", mdy, true, {2000, 9, 11}},   {"2000/09-11", mdy, false, {}},
-      {"11-Sep-2000", mdy, true, {2000, 9, 11}},  {"4-sep-2000", mdy, true, {2000, 9, 4}},
-      {"14-OCT-2000", mdy, true, {2000, 10, 14}}, {"01-September-2000", mdy, true, {2000, 9, 1}},
-      {"Sep 11, 2000", mdy, true, {2000, 9, 11}}, {"September 4 2000", mdy, true, {2000, 9, 4}},
-      {"sept 14, 2000", mdy, true, {2000, 9, 14}}, {"Oct 2, 2000 4:00 PM", mdy, true, {2000, 10, 2}},
-      {"Sep 11, 2000", dmy, true, {2000, 9, 11}}, {"11-Sep-2000", dmy, true, {2000, 9, 11}},
-      {"Sep 31, 2000", mdy, false, {}},           {"Sep 14,", mdy, false, {}},
-      {"Foo 14, 2000", mdy, false, {}},           {"11-Sep-00", mdy, false, {}},
-      {"Sep 14, 00", mdy, false, {}},             {"Se 14, 2000", mdy, false, {}},
-      {"111-Sep-2000", mdy, false, {}},           {"11-Sep-2000x", mdy, false, {}},
+      {"2000/09/11", mdy, true, {2000, 9, 11}},
+      {"2000/09-11", mdy, false, {}},
+      {"11-Sep-2000", mdy, true, {2000, 9, 11}},
+      {"4-sep-2000", mdy, true, {2000, 9, 4}},
+      {"14-OCT-2000", mdy, true, {2000, 10, 14}},
+      {"01-September-2000", mdy, true, {2000, 9, 1}},
+      {"Sep 11, 2000", mdy, true, {2000, 9, 11}},
+      {"September 4 2000", mdy, true, {2000, 9, 4}},
+      {"sept 14, 2000", mdy, true, {2000, 9, 14}},
+      {"Oct 2, 2000 4:00 PM", mdy, true, {2000, 10, 2}},
+      {"Sep 11, 2000", dmy, true, {2000, 9, 11}},
+      {"11-Sep-2000", dmy, true, {2000, 9, 11}},
+      {"Sep 31, 2000", mdy, false, {}},
+      {"Sep 14,", mdy, false, {}},
+      {"Foo 14, 2000", mdy, false, {}},
+      {"11-Sep-00", mdy, false, {}},
+      {"Sep 14, 00", mdy, false, {}},
+      {"Se 14, 2000", mdy, false, {}},
+      {"111-Sep-2000", mdy, false, {}},
+      {"11-Sep-2000x", mdy, false, {}},
       // Day first only when asked for; year-first forms either way.
-      {"14/09/2000", mdy, false, {}},             {"14/09/2000", dmy, true, {2000, 9, 14}},
-      {"14.09.2000", mdy, false, {}},             {"14.09.2000", dmy, true, {2000, 9, 14}},
-      {"09/14/2000", dmy, false, {}},             {"05/09/2000", dmy, true, {2000, 9, 5}},
-      {"2000-09-14", dmy, true, {2000, 9, 14}},   {"14.09/2000", dmy, false, {}},
+      {"14/09/2000", mdy, false, {}},
+      {"14/09/2000", dmy, true, {2000, 9, 14}},
+      {"14.09.2000", mdy, false, {}},
+      {"14.09.2000", dmy, true, {2000, 9, 14}},
+      {"09/14/2000", dmy, false, {}},
+      {"05/09/2000", dmy, true, {2000, 9, 5}},
+      {"2000-09-14", dmy, true, {2000, 9, 14}},
+      {"14.09/2000", dmy, false, {}},
   };
   for (const DateCase& c : dates) {
     FullDate d;
@@ -152,22 +174,35 @@ TEST(CsvValues, Numbers) {
     bool decimal_comma;
     bool ok;
     int64_t cents;
-  } prices[] = {{"12.50", false, true, 1250}, {"12.5", false, true, 1250},
-                {"12.505", false, true, 1250}, {"12", false, true, 1200},
-                {".5", false, true, 50},      {"0", false, true, 0},
-                {"12,50", false, false, 0},   {"-1.00", false, false, 0},
-                {"", false, false, 0},        {".", false, false, 0},
-                {"1e3", false, false, 0},     {"null", false, false, 0},
+  } prices[] = {{"12.50", false, true, 1250},
+                {"12.5", false, true, 1250},
+                {"12.505", false, true, 1250},
+                {"12", false, true, 1200},
+                {".5", false, true, 50},
+                {"0", false, true, 0},
+                {"12,50", false, false, 0},
+                {"-1.00", false, false, 0},
+                {"", false, false, 0},
+                {".", false, false, 0},
+                {"1e3", false, false, 0},
+                {"null", false, false, 0},
                 {"1,234.50", false, false, 0},
                 // A dollar sign before the number.
-                {"$12.50", false, true, 1250}, {"$", false, false, 0},
-                {"$$1", false, false, 0},     {"12.50$", false, false, 0},
+                {"$12.50", false, true, 1250},
+                {"$", false, false, 0},
+                {"$$1", false, false, 0},
+                {"12.50$", false, false, 0},
                 // The decimal comma, dots between groups of three digits.
-                {"12,50", true, true, 1250},  {"12,5", true, true, 1250},
-                {"1.234,50", true, true, 123450}, {"1.234.567", true, true, 123456700},
-                {"$1.234,5", true, true, 123450}, {"12.50", true, false, 0},
-                {"1.23,5", true, false, 0},   {"1.2345", true, false, 0},
-                {".234", true, false, 0},     {"1..234", true, false, 0}};
+                {"12,50", true, true, 1250},
+                {"12,5", true, true, 1250},
+                {"1.234,50", true, true, 123450},
+                {"1.234.567", true, true, 123456700},
+                {"$1.234,5", true, true, 123450},
+                {"12.50", true, false, 0},
+                {"1.23,5", true, false, 0},
+                {"1.2345", true, false, 0},
+                {".234", true, false, 0},
+                {"1..234", true, false, 0}};
   for (const NumberCase& c : prices) {
     int64_t v = -1;
     EXPECT_EQ(parse_cents(c.text, v, c.decimal_comma), c.ok) << c.text << " " << c.decimal_comma;
@@ -180,11 +215,16 @@ TEST(CsvValues, Numbers) {
     bool decimal_comma;
     bool ok;
     int64_t shares;
-  } volumes[] = {{"1234567", false, true, 1234567}, {"1,234,567", false, true, 1234567},
-                 {"1200.0", false, true, 1200},     {"", false, true, 0},
-                 {"12x", false, false, 0},          {"-5", false, false, 0},
-                 {",5", false, false, 0},           {".", false, false, 0},
-                 {"1.234.567", true, true, 1234567}, {"1234,7", true, true, 1234},
+  } volumes[] = {{"1234567", false, true, 1234567},
+                 {"1,234,567", false, true, 1234567},
+                 {"1200.0", false, true, 1200},
+                 {"", false, true, 0},
+                 {"12x", false, false, 0},
+                 {"-5", false, false, 0},
+                 {",5", false, false, 0},
+                 {".", false, false, 0},
+                 {"1.234.567", true, true, 1234567},
+                 {"1234,7", true, true, 1234},
                  {"1,234,567", true, false, 0}};
   for (const SharesCase& c : volumes) {
     int64_t v = -1;
@@ -229,14 +269,27 @@ TEST(CsvRows, ValuesAndProblems) {
       {"2000-09-11,IBM,1,2", {}, "the row has 4 fields, the Volume column is field 5", true, "IBM"},
       {"2000-09-11", {}, "the row has 1 field, the Volume column is field 5", true, ""},
       // What the other option would read is named.
-      {"14/09/2000,IBM,1,2,3", {}, "bad date '14/09/2000' (day first? --date-order dmy reads "
-       "DD/MM/YYYY and DD.MM.YYYY)", false, "IBM"},
-      {"09/14/2000,IBM,1,2,3", {DateOrder::kDayFirst, false},
-       "bad date '09/14/2000' (month first? it is read without --date-order dmy)", false, "IBM"},
-      {"2000-09-14,IBM,1,\"12,50\",3", {}, "bad close '12,50' (a decimal comma? --decimal-comma reads it)",
-       true, "IBM"},
-      {"2000-09-14,IBM,1,12.50,3", {DateOrder::kMonthFirst, true},
-       "bad close '12.50' (a decimal point? it is read without --decimal-comma)", true, "IBM"},
+      {"14/09/2000,IBM,1,2,3",
+       {},
+       "bad date '14/09/2000' (day first? --date-order dmy reads "
+       "DD/MM/YYYY and DD.MM.YYYY)",
+       false,
+       "IBM"},
+      {"09/14/2000,IBM,1,2,3",
+       {DateOrder::kDayFirst, false},
+       "bad date '09/14/2000' (month first? it is read without --date-order dmy)",
+       false,
+       "IBM"},
+      {"2000-09-14,IBM,1,\"12,50\",3",
+       {},
+       "bad close '12,50' (a decimal comma? --decimal-comma reads it)",
+       true,
+       "IBM"},
+      {"2000-09-14,IBM,1,12.50,3",
+       {DateOrder::kMonthFirst, true},
+       "bad close '12.50' (a decimal point? it is read without --decimal-comma)",
+       true,
+       "IBM"},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(read_csv_row(c.line, cols, row, problem, nullptr, c.forms)) << c.line;

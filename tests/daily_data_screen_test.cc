@@ -47,16 +47,16 @@ TEST(DailyDataScreen, GroupOfAHundredStocks) {
   for (int shot : {0, 1}) {
     EXPECT_NE(d.t.shot(shot).row_text(1).find("  DAILY STOCK DATA  "), std::string::npos);
     d.t.expect_texts(shot, {
-        {4, 9, " SYMBOL : 0001 "},
-        {5, 9, "     TO : 0100 "},
-        {4, 29, "SYMBOL     VOLUME     CLOSE COMPANY NAME  "},
-        {9, 9, "  NEXT GROUP  "},
-        {13, 9, "PREVIOUS GROUP"},
-        {17, 9, " MODIFY VALUE "},
-        {21, 9, "    OTHER     "},
-        {6, 29, "S1           1100     11.00 COMPANY 1    "},
-        {7, 29, "S2           1100     12.00 COMPANY 2    "},
-    });
+                               {4, 9, " SYMBOL : 0001 "},
+                               {5, 9, "     TO : 0100 "},
+                               {4, 29, "SYMBOL     VOLUME     CLOSE COMPANY NAME  "},
+                               {9, 9, "  NEXT GROUP  "},
+                               {13, 9, "PREVIOUS GROUP"},
+                               {17, 9, " MODIFY VALUE "},
+                               {21, 9, "    OTHER     "},
+                               {6, 29, "S1           1100     11.00 COMPANY 1    "},
+                               {7, 29, "S2           1100     12.00 COMPANY 2    "},
+                           });
   }
   EXPECT_EQ(d.t.s.page_start, 0);
 }
@@ -70,7 +70,8 @@ TEST(DailyDataScreen, OptionListAndFormLayout) {
   d.t.keys({kKeyEnter, kKeyEsc});
   d.run();
   EXPECT_NE(d.t.shot(1).row_text(15).find("  ZEB OPTIONS  "), std::string::npos);
-  d.t.expect_texts(1, {{17, 11, " LOG DATA TO DISK  "}, {18, 11, " CANCEL CHANGES    "}, {19, 11, " EXIT              "}});
+  d.t.expect_texts(
+      1, {{17, 11, " LOG DATA TO DISK  "}, {18, 11, " CANCEL CHANGES    "}, {19, 11, " EXIT              "}});
   // The form for S2 on the current trading day.
   EXPECT_NE(d.t.shot(4).row_text(16).find("  Modify Data Values  "), std::string::npos);
   d.t.expect_texts(4, {{18, 8, "SYMBOL NAME  :  S2     "},
@@ -84,7 +85,7 @@ TEST(DailyDataScreen, GroupsPageBy260AndNotBelowZero) {
     int stocks, start;
     int press;
     int want_start;
-    const char* from, *to;
+    const char *from, *to;
   } cases[] = {
       {300, 0, kNextGroup, 260, " SYMBOL : 0261 ", "     TO : 0300 "},
       {300, 0, kPreviousGroup, 0, " SYMBOL : 0001 ", "     TO : 0260 "},

@@ -7,10 +7,10 @@
 #include <functional>
 #include <random>
 
+#include "analyzer/engine/price_history.h"
 #include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/historical_data_screen.h"
-#include "analyzer/engine/price_history.h"
 #include "tests/support/data_screen_rig.h"
 
 namespace zeb {
@@ -19,11 +19,30 @@ namespace {
 using testing::DataScreenRig;
 
 void push_random_events(DataScreenRig& t, std::mt19937& rng, int count) {
-  static const int kKeys[] = {ui::kKeyEnter, ui::kKeyEnter, ui::kKeyTab, ui::kKeyShiftTab, ui::kKeyUp,
-                              ui::kKeyDown,  ui::kKeyLeft,  ui::kKeyRight, ui::kKeyPgUp, ui::kKeyPgDn,
-                              ui::kKeyHome,  ui::kKeyEnd,   '+',           '-',          '0',
-                              '9',           '5',           ' ',           'x',          ui::kKeyBackspace,
-                              ui::kKeyDelete, ui::kKeyF4,   ui::kKeyF5,    ui::kKeyF1};
+  static const int kKeys[] = {ui::kKeyEnter,
+                              ui::kKeyEnter,
+                              ui::kKeyTab,
+                              ui::kKeyShiftTab,
+                              ui::kKeyUp,
+                              ui::kKeyDown,
+                              ui::kKeyLeft,
+                              ui::kKeyRight,
+                              ui::kKeyPgUp,
+                              ui::kKeyPgDn,
+                              ui::kKeyHome,
+                              ui::kKeyEnd,
+                              '+',
+                              '-',
+                              '0',
+                              '9',
+                              '5',
+                              ' ',
+                              'x',
+                              ui::kKeyBackspace,
+                              ui::kKeyDelete,
+                              ui::kKeyF4,
+                              ui::kKeyF5,
+                              ui::kKeyF1};
   // Esc and the right mouse button are rare, so that a run gets deep into
   // the forms and option lists before it closes the screen.
   std::uniform_int_distribution<int> pick(0, 999);
@@ -31,14 +50,10 @@ void push_random_events(DataScreenRig& t, std::mt19937& rng, int count) {
   std::uniform_int_distribution<int> row(0, 24), col(0, 79);
   for (int i = 0; i < count; ++i) {
     const int p = pick(rng);
-    if (p < 4)
-      t.key(ui::kKeyEsc);
-    else if (p < 6)
-      t.mem->push_mouse(ui::EventKind::kMouseRight, row(rng), col(rng));
-    else if (p < 200)
-      t.click(row(rng), col(rng));
-    else
-      t.key(kKeys[key(rng)]);
+    if (p < 4) t.key(ui::kKeyEsc);
+    else if (p < 6) t.mem->push_mouse(ui::EventKind::kMouseRight, row(rng), col(rng));
+    else if (p < 200) t.click(row(rng), col(rng));
+    else t.key(kKeys[key(rng)]);
   }
 }
 

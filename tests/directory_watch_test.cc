@@ -62,13 +62,17 @@ TEST_F(DirectoryWatchTest, EveryKindOfChangeToAFileIsReportedByName) {
     Kind last;
   };
   const Case cases[] = {
-      {"written in place", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; }, Kind::kWritten},
+      {"written in place", [](const fs::path& f) { std::ofstream(f, std::ios::app) << "more"; },
+       Kind::kWritten},
       {"truncated", [](const fs::path& f) { fs::resize_file(f, 1); }, Kind::kWritten},
-      {"replaced by rename", [](const fs::path& f) { ASSERT_TRUE(write_file_atomic(f, "new")); }, Kind::kAdded},
-      {"permissions changed", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); }, Kind::kWritten},
+      {"replaced by rename", [](const fs::path& f) { ASSERT_TRUE(write_file_atomic(f, "new")); },
+       Kind::kAdded},
+      {"permissions changed", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
+       Kind::kWritten},
       {"removed", [](const fs::path& f) { fs::remove(f); }, Kind::kRemoved},
       {"created", [](const fs::path& f) { std::ofstream(f) << "again"; }, Kind::kWritten},
-      {"renamed away", [](const fs::path& f) { fs::rename(f, f.parent_path() / "AWAY.DAT"); }, Kind::kRemoved},
+      {"renamed away", [](const fs::path& f) { fs::rename(f, f.parent_path() / "AWAY.DAT"); },
+       Kind::kRemoved},
   };
   EXPECT_TRUE(watch.collect().changes.empty());
   for (const Case& c : cases) {

@@ -34,7 +34,8 @@ std::string described(int fd) {
   const std::string link = "/proc/self/fd/" + std::to_string(fd);
   const ssize_t n = ::readlink(link.c_str(), path, sizeof path - 1);
   const bool dir = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
-  return std::string(dir ? "directory " : "file ") + (n > 0 ? std::string(path, static_cast<size_t>(n)) : "?");
+  return std::string(dir ? "directory " : "file ") +
+         (n > 0 ? std::string(path, static_cast<size_t>(n)) : "?");
 }
 
 // The call's text is made only while a test listens.
@@ -174,9 +175,9 @@ TEST(DosTextTest, CrLfIsOneLineEndAndCtrlZEndsTheFile) {
       {"", ""},
       {"plain\n", "plain\n"},
       {"\r\n\r\n", "\n\n"},
-      {"a\r\r\nb", "a\r\nb"},      // only the CR just before LF goes
-      {"end\r", "end\r"},             // a CR at the very end stays
-      {"x\r\x1a\ny", "x\r"},        // Ctrl-Z ends the text before the LF
+      {"a\r\r\nb", "a\r\nb"},  // only the CR just before LF goes
+      {"end\r", "end\r"},      // a CR at the very end stays
+      {"x\r\x1a\ny", "x\r"},   // Ctrl-Z ends the text before the LF
       {std::string("z\0\r\n", 4), std::string("z\0\n", 3)},
   };
   for (const auto& c : cases) EXPECT_EQ(dos_text_from_bytes(c.bytes), c.text) << c.bytes;
@@ -296,7 +297,8 @@ TEST(AtomicFileTest, EachTemporaryIsSyncedBeforeItsRenameAndTheDirectoryAfter) {
       EXPECT_NE(std::find(seen.begin(), renamed, "sync file " + temporary), renamed) << target;
       last_rename = std::max(last_rename, static_cast<size_t>(renamed - seen.begin()));
     }
-    EXPECT_NE(std::find(seen.begin() + static_cast<long>(last_rename), seen.end(), "sync directory " + dir.string()),
+    EXPECT_NE(std::find(seen.begin() + static_cast<long>(last_rename), seen.end(),
+                        "sync directory " + dir.string()),
               seen.end());
   }
   fs::remove_all(dir);
@@ -329,7 +331,8 @@ TEST(AtomicFileTest, ABatchReplacesEveryFileAndReportsEachInOrder) {
   for (int i = 0; i < kFiles; ++i) {
     ASSERT_TRUE(write_file_atomic(dir / "Data" / ("F" + std::to_string(i) + ".DAT"), "old"));
     // File 17 cannot be written: its directory does not exist.
-    fs::path target = i == 17 ? dir / "missing" / "F17.DAT" : dir / "Data" / ("F" + std::to_string(i) + ".DAT");
+    fs::path target =
+        i == 17 ? dir / "missing" / "F17.DAT" : dir / "Data" / ("F" + std::to_string(i) + ".DAT");
     batch.add(target, "new " + std::to_string(i));
   }
   EXPECT_EQ(batch.size(), static_cast<size_t>(kFiles));

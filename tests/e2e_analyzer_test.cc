@@ -22,9 +22,7 @@ namespace fs = std::filesystem;
 const std::string kAnalyzer = std::string(ZEB_BINARY_DIR) + "/analyzer/analyzer";
 
 using testing::quoted;
-int run(const std::string& command, std::string* out = nullptr) {
-  return testing::run_command(command, out);
-}
+int run(const std::string& command, std::string* out = nullptr) { return testing::run_command(command, out); }
 
 class AnalyzerTerminalTest : public testing::TerminalTest {
  protected:

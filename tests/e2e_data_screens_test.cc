@@ -60,7 +60,8 @@ class DataScreensTerminalTest : public testing::TerminalTest {
   DataScreensTerminalTest() : TerminalTest("zeb-e2e-data") {}
   std::string dump() const {
     std::string out;
-    testing::run_command(quoted(kBin + "/tools/dump_record") + " --root " + quoted(root_.string()) + " 1", &out);
+    testing::run_command(quoted(kBin + "/tools/dump_record") + " --root " + quoted(root_.string()) + " 1",
+                         &out);
     return out;
   }
   std::string exported() const {
@@ -83,7 +84,8 @@ TEST_F(DataScreensTerminalTest, SplitOnTheHistoricalDataScreenHalvesEveryClose) 
   ASSERT_TRUE(wait_for_all({"TECHNICAL ANALYSIS FUNCTIONS", "HISTORICAL DATA", "NAME : AA"}, 30)) << last_;
   // Tab to the right-hand buttons, down to HISTORICAL DATA.
   keys("Tab Down Enter");
-  ASSERT_TRUE(wait_for_all({"  HISTORICAL DATA  ", "DAY    DATE         PRICE     VOLUME", "31.66"})) << last_;
+  ASSERT_TRUE(wait_for_all({"  HISTORICAL DATA  ", "DAY    DATE         PRICE     VOLUME", "31.66"}))
+      << last_;
   // OTHER, then STOCK SPLIT; the form offers 2 for 1.
   keys("Down Down Down Enter");
   ASSERT_TRUE(wait_for_text("LOG DATA TO DISK")) << last_;

@@ -45,11 +45,14 @@ TEST_F(GraphTerminalTest, GraphsInSymbolsPrintAndGiveTheTextScreenBack) {
   ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
   keys("Enter");  // table 1 as a graph
   // Block and line symbols cover the screen; the main screen is gone.
-  ASSERT_TRUE(wait_for([](const std::string& s) {
-    return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos &&
-           (s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
-            s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos);
-  }, 30)) << last_;
+  ASSERT_TRUE(wait_for(
+      [](const std::string& s) {
+        return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos &&
+               (s.find("\u2586") != std::string::npos || s.find("\u2503") != std::string::npos ||
+                s.find("\u2588") != std::string::npos || s.find("\u2580") != std::string::npos);
+      },
+      30))
+      << last_;
   // The picture stays whole once the display waits for a key: what the text
   // screen changed last is not drawn over it then.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -89,16 +92,22 @@ TEST_F(GraphTerminalTest, GraphShowsAgainWhenTheTerminalGrowsBack) {
                     testing::quoted(kAnalyzer) + " --graphics auto");
   ASSERT_TRUE(wait_for_text("TECHNICAL ANALYSIS FUNCTIONS", 30)) << last_;
   keys("Enter");
-  ASSERT_TRUE(wait_for([](const std::string& s) {
-    return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
-  }, 30)) << last_;
+  ASSERT_TRUE(wait_for(
+      [](const std::string& s) {
+        return s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
+      },
+      30))
+      << last_;
   ASSERT_EQ(testing::run_command(tmux("resize-window -t " + session_ + " -x 60 -y 20")), 0);
   ASSERT_TRUE(wait_for_text("needs a terminal of at least 80 x 25", 30)) << last_;
   ASSERT_EQ(testing::run_command(tmux("resize-window -t " + session_ + " -x 80 -y 25")), 0);
-  ASSERT_TRUE(wait_for([](const std::string& s) {
-    return s.find("needs a terminal") == std::string::npos &&
-           s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
-  }, 30)) << last_;
+  ASSERT_TRUE(wait_for(
+      [](const std::string& s) {
+        return s.find("needs a terminal") == std::string::npos &&
+               s.find("TECHNICAL ANALYSIS FUNCTIONS") == std::string::npos && shows_symbols(s);
+      },
+      30))
+      << last_;
   keys("Escape");
   ASSERT_TRUE(wait_for_all({"TECHNICAL ANALYSIS FUNCTIONS", "PRICE AND VOLUME", "EXIT"}, 30)) << last_;
   keys("Escape");

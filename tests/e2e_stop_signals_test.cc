@@ -69,10 +69,8 @@ TEST_F(StopSignalTest, EachSignalEndsTheRunWithItsStatusAndALogLine) {
     session_ = "sig" + std::to_string(n++);
     start(c.program);
     ASSERT_TRUE(wait_for_text(c.first_screen)) << last_;
-    if (*c.signal)
-      signal_program(c.signal);
-    else
-      keys("C-c");
+    if (*c.signal) signal_program(c.signal);
+    else keys("C-c");
     ASSERT_TRUE(wait_for_text("EXIT=")) << last_;
     EXPECT_TRUE(contains(last_, c.status)) << last_;
     // The terminal is back in its own mode: the shell's line shows plainly.

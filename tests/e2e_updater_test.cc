@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "core/base/atomic_file.h"
-#include "core/market/calendar.h"
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
 #include "tests/support/tmux_terminal.h"
@@ -63,21 +63,21 @@ class UpdaterTerminalTest : public testing::TerminalTest {
 
 TEST_F(UpdaterTerminalTest, DailyDowJonesUpdateRunNonStop) {
   start();
-  ASSERT_TRUE(wait_for_all({"ZEB/2 SYSTEM DATE", "LAST UPDATE : 09/11 = DAY 181 : 09/11/00",
-                            "CONTINUE", "INCREASE DAY", "DECREASE DAY"}))
+  ASSERT_TRUE(wait_for_all({"ZEB/2 SYSTEM DATE", "LAST UPDATE : 09/11 = DAY 181 : 09/11/00", "CONTINUE",
+                            "INCREASE DAY", "DECREASE DAY"}))
       << last_;
   // Focus starts on CONTINUE; INCREASE DAY is the next button.
   keys("Tab Enter");
   ASSERT_TRUE(wait_for_all({"LAST UPDATE : 09/12 = DAY 182 : 09/12/00"})) << last_;
   keys("BTab Enter");
 
-  ASSERT_TRUE(wait_for_all({"SELECT TIME FRAME", " DAILY DATA ", " HOLIDAY ", " HISTORICAL DATA ",
-                            " GENERATE SCRIPT "}))
+  ASSERT_TRUE(wait_for_all(
+      {"SELECT TIME FRAME", " DAILY DATA ", " HOLIDAY ", " HISTORICAL DATA ", " GENERATE SCRIPT "}))
       << last_;
   EXPECT_FALSE(contains(last_, "ZEB/2 SYSTEM DATE")) << last_;
   keys("Enter");  // the preselected first item
-  ASSERT_TRUE(wait_for_all({"SELECT FILE TYPE", " DOW JONES ", " COMPUSERVE ", " GENIE ",
-                            " PRODIGY ", " OTHER "}))
+  ASSERT_TRUE(
+      wait_for_all({"SELECT FILE TYPE", " DOW JONES ", " COMPUSERVE ", " GENIE ", " PRODIGY ", " OTHER "}))
       << last_;
   keys("Enter");
 
@@ -90,16 +90,16 @@ TEST_F(UpdaterTerminalTest, DailyDowJonesUpdateRunNonStop) {
       ">>> Stock List  = \\ZEB2\\STOCKS.LST ",
   };
   std::vector<std::string> run_window = header;
-  for (const char* t : {"ZEB AUTOMATED UPDATE", "??? Press CONTINUE or NON-STOP Button To Begin",
-                        "CONTINUE", "NON-STOP", "EXIT"})
+  for (const char* t : {"ZEB AUTOMATED UPDATE", "??? Press CONTINUE or NON-STOP Button To Begin", "CONTINUE",
+                        "NON-STOP", "EXIT"})
     run_window.push_back(t);
   ASSERT_TRUE(wait_for_all(run_window)) << last_;
   EXPECT_FALSE(contains(last_, "SELECT FILE TYPE")) << last_;
 
   keys("Tab Enter");  // NON-STOP
   ASSERT_TRUE(wait_for_all({">>> End Of File:  Updates = 30/30,  Errors = 0",
-                            "??? Press CONTINUE, NON-STOP, or EXIT Button",
-                            "Stocks Updated   = 30", "Total Errors     = 0"}))
+                            "??? Press CONTINUE, NON-STOP, or EXIT Button", "Stocks Updated   = 30",
+                            "Total Errors     = 0"}))
       << last_;
   keys("Tab Enter");  // EXIT
   ASSERT_TRUE(wait_for_all({"EXIT="})) << last_;

@@ -31,8 +31,8 @@ std::string symbol_line(const std::string& symbol, const std::string& name) {
 }
 
 std::string block(const std::string& symbol, const std::string& name = "INTL BUSINESS MACH") {
-  return "----------\n" + symbol_line(symbol, name) + "\n----------\n" + kYear0 + "\n" + kYear1 +
-         "\n" + kYear2 + "\n" + kYear3 + "\n";
+  return "----------\n" + symbol_line(symbol, name) + "\n----------\n" + kYear0 + "\n" + kYear1 + "\n" +
+         kYear2 + "\n" + kYear3 + "\n";
 }
 
 class EarningsFileTest : public ::testing::Test {
@@ -52,9 +52,7 @@ class EarningsFileTest : public ::testing::Test {
     ASSERT_TRUE(cache.reload(core, 1));
     cache.mark_list_read();
   }
-  void write(const std::string& text) {
-    ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "EPS.ZEB", text));
-  }
+  void write(const std::string& text) { ASSERT_TRUE(write_file_atomic(root / "ZEB2" / "EPS.ZEB", text)); }
   StockRecord stock(int n) {
     EXPECT_TRUE(cache.get_stock(core, n));
     return cache.current();
@@ -72,7 +70,7 @@ class EarningsFileTest : public ::testing::Test {
   StockCache cache;
 };
 
-const std::vector<int> kExampleQuarters = {123, 135, -10, 200, 1, 2, 3, 4,
+const std::vector<int> kExampleQuarters = {123, 135,  -10, 200,  1,  2,  3,  4,
                                            100, -100, 999, -999, 50, 60, 70, 80};
 
 TEST_F(EarningsFileTest, ExampleBlockSetsStartCodeAndQuarters) {
@@ -117,8 +115,8 @@ TEST_F(EarningsFileTest, SymbolsMatchWholeAndUnknownBlocksAreSkipped) {
 }
 
 TEST_F(EarningsFileTest, BlocksCutShortOrMalformedChangeNothing) {
-  std::string text = "----------\n" + symbol_line("IBM", "NAME") + "\n----------\n" + kYear0 + "\n" +
-                     kYear1 + "\n----------\n";   // cut short after two year lines
+  std::string text = "----------\n" + symbol_line("IBM", "NAME") + "\n----------\n" + kYear0 + "\n" + kYear1 +
+                     "\n----------\n";  // cut short after two year lines
   text += "----------\n" + kYear0 + "\n" + kYear1 + "\n" + kYear2 + "\n" + kYear3 + "\n";  // no symbol line
   text += block("GE").substr(0, block("GE").size() - 1);  // last line without a line end
   write(text);
@@ -147,8 +145,8 @@ TEST_F(EarningsFileTest, FieldsWithoutDigitsKeepTheirValues) {
 
 TEST_F(EarningsFileTest, LongLinesAreCutAndTheRestReadAsALine) {
   // A symbol line of more than 320 characters: its rest "-..." is the separator.
-  std::string text = "----------\n" + symbol_line("IBM", "NAME") + std::string(320 - 46, ' ') +
-                     "----\n" + kYear0 + "\n" + kYear1 + "\n" + kYear2 + "\n" + kYear3 + "\n";
+  std::string text = "----------\n" + symbol_line("IBM", "NAME") + std::string(320 - 46, ' ') + "----\n" +
+                     kYear0 + "\n" + kYear1 + "\n" + kYear2 + "\n" + kYear3 + "\n";
   write(text);
   ASSERT_TRUE(read_earnings_file(core, cache));
   EXPECT_EQ(quarters(1), kExampleQuarters);

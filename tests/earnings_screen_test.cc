@@ -51,13 +51,13 @@ TEST(EarningsScreen, QuarterPanelOfTheExample) {
   EXPECT_EQ(inside(t, 0, 3, 41, 76), " --- --  -----  -----  -----  ----- ");
   const char* rows[] = {
       "MAR 91   1.00                      ",  // quarters 0 to 2: no sum
-      "JUN 91   1.10                      ",
-      "SEP 91   1.20                      ",
+      "JUN 91   1.10                      ", "SEP 91   1.20                      ",
       "DEC 91   1.30   4.60               ",  // quarter 3: no growth
       "MAR 92   1.10   4.70    10%     8%",
-      "JUN 92   0.00   0.00     0%     0%",   // after the last reported quarter
+      "JUN 92   0.00   0.00     0%     0%",  // after the last reported quarter
   };
-  for (int q = 0; q < 6; ++q) EXPECT_EQ(inside(t, 0, 4 + q, 42, 75).substr(0, 34), std::string(rows[q]).substr(0, 34)) << q;
+  for (int q = 0; q < 6; ++q)
+    EXPECT_EQ(inside(t, 0, 4 + q, 42, 75).substr(0, 34), std::string(rows[q]).substr(0, 34)) << q;
   EXPECT_EQ(inside(t, 0, 19, 42, 47), "DEC 94");
   EXPECT_EQ(inside(t, 0, 7, 8, 32), "       NEXT SYMBOL       ");
   EXPECT_EQ(inside(t, 0, 11, 8, 32), "     PREVIOUS SYMBOL     ");
@@ -84,7 +84,9 @@ TEST(EarningsScreen, StepsWrapThroughTheIndexAverage) {
   struct Case {
     std::vector<int> rows;  // buttons pressed, by screen row
     int stock;
-  } cases[] = {{{kPreviousRow}, 0}, {{kPreviousRow, kPreviousRow}, 3}, {{kNextRow, kNextRow}, 3},
+  } cases[] = {{{kPreviousRow}, 0},
+               {{kPreviousRow, kPreviousRow}, 3},
+               {{kNextRow, kNextRow}, 3},
                {{kNextRow, kNextRow, kNextRow}, 0}};
   for (const Case& c : cases) {
     DataScreenRig t;
@@ -92,7 +94,8 @@ TEST(EarningsScreen, StepsWrapThroughTheIndexAverage) {
     t.key(kKeyEsc);
     run_earnings_screen(*t.kit, t.s);
     EXPECT_EQ(t.s.current_stock, c.stock);
-    EXPECT_EQ(inside(t, t.shown() - 1, 2, 3, 37), format_text("           SYMBOL : %4.4d           ", c.stock));
+    EXPECT_EQ(inside(t, t.shown() - 1, 2, 3, 37),
+              format_text("           SYMBOL : %4.4d           ", c.stock));
   }
 }
 

@@ -80,7 +80,8 @@ TEST(EarningsSummary, ValuationOverTheYear) {
   // Quarters repeating 60, 60, 65, 65: every four-quarter sum is 2.50; the
   // year's days fall in quarters 4 to 8 of fiscal years ending December.
   StockRecord r = with_quarters({60, 60, 65, 65, 60, 60, 65, 65, 60, 60, 65, 65, 60, 60, 65, 65}, 1290);
-  for (int s = 0; s < kTradingDays; ++s) r.set_day(s, s == 100 ? 5000 : (s == 7 ? 2500 : (s == 9 ? 0 : 4000)), 1);
+  for (int s = 0; s < kTradingDays; ++s)
+    r.set_day(s, s == 100 ? 5000 : (s == 7 ? 2500 : (s == 9 ? 0 : 4000)), 1);
   const Valuation v = valuation(r, cal);
   EXPECT_EQ(v.low_price, 2500);
   EXPECT_EQ(v.high_price, 5000);

@@ -24,8 +24,8 @@ std::vector<int32_t> ramp(int32_t from) {
 // columns after it hold no data in both arrays, whatever an earlier
 // evaluation of another stock left there.
 TEST(Evaluate, NullColumnEndsTheTableAndLaterSlotsHoldNoData) {
-  EngineFixture f({StockRecord(), stock_with_days(ramp(1000), ramp(1), 259),
-                   stock_with_days(ramp(5000), ramp(70), 259)});
+  EngineFixture f(
+      {StockRecord(), stock_with_days(ramp(1000), ramp(1), 259), stock_with_days(ramp(5000), ramp(70), 259)});
   f.set(0, {20, 0, 0, 0, 0, 0, 260, 260});
   f.set(1, {21, 0, 0, 0, 0, 0, 260, 260});
   f.set(2, {21, 0, 0, 0, 0, 0, 260, 260});
@@ -60,8 +60,8 @@ TEST(Evaluate, NotesColumnHoldsZerosAndEvaluationGoesOn) {
 
 TEST(Evaluate, StatisticsAndMovingAverageOfAColumn) {
   EngineFixture f({StockRecord(), stock_with_days({}, {}, 259)});
-  f.set(0, {20, 0, 0, 0, 0, 0, 260, 260});                // no prices at all
-  f.set(1, {40, 0, 0, 0, 0, 4, 1, 0});                    // column 1 + 0.00
+  f.set(0, {20, 0, 0, 0, 0, 0, 260, 260});  // no prices at all
+  f.set(1, {40, 0, 0, 0, 0, 4, 1, 0});      // column 1 + 0.00
   f.evaluate();
   for (int row : {kRowAverage, kRowMinimum, kRowMaximum}) {
     EXPECT_EQ(f.at(0, row), ND);
@@ -109,11 +109,14 @@ TEST(Evaluate, TruncatedVolumeIsCutAtFourTimesItsAverage) {
 }
 
 TEST(Evaluate, StockSelectorAndTheStockDependentFlag) {
-  EngineFixture f({stock_with_days({500}, {}, 259), stock_with_days({1000}, {}, 259),
-                   stock_with_days({2000}, {}, 259)});
-  struct Case { int selector; int32_t price; bool dependent; };
-  const Case cases[] = {{0, 1000, true}, {1, 500, false}, {2, 1000, true}, {3, 2000, true},
-                        {9, ND, true}};
+  EngineFixture f(
+      {stock_with_days({500}, {}, 259), stock_with_days({1000}, {}, 259), stock_with_days({2000}, {}, 259)});
+  struct Case {
+    int selector;
+    int32_t price;
+    bool dependent;
+  };
+  const Case cases[] = {{0, 1000, true}, {1, 500, false}, {2, 1000, true}, {3, 2000, true}, {9, ND, true}};
   for (const Case& c : cases) {
     f.set(0, {20, 0, 0, c.selector, 0, 0, 260, 260});
     EXPECT_EQ(f.evaluate(1), c.dependent) << "selector " << c.selector;
@@ -144,21 +147,31 @@ TEST(Evaluate, SameTableTwiceGivesTheSameResult) {
 }
 
 TEST(ComparisonPage, RowsOfEachPage) {
-  struct Case { int stocks, start, per_page, rows; };
-  const Case cases[] = {{100, 0, 20, 20}, {100, 80, 20, 20}, {100, 100, 20, 1},
-                        {5, 0, 20, 6}, {5, 0, 0, 0}};
+  struct Case {
+    int stocks, start, per_page, rows;
+  };
+  const Case cases[] = {{100, 0, 20, 20}, {100, 80, 20, 20}, {100, 100, 20, 1}, {5, 0, 20, 6}, {5, 0, 0, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(comparison_page_rows(c.stocks, c.start, c.per_page), c.rows)
         << c.stocks << " " << c.start << " " << c.per_page;
 }
 
 TEST(FunctionTable, EveryNameNumberHasOneSmallestCodeAndTheNamesLineUp) {
-  struct Case { int code; const char* name; int name_number; };
-  const Case cases[] = {{0, "NULL", 0},        {1, "NULL", 1},
-                        {20, "STOCK PRICE", 2}, {26, "TRUNCATED STOCK VOLUME", 7},
-                        {32, "NULL", 0},       {170, "NULL", 0},
-                        {99, "NULL", 0},       {31, "NOTES", 42},
-                        {183, "PE COMPARISON", 39}, {42, "COLUMN CHANGE (PERCENT)", 22}};
+  struct Case {
+    int code;
+    const char* name;
+    int name_number;
+  };
+  const Case cases[] = {{0, "NULL", 0},
+                        {1, "NULL", 1},
+                        {20, "STOCK PRICE", 2},
+                        {26, "TRUNCATED STOCK VOLUME", 7},
+                        {32, "NULL", 0},
+                        {170, "NULL", 0},
+                        {99, "NULL", 0},
+                        {31, "NOTES", 42},
+                        {183, "PE COMPARISON", 39},
+                        {42, "COLUMN CHANGE (PERCENT)", 22}};
   for (const Case& c : cases) {
     std::string name(function_name(c.code));
     EXPECT_EQ(name.size(), 23u);

@@ -12,7 +12,7 @@ namespace {
 TEST(ExpandedMemoryTest, BlocksTakeWholePagesFromALimitedPool) {
   ExpandedMemory ems(3);
   ASSERT_TRUE(ems.start());
-  int a = ems.allocate(14760);         // one page
+  int a = ems.allocate(14760);              // one page
   int b = ems.allocate(kEmsPageBytes + 1);  // two pages
   ASSERT_GE(a, 0);
   ASSERT_GE(b, 0);
@@ -70,8 +70,14 @@ TEST(ExpandedMemoryTest, MisuseGivesTheDriversErrorCodes) {
 
 TEST(ExpandedMemoryTest, EnvironmentValueSetsThePool) {
   const std::vector<std::tuple<const char*, int>> cases = {
-      {"20", 20}, {" 10 ", 10}, {"0", 0}, {"none", -1}, {"NONE", -1},
-      {"", kEmsDefaultPages}, {"x", kEmsDefaultPages}, {"-3", kEmsDefaultPages},
+      {"20", 20},
+      {" 10 ", 10},
+      {"0", 0},
+      {"none", -1},
+      {"NONE", -1},
+      {"", kEmsDefaultPages},
+      {"x", kEmsDefaultPages},
+      {"-3", kEmsDefaultPages},
   };
   for (auto [text, pages] : cases) {
     SCOPED_TRACE(text);

@@ -2,12 +2,12 @@
 // every table of its table file, as a user or a script would.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "analyzer/engine/sample_tables.h"
@@ -30,16 +30,16 @@ class ExportSample : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("zeb_export_sample_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::copy(ZEB_SOURCE_DIR "/sample", root_, fs::copy_options::recursive);
-    const std::string make = std::string(ZEB_BINARY_DIR "/tools/make_sample ") + root_.string() +
-                             " >/dev/null";
+    const std::string make =
+        std::string(ZEB_BINARY_DIR "/tools/make_sample ") + root_.string() + " >/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
 
   // Standard error goes with the output unless `errors` sends it elsewhere.
   static Outcome run(const std::string& args, const std::string& errors = "2>&1") {
-    const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") +
-                            root_.string() + " " + args + " " + errors + " </dev/null";
+    const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") + root_.string() + " " +
+                            args + " " + errors + " </dev/null";
     Outcome r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -98,7 +98,11 @@ TEST_F(ExportSample, StocksByNumberAndSymbolGiveTheSameTable) {
 }
 
 TEST_F(ExportSample, BadArgumentsAndStartUpFailures) {
-  struct Case { const char* args; int status; const char* message; };
+  struct Case {
+    const char* args;
+    int status;
+    const char* message;
+  };
   const Case cases[] = {
       {"--export 61", 2, "no table 61"},
       {"--export 0", 2, "no table 0"},

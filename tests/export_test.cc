@@ -29,7 +29,12 @@ struct ExportFixture : EngineFixture {
   std::string csv, error;
   int run(const char* table, const char* stock) {
     csv.clear();
-    ExportInput in{tables, stocks, calendar, settings, kept, result,
+    ExportInput in{tables,
+                   stocks,
+                   calendar,
+                   settings,
+                   kept,
+                   result,
                    [](int slot) { return "D" + std::to_string(slot); }};
     return export_table_csv(in, table, stock, csv, error);
   }
@@ -96,16 +101,18 @@ TEST(Export, ComparisonTableWritesEveryPageWithItsStatistics) {
 
   f.settings.stocks_per_page = 0;  // no stock rows: only the statistics, without data
   ASSERT_EQ(f.run("1", "1"), kExportOk);
-  EXPECT_EQ(lines_of(f.csv), (std::vector<std::string>{"#,SYMBOL,LAST PRICE", "AVG,,", "MIN,,",
-                                                         "MAX,,"}));
+  EXPECT_EQ(lines_of(f.csv), (std::vector<std::string>{"#,SYMBOL,LAST PRICE", "AVG,,", "MIN,,", "MAX,,"}));
 }
 
 TEST(Export, BadArgumentsAreRefused) {
   ExportFixture f(three_stocks());
   f.set(0, {20});
-  struct Case { const char* table; const char* stock; };
-  const Case cases[] = {{"0", "1"}, {"11", "1"}, {"x", "1"}, {"1", "3"}, {"1", "-1"},
-                        {"1", "NOSUCH"}, {"1", ""}};
+  struct Case {
+    const char* table;
+    const char* stock;
+  };
+  const Case cases[] = {{"0", "1"},  {"11", "1"},     {"x", "1"}, {"1", "3"},
+                        {"1", "-1"}, {"1", "NOSUCH"}, {"1", ""}};
   for (const Case& c : cases) {
     EXPECT_EQ(f.run(c.table, c.stock), kExportBadArgument) << c.table << " " << c.stock;
     EXPECT_FALSE(f.error.empty());
@@ -166,7 +173,11 @@ TEST(Export, SeveralStocksGiveEachStockTheRowsOfItsOwnExport) {
 TEST(Export, SeveralStocksRefused) {
   ExportFixture f(three_stocks());
   price_via_the_right(f);
-  struct Case { const char* table; const char* stocks; const char* error; };
+  struct Case {
+    const char* table;
+    const char* stocks;
+    const char* error;
+  };
   const Case cases[] = {
       {"1", "1,,2", "an empty item in the stock list 1,,2"},
       {"1", "1,NOSUCH", "no stock NOSUCH (a stock number 0 to 2 or a symbol)"},
@@ -196,7 +207,8 @@ TEST(Export, AllNamesEveryStockAndTellsOfAStockCalledAll) {
   price_via_the_right(f);
   ASSERT_EQ(f.run("1", "all"), kExportOk);
   EXPECT_EQ(lines_of(f.csv).size(), 1u + 3 * 263);
-  EXPECT_EQ(every_stock_note("all", f.stocks), "--stock all names every stock; stock 3 (symbol ALL) alone is --stock 3");
+  EXPECT_EQ(every_stock_note("all", f.stocks),
+            "--stock all names every stock; stock 3 (symbol ALL) alone is --stock 3");
   EXPECT_EQ(every_stock_note("3", f.stocks), "");
   ASSERT_EQ(f.run("1", "7,ALL"), kExportBadArgument);
   ASSERT_EQ(f.run("1", "3,all"), kExportOk);  // in a list, ALL is the symbol

@@ -75,7 +75,8 @@ int32_t bisected_root(uint64_t v) {
   for (;;) {
     mid = low + (high - low) / 2;
     if (high - low < 3 || mid == 0) break;
-    if (v / mid >= mid) low = mid; else high = mid;
+    if (v / mid >= mid) low = mid;
+    else high = mid;
   }
   return static_cast<int32_t>(std::min<uint64_t>(mid, kLargestValue));
 }
@@ -114,7 +115,7 @@ Rows random_rows(std::mt19937& rng, int32_t low, int32_t high, int gaps_in_ten) 
 
 TEST(FastPaths, DayWindowMatchesThePlainWalk) {
   std::mt19937 rng(7);
-  const int bounds[][2] = {{260, 260}, {250, 260}, {240, 260}, {260, 250}, {1, 260},
+  const int bounds[][2] = {{260, 260}, {250, 260}, {240, 260}, {260, 250},  {1, 260},
                            {0, 0},     {255, 255}, {-40, 300}, {400, 9999}, {-9999, -5}};
   for (int gaps : {0, 3, 9})
     for (const auto& b : bounds)
@@ -122,8 +123,7 @@ TEST(FastPaths, DayWindowMatchesThePlainWalk) {
         Rows fast = random_rows(rng, -50000, 3000000, gaps), plain = fast;
         apply_day_window(fast, type, b[0], b[1]);
         day_window_walk(plain, type, b[0], b[1]);
-        EXPECT_EQ(fast, plain) << "window " << b[0] << ".." << b[1] << " type " << type
-                               << " gaps " << gaps;
+        EXPECT_EQ(fast, plain) << "window " << b[0] << ".." << b[1] << " type " << type << " gaps " << gaps;
       }
 }
 
@@ -140,12 +140,13 @@ TEST(FastPaths, WeightedAverageMatchesThePlainWalk) {
 
 TEST(FastPaths, StandardDeviationMatchesThePlainWalk) {
   std::mt19937 rng(13);
-  struct Range { int32_t low, high; };
+  struct Range {
+    int32_t low, high;
+  };
   // Spans on both sides of the one-pass limit (2^26), negative values,
   // divisors on both sides of its table's length (64).
-  const Range ranges[] = {{9000, 12000},         {0, 900000},           {-2000000000, 2000000000},
-                          {-40000, -39000},      {-30000, 30000},       {0, (1 << 26) - 1},
-                          {-(1 << 25), 1 << 25}, {5, 5}};
+  const Range ranges[] = {{9000, 12000},   {0, 900000},        {-2000000000, 2000000000}, {-40000, -39000},
+                          {-30000, 30000}, {0, (1 << 26) - 1}, {-(1 << 25), 1 << 25},     {5, 5}};
   for (const Range& range : ranges)
     for (int gaps : {0, 4})
       for (int n : {2, 3, 8, 9, 20, 64, 65, 66, 259, 300}) {
@@ -189,33 +190,36 @@ TEST(FastPaths, RootMatchesTheDividingBisection) {
 
 TEST(FastPaths, ColumnStatisticsMatchThePlainWalk) {
   std::mt19937 rng(41);
-  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -65536, -1, 0, 65535, 65536, ND - 1, ND + 1, INT32_MAX};
+  const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -65536, -1,     0,
+                              65535,     65536,         ND - 1, ND + 1, INT32_MAX};
   // Also rows whose valid values all lie above the no-data value.
   for (bool above : {false, true})
-  for (int gaps : {0, 3, 10})
-    for (size_t length : {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{260}, size_t{263}}) {
-      std::vector<int32_t> rows(length);
-      std::uniform_int_distribution<int32_t> any(above ? ND + 1 : INT32_MIN, INT32_MAX);
-      std::uniform_int_distribution<int> pick(0, 19);
-      for (int32_t& v : rows) {
-        const int p = pick(rng);
-        v = p < 2 * gaps ? ND : p < 10 && !above ? extremes[static_cast<size_t>(p)] : any(rng);
+    for (int gaps : {0, 3, 10})
+      for (size_t length :
+           {size_t{0}, size_t{1}, size_t{7}, size_t{8}, size_t{9}, size_t{260}, size_t{263}}) {
+        std::vector<int32_t> rows(length);
+        std::uniform_int_distribution<int32_t> any(above ? ND + 1 : INT32_MIN, INT32_MAX);
+        std::uniform_int_distribution<int> pick(0, 19);
+        for (int32_t& v : rows) {
+          const int p = pick(rng);
+          v = p < 2 * gaps ? ND : p < 10 && !above ? extremes[static_cast<size_t>(p)] : any(rng);
+        }
+        int64_t sum = 0;
+        int32_t count = 0, lowest = 0, highest = 0;
+        for (int32_t v : rows) {
+          if (v == ND) continue;
+          lowest = count == 0 ? v : std::min(lowest, v);
+          highest = count == 0 ? v : std::max(highest, v);
+          sum += v;
+          ++count;
+        }
+        const ColumnStats st = column_stats(rows);
+        const std::vector<int32_t> got = {st.average, st.minimum, st.maximum};
+        const std::vector<int32_t> want =
+            count == 0 ? std::vector<int32_t>{ND, ND, ND}
+                       : std::vector<int32_t>{static_cast<int32_t>(sum / count), lowest, highest};
+        EXPECT_EQ(got, want) << "length " << length << " gaps " << gaps;
       }
-      int64_t sum = 0;
-      int32_t count = 0, lowest = 0, highest = 0;
-      for (int32_t v : rows) {
-        if (v == ND) continue;
-        lowest = count == 0 ? v : std::min(lowest, v);
-        highest = count == 0 ? v : std::max(highest, v);
-        sum += v;
-        ++count;
-      }
-      const ColumnStats st = column_stats(rows);
-      const std::vector<int32_t> got = {st.average, st.minimum, st.maximum};
-      const std::vector<int32_t> want = count == 0 ? std::vector<int32_t>{ND, ND, ND}
-                                                   : std::vector<int32_t>{static_cast<int32_t>(sum / count), lowest, highest};
-      EXPECT_EQ(got, want) << "length " << length << " gaps " << gaps;
-    }
 }
 
 TEST(FastPaths, StochasticMatchesTheWalk) {
@@ -363,17 +367,17 @@ TEST(FastPaths, PricedDaysLookBacksMatchTheWalk) {
       d.field[k] = d.volume[k] * 100 + d.price[k] % 100;
     }
     for (int longest : {1, 14, 9999})
-    for (int from : {-1, 0, 1, 17, 130, 258, 259})
-      for (int m : {-3, 0, 1, 2, 10, 14, 100, 259, 260, 9999}) {
-        const indic::PricedDays priced(d, longest);
-        const indic::LookBack a = priced.look_back(from, m), b = indic::look_back(d, from, m);
-        const std::vector<int64_t> got = {a.priced, a.high, a.low, a.volume_sum, a.field_sum,
-                                          a.first_price, a.oldest_price, a.last};
-        const std::vector<int64_t> want = {b.priced, b.high, b.low, b.volume_sum, b.field_sum,
-                                           b.first_price, b.oldest_price, b.last};
-        EXPECT_EQ(got, want) << "gaps " << gaps << " from " << from << " m " << m << " built for "
-                             << longest;
-      }
+      for (int from : {-1, 0, 1, 17, 130, 258, 259})
+        for (int m : {-3, 0, 1, 2, 10, 14, 100, 259, 260, 9999}) {
+          const indic::PricedDays priced(d, longest);
+          const indic::LookBack a = priced.look_back(from, m), b = indic::look_back(d, from, m);
+          const std::vector<int64_t> got = {a.priced,    a.high,        a.low,          a.volume_sum,
+                                            a.field_sum, a.first_price, a.oldest_price, a.last};
+          const std::vector<int64_t> want = {b.priced,    b.high,        b.low,          b.volume_sum,
+                                             b.field_sum, b.first_price, b.oldest_price, b.last};
+          EXPECT_EQ(got, want) << "gaps " << gaps << " from " << from << " m " << m << " built for "
+                               << longest;
+        }
   }
 }
 

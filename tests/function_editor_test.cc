@@ -21,9 +21,10 @@ const char* const kTitles[] = {
     "  MODIFY ANALYSIS FUNCTION  ", "  SELECT ANALYSIS FUNCTION  ", "  SELECT GRAPH WINDOW SIZE  ",
     " SELECT MOVING AVERAGE TYPE ", "     SELECT GRAPH SCALE     ", "    COLUMN MATH FUNCTION    ",
     "     SELECT VALUE TYPE      ", "   COLUMN CHANGE FUNCTION   ", "    SELECT VALUE 1 TYPE     ",
-    "    SELECT VALUE 2 TYPE     ", " MODIFY TABLE NAME  ", " MODIFY COLUMN NAME ",
-    " SELECT GRAPH COLOR ", " SELECT TIME PERIOD ", "   SELECT STOCK #   ", "SELECT FIRST OPERAND",
-    " SELECT 2ND OPERAND ", " SELECT TIME OFFSET ", "    MODIFY VALUE    ",
+    "    SELECT VALUE 2 TYPE     ", " MODIFY TABLE NAME  ",         " MODIFY COLUMN NAME ",
+    " SELECT GRAPH COLOR ",         " SELECT TIME PERIOD ",         "   SELECT STOCK #   ",
+    "SELECT FIRST OPERAND",         " SELECT 2ND OPERAND ",         " SELECT TIME OFFSET ",
+    "    MODIFY VALUE    ",
 };
 
 // The titles of the windows shown, one entry per window opened.
@@ -62,11 +63,19 @@ TEST(FunctionEditor, MainWindowTextsAndPositions) {
     int row, col;
     const char* text;
   } cases[] = {
-      {2, 21, "    ANALYSIS FUNCTION COLUMNS    "}, {4, 21, "[01] CLOSING PRICE               "},
-      {13, 21, "[10]                             "}, {14, 21, "                                 "},
-      {2, 57, "  GRAPH TYPE   "}, {6, 57, "  GRAPH COLOR  "}, {10, 57, "  GRAPH SCALE  "},
-      {14, 57, "     OTHER     "}, {18, 57, "     EXIT      "}, {2, 2, "  TABLE NAME   "},
-      {6, 2, "  COLUMN TYPE  "}, {10, 2, "  COLUMN NAME  "}, {14, 2, "MOVING AVG TYPE"},
+      {2, 21, "    ANALYSIS FUNCTION COLUMNS    "},
+      {4, 21, "[01] CLOSING PRICE               "},
+      {13, 21, "[10]                             "},
+      {14, 21, "                                 "},
+      {2, 57, "  GRAPH TYPE   "},
+      {6, 57, "  GRAPH COLOR  "},
+      {10, 57, "  GRAPH SCALE  "},
+      {14, 57, "     OTHER     "},
+      {18, 57, "     EXIT      "},
+      {2, 2, "  TABLE NAME   "},
+      {6, 2, "  COLUMN TYPE  "},
+      {10, 2, "  COLUMN NAME  "},
+      {14, 2, "MOVING AVG TYPE"},
       {18, 2, "MOVING AVG TIME"},
   };
   // The window starts at row 1, column 1.
@@ -81,13 +90,16 @@ TEST(FunctionEditor, MainWindowTextsAndPositions) {
 // The small windows, each with its texts at their places.
 TEST(FunctionEditor, SmallWindowTexts) {
   struct Case {
-    std::vector<int> keys;  // from the column list to the window
+    std::vector<int> keys;                           // from the column list to the window
     std::vector<std::pair<int, std::string>> texts;  // screen row, text found there
   } cases[] = {
       // COLUMN TYPE: the selection list window (rows 2..19, columns 20..59).
       {{kKeyTab, kKeyTab, kKeyDown, kKeyEnter},
-       {{2, "  SELECT ANALYSIS FUNCTION  "}, {5, "       FUNCTION TYPES       "},
-        {7, "[01] NULL"}, {8, "[02] STOCK PRICE"}, {16, "[10] NEGATIVE VOLUME IND."}}},
+       {{2, "  SELECT ANALYSIS FUNCTION  "},
+        {5, "       FUNCTION TYPES       "},
+        {7, "[01] NULL"},
+        {8, "[02] STOCK PRICE"},
+        {16, "[10] NEGATIVE VOLUME IND."}}},
       // TABLE NAME: the name entry window (rows 7..11, columns 6..74).
       {{kKeyTab, kKeyTab, kKeyEnter},
        {{7, " MODIFY TABLE NAME  "}, {9, "ENTER TABLE FUNCTION NAME : *** SPARE TABLE ***"}}},
@@ -114,15 +126,15 @@ TEST(FunctionEditor, SmallWindowTexts) {
 TEST(FunctionEditor, StockPriceOnAnEmptyColumnRunsTheWholeSequence) {
   ScreenRig rig;
   run_editor(rig, {kToLeftButtons[0], kToLeftButtons[1], kKeyDown, kKeyEnter,  // COLUMN TYPE
-                   kKeyDown, kKeyEnter,                                          // STOCK PRICE
-                   'P', 'X', kKeyEnter,                                          // column name
-                   kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter,        // MA, graph
-                   kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});                 // OTHER chain
+                   kKeyDown, kKeyEnter,                                        // STOCK PRICE
+                   'P', 'X', kKeyEnter,                                        // column name
+                   kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter,      // MA, graph
+                   kKeyEnter, kKeyEnter, kKeyEnter, kKeyEnter});               // OTHER chain
   const std::vector<std::string> want = {
       "  MODIFY ANALYSIS FUNCTION  ", "  SELECT ANALYSIS FUNCTION  ", " MODIFY COLUMN NAME ",
-      " SELECT MOVING AVERAGE TYPE ", " SELECT TIME PERIOD ", "  SELECT GRAPH WINDOW SIZE  ",
-      " SELECT GRAPH COLOR ", "     SELECT GRAPH SCALE     ", "     SELECT VALUE TYPE      ",
-      " SELECT TIME PERIOD ", " SELECT TIME OFFSET ", "   SELECT STOCK #   ",
+      " SELECT MOVING AVERAGE TYPE ", " SELECT TIME PERIOD ",         "  SELECT GRAPH WINDOW SIZE  ",
+      " SELECT GRAPH COLOR ",         "     SELECT GRAPH SCALE     ", "     SELECT VALUE TYPE      ",
+      " SELECT TIME PERIOD ",         " SELECT TIME OFFSET ",         "   SELECT STOCK #   ",
       "  MODIFY ANALYSIS FUNCTION  "};
   EXPECT_EQ(windows_seen(rig), want);
   const Column& c = rig.s.tables.column(0, 0);
@@ -145,11 +157,11 @@ TEST(FunctionEditor, ComparisonFunctionSkipsTheGraphAndAverageWindows) {
   // Then on the same column the graph buttons open nothing.
   rig.keys({kKeyTab, kKeyEnter, kKeyDown, kKeyEnter});
   run_editor(rig, {});
-  const std::vector<std::string> want = {
-      "  MODIFY ANALYSIS FUNCTION  ", "  SELECT ANALYSIS FUNCTION  ", " MODIFY COLUMN NAME ",
-      "    SELECT VALUE 1 TYPE     ", " SELECT TIME PERIOD ", " SELECT TIME OFFSET ",
-      "    SELECT VALUE 2 TYPE     ", " SELECT TIME PERIOD ", " SELECT TIME OFFSET ",
-      "  MODIFY ANALYSIS FUNCTION  "};
+  const std::vector<std::string> want = {"  MODIFY ANALYSIS FUNCTION  ", "  SELECT ANALYSIS FUNCTION  ",
+                                         " MODIFY COLUMN NAME ",         "    SELECT VALUE 1 TYPE     ",
+                                         " SELECT TIME PERIOD ",         " SELECT TIME OFFSET ",
+                                         "    SELECT VALUE 2 TYPE     ", " SELECT TIME PERIOD ",
+                                         " SELECT TIME OFFSET ",         "  MODIFY ANALYSIS FUNCTION  "};
   EXPECT_EQ(windows_seen(rig), want);
   EXPECT_EQ(rig.s.tables.column(0, 0).code(), 180);
   EXPECT_EQ(rig.s.tables.column(0, 0).word(6), 200);
@@ -161,9 +173,9 @@ TEST(FunctionEditor, GraphType) {
     std::vector<int> keys;  // in the band list, then the half list
     int word;
   } cases[] = {
-      {{kKeyUp, kKeyEnter}, 400},                               // NONE: no half list
-      {{kKeyDown, kKeyEnter, kKeyDown, kKeyEnter}, 418},        // TOP 1/3, LEFT HALF
-      {{kKeyDown, kKeyEsc, kKeyEsc}, 402},                      // Esc keeps the items shown
+      {{kKeyUp, kKeyEnter}, 400},                         // NONE: no half list
+      {{kKeyDown, kKeyEnter, kKeyDown, kKeyEnter}, 418},  // TOP 1/3, LEFT HALF
+      {{kKeyDown, kKeyEsc, kKeyEsc}, 402},                // Esc keeps the items shown
   };
   for (const Case& c : cases) {
     ScreenRig rig;
@@ -186,8 +198,13 @@ TEST(FunctionEditor, ValueWindowsStoreByTheirRules) {
     int word, expected, second_word, second_expected;
   } cases[] = {
       // Day window (251, 260): offset 5 gives (246, 255). Right moves the slider by one.
-      {24, {24, 0, 0, 0, 0, 0, 251, 260}, {kKeyEnter, kKeyEnter, kKeyRight, kKeyRight, kKeyRight,
-                                            kKeyRight, kKeyRight, kKeyEnter}, 6, 246, 7, 255},
+      {24,
+       {24, 0, 0, 0, 0, 0, 251, 260},
+       {kKeyEnter, kKeyEnter, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyRight, kKeyEnter},
+       6,
+       246,
+       7,
+       255},
       // Then period 20 on (246, 255): PgDn moves the slider down by a page (10).
       {24, {24, 0, 0, 0, 0, 0, 246, 255}, {kKeyEnter, kKeyPgUp, kKeyEnter, kKeyEnter}, 6, 236, 7, 255},
       // Column math with a constant operation: list 4, first operand, the
@@ -201,7 +218,13 @@ TEST(FunctionEditor, ValueWindowsStoreByTheirRules) {
       {41, {41, 0, 0, 0, 0, 50, 0, 0}, {kKeyEnter, kKeyEsc, kKeyEsc}, 5, 0, 5, 0},
       {51, {51, 0, 0, 0, 0, 0, -3, 0}, {kKeyEnter, kKeyEnter}, 6, 1, 6, 1},
       // The stock window at 5: stock number 4.
-      {20, {20, 0, 0, 0, 0, 0, 260, 260}, {kKeyEnter, kKeyEnter, kKeyEnter, kKeyPgUp, kKeyRight, kKeyEnter}, 3, 5, 3, 5},
+      {20,
+       {20, 0, 0, 0, 0, 0, 260, 260},
+       {kKeyEnter, kKeyEnter, kKeyEnter, kKeyPgUp, kKeyRight, kKeyEnter},
+       3,
+       5,
+       3,
+       5},
   };
   for (const Case& c : cases) {
     ScreenRig rig(8);
@@ -251,9 +274,9 @@ TEST(FunctionEditor, SelectionListEndAndBlankLines) {
   blank.keys({kKeyTab, kKeyDown, kKeyDown, kKeyEnter, kKeyPgDn, kKeyEnter, kKeyHome, kKeyEnter});
   run_editor(blank, {});
   EXPECT_EQ(blank.s.tables.table(0).scale_option(), '0');
-  EXPECT_EQ(windows_seen(blank), (std::vector<std::string>{"  MODIFY ANALYSIS FUNCTION  ",
-                                                           "     SELECT GRAPH SCALE     ",
-                                                           "  MODIFY ANALYSIS FUNCTION  "}));
+  EXPECT_EQ(windows_seen(blank),
+            (std::vector<std::string>{"  MODIFY ANALYSIS FUNCTION  ", "     SELECT GRAPH SCALE     ",
+                                      "  MODIFY ANALYSIS FUNCTION  "}));
 }
 
 }  // namespace

@@ -48,9 +48,7 @@ struct DisplayTest : ::testing::Test {
   DisplayTest() { f.graphics.presenter = std::make_unique<StatePresenter>(f, shown); }
   void price(int table, int c, int graph) { f.set(table, c, {20, 0, graph, 0, 0, 0, 260, 260}); }
   void volume(int table, int c, int graph) { f.set(table, c, {21, 0, graph, 0, 0, 0, 260, 260}); }
-  int pixel(size_t frame, int x, int y) const {
-    return shown.at(frame).frame.at(x, y);
-  }
+  int pixel(size_t frame, int x, int y) const { return shown.at(frame).frame.at(x, y); }
   // Whether frame `n` shows `text` on the caption's place (m + 2 = 74, the
   // band bottom 444 + 22) in graph colour 15.
   bool shows(size_t n, const std::string& text) const {
@@ -100,7 +98,8 @@ TEST_F(DisplayTest, ModeSwitchWaitsOnlyForADisplayThatSwitches) {
   for (const Case& c : cases) {
     f.graphics.presenter = std::make_unique<Switching>(f, shown);
     f.graphics.registered.fill(c.driver);
-    if (c.comparison) f.set(0, 0, {180}); else price(0, 0, 302);
+    if (c.comparison) f.set(0, 0, {180});
+    else price(0, 0, 302);
     f.input.script.clear();
     for (int k : c.keys) f.input.key(k);
     f.pauses.clear();
@@ -141,7 +140,7 @@ TEST_F(DisplayTest, ZoomOnAColumnAndBack) {
   f.input.keys("9");  // zoomed: back to all bands
   f.input.keys("9");  // column 9 has no graph: nothing
   f.input.keys("2");
-  f.input.key(27);    // zoomed: back to all bands
+  f.input.key(27);  // zoomed: back to all bands
   f.input.key(27);
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 5u);
@@ -179,8 +178,8 @@ TEST_F(DisplayTest, ChainedTablesShareOneScreen) {
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   ASSERT_EQ(shown.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(shown[i].table, 1);                // the display ends on the last table
-    EXPECT_EQ(pixel(i, 90, 200), 2);             // table 1's bars
+    EXPECT_EQ(shown[i].table, 1);                                 // the display ends on the last table
+    EXPECT_EQ(pixel(i, 90, 200), 2);                              // table 1's bars
     EXPECT_GT(shown[i].frame.at(586, 148 - 259 * 148 / 260), 0);  // table 0's line
   }
   EXPECT_EQ(shown[1].stock, 2);
@@ -195,12 +194,12 @@ TEST_F(DisplayTest, ChainedTablesShareOneScreen) {
 
 TEST_F(DisplayTest, StockSteppingWraps) {
   price(0, 0, 302);
-  f.input.key('-');                   // 1 -> 0 (the index average)
-  f.input.event(Kind::kMiddle);       // 0 -> last stock
-  f.input.key(' ');                   // last -> 0
-  f.input.event(Kind::kLeft);         // 0 -> 1
-  f.input.event(Kind::kDoubleLeft);   // 1 -> 2
-  f.input.key(13);                    // 2 -> 0
+  f.input.key('-');                  // 1 -> 0 (the index average)
+  f.input.event(Kind::kMiddle);      // 0 -> last stock
+  f.input.key(' ');                  // last -> 0
+  f.input.event(Kind::kLeft);        // 0 -> 1
+  f.input.event(Kind::kDoubleLeft);  // 1 -> 2
+  f.input.key(13);                   // 2 -> 0
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   std::vector<int> stocks;
   for (const Shown& s : shown) stocks.push_back(s.stock);
@@ -211,10 +210,10 @@ TEST_F(DisplayTest, SlideShowStepsByItselfUntilEnterHoldsIt) {
   price(0, 0, 302);
   f.core.params.graph_pause = 1;
   f.core.params.graph_pause_time = 5;
-  f.input.timeout();                   // 1 -> 2
-  f.input.event(Kind::kMoveOrRelease); // a mouse movement steps as well: 2 -> 0
-  f.input.key(13);                     // held
-  f.input.key('+');                    // the next key: 0 -> 1, the show goes on
+  f.input.timeout();                    // 1 -> 2
+  f.input.event(Kind::kMoveOrRelease);  // a mouse movement steps as well: 2 -> 0
+  f.input.key(13);                      // held
+  f.input.key('+');                     // the next key: 0 -> 1, the show goes on
   f.input.key(27);
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   std::vector<int> stocks;
@@ -252,13 +251,13 @@ TEST_F(DisplayTest, PauseKeyTogglesAndSaysSo) {
 TEST_F(DisplayTest, AltF3AndAltF4StepTheTimeScale) {
   price(0, 0, 302);
   f.last_graph_day = 10;
-  f.input.key(362);                  // Alt-F3: 0 -> 15
-  f.input.key(318, ui::kModAlt);     // Alt-F4 as F4 with Alt: 15 -> 0
-  f.input.key(363);                  // 0 -> 1
+  f.input.key(362);               // Alt-F3: 0 -> 15
+  f.input.key(318, ui::kModAlt);  // Alt-F4 as F4 with Alt: 15 -> 0
+  f.input.key(363);               // 0 -> 1
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(f.core.params.graph_time_scale, 1);
   EXPECT_TRUE(f.core.params.changed);
-  EXPECT_EQ(f.last_graph_day, 51);   // raised to 51 days into the ring
+  EXPECT_EQ(f.last_graph_day, 51);  // raised to 51 days into the ring
   EXPECT_EQ(shown.size(), 4u);
   EXPECT_EQ(f.core.params.graph_pause, 0);  // F4 with Alt is not the pause key
 }
@@ -354,9 +353,9 @@ TEST_F(DisplayTest, ColourSettingsRestartTheDisplay) {
     EXPECT_FALSE(f.graphics.in_graphics);
     f.core.colours.maps[2][14] = 4;  // band lines now red
   };
-  f.input.keys("1");      // zoomed first: the restart clears the zoom
-  f.input.key(319);       // F5
-  f.input.key(361);       // Alt-F2
+  f.input.keys("1");  // zoomed first: the restart clears the zoom
+  f.input.key(319);   // F5
+  f.input.key(361);   // Alt-F2
   EXPECT_EQ(f.display(), GraphDisplayEnd::kEsc);
   EXPECT_EQ(opened, 2);
   ASSERT_EQ(shown.size(), 4u);
@@ -372,8 +371,8 @@ TEST_F(DisplayTest, AnyKeySequenceEnds) {
   f.tables.last_read = 3;
   f.core.params.graph_pause = 1;
   std::mt19937 random(7);
-  const int keys[] = {13, 32, '+', '-', 9, 271, '0', '1', '2', '5', '9', 315, 316, 318, 319, 320,
-                      321, 322, 323, 324, 361, 362, 363, 27, 'x', 400};
+  const int keys[] = {13,  32,  '+', '-', 9,   271, '0', '1', '2', '5', '9', 315, 316,
+                      318, 319, 320, 321, 322, 323, 324, 361, 362, 363, 27,  'x', 400};
   const Kind kinds[] = {Kind::kLeft, Kind::kRight, Kind::kMiddle, Kind::kMoveOrRelease, Kind::kDoubleLeft};
   f.services.printer = [](int) {
     struct Null : graph::PrinterPort {

@@ -200,10 +200,10 @@ TEST(GraphDrawTest, EarningsChartBarsScaledToTheLargest) {
   // H = 480: bars from row 479 up to 448 - value x 448 / 200.
   EXPECT_EQ(f.pixel(20, 224), 1);  // half height
   EXPECT_EQ(f.pixel(20, 223), 0);
-  EXPECT_EQ(f.pixel(60, 0), 1);    // full height
-  EXPECT_EQ(f.pixel(100, 448), 1); // none: the top stays on the base
+  EXPECT_EQ(f.pixel(60, 0), 1);     // full height
+  EXPECT_EQ(f.pixel(100, 448), 1);  // none: the top stays on the base
   EXPECT_EQ(f.pixel(100, 300), 0);
-  EXPECT_EQ(f.pixel(140, 300), 0); // negative: no bar, but its value
+  EXPECT_EQ(f.pixel(140, 300), 0);   // negative: no bar, but its value
   EXPECT_EQ(f.pixel(300, 447), 15);  // the line across at H - 33
   EXPECT_TRUE(shows_text(f, 4, 450, "1991", 1));
   EXPECT_TRUE(shows_text(f, 8, 460, "MAR", 1));
@@ -253,8 +253,10 @@ TEST(GraphDrawTest, EarningsChartYearsFollowTheCalendar) {
     int fifth_x;  // quarter 4, a year later
     const char* fifth_year;
   } cases[] = {
-      {1201, "2001", "MAR", 164, "2002"}, {1239, "2039", "MAR", 164, "2040"},
-      {1240, "1940", "MAR", 164, "1941"}, {900, "1999", "DEC", 164, "2000"},
+      {1201, "2001", "MAR", 164, "2002"},
+      {1239, "2039", "MAR", 164, "2040"},
+      {1240, "1940", "MAR", 164, "1941"},
+      {900, "1999", "DEC", 164, "2000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

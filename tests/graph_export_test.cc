@@ -24,7 +24,8 @@ class GraphExport : public ::testing::Test {
     root_ = zeb::testing::fresh_temp_dir("zeb-graph-export");
     fs::remove_all(root_);
     fs::copy(ZEB_SOURCE_DIR "/sample", root_, fs::copy_options::recursive);
-    const std::string make = std::string(ZEB_BINARY_DIR "/tools/make_sample ") + root_.string() + " >/dev/null";
+    const std::string make =
+        std::string(ZEB_BINARY_DIR "/tools/make_sample ") + root_.string() + " >/dev/null";
     ASSERT_EQ(std::system(make.c_str()), 0);
     // The first run brings the index average up to date; later runs leave it.
     run("--graph 1 --png " + (root_ / "first.png").string());
@@ -33,8 +34,8 @@ class GraphExport : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   int run(const std::string& args) {
-    const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") + root_.string() +
-                            " " + args + " >" + (root_ / "out.txt").string() + " 2>&1 </dev/null";
+    const std::string cmd = std::string(ZEB_BINARY_DIR "/analyzer/analyzer --root ") + root_.string() + " " +
+                            args + " >" + (root_ / "out.txt").string() + " 2>&1 </dev/null";
     const int st = std::system(cmd.c_str());
     std::string out;
     read_file(root_ / "out.txt", out);

@@ -17,13 +17,11 @@ TEST(GraphLayoutTest, PlotAreaByWidthClassAndTimeScale) {
     int width_class, scale;
     int p, n, m, r, x0;
   } cases[] = {
-      {1, 0, 2, 260, 72, 592, 72},   // right edge 592
-      {1, 8, 2, 260, 1, 521, 0},     // 260 days from x = 1 to 521
-      {1, 15, 64, 10, 1, 637, 0},    // 641 clamped to the class's limit
-      {2, 0, 2, 260, 72, 592, 72},
-      {2, 15, 72, 10, 1, 717, 0},    // 721 clamped
-      {0, 0, 1, 230, 72, 302, 72},
-      {0, 7, 23, 10, 72, 302, 72},
+      {1, 0, 2, 260, 72, 592, 72},                              // right edge 592
+      {1, 8, 2, 260, 1, 521, 0},                                // 260 days from x = 1 to 521
+      {1, 15, 64, 10, 1, 637, 0},                               // 641 clamped to the class's limit
+      {2, 0, 2, 260, 72, 592, 72}, {2, 15, 72, 10, 1, 717, 0},  // 721 clamped
+      {0, 0, 1, 230, 72, 302, 72}, {0, 7, 23, 10, 72, 302, 72},
   };
   for (const Case& c : cases) {
     const PlotArea a = plot_area(c.width_class, c.scale, 259, 259);
@@ -49,8 +47,8 @@ TEST(GraphLayoutTest, EndPositionKeepsTheShownDaysInsideTheYear) {
 
 TEST(GraphLayoutTest, LastGraphDayAfterATimeScaleChange) {
   EXPECT_EQ(adjust_last_graph_day(259, 259), 259);
-  EXPECT_EQ(adjust_last_graph_day(10, 259), 51);      // raised to position 51
-  EXPECT_EQ(adjust_last_graph_day(300, 100), 40);     // above 259: 260 taken off
+  EXPECT_EQ(adjust_last_graph_day(10, 259), 51);   // raised to position 51
+  EXPECT_EQ(adjust_last_graph_day(300, 100), 40);  // above 259: 260 taken off
   EXPECT_EQ(adjust_last_graph_day(60, 100), 60);
   // A day after the current one counts past it and comes back to the current day.
   EXPECT_EQ(adjust_last_graph_day(-5, 100), 100);
@@ -133,7 +131,7 @@ TEST(GraphLayoutTest, PercentFunctionsAreScaledZeroToHundred) {
   f.set(0, {140, 0, 1501, 14});  // Wilder RSI
   f.set(1, {20, 0, 1502});
   f.fill_slot(0, {4000, 6000});
-  f.fill_slot(1, {ND});          // no data: widens nothing
+  f.fill_slot(1, {ND});  // no data: widens nothing
   f.tables.table(0).set_scale_option('2');
   const std::vector<ValueRange> r = column_ranges(f.tables, 0, f.result);
   EXPECT_EQ(r[0].low, 0);
@@ -143,9 +141,9 @@ TEST(GraphLayoutTest, PercentFunctionsAreScaledZeroToHundred) {
 
 TEST(GraphLayoutTest, LabelSidesFollowThePassesAndProbes) {
   zeb::testing::EngineFixture f;
-  f.set(0, {20, 0, 1502});       // band 2 (0-3), full width
-  f.set(1, {20, 0, 1501});       // band 1: pass 1 takes the left first
-  f.set(2, {20, 0, 1503});       // band 3 (4-7): left taken by band 1, right free
+  f.set(0, {20, 0, 1502});            // band 2 (0-3), full width
+  f.set(1, {20, 0, 1501});            // band 1: pass 1 takes the left first
+  f.set(2, {20, 0, 1503});            // band 3 (4-7): left taken by band 1, right free
   f.set(3, {20, 0, 1500 + 16 + 13});  // left half of band 13: left only, taken
   f.set(4, {20, 0, 1500 + 32 + 13});  // right half of band 13: right is free there
   LabelSides sides;
@@ -192,8 +190,8 @@ TEST(GraphLayoutTest, RightEndLabelsStayOnTheScreen) {
   const AxisLabel& last = l.back();
   ASSERT_EQ(last.q, 10);
   EXPECT_EQ(last.day, 260);
-  EXPECT_EQ(last.day_x, 615);        // three digits: not moved
-  EXPECT_EQ(last.date_x, 599 + 8);   // one-digit month
+  EXPECT_EQ(last.day_x, 615);       // three digits: not moved
+  EXPECT_EQ(last.date_x, 599 + 8);  // one-digit month
 }
 
 }  // namespace

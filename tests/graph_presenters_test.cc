@@ -1,8 +1,8 @@
 // The terminal presenter: its symbols for a small frame, the pixel modes'
 // image sequences and their size, the terminal cleared around graphics to
 // the graph's background, and what a terminal's answers ask for.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -95,9 +95,7 @@ std::pair<int, int> sixel_size(const std::string& out) {
 TEST(TerminalPresenterTest, ImagesLeaveTheLastRowSoNothingScrolls) {
   Framebuffer vga;
   vga.resize(640, 480);
-  const struct {
-    int cell_width, cell_height;
-  } cells[] = {{10, 20}, {9, 17}, {8, 16}, {7, 15}, {12, 24}};
+  const struct { int cell_width, cell_height; } cells[] = {{10, 20}, {9, 17}, {8, 16}, {7, 15}, {12, 24}};
   for (const auto& c : cells) {
     TerminalOptions o = symbols(nullptr, 80, 25);
     o.mode = TerminalGraphics::kSixel;
@@ -212,7 +210,7 @@ TEST(TerminalAnswerTest, AskingReadsTheRepliesAwayAndLeavesTheTerminalAsItWas) {
   for (const bool ask_kitty : {false, true}) {
     Pty pty;
     ASSERT_GE(pty.slave, 0);
-    termios before {};
+    termios before{};
     ASSERT_EQ(::tcgetattr(pty.slave, &before), 0);
     std::string query;
     // The terminal answers once the query has come whole.
@@ -223,8 +221,8 @@ TEST(TerminalAnswerTest, AskingReadsTheRepliesAwayAndLeavesTheTerminalAsItWas) {
         if (n <= 0) return;
         query.append(buf, static_cast<size_t>(n));
       }
-      const std::string reply = std::string(ask_kitty ? "\x1b_Gi=31;OK\x1b\\" : "") +
-                                "\x1b[6;18;9t\x1b[?63;1;4;22c";
+      const std::string reply =
+          std::string(ask_kitty ? "\x1b_Gi=31;OK\x1b\\" : "") + "\x1b[6;18;9t\x1b[?63;1;4;22c";
       (void)!::write(pty.master, reply.data(), reply.size());
     });
     const TerminalAnswer a = ask_terminal(pty.slave, pty.slave, ask_kitty, 10000);
@@ -239,7 +237,7 @@ TEST(TerminalAnswerTest, AskingReadsTheRepliesAwayAndLeavesTheTerminalAsItWas) {
     EXPECT_EQ(pty.drain(), "");
     pollfd p{pty.slave, POLLIN, 0};
     EXPECT_EQ(::poll(&p, 1, 0), 0);
-    termios after {};
+    termios after{};
     ASSERT_EQ(::tcgetattr(pty.slave, &after), 0);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
   }

@@ -33,7 +33,13 @@ gfx::Framebuffer blank(int w, int h, uint8_t background = 0) {
   return f;
 }
 
-std::string header(int line_feeds) { return std::string("\x1b" "3\x15", 3) + std::string(line_feeds, '\n'); }
+std::string header(int line_feeds) {
+  return std::string(
+             "\x1b"
+             "3\x15",
+             3) +
+         std::string(line_feeds, '\n');
+}
 
 TEST(GraphPrintTest, HerculesStreamByteForByte) {
   gfx::Framebuffer f = blank(720, 348);
@@ -115,7 +121,9 @@ TEST(GraphPrintTest, AKeyEndsAfterTheStripWithEscTwoAndFormFeed) {
   const auto key = [&asked] { return ++asked == 2; };
   EXPECT_EQ(print_screen(blank(720, 348), 11, port, key), PrintEnd::kKey);
   EXPECT_EQ(port.bytes.size(), 6 + 434 + 3u);
-  EXPECT_EQ(port.bytes.substr(6 + 434), std::string("\x1b" "2\f", 3));
+  EXPECT_EQ(port.bytes.substr(6 + 434), std::string("\x1b"
+                                                    "2\f",
+                                                    3));
 }
 
 TEST(GraphPrintTest, FilePortsAppendAndUnopenablePortsAnswerIoError) {
@@ -143,7 +151,8 @@ TEST(GraphPrintTest, FilePortsAppendAndUnopenablePortsAnswerIoError) {
       auto unreadable = open_printer(file);
       EXPECT_EQ(unreadable->send('C'), kPrinterIoError);
     }
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(file,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(read_file(file, bytes).is_ok());
     EXPECT_EQ(bytes, "AB");
   }

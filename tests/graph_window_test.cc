@@ -80,8 +80,8 @@ int show_and_compare() {
   struct Graph {
     Driver driver;
     int mode, width, height, colour;
-  } graphs[] = {{Driver::kVga, 2, 640, 480, 14}, {Driver::kVga, 2, 640, 480, 12},
-                {Driver::kHercules, 0, 720, 348, 15}};
+  } graphs[] = {
+      {Driver::kVga, 2, 640, 480, 14}, {Driver::kVga, 2, 640, 480, 12}, {Driver::kHercules, 0, 720, 348, 15}};
   long differing = 0;
   for (const Graph& graph : graphs) {
     if (init_graph(g, graph.driver, graph.mode, "") != Result::kOk) return 2;

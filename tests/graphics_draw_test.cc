@@ -35,21 +35,69 @@ TEST(GraphicsDrawTest, LinesAndStyles) {
     int x1, y1, x2, y2;
     std::vector<std::string> expected;  // pixels (0..7, 0..4)
   } cases[] = {
-      {"horizontal", kSolidPattern, kNormalWidth, 1, 2, 5, 2,
+      {"horizontal",
+       kSolidPattern,
+       kNormalWidth,
+       1,
+       2,
+       5,
+       2,
        {"........", "........", ".#####..", "........", "........"}},
-      {"reversed ends draw the same", kSolidPattern, kNormalWidth, 5, 2, 1, 2,
+      {"reversed ends draw the same",
+       kSolidPattern,
+       kNormalWidth,
+       5,
+       2,
+       1,
+       2,
        {"........", "........", ".#####..", "........", "........"}},
-      {"vertical", kSolidPattern, kNormalWidth, 3, 0, 3, 3,
+      {"vertical",
+       kSolidPattern,
+       kNormalWidth,
+       3,
+       0,
+       3,
+       3,
        {"...#....", "...#....", "...#....", "...#....", "........"}},
-      {"diagonal", kSolidPattern, kNormalWidth, 0, 0, 4, 4,
+      {"diagonal",
+       kSolidPattern,
+       kNormalWidth,
+       0,
+       0,
+       4,
+       4,
        {"#.......", ".#......", "..#.....", "...#....", "....#..."}},
-      {"dotted", kDottedPattern, kNormalWidth, 0, 1, 7, 1,
+      {"dotted",
+       kDottedPattern,
+       kNormalWidth,
+       0,
+       1,
+       7,
+       1,
        {"........", "##..##..", "........", "........", "........"}},
-      {"thick horizontal", kSolidPattern, kThickWidth, 1, 2, 3, 2,
+      {"thick horizontal",
+       kSolidPattern,
+       kThickWidth,
+       1,
+       2,
+       3,
+       2,
        {"........", ".###....", ".###....", ".###....", "........"}},
-      {"thick vertical", kSolidPattern, kThickWidth, 4, 1, 4, 3,
+      {"thick vertical",
+       kSolidPattern,
+       kThickWidth,
+       4,
+       1,
+       4,
+       3,
        {"........", "...###..", "...###..", "...###..", "........"}},
-      {"clipped at the edge", kSolidPattern, kNormalWidth, -3, -3, 2, 2,
+      {"clipped at the edge",
+       kSolidPattern,
+       kNormalWidth,
+       -3,
+       -3,
+       2,
+       2,
        {"#.......", ".#......", "..#.....", "........", "........"}},
   };
   for (const Case& c : cases) {
@@ -76,8 +124,7 @@ TEST(GraphicsDrawTest, CurrentPositionMovesWithLinesAndText) {
   EXPECT_EQ(current_x(g), 16);
   EXPECT_EQ(current_y(g), 100);
   // The top of "A" and the stem of "1" in their cells.
-  EXPECT_EQ(picture(g, 0, 101, 16, 2),
-            (std::vector<std::string>{"..###......#....", ".#...#....##...."}));
+  EXPECT_EQ(picture(g, 0, 101, 16, 2), (std::vector<std::string>{"..###......#....", ".#...#....##...."}));
   EXPECT_EQ(get_pixel(g, 2, 101), 9);
 }
 
@@ -85,8 +132,7 @@ TEST(GraphicsDrawTest, BarsPixelsAndClearing) {
   Graphics g = vga();
   set_colour(g, 4);
   bar(g, 3, 2, 1, 0);  // corners in any order
-  EXPECT_EQ(picture(g, 0, 0, 5, 4),
-            (std::vector<std::string>{".###.", ".###.", ".###.", "....."}));
+  EXPECT_EQ(picture(g, 0, 0, 5, 4), (std::vector<std::string>{".###.", ".###.", ".###.", "....."}));
   bar(g, 630, 470, 700, 500);  // clipped
   EXPECT_EQ(get_pixel(g, 639, 479), 4);
   put_pixel(g, 5, 5, 0x1a);

@@ -32,9 +32,12 @@ TEST(GraphicsTest, DriversAndModesGiveTheirSizesOrResultCodes) {
     Result result;
     int width, height;
   } cases[] = {
-      {Driver::kCga, 4, Result::kOk, 640, 200},      {Driver::kEga, 1, Result::kOk, 640, 350},
-      {Driver::kEgaMono, 0, Result::kOk, 640, 350},  {Driver::kVga, 2, Result::kOk, 640, 480},
-      {Driver::kHercules, 0, Result::kOk, 720, 348}, {Driver::kVga, 7, Result::kInvalidMode, 0, 0},
+      {Driver::kCga, 4, Result::kOk, 640, 200},
+      {Driver::kEga, 1, Result::kOk, 640, 350},
+      {Driver::kEgaMono, 0, Result::kOk, 640, 350},
+      {Driver::kVga, 2, Result::kOk, 640, 480},
+      {Driver::kHercules, 0, Result::kOk, 720, 348},
+      {Driver::kVga, 7, Result::kInvalidMode, 0, 0},
       {static_cast<Driver>(4), 0, Result::kInvalidDriver, 0, 0},
   };
   for (const Case& c : cases) {

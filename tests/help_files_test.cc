@@ -52,9 +52,13 @@ TEST(HelpIndex, OddFilesGiveWhatTheyHold) {
       {"JunkBeforeNumberSkipped", "N\0=-+ 2\r\nA\0pos:12\r\nB\0 x13\r\n"s, {{"A", 12}, {"B", 13}}},
       {"LastRecordWithoutLineEnd", "N\0 1\r\nA\0 44"s, {{"A", 44}}},
       {"KeyWithoutNumberDropped", "N\0 2\r\nA\0 4\r\nB\0"s, {{"A", 4}}},
-      {"CtrlZEndsTheFile", "N\0 2\r\nA\0 4\r\n\x1a" "B\0 5\r\n"s, {{"A", 4}}},
+      {"CtrlZEndsTheFile",
+       "N\0 2\r\nA\0 4\r\n\x1a"
+       "B\0 5\r\n"s,
+       {{"A", 4}}},
       {"HugeNumberSaturates", "N\0 1\r\nA\0 99999999999999\r\n"s, {{"A", 2147483647}}},
-      {"LongKeyKeepsFortyBytes", "N\0 1\r\n"s + std::string(50, 'K') + "\0 3\r\n"s,
+      {"LongKeyKeepsFortyBytes",
+       "N\0 1\r\n"s + std::string(50, 'K') + "\0 3\r\n"s,
        {{std::string(40, 'K'), 3}}},
   };
   for (const auto& c : cases) {
@@ -95,9 +99,7 @@ TEST(HelpText, LongLinesContinueAsNextLine) {
             (Lines{l79, std::string(79, 'b'), "b", std::string(79, 'c'), std::string(79, 'c'), "cc"}));
 }
 
-TEST(HelpText, ZeroByteEndsTheLineShown) {
-  EXPECT_EQ(help_text_at("AB\0CD\nEF\n"s, 0), (Lines{"AB", "EF"}));
-}
+TEST(HelpText, ZeroByteEndsTheLineShown) { EXPECT_EQ(help_text_at("AB\0CD\nEF\n"s, 0), (Lines{"AB", "EF"})); }
 
 TEST(HelpFilesTest, BuiltFilesLookUpEveryKey) {
   const std::string source =

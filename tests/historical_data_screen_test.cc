@@ -54,17 +54,17 @@ TEST_F(HistoricalScreenTest, DailyViewLayoutSelectsTheCurrentTradingDay) {
   ASSERT_EQ(t_.shown(), 1);
   EXPECT_NE(t_.shots[0].row_text(1).find("  HISTORICAL DATA  "), std::string::npos);
   t_.expect_texts(0, {
-      {4, 9, " SYMBOL : 0001 "},
-      {5, 9, " NAME : S1     "},
-      {4, 29, "  DAY    DATE         PRICE     VOLUME    "},
-      {9, 9, "  NEXT SYMBOL  "},
-      {13, 9, "PREVIOUS SYMBOL"},
-      {17, 9, " MODIFY VALUES "},
-      {21, 9, "     OTHER     "},
-      // The last line is the current trading day, slot 100 (day 101).
-      {21, 29, "  101  05/25/92       11.00       1100   "},
-      {20, 29, "  100  05/22/92       11.99       1099   "},
-  });
+                         {4, 9, " SYMBOL : 0001 "},
+                         {5, 9, " NAME : S1     "},
+                         {4, 29, "  DAY    DATE         PRICE     VOLUME    "},
+                         {9, 9, "  NEXT SYMBOL  "},
+                         {13, 9, "PREVIOUS SYMBOL"},
+                         {17, 9, " MODIFY VALUES "},
+                         {21, 9, "     OTHER     "},
+                         // The last line is the current trading day, slot 100 (day 101).
+                         {21, 29, "  101  05/25/92       11.00       1100   "},
+                         {20, 29, "  100  05/22/92       11.99       1099   "},
+                     });
   // The title box joins the list's frame.
   EXPECT_EQ(t_.shots[0].at(5, 28).ch, 199);
   EXPECT_EQ(t_.shots[0].at(5, 71).ch, 182);
@@ -160,7 +160,8 @@ TEST_F(HistoricalScreenTest, SplitsDistributionsAndCancel) {
     c.keys(t);
     t.run();
     EXPECT_TRUE(t.t_.mem->script_empty()) << c.name;
-    EXPECT_EQ(t.t_.files->saved, (c.saved ? std::vector<std::string>{"S1"} : std::vector<std::string>{})) << c.name;
+    EXPECT_EQ(t.t_.files->saved, (c.saved ? std::vector<std::string>{"S1"} : std::vector<std::string>{}))
+        << c.name;
     const StockRecord& file = t.t_.file(1);
     const StockRecord& memory = t.t_.s.cache.current();
     for (int entry : {0, 100, c.selected_entry - 1, c.selected_entry, c.selected_entry + 1, 259}) {
@@ -187,9 +188,12 @@ TEST_F(HistoricalScreenTest, OptionListAndFormsLayout) {
   // Before the second click the option list shows (rows 12 to 23, columns
   // 6 to 36, its list at row 1, column 4 inside).
   EXPECT_NE(t_.shot(1).row_text(12).find("  ZEB OPTIONS  "), std::string::npos);
-  t_.expect_texts(1, {{14, 11, " LOG DATA TO DISK  "}, {15, 11, " WEEKLY FORMAT     "},
-                      {16, 11, " STOCK SPLIT       "}, {17, 11, " DISTRIBUTION      "},
-                      {18, 11, " CANCEL CHANGES    "}, {19, 11, " EXIT              "}});
+  t_.expect_texts(1, {{14, 11, " LOG DATA TO DISK  "},
+                      {15, 11, " WEEKLY FORMAT     "},
+                      {16, 11, " STOCK SPLIT       "},
+                      {17, 11, " DISTRIBUTION      "},
+                      {18, 11, " CANCEL CHANGES    "},
+                      {19, 11, " EXIT              "}});
   // The split form (rows 6 to 11, columns 29 to 49) offers 2 for 1.
   EXPECT_NE(t_.shot(2).row_text(6).find("  STOCK SPLIT  "), std::string::npos);
   t_.expect_texts(2, {{8, 31, "SPLIT SHARES : 02"}, {9, 31, "  FOR SHARES : 01"}});
@@ -205,7 +209,8 @@ TEST_F(HistoricalScreenTest, SplitShareZeroShowsWhyNothingChanged) {
   run();
   const int message = 5;  // after two clicks and three typed keys
   ASSERT_GT(t_.shown(), message);
-  EXPECT_TRUE(t_.shows(message, "A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.")) << t_.shots[message].row_text(10);
+  EXPECT_TRUE(t_.shows(message, "A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE."))
+      << t_.shots[message].row_text(10);
   EXPECT_TRUE(t_.shows(message, "THE PRICES ARE UNCHANGED."));
 }
 

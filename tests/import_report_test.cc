@@ -14,7 +14,7 @@ TEST(ReportText, NumbersMatchPrintf) {
     long value;
     int digits;
   };
-  const Case cases[] = {{0, 1},   {0, 2},  {7, 2},  {45, 2},      {5, 3},       {260, 3},
+  const Case cases[] = {{0, 1},    {0, 2},  {7, 2},  {45, 2},      {5, 3},        {260, 3},
                         {1000, 3}, {-7, 1}, {-5, 3}, {9999999, 1}, {LONG_MAX, 1}, {LONG_MIN, 2}};
   for (const Case& c : cases) {
     char want[64];

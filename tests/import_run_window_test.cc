@@ -39,16 +39,13 @@ TEST(ImportThroughRunWindow, StepModeDailyWindowsLogAndScreen) {
   Log log;
   log.open_in_memory();
   auto printer = [&](int row, int col, std::string_view text, uint8_t) { screen.print(row, col, text); };
-  ReportArea area(printer, &log, [&] {
-    return rig.settings.next_stock + rig.store.cache_size() > rig.store.count();
-  });
+  ReportArea area(printer, &log,
+                  [&] { return rig.settings.next_stock + rig.store.cache_size() > rig.store.count(); });
   RunWindowSink sink(area, printer);
   ImportState state;
   ImportContext ctx{rig.settings, rig.calendar, rig.store, sink, &log, rig.path};
   auto work = [&] { run_import(state, ctx); };
-  auto press = [&](RunButton b) {
-    return press_run_button(b, rig.settings, rig.store.count(), work, sink);
-  };
+  auto press = [&](RunButton b) { return press_run_button(b, rig.settings, rig.store.count(), work, sink); };
 
   ASSERT_EQ(press(RunButton::kContinue), ButtonOutcome::kRan);  // first window
   EXPECT_EQ(rig.price(1, 7), 100);

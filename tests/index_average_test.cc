@@ -71,17 +71,17 @@ TEST_F(IndexAverageTest, AveragesPriceAndVolumeRatiosAgainstEachStocksReference)
 // volumes are left out of the index's volume.
 TEST_F(IndexAverageTest, StocksWithoutAReferenceOrEnoughDaysAreSkippedAndWithoutVolumesCountInPrices) {
   files->add("BASE", priced(0, 20, 1000, 100));
-  files->add("OLD", priced(0, 17, 9000, 100));    // last price three days before today
-  files->add("FEW", priced(12, 20, 4000, 100));   // 9 priced days
+  files->add("OLD", priced(0, 17, 9000, 100));     // last price three days before today
+  files->add("FEW", priced(12, 20, 4000, 100));    // 9 priced days
   StockRecord no_volume = priced(0, 20, 7000, 0);  // average volume 0
   no_volume.set_day(1, 3500, 0);                   // half its reference on day 1
   files->add("NOVOL", no_volume);
-  files->add("TEN", priced(11, 20, 500, 100));    // exactly 10 days: counts
+  files->add("TEN", priced(11, 20, 500, 100));  // exactly 10 days: counts
   ASSERT_FALSE(start().failed());
   EXPECT_EQ(index().price_cents(0), 10000);
   // Day 1: BASE at its reference (10000), NOVOL at half (5000).
   EXPECT_EQ(index().price_cents(1), 7500);
-  EXPECT_EQ(index().volume(1), 100);   // BASE's alone
+  EXPECT_EQ(index().volume(1), 100);  // BASE's alone
   EXPECT_EQ(index().price_cents(11), 10000);
   EXPECT_EQ(index().volume(11), 100);
 
@@ -109,11 +109,9 @@ TEST_F(IndexAverageTest, ReferenceLooksBackAcrossTheStartOfTheRing) {
 
 TEST_F(IndexAverageTest, PriceRatio) {
   const std::vector<std::tuple<int32_t, int32_t, int64_t>> cases = {
-      {1000, 1000, 10000},
-      {1500, 1000, 15000},
-      {200000, 150000, 13333},     // scaled form: 2000000 / 150
-      {100000, 999, 1001001},      // at the limit the plain form
-      {100001, 999, 1001011},      // the exact ratio where the scaled form would divide by 0
+      {1000, 1000, 10000},       {1500, 1000, 15000}, {200000, 150000, 13333},  // scaled form: 2000000 / 150
+      {100000, 999, 1001001},                                                   // at the limit the plain form
+      {100001, 999, 1001011},  // the exact ratio where the scaled form would divide by 0
       {3276899, 1, 32768990000},
   };
   for (auto [price, reference, ratio] : cases) {
@@ -165,7 +163,8 @@ TEST_F(IndexAverageTest, NeverStoredFromUnreadFilesOrDaysWithoutDataAndComputedA
   EXPECT_EQ(index().volume(0), 100);
   EXPECT_TRUE(files->saved.empty());
   EXPECT_NE(core.log.memory().find("Index average not stored: 1 stock file could not be read"),
-            std::string::npos) << core.log.memory();
+            std::string::npos)
+      << core.log.memory();
 
   files->files.erase("A");  // no file of any stock
   cache = StockCache();
@@ -212,12 +211,17 @@ TEST_F(IndexAverageTest, RecomputationShowsEachStock) {
   ASSERT_FALSE(start().failed());
   const std::vector<std::string>& shown = screen.events;
   const std::vector<std::string> expected = {
-      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0000 INDEX.DAT      ",
-      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0001 \\DATA\\IBM.DAT      ",
-      "1,7:LOADING STOCK FILE CACHE : ",  "1,34:0002 \\DATA\\GE.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE : ",
+      "1,34:0000 INDEX.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE : ",
+      "1,34:0001 \\DATA\\IBM.DAT      ",
+      "1,7:LOADING STOCK FILE CACHE : ",
+      "1,34:0002 \\DATA\\GE.DAT      ",
       // The symbol as the record holds it, seven characters with its blanks.
-      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0001 IBM                         ",
-      "1,7:STOCK INDEX CALCULATION  : ", "1,34:0002 GE                          ",
+      "1,7:STOCK INDEX CALCULATION  : ",
+      "1,34:0001 IBM                         ",
+      "1,7:STOCK INDEX CALCULATION  : ",
+      "1,34:0002 GE                          ",
   };
   EXPECT_EQ(shown, expected);
 }
@@ -280,14 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
         AllocationCase{"TwentySevenSlots", false, 65, 27, 0, StartupFailure::Kind::kNone, 26, ""},
         AllocationCase{"TwentySixSlots", false, 52, 26, 0, StartupFailure::Kind::kMemory, 0,
                        "**** MEMORY ALLOCATION FAILED"},
-        AllocationCase{"ExpandedFull", true, 1040, -1, kEmsDefaultPages,
-                       StartupFailure::Kind::kNone, 1040, ""},
+        AllocationCase{"ExpandedFull", true, 1040, -1, kEmsDefaultPages, StartupFailure::Kind::kNone, 1040,
+                       ""},
         AllocationCase{"TwentyBlocks", true, 1040, -1, 20, StartupFailure::Kind::kNone, 130, kNoPages},
         AllocationCase{"FortyBlocks", true, 1040, -1, 40, StartupFailure::Kind::kNone, 260, kNoPages},
         AllocationCase{"SixtyBlocks", true, 1040, -1, 60, StartupFailure::Kind::kNone, 520, kNoPages},
         AllocationCase{"FifteenBlocks", true, 260, -1, 15, StartupFailure::Kind::kNone, 130, kNoPages},
-        AllocationCase{"TenBlocks", true, 1040, -1, 10, StartupFailure::Kind::kMessage, 0,
-                       kNoPages},
+        AllocationCase{"TenBlocks", true, 1040, -1, 10, StartupFailure::Kind::kMessage, 0, kNoPages},
         AllocationCase{"NoDriver", true, 130, -1, -1, StartupFailure::Kind::kMemory, 0,
                        "**** EMS INITIALIZATION FAILED"},
         AllocationCase{"NoTransferBuffer", true, 130, 1, 100, StartupFailure::Kind::kMemory, 0,

@@ -20,9 +20,8 @@ namespace fs = std::filesystem;
 TEST(InstallTree, HoldsProgramsPagesAndARunnableSample) {
   testing::ScratchDir scratch("install-tree");
   const fs::path prefix = scratch.path() / "usr";
-  ASSERT_EQ(testing::command_status(std::string("'") + ZEB_CMAKE_COMMAND + "' --install '" +
-                                    ZEB_BINARY_DIR + "' --prefix '" + prefix.string() +
-                                    "' >/dev/null"),
+  ASSERT_EQ(testing::command_status(std::string("'") + ZEB_CMAKE_COMMAND + "' --install '" + ZEB_BINARY_DIR +
+                                    "' --prefix '" + prefix.string() + "' >/dev/null"),
             0);
 
   for (const char* program : {"analyzer", "updater", "converter", "dump_record"}) {
@@ -30,8 +29,8 @@ TEST(InstallTree, HoldsProgramsPagesAndARunnableSample) {
     ASSERT_TRUE(fs::exists(p)) << p;
     EXPECT_NE(fs::status(p).permissions() & fs::perms::owner_exec, fs::perms::none) << p;
   }
-  for (const char* page : {"man1/analyzer.1", "man1/updater.1", "man1/converter.1", "man1/dump_record.1",
-                           "man5/zeb2.5"})
+  for (const char* page :
+       {"man1/analyzer.1", "man1/updater.1", "man1/converter.1", "man1/dump_record.1", "man5/zeb2.5"})
     EXPECT_TRUE(fs::exists(prefix / "share/man" / page)) << page;
   EXPECT_TRUE(fs::exists(prefix / "share/doc/zeb2/own-stock-file.md"));
 
@@ -55,9 +54,8 @@ TEST(InstallTree, HoldsProgramsPagesAndARunnableSample) {
   // files, earnings file; the help source stays out.
   const fs::path sample = prefix / "share/zeb2/sample";
   for (const char* file : {"ZEB2/START.ZEB", "ZEB2/PARMS.ZEB", "ZEB2/TABLE.ZEB", "ZEB2/C01.ZEB",
-                           "ZEB2/ZEBHELP.MSG", "ZEB2/ZEBHELP.NDX", "ZEB2/STOCKS.LST",
-                           "ZEB2/EPS.ZEB", "ZEB2/DATA/IBM.DAT", "ZEB2/ASP/DJNR2.ASP",
-                           "PCPLUS/PCPLUS.LOG"})
+                           "ZEB2/ZEBHELP.MSG", "ZEB2/ZEBHELP.NDX", "ZEB2/STOCKS.LST", "ZEB2/EPS.ZEB",
+                           "ZEB2/DATA/IBM.DAT", "ZEB2/ASP/DJNR2.ASP", "PCPLUS/PCPLUS.LOG"})
     EXPECT_TRUE(fs::exists(sample / file)) << file;
   EXPECT_FALSE(fs::exists(sample / "help.txt"));
 

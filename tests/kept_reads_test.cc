@@ -44,7 +44,8 @@ std::string without_unread_files(const std::string& log) {
     size_t next = log.find('\n', pos + 1);
     if (next == std::string::npos) next = log.size();
     const std::string line = log.substr(pos, next - pos);
-    if (line.rfind("\nOpen failed for file", 0) != 0 && line.rfind("\nRead failed for file", 0) != 0) out += line;
+    if (line.rfind("\nOpen failed for file", 0) != 0 && line.rfind("\nRead failed for file", 0) != 0)
+      out += line;
     pos = next;
   }
   return out;
@@ -144,7 +145,10 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
       {"a file cut before its K line", [&] { fs::resize_file(data / "S11.DAT", 200); }},
       {"a name beside it in another case", [&] { std::ofstream(data / "s4.dat") << stock_text(4, 4444, 0); }},
       {"that name gone again", [&] { fs::remove(data / "s4.dat"); }},
-      {"two stocks swapped in the stock list", [&] { write_list({2, 21}); }},
+      {"two stocks swapped in the stock list",
+       [&] {
+         write_list({2, 21});
+       }},
       {"the stock list written in place",
        [&] {
          std::ofstream(root / "ZEB2" / "STOCKS.LST", std::ios::binary | std::ios::trunc)
@@ -152,9 +156,13 @@ TEST_F(KeptReadsTest, EveryChangeToTheFilesIsSeenAsReadingThemAgainSeesIt) {
        }},
       {"the whole stock list back", [&] { write_list({}); }},
       // One file read for two stocks whose records are prepared apart.
-      {"two entries naming one file", [&] { write_list({}, {4, "s5"}); }},
+      {"two entries naming one file",
+       [&] {
+         write_list({}, {4, "s5"});
+       }},
       {"the whole stock list back", [&] { write_list({}); }},
-      {"the index average written", [&] { ASSERT_TRUE(write_dos_text(root / "INDEX.DAT", stock_text(0, 500, 0))); }},
+      {"the index average written",
+       [&] { ASSERT_TRUE(write_dos_text(root / "INDEX.DAT", stock_text(0, 500, 0))); }},
       {"the trading year's start moved a week later",
        [&] { both([](Reader& r) { r.core.calendar.start_cur += 7; }); }},
       {"the data directory replaced by a copy with one file changed",

@@ -40,12 +40,21 @@ TEST(MainScreen, TextsAndPositions) {
   run_main_screen(*rig.kit, rig.s);
   const CellGrid& g = rig.shot(0);
   const Placed cases[] = {
-      {1, 2, " SYMBOL : 0001 "}, {1, 59, " SYMBOL : 0001 "}, {2, 2, " NAME : S1     "},
-      {2, 59, " NAME : S1     "}, {2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   "},
-      {4, 22, "[01] PRICES                     "}, {5, 22, "[02] *** SPARE TABLE ***        "},
-      {6, 2, "  NEXT SYMBOL  "}, {10, 2, "PREVIOUS SYMBOL"}, {14, 2, " DISPLAY TABLE "},
-      {18, 2, "     OTHER     "}, {6, 59, "MODIFY FUNCTION"}, {10, 59, "HISTORICAL DATA"},
-      {14, 59, "   EARNINGS    "}, {18, 59, "     EXIT      "},
+      {1, 2, " SYMBOL : 0001 "},
+      {1, 59, " SYMBOL : 0001 "},
+      {2, 2, " NAME : S1     "},
+      {2, 59, " NAME : S1     "},
+      {2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   "},
+      {4, 22, "[01] PRICES                     "},
+      {5, 22, "[02] *** SPARE TABLE ***        "},
+      {6, 2, "  NEXT SYMBOL  "},
+      {10, 2, "PREVIOUS SYMBOL"},
+      {14, 2, " DISPLAY TABLE "},
+      {18, 2, "     OTHER     "},
+      {6, 59, "MODIFY FUNCTION"},
+      {10, 59, "HISTORICAL DATA"},
+      {14, 59, "   EARNINGS    "},
+      {18, 59, "     EXIT      "},
   };
   for (const Placed& p : cases)
     EXPECT_EQ(g.text_at(kRow + p.row, kCol + p.col, static_cast<int>(std::string(p.text).size())), p.text)
@@ -78,10 +87,10 @@ TEST(MainScreen, SymbolSteppingWraps) {
     int expected;
     const char* header;
   } cases[] = {
-      {0, {kKeyDown, kKeyEnter}, 3, " SYMBOL : 0003 "},   // PREVIOUS on the index: last stock
-      {3, {kKeyEnter}, 0, " SYMBOL : 0000 "},             // NEXT on the last stock: the index
-      {1, {'+', '+'}, 3, " SYMBOL : 0003 "},              // "+" presses NEXT SYMBOL
-      {2, {kKeyDown, '-'}, 1, " SYMBOL : 0001 "},         // "-" presses the focused button too
+      {0, {kKeyDown, kKeyEnter}, 3, " SYMBOL : 0003 "},  // PREVIOUS on the index: last stock
+      {3, {kKeyEnter}, 0, " SYMBOL : 0000 "},            // NEXT on the last stock: the index
+      {1, {'+', '+'}, 3, " SYMBOL : 0003 "},             // "+" presses NEXT SYMBOL
+      {2, {kKeyDown, '-'}, 1, " SYMBOL : 0001 "},        // "-" presses the focused button too
   };
   for (const Case& c : cases) {
     ScreenRig rig;
@@ -254,7 +263,7 @@ TEST(ModifySymbol, ReadingTheFieldsBack) {
     int dollars1, dollars2, cents, pause_time;
   } cases[] = {
       {"00012.05", "00007.30", "9.9", 12, 7, 530, 99},
-      {"   12.5 ", "     .  ", "   ", 12, 0, 5000, 0},    // blanks count as 0
+      {"   12.5 ", "     .  ", "   ", 12, 0, 5000, 0},  // blanks count as 0
       // Dollars limited to what a stock file keeps.
       {"99999.99", "12800.01", "0.1", 12799, 12799, 9901, 1},
       {"12799.00", "32767.00", "   ", 12799, 12799, 0, 0},

@@ -22,8 +22,7 @@ bool have_man() { return testing::command_status("command -v man >/dev/null 2>&1
 std::set<std::string> long_options(const std::string& text) {
   std::set<std::string> out;
   static const std::regex option("--[a-z][a-z-]*[a-z]");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), option);
-       it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
     out.insert(it->str());
   return out;
 }
@@ -47,8 +46,7 @@ TEST(ManPages, FormatWithoutWarnings) {
     ASSERT_TRUE(fs::exists(path)) << path;
     const std::string quoted = "'" + path.string() + "'";
     const std::string out =
-        testing::command_output("MANWIDTH=80 man --warnings -E UTF-8 -l " + quoted +
-                                " 2>&1 >/dev/null");
+        testing::command_output("MANWIDTH=80 man --warnings -E UTF-8 -l " + quoted + " 2>&1 >/dev/null");
     EXPECT_EQ(out, "") << page.file;
     const std::string text =
         testing::command_output("MANWIDTH=80 man -E UTF-8 -l " + quoted + " 2>/dev/null");

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -15,8 +15,8 @@
 #include "converter/cli.h"
 #include "converter/master_file.h"
 #include "core/base/atomic_file.h"
-#include "core/market/binary_stock_file.h"
 #include "core/base/dos_text.h"
+#include "core/market/binary_stock_file.h"
 #include "core/market/stock_list.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,7 +127,8 @@ TEST(MetaStockDataTest, DataFilesFillTradingYear2011) {
     const StockListEntry& e = entries.at(file);
     const std::string name = binary_stock_file_name("", StockFileFormat::kM, e.symbol, e.file_number);
     int held = -1;
-    ASSERT_TRUE(decode_binary_stock_file(bytes_of(name), StockFileFormat::kM, e.field_count, cal, record, &held))
+    ASSERT_TRUE(
+        decode_binary_stock_file(bytes_of(name), StockFileFormat::kM, e.field_count, cal, record, &held))
         << name;
     int filled = 0, beyond = 0;
     for (int s = 0; s < kTradingDays; ++s) {

@@ -19,9 +19,9 @@
 
 #include "converter/master_file.h"
 #include "core/base/atomic_file.h"
+#include "core/base/dos_text.h"
 #include "core/market/binary_stock_file.h"
 #include "core/market/calendar.h"
-#include "core/base/dos_text.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
 #include "tests/support/temp_dir.h"
@@ -50,7 +50,7 @@ std::vector<std::vector<std::string>> read_csv(const fs::path& path) {
 
 struct Day {
   int32_t cents = 0;
-  int64_t volume = 0;   // hundredths until the stock's unit is known
+  int64_t volume = 0;  // hundredths until the stock's unit is known
 };
 
 // Volumes are whole units when fewer priced days have hundredths than not,
@@ -120,23 +120,23 @@ TEST(MetaStockInstallationTest, ClosesAndVolumesOf2011MatchTheDump) {
 
   std::vector<int> compared;  // files with dumped rows, as met in the walk
   ASSERT_TRUE(for_each_stock(core, cache, 1, cache.stock_count(), [&](int n, const StockRecord& r) {
-              int file = r.earnings(0);
-              SCOPED_TRACE("stock " + std::to_string(n) + " file " + std::to_string(file));
-              static const std::map<int, Day> kNone;
-              auto found = expected.find(file);
-              const auto& days = found == expected.end() ? kNone : found->second;
-              for (int slot = 0; slot < kTradingDays; ++slot) {
-                auto it = days.find(slot);
-                Day want = it == days.end() ? Day() : it->second;
-                if (r.price_cents(slot) != want.cents || r.volume(slot) != want.volume) {
-                  ADD_FAILURE() << "slot " << slot << ": " << r.price_cents(slot) << "/"
-                                << r.volume(slot) << " instead of " << want.cents << "/" << want.volume;
-                  return false;
-                }
-              }
-              if (!days.empty()) compared.push_back(file);
-              return true;
-            }));
+    int file = r.earnings(0);
+    SCOPED_TRACE("stock " + std::to_string(n) + " file " + std::to_string(file));
+    static const std::map<int, Day> kNone;
+    auto found = expected.find(file);
+    const auto& days = found == expected.end() ? kNone : found->second;
+    for (int slot = 0; slot < kTradingDays; ++slot) {
+      auto it = days.find(slot);
+      Day want = it == days.end() ? Day() : it->second;
+      if (r.price_cents(slot) != want.cents || r.volume(slot) != want.volume) {
+        ADD_FAILURE() << "slot " << slot << ": " << r.price_cents(slot) << "/" << r.volume(slot)
+                      << " instead of " << want.cents << "/" << want.volume;
+        return false;
+      }
+    }
+    if (!days.empty()) compared.push_back(file);
+    return true;
+  }));
   // Every dumped file was reached through the stock list.
   std::sort(compared.begin(), compared.end());
   std::vector<int> dumped;

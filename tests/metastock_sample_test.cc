@@ -62,13 +62,15 @@ TEST(MetaStockSample, TheReadmeFlowFromAFreshSampleCopy) {
   ASSERT_EQ(testing::command_status("cd '" + root.string() + "' && " + bin("converter/converter") +
                                     " METASTK/MASTER ZEB2/METASTK.LST" + quiet),
             0);
-  const std::string moved = testing::command_output("TERM=dumb " + bin("updater/updater") + " --root '" +
-                                                    root.string() + "' --set-date 2011-12-30 '\\ZEB2\\METASTK.ZEB' 2>&1");
+  const std::string moved =
+      testing::command_output("TERM=dumb " + bin("updater/updater") + " --root '" + root.string() +
+                              "' --set-date 2011-12-30 '\\ZEB2\\METASTK.ZEB' 2>&1");
   EXPECT_EQ(moved.rfind("System date = 12/30/2011", 0), 0u) << moved;
 
   // AKM (Aspire Mining) closed at 0.37 on 30 December 2011.
-  const std::string csv = testing::command_output(bin("analyzer/analyzer") + " --root '" + root.string() +
-                                                  "' --export 1 --stock AKM '\\ZEB2\\METASTK.ZEB' 2>/dev/null");
+  const std::string csv =
+      testing::command_output(bin("analyzer/analyzer") + " --root '" + root.string() +
+                              "' --export 1 --stock AKM '\\ZEB2\\METASTK.ZEB' 2>/dev/null");
   std::stringstream in(csv);
   std::string line, last_day;
   while (std::getline(in, line))

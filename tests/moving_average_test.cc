@@ -29,8 +29,8 @@ TEST(SimpleAverage, FullWindowsAtTheNewestDayAndNoDataForOldDays) {
   simple_average(r, 3);
   EXPECT_EQ(r[259], 259);  // (260 + 259 + 258) / 3
   EXPECT_EQ(r[100], 100);
-  EXPECT_EQ(r[2], 2);      // window 1, 2, 3 is full
-  EXPECT_EQ(r[1], ND);     // incomplete windows below day 50
+  EXPECT_EQ(r[2], 2);   // window 1, 2, 3 is full
+  EXPECT_EQ(r[1], ND);  // incomplete windows below day 50
   EXPECT_EQ(r[0], ND);
 }
 
@@ -60,7 +60,7 @@ TEST(WeightedAverage, WeightsFallTowardsOlderDays) {
   weighted_average(r, 3);
   EXPECT_EQ(r[259], (40 * 3 + 20 * 2 + 10 * 1) / 6);
   EXPECT_EQ(r[258], (20 * 3 + 10 * 2 + 0 * 1) / 6);  // reads unsmoothed rows below
-  EXPECT_EQ(r[1], ND);                                // k < n - 1 and below 50
+  EXPECT_EQ(r[1], ND);                               // k < n - 1 and below 50
   EXPECT_EQ(r[2], 0);
 }
 
@@ -94,9 +94,12 @@ TEST(ExponentialAverage, BridgesOneMissingRowAndRestartsAfterTwo) {
 }
 
 TEST(MovingAverage, KindSelectsTheAverageAndShortTimesDoNothing) {
-  struct Case { int kind, n; int32_t row259; };
-  const Case cases[] = {{0, 3, 259}, {1, 3, (260 * 3 + 259 * 2 + 258) / 6},
-                        {2, 3, 0}, {0, 1, 260}, {5, 3, 260}, {-1, 3, 260}};
+  struct Case {
+    int kind, n;
+    int32_t row259;
+  };
+  const Case cases[] = {
+      {0, 3, 259}, {1, 3, (260 * 3 + 259 * 2 + 258) / 6}, {2, 3, 0}, {0, 1, 260}, {5, 3, 260}, {-1, 3, 260}};
   for (const Case& c : cases) {
     auto r = ramp();
     moving_average(r, c.kind, c.n);

@@ -76,8 +76,7 @@ TEST(CommodityChannelIndex, DeviationOverMeanDeviation) {
   commodity_channel_index(days_of(prices), 2, 1, out);
   // Typical values alternate 1000 and 1100 around an average of 1050; the
   // mean deviation 50 is scaled to 75. Rows before p + n = 3 are no-data.
-  EXPECT_EQ(first_rows(out, 9),
-            (std::vector<int32_t>{ND, ND, ND, 6666, -6666, 6666, -6666, 6666, ND}));
+  EXPECT_EQ(first_rows(out, 9), (std::vector<int32_t>{ND, ND, ND, 6666, -6666, 6666, -6666, 6666, ND}));
 }
 
 TEST(CommodityChannelIndex, LongPeriodsStartAtRowFifty) {

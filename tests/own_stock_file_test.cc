@@ -16,7 +16,7 @@ StockRecord sample_record() {
   prepare_record(r, "IBM", 92);
   r.set_name("INTL BUSINESS MACH");
   r.set_flag('$');
-  const int16_t earnings[kEarningsElements] = {-5, 125, 0, 4999, -250, 12, 0, 0, 0, 0, 0, 0,
+  const int16_t earnings[kEarningsElements] = {-5, 125, 0, 4999, -250, 12, 0,   0,    0, 0,  0, 0,
                                                0,  0,   0, 0,    1290, 98, 101, 5025, 0, 17, 3, 9};
   for (int i = 0; i < kEarningsElements; ++i) r.set_earnings(i, earnings[i]);
   for (int s = 0; s < kTradingDays; ++s) r.set_day(s, 9000 + 37 * s, 100000 + 7919 * s);
@@ -93,12 +93,9 @@ TEST(OwnStockFileTest, NegativeEarningsAndOutOfRangeValues) {
     int16_t written;
     int16_t read;
   } cases[] = {
-      {0, -5, -5},
-      {3, 4999, 4999},
-      {4, 5003, -3},          // elements 0..15 above 4999 read as negative
-      {5, -7799, -7799},
-      {6, -9000, -7799},      // 5000 + 9000 does not fit: limited
-      {17, -3, 5003},         // later elements read 5000 plus the size
+      {0, -5, -5},        {3, 4999, 4999},   {4, 5003, -3},  // elements 0..15 above 4999 read as negative
+      {5, -7799, -7799},  {6, -9000, -7799},                 // 5000 + 9000 does not fit: limited
+      {17, -3, 5003},                                        // later elements read 5000 plus the size
       {18, 20000, 12799},
   };
   for (const Case& c : cases) r.set_earnings(c.element, c.written);
@@ -129,7 +126,7 @@ TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
   const CalendarState cal = calendar_state(92, 7, 6, 4);
   std::string text = format_own_stock_file(sample_record(), cal);
   const size_t g = text.find("\nG") + 2;
-  text[g] = static_cast<char>(200);       // dollars / 100 negative
+  text[g] = static_cast<char>(200);  // dollars / 100 negative
   const StockRecord back = read_back(text, cal);
   EXPECT_EQ(back.dollars(0), 0);
   EXPECT_EQ(back.dollars(3), sample_record().dollars(3));
@@ -150,7 +147,8 @@ TEST(OwnStockFileTest, UnreadableValuesBecomeZero) {
     std::string t = format_own_stock_file(sample_record(), cal);
     const size_t group = g + 7 * (10 + i);
     for (int k = 0; k < 5; ++k) t[group + 2 + static_cast<size_t>(k)] = encode_value_char(cases[i].c[k]);
-    EXPECT_EQ(read_back(t, cal).volume_field(10 + static_cast<int>(i)), cases[i].volume_field) << cases[i].what;
+    EXPECT_EQ(read_back(t, cal).volume_field(10 + static_cast<int>(i)), cases[i].volume_field)
+        << cases[i].what;
   }
 }
 

@@ -88,17 +88,19 @@ StockRecord with_quarters(int start_code, std::vector<int16_t> q) {
 TEST(EarningsAtADay, FourQuarterSumsMovingAcrossEachQuarter) {
   // Start code 990 (September 90): base day 0, reference year 90.
   StockRecord r = with_quarters(990, {10, 10, 10, 10, 20, 20, 20, 20, 30});
-  struct Case { int year, day; int32_t expected; };
-  const Case cases[] = {
-      {90, 0, 40},             // quarter 0: earlier quarters clamp to word 0
-      {90, 195, 40},           // quarter 3: words 0..3
-      {90, 195 + 13, 40 + 13 * 10 / 65},  // towards words 1..4 (50)
-      {90, 260, 50},           // quarter 4: words 1..4
-      {89, 100, 40},           // before the reference year: its base day
-      {99, 0, 0},              // far beyond: clamped to quarter 15, all zero
+  struct Case {
+    int year, day;
+    int32_t expected;
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(earnings_at(r, c.year, c.day), c.expected) << c.year << "/" << c.day;
+  const Case cases[] = {
+      {90, 0, 40},                        // quarter 0: earlier quarters clamp to word 0
+      {90, 195, 40},                      // quarter 3: words 0..3
+      {90, 195 + 13, 40 + 13 * 10 / 65},  // towards words 1..4 (50)
+      {90, 260, 50},                      // quarter 4: words 1..4
+      {89, 100, 40},                      // before the reference year: its base day
+      {99, 0, 0},                         // far beyond: clamped to quarter 15, all zero
+  };
+  for (const Case& c : cases) EXPECT_EQ(earnings_at(r, c.year, c.day), c.expected) << c.year << "/" << c.day;
 }
 
 TEST(EarningsAtADay, StartCodeMonthsAndTheCenturyTurn) {
@@ -114,7 +116,10 @@ TEST(EarningsAtADay, StartCodeMonthsAndTheCenturyTurn) {
   // code and the day alike. Start code 1250 (December 1950): month 3,
   // base day 65; quarters 1 to 16.
   StockRecord y50 = with_quarters(1250, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16});
-  struct Case { int year, day; int32_t expected; };
+  struct Case {
+    int year, day;
+    int32_t expected;
+  };
   const Case cases[] = {
       {51, 0, 1 + 2 + 3 + 4},  // 1951: 260 - 65 = 195, quarter 3
       {49, 100, 4 * 1},        // 1949 lies before 1950: quarter 0
@@ -127,9 +132,14 @@ TEST(EarningsAtADay, StartCodeMonthsAndTheCenturyTurn) {
 }
 
 TEST(StockPe, PriceOverEarningsCappedAndNoDataWithoutEarnings) {
-  struct Case { const char* what; int32_t price; int16_t quarter; int32_t expected; };
+  struct Case {
+    const char* what;
+    int32_t price;
+    int16_t quarter;
+    int32_t expected;
+  };
   const Case cases[] = {
-      {"pe 12.50", 1000, 20, 1250},   // 4 quarters of 0.20 = 0.80
+      {"pe 12.50", 1000, 20, 1250},  // 4 quarters of 0.20 = 0.80
       {"pe 150.00 shows 99.00", 12000, 20, 9900},
       {"no earnings", 1000, 0, ND},
       {"losses", 1000, -5, ND},
@@ -158,7 +168,7 @@ TEST(StockEarnings, WindowOfDailyEarningsWithoutAPriceCheck) {
   f.evaluate();
   EXPECT_EQ(f.at(0, 0), earnings_at(r, 91, 0));
   EXPECT_EQ(f.at(0, 0), 20 + 30 + 40 + 50);  // quarters 1..4
-  EXPECT_EQ(f.at(1, 0), f.at(0, 0));   // earnings rise: the day itself is highest
+  EXPECT_EQ(f.at(1, 0), f.at(0, 0));         // earnings rise: the day itself is highest
   EXPECT_EQ(f.at(1, 259), f.at(0, 259));
 }
 

@@ -60,10 +60,8 @@ TEST(PriceHistory, SplitsAndDistributionsReachUpToTheSelectedEntry) {
   };
   for (const Case& c : cases) {
     WorkingCopy copy = flat_copy(c.price);
-    if (c.split)
-      EXPECT_TRUE(apply_split(copy, 100, c.split, c.for_shares));
-    else
-      apply_distribution(copy, 100, c.for_shares);
+    if (c.split) EXPECT_TRUE(apply_split(copy, 100, c.split, c.for_shares));
+    else apply_distribution(copy, 100, c.for_shares);
     EXPECT_EQ(copy[0].price, c.want) << c.name;
     EXPECT_EQ(copy[100].price, c.want) << c.name;
     EXPECT_EQ(copy[101].price, c.price) << c.name << ": later days keep their prices";
@@ -116,7 +114,8 @@ TEST(PriceHistory, DailyDataLinesKeepTheCompanyNameWhenModified) {
   r.set_name("INTL BUSINESS MACH");
   const std::string line = daily_data_line(r, {12345, 678});
   EXPECT_EQ(line, "IBM           678    123.45 INTL BUSINESS");
-  EXPECT_EQ(modified_daily_data_line(line, r.symbol(), {5, 9999999}), "IBM       9999999      0.05 INTL BUSINESS");
+  EXPECT_EQ(modified_daily_data_line(line, r.symbol(), {5, 9999999}),
+            "IBM       9999999      0.05 INTL BUSINESS");
 }
 
 }  // namespace

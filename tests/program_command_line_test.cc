@@ -77,7 +77,8 @@ TEST(ProgramCommandLine, EveryProgramNamesABadOptionThenShowsItsUsage) {
 }
 
 TEST(ProgramCommandLine, EveryProgramShowsItsVersion) {
-  for (const char* program : {"analyzer/analyzer", "updater/updater", "converter/converter", "tools/dump_record"}) {
+  for (const char* program :
+       {"analyzer/analyzer", "updater/updater", "converter/converter", "tools/dump_record"}) {
     SCOPED_TRACE(program);
     const Ran r = run(program, "--version");
     EXPECT_EQ(r.status, 0);
@@ -100,13 +101,15 @@ TEST(ProgramStartupErrors, NameTheHostPathAndWhy) {
     SCOPED_TRACE(name);
     const Ran missing_root = run(program, "--root '" + (root / "nowhere").string() + "' '*'");
     EXPECT_EQ(missing_root.status, 1);
-    EXPECT_EQ(missing_root.err, name + ": drive root " + (root / "nowhere").string() + ": no such directory\n");
+    EXPECT_EQ(missing_root.err,
+              name + ": drive root " + (root / "nowhere").string() + ": no such directory\n");
 
     if (name == "analyzer") {
       // PNG graphs need their directory, which is checked before start-up.
       const Ran no_png_dir = run(program, "--graphics 'png:" + (root / "nowhere").string() + "' " + r);
       EXPECT_EQ(no_png_dir.status, 1);
-      EXPECT_EQ(no_png_dir.err, "analyzer: graphics directory " + (root / "nowhere").string() + ": no such directory\n");
+      EXPECT_EQ(no_png_dir.err,
+                "analyzer: graphics directory " + (root / "nowhere").string() + ": no such directory\n");
       const fs::path file = root / "GRAPHS";
       if (FILE* f = std::fopen(file.c_str(), "w")) std::fclose(f);
       const Ran png_file = run(program, "--graphics 'png:" + file.string() + "' " + r);
@@ -117,7 +120,8 @@ TEST(ProgramStartupErrors, NameTheHostPathAndWhy) {
     fs::remove_all(root / "ZEB2" / "START.ZEB");
     const Ran missing = run(program, r);
     EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find(name + ": " + start_list + ": no such file\n"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(name + ": " + start_list + ": no such file\n"), std::string::npos)
+        << missing.err;
 
     fs::create_directories(root / "ZEB2" / "START.ZEB");
     const Ran directory = run(program, r);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/market/cache_stock_records.h"
 #include "support/capture_fixture.h"
 #include "support/fake_stock_files.h"
-#include "core/market/cache_stock_records.h"
 
 namespace zeb {
 namespace {

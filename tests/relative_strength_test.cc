@@ -84,20 +84,19 @@ TEST_P(RelativeStrengthRowsTest, ShareOfStocksBeaten) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RelativeStrengthRowsTest,
-    ::testing::Values(
-        // Week 0 is its own reference: every ratio is flat and a tie wins.
-        // A one-week lag compares weeks 1 and 2 with the week before.
-        RsCase{"RiseBetweenTheTwo", 5, 1000, 1500, 10000, 5000, 10000},
-        RsCase{"RiseBeatsBoth", 7, 1000, 2500, 10000, 10000, 10000},
-        // A two-week lag compares weeks 1 and 2 with week 0 (the reference stops there).
-        RsCase{"TwoWeekLag", 12, 1000, 1500, 10000, 5000, 5000},
-        // A lag below a week counts as one week.
-        RsCase{"ShortLag", 0, 1000, 1500, 10000, 5000, 10000},
-        // No price at the reference: no row.
-        RsCase{"NoReference", 5, 0, 1500, ND, ND, 10000}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, RelativeStrengthRowsTest,
+                         ::testing::Values(
+                             // Week 0 is its own reference: every ratio is flat and a tie wins.
+                             // A one-week lag compares weeks 1 and 2 with the week before.
+                             RsCase{"RiseBetweenTheTwo", 5, 1000, 1500, 10000, 5000, 10000},
+                             RsCase{"RiseBeatsBoth", 7, 1000, 2500, 10000, 10000, 10000},
+                             // A two-week lag compares weeks 1 and 2 with week 0 (the reference stops there).
+                             RsCase{"TwoWeekLag", 12, 1000, 1500, 10000, 5000, 5000},
+                             // A lag below a week counts as one week.
+                             RsCase{"ShortLag", 0, 1000, 1500, 10000, 5000, 10000},
+                             // No price at the reference: no row.
+                             RsCase{"NoReference", 5, 0, 1500, ND, ND, 10000}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(RelativeStrengthRows, LargePriceRatioRoundsBeforeComparing) {
   // 12345 / 10000 is taken as 12300 and loses against 1234 / 1000 = 12340.

@@ -32,9 +32,9 @@ TEST(RunSample, KeepsTheSampleRootOfEarlierRunsUntilFresh) {
   auto run = [&](const std::string& args) {
     const fs::path out = scratch.path() / "out", err = scratch.path() / "err";
     ScriptRun r;
-    r.status = testing::command_status("bash '" + (fs::path(ZEB_SOURCE_DIR) / "scripts/sample-root").string() +
-                                       "' " + args + " '" + build.string() + "' >'" + out.string() + "' 2>'" +
-                                       err.string() + "'");
+    r.status = testing::command_status(
+        "bash '" + (fs::path(ZEB_SOURCE_DIR) / "scripts/sample-root").string() + "' " + args + " '" +
+        build.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'");
     (void)read_file(out, r.out);
     (void)read_file(err, r.err);
     return r;
@@ -55,8 +55,9 @@ TEST(RunSample, KeepsTheSampleRootOfEarlierRunsUntilFresh) {
   ScriptRun again = run("");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, root.string() + "\n");
-  EXPECT_EQ(again.err.rfind("Using the sample installation in " + root.string() + ", as earlier runs left it", 0),
-            0u)
+  EXPECT_EQ(
+      again.err.rfind("Using the sample installation in " + root.string() + ", as earlier runs left it", 0),
+      0u)
       << again.err;
   std::string text;
   ASSERT_TRUE(read_file(changed, text));
@@ -65,7 +66,8 @@ TEST(RunSample, KeepsTheSampleRootOfEarlierRunsUntilFresh) {
   // --fresh makes it again, whole.
   ScriptRun fresh = run("--fresh");
   ASSERT_EQ(fresh.status, 0) << fresh.err;
-  EXPECT_EQ(fresh.err.rfind("Made the sample installation in " + root.string() + " again from sample/", 0), 0u)
+  EXPECT_EQ(fresh.err.rfind("Made the sample installation in " + root.string() + " again from sample/", 0),
+            0u)
       << fresh.err;
   ASSERT_TRUE(read_file(changed, text));
   EXPECT_EQ(text.rfind("A$", 0), 0u);

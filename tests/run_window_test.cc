@@ -20,8 +20,7 @@ struct Screen {
   }
 };
 
-const std::string kDashes =
-    "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
+const std::string kDashes = "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -";
 
 std::string padded(std::string s) {
   s.resize(kReportWidth, ' ');
@@ -45,8 +44,7 @@ TEST(ReportLines, WhichLinesAreLogged) {
       {"IBM 123 1/4", true, false},
       {"* single star", false, false},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(report_line_logged(c.line, c.last_window), c.logged) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(report_line_logged(c.line, c.last_window), c.logged) << c.line;
 }
 
 TEST(ReportArea, LinesArePaddedLoggedAndFollowedByTheDashRow) {
@@ -65,8 +63,7 @@ TEST(ReportArea, LinesArePaddedLoggedAndFollowedByTheDashRow) {
   EXPECT_EQ(area.row(), 4);
   last = true;
   area.output("NEWS A GE");
-  EXPECT_EQ(log.memory(), "\n" + padded(">>> ZEB Automated Stock File Update") + "\n" +
-                              padded("NEWS A GE"));
+  EXPECT_EQ(log.memory(), "\n" + padded(">>> ZEB Automated Stock File Update") + "\n" + padded("NEWS A GE"));
 }
 
 TEST(ReportArea, SeventeenthLineOverwritesRowOneWithoutDashRowAfterRow16) {
@@ -94,13 +91,12 @@ TEST(RunHeader, LinesForEachKindOfRun) {
   h.capture_log = "\\PCPLUS\\PCPLUS.LOG            ";
   h.stock_list = "\\ZEB2\\DJ30.LST                ";
   h.mode = UpdateMode::kProdigyDaily;
-  EXPECT_EQ(run_header_lines(h),
-            (std::vector<std::string>{">>> ZEB Automated Stock File Update",
-                                      ">>> Update Type = DAILY QUOTES ", ">>> Update Day  = 0.005",
-                                      ">>> Data Source = PRODIGY ",
-                                      ">>> Quote File  = \\PCPLUS\\PCPLUS.LOG             ",
-                                      ">>> Stock List  = \\ZEB2\\DJ30.LST                 ",
-                                      "??? Press CONTINUE or NON-STOP Button To Begin"}));
+  EXPECT_EQ(run_header_lines(h), (std::vector<std::string>{
+                                     ">>> ZEB Automated Stock File Update", ">>> Update Type = DAILY QUOTES ",
+                                     ">>> Update Day  = 0.005", ">>> Data Source = PRODIGY ",
+                                     ">>> Quote File  = \\PCPLUS\\PCPLUS.LOG             ",
+                                     ">>> Stock List  = \\ZEB2\\DJ30.LST                 ",
+                                     "??? Press CONTINUE or NON-STOP Button To Begin"}));
   h.mode = UpdateMode::kHoliday;
   auto holiday = run_header_lines(h);
   ASSERT_EQ(holiday.size(), 6u);
@@ -149,7 +145,8 @@ TEST(RunButtons, StepNonStopAndFinished) {
     s.next_stock = c.next_stock;
     bool worked = false;
     NullSink sink;
-    auto outcome = press_run_button(c.button, s, 30, [&] { worked = true; }, sink);
+    auto outcome = press_run_button(
+        c.button, s, 30, [&] { worked = true; }, sink);
     EXPECT_EQ(outcome, c.outcome);
     EXPECT_EQ(s.run_mode, c.mode_after);
     EXPECT_EQ(worked, c.worked);

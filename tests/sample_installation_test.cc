@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include "analyzer/index_average.h"
-#include "core/market/calendar.h"
-#include "core/market/earnings_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
+#include "core/market/calendar.h"
+#include "core/market/earnings_file.h"
 #include "core/market/stock_cache_files.h"
 #include "tests/support/command.h"
 #include "tests/support/temp_dir.h"
@@ -68,10 +68,8 @@ TEST_F(SampleInstallationTest, StocksHoldTheClosesOfTheirSlots) {
   const std::vector<std::tuple<std::string, int, int, CalendarDate>> cases = {
       {"IBM", 180, 12389, {9, 11, 0}},   // the current trading day
       {"IBM", 181, 13251, {9, 14, 99}},  // the first slot still holding 1999
-      {"IBM", 0, 11530, {1, 3, 0}},
-      {"CAT", 180, 3681, {9, 11, 0}},
-      {"C", 180, 5612, {9, 11, 0}},
-      {"DIS", 259, 2905, {12, 31, 99}},
+      {"IBM", 0, 11530, {1, 3, 0}},     {"CAT", 180, 3681, {9, 11, 0}},
+      {"C", 180, 5612, {9, 11, 0}},     {"DIS", 259, 2905, {12, 31, 99}},
   };
   for (const auto& [symbol, slot, cents, date] : cases) {
     SCOPED_TRACE(symbol + " " + std::to_string(slot));
@@ -111,9 +109,8 @@ TEST_F(SampleInstallationTest, DumpRecordShowsAStock) {
   EXPECT_NE(out.find("\n180 09/11/00 123.89 "), std::string::npos);
   EXPECT_NE(out.find("\n181 09/14/99 132.51 "), std::string::npos);
 
-  std::string direct =
-      testing::command_output(tool + " --root " + root_->string() + " --file " +
-                              (*root_ / "ZEB2" / "DATA" / "IBM.DAT").string());
+  std::string direct = testing::command_output(tool + " --root " + root_->string() + " --file " +
+                                               (*root_ / "ZEB2" / "DATA" / "IBM.DAT").string());
   EXPECT_EQ(direct, out.substr(out.find('\n') + 1));
 
   // A symbol typed in lower case names the same stock.
@@ -122,8 +119,7 @@ TEST_F(SampleInstallationTest, DumpRecordShowsAStock) {
 
 TEST_F(SampleInstallationTest, DumpRecordHelpGoesToStandardOutputAndSucceeds) {
   std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "dump_record").string();
-  EXPECT_NE(testing::command_output(tool + " --help").find("usage: dump_record"),
-            std::string::npos);
+  EXPECT_NE(testing::command_output(tool + " --help").find("usage: dump_record"), std::string::npos);
   EXPECT_EQ(std::system((tool + " --help >/dev/null").c_str()), 0);
   EXPECT_NE(std::system((tool + " --bogus 2>/dev/null").c_str()), 0);
 }

@@ -15,8 +15,7 @@ namespace {
 TEST(SampleTables, TheCommittedTableFileIsTheOneTheToolWrites) {
   std::string text;
   ASSERT_TRUE(read_dos_text(ZEB_SOURCE_DIR "/sample/ZEB2/TABLE.ZEB", text));
-  EXPECT_EQ(text, format_table_file(sample_tables()))
-      << "run tools/make_tables sample/ZEB2/TABLE.ZEB";
+  EXPECT_EQ(text, format_table_file(sample_tables())) << "run tools/make_tables sample/ZEB2/TABLE.ZEB";
 }
 
 TEST(SampleTables, EveryFunctionIsUsedAndEveryColumnNamed) {

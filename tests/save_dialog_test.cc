@@ -24,16 +24,11 @@ TEST(SaveDialogTest, KeysGiveTheirAnswers) {
        SaveAnswer::kDoNotSave},
       {"Esc", {ui::Event::key_press(ui::kKeyEsc)}, SaveAnswer::kSave},
       {"Esc with a modifier", {ui::Event::key_press(ui::kKeyEsc, 8)}, SaveAnswer::kSave},
-      {"right mouse button",
-       {ui::Event::mouse(ui::EventKind::kMouseRight, 9, 40)},
-       SaveAnswer::kSave},
+      {"right mouse button", {ui::Event::mouse(ui::EventKind::kMouseRight, 9, 40)}, SaveAnswer::kSave},
       // "-" is handed on unchanged here: it neither presses nor moves.
-      {"minus, then Esc",
-       {ui::Event::key_press('-'), ui::Event::key_press(ui::kKeyEsc)},
-       SaveAnswer::kSave},
+      {"minus, then Esc", {ui::Event::key_press('-'), ui::Event::key_press(ui::kKeyEsc)}, SaveAnswer::kSave},
       {"Tab, minus, then Esc",
-       {ui::Event::key_press(ui::kKeyTab), ui::Event::key_press('-'),
-        ui::Event::key_press(ui::kKeyEsc)},
+       {ui::Event::key_press(ui::kKeyTab), ui::Event::key_press('-'), ui::Event::key_press(ui::kKeyEsc)},
        SaveAnswer::kSave},
       {"no input at all", {}, SaveAnswer::kSave},
   };
@@ -43,8 +38,7 @@ TEST(SaveDialogTest, KeysGiveTheirAnswers) {
     ui::Kit kit(std::move(backend));
     for (const ui::Event& e : c.keys) memory.push(e);
     ScreenState screen;
-    EXPECT_EQ(run_save_dialog(kit, screen, save_note_text(SaveNote::kTableFile)), c.answer)
-        << c.name;
+    EXPECT_EQ(run_save_dialog(kit, screen, save_note_text(SaveNote::kTableFile)), c.answer) << c.name;
     EXPECT_EQ(screen.screen_kind, ScreenKind::kNone) << c.name;
     EXPECT_TRUE(memory.script_empty()) << c.name;
   }

@@ -14,7 +14,7 @@ namespace zeb {
 namespace {
 
 struct RecordingSink : ReportSink {
-  std::vector<std::string> lines;       // reported
+  std::vector<std::string> lines;  // reported
   std::vector<std::string> overprints;
   void report(std::string_view line) override { lines.emplace_back(line); }
   void overprint(std::string_view line) override { overprints.emplace_back(line); }
@@ -71,8 +71,8 @@ TEST(ScriptBlock, MarkersCoverTheStockListInGroups) {
 }
 
 TEST(ScriptBlock, DollarSignsThatAreNoMarkerAreCopiedUnchanged) {
-  const char* texts[] = {"$", "$$", "$$S", "$x", "$$x", "$$SX", "$$S3", "$$s1", "$$S0",
-                         "cost $5", "$$$S1", "$$$$S", "a$$S\n"};
+  const char* texts[] = {"$",    "$$",   "$$S",     "$x",    "$$x",   "$$SX",  "$$S3",
+                         "$$s1", "$$S0", "cost $5", "$$$S1", "$$$$S", "a$$S\n"};
   for (const char* t : texts) {
     RecordingSink sink;
     EXPECT_EQ(expand_all(t, ten_stocks(), sink), t) << t;
@@ -89,8 +89,11 @@ TEST(ScriptBlock, SymbolsEndAtTheirFirstBlank) {
   struct Case {
     const char* field;
     const char* symbol;
-  } cases[] = {{"BRK A  ", "BRK"}, {"GE     ", "GE"}, {"ABCDEFG", "ABCDEFG"},
-               {"ABCDEFGH", "ABCDEFG"}, {std::string_view("AB\0CD  ", 7).data(), "AB"}};
+  } cases[] = {{"BRK A  ", "BRK"},
+               {"GE     ", "GE"},
+               {"ABCDEFG", "ABCDEFG"},
+               {"ABCDEFGH", "ABCDEFG"},
+               {std::string_view("AB\0CD  ", 7).data(), "AB"}};
   for (const auto& c : cases) EXPECT_EQ(script_symbol(std::string_view(c.field, 7)), c.symbol);
   RecordingSink sink;
   EXPECT_EQ(expand_all("[$$S1]", symbols_of({"BRK A  ", "T      "}), sink), "[BRK][T]");
@@ -107,8 +110,7 @@ TEST(ScriptBlock, S1PastTheLastStockNamesTheIndexAndThePassesStop) {
 TEST(ScriptBlock, UnsafeSymbolsAreRefusedAndSkipped) {
   RecordingSink sink;
   std::string out = expand_all("T \"$$S1\"\n",
-                               symbols_of({"AA     ", "X\"Y    ", "B;C    ", "D\x01     ", "EE     "}),
-                               sink);
+                               symbols_of({"AA     ", "X\"Y    ", "B;C    ", "D\x01     ", "EE     "}), sink);
   EXPECT_EQ(out, "T \"AA\"\nT \"EE\"\n");
   ASSERT_EQ(sink.lines.size(), 3u);
   EXPECT_EQ(sink.lines[0], "*** Unsafe Symbol Skipped For Stock 2");
@@ -186,10 +188,9 @@ TEST_F(ScriptFilesTest, WritesHeadBlocksAndTailAsDosText) {
       ">>> Input Script File 3 = \\ZEB2\\ASP\\DJNR3.ASP            ",
   };
   EXPECT_EQ(sink.lines, expected);
-  EXPECT_EQ(sink.overprints,
-            (std::vector<std::string>{"... Generating Script File For Symbol 4    ",
-                                      "... Generating Script File For Symbol 7    ",
-                                      "... Generating Script File For Symbol 10    "}));
+  EXPECT_EQ(sink.overprints, (std::vector<std::string>{"... Generating Script File For Symbol 4    ",
+                                                       "... Generating Script File For Symbol 7    ",
+                                                       "... Generating Script File For Symbol 10    "}));
   EXPECT_GT(settings.next_stock, 10);
 }
 
@@ -203,7 +204,8 @@ TEST_F(ScriptFilesTest, ASkippedSymbolsReportIsNotOverprinted) {
     void status(int, std::string_view) override {}
   } events;
   std::vector<std::string> fields;
-  for (int i = 1; i <= 10; ++i) fields.push_back(i == 5 ? "S;5    " : "S" + std::to_string(i) + std::string(5, ' '));
+  for (int i = 1; i <= 10; ++i)
+    fields.push_back(i == 5 ? "S;5    " : "S" + std::to_string(i) + std::string(5, ' '));
   put(files.head, "");
   put(files.block, "$$S1 $$S2 $$S2\n");
   put(files.tail, "");
@@ -211,7 +213,8 @@ TEST_F(ScriptFilesTest, ASkippedSymbolsReportIsNotOverprinted) {
   EXPECT_EQ(output_bytes(), "S1 S2 S3\r\nS4 S6 S7\r\nS8 S9 S10\r\n");
   std::vector<std::string> progress;
   for (const std::string& e : events.seen)
-    if (e.find("Generating") != std::string::npos || e.find("Unsafe") != std::string::npos) progress.push_back(e);
+    if (e.find("Generating") != std::string::npos || e.find("Unsafe") != std::string::npos)
+      progress.push_back(e);
   EXPECT_EQ(progress, (std::vector<std::string>{"report ... Generating Script File For Symbol 1    ",
                                                 "overprint ... Generating Script File For Symbol 4    ",
                                                 "report *** Unsafe Symbol Skipped For Stock 5",

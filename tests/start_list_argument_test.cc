@@ -20,8 +20,7 @@ TEST(StartListArgument, StarRunsWithoutTheUserAndKeepsTheDefaultWhenAlone) {
       {"123456789012345678901234567890XYZ", "123456789012345678901234567890", true},
       // A path in the host's own form is taken whole, however long.
       {"*./installations/second/ZEB2/START.ZEB", "./installations/second/ZEB2/START.ZEB", false},
-      {"/srv/zeb/installations/second/ZEB2/START.ZEB",
-       "/srv/zeb/installations/second/ZEB2/START.ZEB", true},
+      {"/srv/zeb/installations/second/ZEB2/START.ZEB", "/srv/zeb/installations/second/ZEB2/START.ZEB", true},
   };
   for (const auto& c : cases) {
     CoreState core;

@@ -148,10 +148,8 @@ TEST(StartListTest, CacheLimitsAfterReading) {
     int capacity;
   } cases[] = {
       {"#24=2000\n", 65, 260},  // 1040, then at most 65
-      {"#24=2000\n#25=Y\n", 1040, 1040},
-      {"#24=9\n", 5, 260},
-      {"#24=520\n#25=Y\n", 520, 520},
-      {"#24=130\n#25=Y\n", 130, 260},
+      {"#24=2000\n#25=Y\n", 1040, 1040}, {"#24=9\n", 5, 260},
+      {"#24=520\n#25=Y\n", 520, 520},    {"#24=130\n#25=Y\n", 130, 260},
   };
   for (const Case& c : cases) {
     Applied a = apply(c.text);
@@ -162,7 +160,7 @@ TEST(StartListTest, CacheLimitsAfterReading) {
 }
 
 TEST(StartListTest, RoundsCacheSizesDown) {
-  const std::pair<int, int> cases[] = {{-7, 5}, {12, 5},    {13, 13},    {25, 13},   {64, 52},
+  const std::pair<int, int> cases[] = {{-7, 5},  {12, 5},   {13, 13},   {25, 13},    {64, 52},
                                        {65, 65}, {129, 65}, {519, 260}, {1039, 520}, {5000, 1040}};
   for (auto [requested, size] : cases) EXPECT_EQ(round_cache_size(requested), size) << requested;
 }

@@ -197,9 +197,8 @@ TEST_P(BatchedWritesTest, EndAsWritingEachFileAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     MemoryAndFailures, BatchedWritesTest,
-    ::testing::Combine(::testing::Bool(),
-                       ::testing::Values(std::vector<int>{}, std::vector<int>{2}, std::vector<int>{3},
-                                         std::vector<int>{1, 2, 3})));
+    ::testing::Combine(::testing::Bool(), ::testing::Values(std::vector<int>{}, std::vector<int>{2},
+                                                            std::vector<int>{3}, std::vector<int>{1, 2, 3})));
 
 TEST_F(InstallationFilesTest, ReloadingWritesTheQueuedFilesFirst) {
   list("IBM      DAT      1918  9-11-00\n");

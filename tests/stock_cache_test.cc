@@ -155,10 +155,10 @@ TEST_P(StockCacheWindowTest, ForEachStockWalksInOrderLoadingEachWindowOnce) {
   std::vector<int> seen;
   std::vector<int> closes;
   EXPECT_TRUE(for_each_stock(core, cache, 1, 40, [&](int n, const StockRecord& r) {
-              seen.push_back(n);
-              closes.push_back(r.price_cents(0) / 100);
-              return true;
-            }));
+    seen.push_back(n);
+    closes.push_back(r.price_cents(0) / 100);
+    return true;
+  }));
   EXPECT_EQ(seen, range(1, 30));
   EXPECT_EQ(closes, range(1, 30));
   EXPECT_EQ(files->loads, range(1, 30));
@@ -185,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(Memory, StockCacheWindowTest, ::testing::Values(false, 
 TEST(StockCacheExpandedTest, StocksLiveInBlocksOfNineRecords) {
   const std::vector<std::tuple<int, int, int, size_t>> cases = {
       // size, stock, block, offset
-      {130, 131, 0, 0},  {130, 140, 1, 0}, {130, 139, 0, 8 * 1640},
-      {130, 1, 0, 0},    {130, 130, 14, 3 * 1640}, {1040, 1040, 115, 4 * 1640},
+      {130, 131, 0, 0}, {130, 140, 1, 0},         {130, 139, 0, 8 * 1640},
+      {130, 1, 0, 0},   {130, 130, 14, 3 * 1640}, {1040, 1040, 115, 4 * 1640},
   };
   for (auto [size, stock, block, offset] : cases) {
     SCOPED_TRACE(stock);

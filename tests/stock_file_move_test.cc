@@ -29,17 +29,17 @@ using testing_support::YearEndInstallation;
 
 // The outcome of one program run.
 struct Ran {
-  bool killed = false;   // by SIGKILL (the fault hook)
-  int status = -1;       // the exit status otherwise
+  bool killed = false;  // by SIGKILL (the fault hook)
+  int status = -1;      // the exit status otherwise
   std::string err;
 };
 
 Ran run_program(const fs::path& root, const std::string& program, const std::string& args,
                 const std::string& fault = {}) {
   const fs::path err = root.string() + ".stderr";
-  const std::string command = fault + (fault.empty() ? "" : " ") + "TERM=dumb " + std::string(ZEB_BINARY_DIR) +
-                              "/" + program + " --root '" + root.string() + "' " + args +
-                              " </dev/null >/dev/null 2>'" + err.string() + "'";
+  const std::string command = fault + (fault.empty() ? "" : " ") + "TERM=dumb " +
+                              std::string(ZEB_BINARY_DIR) + "/" + program + " --root '" + root.string() +
+                              "' " + args + " </dev/null >/dev/null 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   Ran r;
   // The shell running the program reports its SIGKILL as 128 + 9.
@@ -116,7 +116,8 @@ class StockFileMoveCrash : public ::testing::Test {
     std::vector<fs::path> killed;
     for (int k = 1; k < 200; ++k) {
       const fs::path root = copy_of(inst, "kill" + std::to_string(k));
-      const Ran r = run_program(root, run.program, run.args, "ZEB_FAULT_KILL_AFTER_RENAME=" + std::to_string(k));
+      const Ran r =
+          run_program(root, run.program, run.args, "ZEB_FAULT_KILL_AFTER_RENAME=" + std::to_string(k));
       if (!r.killed) {
         EXPECT_EQ(r.status, 0) << r.err;
         break;
@@ -221,7 +222,8 @@ TEST_F(StockFileMoveCrash, AnalyzerShutdownShiftOnAFullDiskIsCompletedOrUndoneBy
     SCOPED_TRACE("write " + std::to_string(k) + " fails");
     ASSERT_LT(k, 40);
     const fs::path root = copy_of(inst, "full" + std::to_string(k));
-    const Ran r = run_program(root, analyzer.program, analyzer.args, "ZEB_FAULT_ENOSPC_AT_WRITE=" + std::to_string(k));
+    const Ran r =
+        run_program(root, analyzer.program, analyzer.args, "ZEB_FAULT_ENOSPC_AT_WRITE=" + std::to_string(k));
     if (r.status == 0) break;  // k is past the run's writes
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
@@ -310,8 +312,7 @@ TEST(MoveRecordByDate, KeepsEveryDayUnderItsDate) {
   for (int d = 0; d < kTradingDays; ++d) EXPECT_EQ(lost[d], d == 0) << d;
   // And back: every day kept is where it was before.
   const StockRecord back = move_record_by_date(moved, to, from);
-  for (int d = 0; d < kTradingDays; ++d)
-    EXPECT_EQ(back.price_cents(d), d == 0 ? 0 : r.price_cents(d)) << d;
+  for (int d = 0; d < kTradingDays; ++d) EXPECT_EQ(back.price_cents(d), d == 0 ? 0 : r.price_cents(d)) << d;
 }
 
 // Over twenty years, every day: a move to the same calendar keeps every
@@ -346,8 +347,8 @@ TEST(MoveRecordByDate, OneStepOnEqualsTheDateScreensStepWithTheNewDayEmpty) {
 TEST(AtomicTemporaries, OnlyTheWritersOwnNamesAreTaken) {
   EXPECT_TRUE(is_atomic_temporary_name(".IBM.DAT.tmpAb12Cd"));
   EXPECT_TRUE(is_atomic_temporary_name(".PARMS.ZEB.tmp000000"));
-  EXPECT_FALSE(is_atomic_temporary_name("IBM.DAT.tmpAb12Cd"));   // not hidden
-  EXPECT_FALSE(is_atomic_temporary_name(".IBM.DAT.tmpAb12C"));   // five characters
+  EXPECT_FALSE(is_atomic_temporary_name("IBM.DAT.tmpAb12Cd"));  // not hidden
+  EXPECT_FALSE(is_atomic_temporary_name(".IBM.DAT.tmpAb12C"));  // five characters
   EXPECT_FALSE(is_atomic_temporary_name(".IBM.DAT.tmpAb12C_"));
   EXPECT_FALSE(is_atomic_temporary_name(".tmpAb12Cd"));
   EXPECT_FALSE(is_atomic_temporary_name(".IBM.DAT"));

@@ -20,12 +20,12 @@ TEST(StockListTest, ListingLinesNameTheirStocks) {
       {"IBM      DAT     12345  1-06-92  10:15a", StockFileFormat::kOwn, "IBM"},
       {"   GM       DAT      812  1-06-92", StockFileFormat::kOwn, "GM"},
       {"ABCDEFG  DAT      812  1-06-92", StockFileFormat::kOwn, "ABCDEFG"},
-      {"ABCDEFGH DAT      812  1-06-92", StockFileFormat::kOwn, ""},   // 8 characters
+      {"ABCDEFGH DAT      812  1-06-92", StockFileFormat::kOwn, ""},  // 8 characters
       {"       12 File(s)   1234567 bytes free", StockFileFormat::kOwn, ""},
-      {"3M       DAT      812  1-06-92", StockFileFormat::kOwn, ""},    // begins with a digit
+      {"3M       DAT      812  1-06-92", StockFileFormat::kOwn, ""},  // begins with a digit
       {" Volume in drive C is DATA", StockFileFormat::kOwn, ""},
       {" Directory of C:\\ZEB2\\DATA", StockFileFormat::kOwn, ""},
-      {"IBM      DAT", StockFileFormat::kOwn, ""},                       // no blank after DAT
+      {"IBM      DAT", StockFileFormat::kOwn, ""},  // no blank after DAT
       {"IBM      DATA     1234", StockFileFormat::kOwn, ""},
       {"", StockFileFormat::kOwn, ""},
       {"XON      PRO      4096  1-06-92", StockFileFormat::kP, "XON"},
@@ -46,7 +46,8 @@ TEST(StockListTest, ListingOfADirectory) {
       "XON      DAT      4096  1-06-92";  // a last line without its end still counts
   EXPECT_EQ(symbols(parse_stock_list(text, StockFileFormat::kOwn)),
             (std::vector<std::string>{"IBM", "GM", "XON"}));
-  EXPECT_EQ(symbols(parse_stock_list(text, StockFileFormat::kOwn, 2)), (std::vector<std::string>{"IBM", "GM"}));
+  EXPECT_EQ(symbols(parse_stock_list(text, StockFileFormat::kOwn, 2)),
+            (std::vector<std::string>{"IBM", "GM"}));
   // A line longer than 80 characters goes on as the next line.
   const std::string longline = std::string(80, 'x') + "AA DAT 1\nBB DAT 2\n";
   EXPECT_EQ(symbols(parse_stock_list(longline, StockFileFormat::kOwn)),
@@ -103,10 +104,9 @@ TEST(StockListTest, SymbolsThatMayNameFiles) {
     const char* symbol;
     bool safe;
   } cases[] = {
-      {"IBM", true},     {"IBM    ", true}, {"BRK.A", true}, {"A&B", true},
-      {"", false},       {"   ", false},    {"..", false},   {"A..B", false},
-      {"..\\X", false},  {"A\\B", false},   {"A/B", false},  {"C:X", false},
-      {"A\tB", false},   {"\x7f", false},
+      {"IBM", true},  {"IBM    ", true}, {"BRK.A", true}, {"A&B", true},    {"", false},
+      {"   ", false}, {"..", false},     {"A..B", false}, {"..\\X", false}, {"A\\B", false},
+      {"A/B", false}, {"C:X", false},    {"A\tB", false}, {"\x7f", false},
   };
   for (const Case& c : cases) EXPECT_EQ(is_safe_file_symbol(c.symbol), c.safe) << c.symbol;
 }

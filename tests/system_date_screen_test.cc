@@ -14,12 +14,16 @@ namespace {
 using testing_support::numbered_record;
 
 TEST(SystemDateText, ShowsDateAndDayNumberOneAboveTheTradingDay) {
-  EXPECT_EQ(system_date_text(testing_support::calendar_1992(0)), " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
-  EXPECT_EQ(system_date_text(testing_support::calendar_1992(5)), " LAST UPDATE : 01/13 = DAY 006 : 01/13/92 ");
+  EXPECT_EQ(system_date_text(testing_support::calendar_1992(0)),
+            " LAST UPDATE : 01/06 = DAY 001 : 01/06/92 ");
+  EXPECT_EQ(system_date_text(testing_support::calendar_1992(5)),
+            " LAST UPDATE : 01/13 = DAY 006 : 01/13/92 ");
 }
 
 struct DateScreenTest : ::testing::Test {
-  DateScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) { core.calendar = testing_support::calendar_1992(10); }
+  DateScreenTest() : kit(std::make_unique<ui::MemoryBackend>()) {
+    core.calendar = testing_support::calendar_1992(10);
+  }
   ui::MemoryBackend& input() { return *kit.memory(); }
   // The date line inside the window (rows 5..16, columns 7..72).
   std::string date_line() { return input().screen().text_at(5 + 1 + 3, 7 + 1 + 11, 42); }
@@ -45,20 +49,17 @@ TEST_F(DateScreenTest, NonInteractiveRunAdvancesOneDayAndShowsNothing) {
 TEST_F(DateScreenTest, ButtonsMoveTheDayAcrossYearEnds) {
   struct Case {
     int day;
-    std::vector<int> keys;       // after the first button has the focus
+    std::vector<int> keys;  // after the first button has the focus
     int year_after, day_after;
     const char* line;
   } cases[] = {
       {10, {}, 92, 10, " LAST UPDATE : 01/20 = DAY 011 : 01/20/92 "},
-      {10, {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEnter}, 92, 12,
-       " LAST UPDATE : 01/22 = DAY 013 : 01/22/92 "},
+      {10, {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEnter}, 92, 12, " LAST UPDATE : 01/22 = DAY 013 : 01/22/92 "},
       // 29 February 1992 and the day after it.
       {38, {ui::kKeyTab, '+'}, 92, 39, " LAST UPDATE : 02/28 = DAY 040 : 02/28/92 "},
-      {40, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 92, 39,
-       " LAST UPDATE : 02/28 = DAY 040 : 02/28/92 "},
+      {40, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 92, 39, " LAST UPDATE : 02/28 = DAY 040 : 02/28/92 "},
       {259, {ui::kKeyTab, ui::kKeyEnter}, 93, 0, " LAST UPDATE : 01/04 = DAY 001 : 01/04/93 "},
-      {0, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 91, 259,
-       " LAST UPDATE : 01/03 = DAY 260 : 01/03/92 "},
+      {0, {ui::kKeyTab, ui::kKeyTab, ui::kKeyEnter}, 91, 259, " LAST UPDATE : 01/03 = DAY 260 : 01/03/92 "},
   };
   for (const auto& c : cases) {
     core.calendar = testing_support::calendar_1992(c.day);
@@ -120,15 +121,23 @@ TEST_F(DateScreenTest, MovingToADayEqualsThatManySingleStepsWithTheirWeekShifts)
   } cases[] = {
       // 1995's start moves at its end (Part of the calendar's examples);
       // 1996 to 1997 does not move.
-      {"two year ends forward, the first moving", testing_support::calendar_state(95, 3, 2, 1, 250),
-       {1997, 1, 15}, {1997, 1, 15}, 1},
+      {"two year ends forward, the first moving",
+       testing_support::calendar_state(95, 3, 2, 1, 250),
+       {1997, 1, 15},
+       {1997, 1, 15},
+       1},
       // The sample's calendar: 2000 moves at its end, 2001 does not.
-      {"the sample into 2002", testing_support::calendar_state(0, 4, 3, 1, 180), {2002, 1, 19},
-       {2002, 1, 18}, 1},
-      {"back over two year ends", testing_support::calendar_state(97, 8, 6, 5, 10),
-       {1995, 6, 4}, {1995, 6, 2}, 0},
-      {"a Sunday to the Friday before", testing_support::calendar_1992(7), {1992, 2, 2},
-       {1992, 1, 31}, 0},
+      {"the sample into 2002",
+       testing_support::calendar_state(0, 4, 3, 1, 180),
+       {2002, 1, 19},
+       {2002, 1, 18},
+       1},
+      {"back over two year ends",
+       testing_support::calendar_state(97, 8, 6, 5, 10),
+       {1995, 6, 4},
+       {1995, 6, 2},
+       0},
+      {"a Sunday to the Friday before", testing_support::calendar_1992(7), {1992, 2, 2}, {1992, 1, 31}, 0},
       {"the day itself", testing_support::calendar_1992(7), {1992, 1, 15}, {1992, 1, 15}, 0},
   };
   for (const Case& c : cases) {

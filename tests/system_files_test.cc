@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "core/base/atomic_file.h"
-#include "core/files/colour_file.h"
 #include "core/base/dos_text.h"
+#include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
 #include "core/screens/save_dialog.h"
@@ -158,30 +158,26 @@ TEST_F(InstallationTest, ConfigurationLinesInteractiveAndNot) {
   state_.files[SystemFile::kStockList] = "\\ZEB2\\STOCKS.LST";
   state_.log.open_in_memory();
   ASSERT_TRUE(read_parameter_file(state_));
-  EXPECT_EQ(state_.log.memory(),
-            "\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") +
-            "\nTable File     = " + pad("\\ZEB2\\TABLE.ZEB") +
-            "\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") +
-            "\nData Directory = " + pad("\\ZEB2\\DATA\\") +
-            "\nNote Directory = " + pad("\\ZEB2\\NOTES\\") +
-            "\nEarnings File  = " + pad("\\ZEB2\\EPS.ZEB") +
-            "\nHelp Messages  = " + pad("\\ZEB2\\ZEBHELP.MSG") +
-            "\nHelp Index     = " + pad("\\ZEB2\\ZEBHELP.NDX") +
-            "\nYear/Day       = 92/219  (7,6,4)"
-            "\nMaximum Tables = 60"
-            "\nMaximum Columns= 10"
-            "\nStock Cache    = 52");
+  EXPECT_EQ(
+      state_.log.memory(),
+      "\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") + "\nTable File     = " + pad("\\ZEB2\\TABLE.ZEB") +
+          "\nStock List     = " + pad("\\ZEB2\\STOCKS.LST") + "\nData Directory = " + pad("\\ZEB2\\DATA\\") +
+          "\nNote Directory = " + pad("\\ZEB2\\NOTES\\") + "\nEarnings File  = " + pad("\\ZEB2\\EPS.ZEB") +
+          "\nHelp Messages  = " + pad("\\ZEB2\\ZEBHELP.MSG") +
+          "\nHelp Index     = " + pad("\\ZEB2\\ZEBHELP.NDX") +
+          "\nYear/Day       = 92/219  (7,6,4)"
+          "\nMaximum Tables = 60"
+          "\nMaximum Columns= 10"
+          "\nStock Cache    = 52");
 
   CoreState batch;
   batch.dos = DosFileSystem(root_);
   batch.run.interactive = false;
   batch.log.open_in_memory();
   ASSERT_TRUE(read_parameter_file(batch));
-  EXPECT_EQ(batch.log.memory(),
-            "\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") +
-            "\nStock List     = " + pad("MASTER") +
-            "\nData Directory = " + pad("\\ZEB2\\DATA\\") +
-            "\nStock Cache    = 52");
+  EXPECT_EQ(batch.log.memory(), "\nParms File     = " + pad("\\ZEB2\\PARMS.ZEB") +
+                                    "\nStock List     = " + pad("MASTER") +
+                                    "\nData Directory = " + pad("\\ZEB2\\DATA\\") + "\nStock Cache    = 52");
 }
 
 TEST_F(InstallationTest, MissingFilesChangeNothing) {
@@ -244,10 +240,10 @@ TEST(ColourFileTest, ValuesAreClampedAndForeignLinesIgnored) {
   reset_colour_table(t);
   ColourTable start = t;
   std::string e_line = "e" + std::string(80, '%');
-  e_line[1] = '\x7f';   // code 127: 95 -> 63
-  e_line[2] = '\xc0';   // code 192: negative -> 0
-  std::string text = e_line + "\nf" + std::string(80, '!') + "\nA" + std::string(80, '!') +
-                     "\n" + "b" + std::string(20, '#');  // no line end: not read
+  e_line[1] = '\x7f';  // code 127: 95 -> 63
+  e_line[2] = '\xc0';  // code 192: negative -> 0
+  std::string text = e_line + "\nf" + std::string(80, '!') + "\nA" + std::string(80, '!') + "\n" + "b" +
+                     std::string(20, '#');  // no line end: not read
   apply_colour_file(text, t);
   EXPECT_EQ(t.maps[20][0], 63);
   EXPECT_EQ(t.maps[20][1], 0);

@@ -71,13 +71,21 @@ TEST(TableDisplay, PerDayPageAndLog) {
     int row, col;
     const char* text;
   } cases[] = {
-      {0, 13, "CLOSING  "}, {1, 13, "PRICE    "}, {0, 43, "TRUNCATED"}, {1, 43, "STOCK    "},
-      {2, 43, "VOLUME   "}, {0, 33, "EMPTY    "}, {2, 0, "DAY   DATE  "},
+      {0, 13, "CLOSING  "},
+      {1, 13, "PRICE    "},
+      {0, 43, "TRUNCATED"},
+      {1, 43, "STOCK    "},
+      {2, 43, "VOLUME   "},
+      {0, 33, "EMPTY    "},
+      {2, 0, "DAY   DATE  "},
       {3, 0, "--- -------- --------- --------- --------- --------- "},
-      {4, 13, "     1.00"}, {5, 13, "  No Data"}, {5, 23, "  No Data"},
+      {4, 13, "     1.00"},
+      {5, 13, "  No Data"},
+      {5, 23, "  No Data"},
       // After the empty slot that ended the evaluation: no data (and a blank
       // field in the log).
-      {4, 43, "  No Data"}, {5, 43, "  No Data"},
+      {4, 43, "  No Data"},
+      {5, 43, "  No Data"},
   };
   for (const Placed& p : cases)
     EXPECT_EQ(shown(g, p.row, p.col, static_cast<int>(std::string(p.text).size())), p.text) << p.row;
@@ -199,11 +207,11 @@ TEST(TableDisplay, PagingRules) {
     std::vector<int> keys;
     size_t pages;  // windows shown
   } cases[] = {
-      {3, 2, {kKeyTab, kKeyTab}, 2},             // Tab on the last page leaves
-      {3, 2, {kKeyShiftTab}, 1},                 // Shift-Tab on the first page leaves
+      {3, 2, {kKeyTab, kKeyTab}, 2},  // Tab on the last page leaves
+      {3, 2, {kKeyShiftTab}, 1},      // Shift-Tab on the first page leaves
       {3, 2, {kKeyTab, kKeyShiftTab, kKeyEsc}, 3},
-      {3, 2, {kKeyTab, kKeyF1}, 2},              // F1 after a Tab leaves
-      {2, 5, {kKeyTab, kKeyTab, kKeyEsc}, 3},    // one page holds all: Tab shows it again
+      {3, 2, {kKeyTab, kKeyF1}, 2},            // F1 after a Tab leaves
+      {2, 5, {kKeyTab, kKeyTab, kKeyEsc}, 3},  // one page holds all: Tab shows it again
   };
   for (const Case& c : cases) {
     ScreenRig rig(c.stocks);
@@ -220,7 +228,8 @@ TEST(TableDisplay, PagingRules) {
 TEST(TableDisplay, TwelveColumns) {
   ScreenRig rig(3, 10, 12);
   two_priced_days(rig);
-  for (int c = 0; c < 12; ++c) set_column(rig, c, {20, 0, 0, 0, 0, 0, 260, 260}, ("COL" + std::to_string(c + 1)).c_str());
+  for (int c = 0; c < 12; ++c)
+    set_column(rig, c, {20, 0, 0, 0, 0, 0, 260, 260}, ("COL" + std::to_string(c + 1)).c_str());
   std::vector<StockRecord> records{StockRecord(), rig.files->files["S1"]};
   MemoryStockRecords stocks(records);
   const TablePage page = build_table_page({rig.s.tables, 0, rig.s.results, stocks, rig.s.core.calendar,

@@ -18,8 +18,7 @@ Column column_of(std::initializer_list<int> words) {
   return c;
 }
 
-void define(AnalysisTables& t, int table, int c, std::initializer_list<int> words,
-            const char* name) {
+void define(AnalysisTables& t, int table, int c, std::initializer_list<int> words, const char* name) {
   t.column(table, c) = column_of(words);
   t.name(table, c).set(name);
 }
@@ -51,7 +50,7 @@ TEST(TableFile, RoundTripKeepsRecordsNamesAndWords) {
   parse_table_file(format_table_file(t), back);
   EXPECT_EQ(back.table(0), t.table(0));
   EXPECT_EQ(back.column(0, 0), t.column(0, 0));
-  EXPECT_EQ(back.column(0, 1), t.column(0, 1));  // with its extension line
+  EXPECT_EQ(back.column(0, 1), t.column(0, 1));   // with its extension line
   EXPECT_EQ(back.column(0, 2), t.column(0, 11));  // packed into the next free slot
   EXPECT_EQ(back.name(0, 2), t.name(0, 11));
   EXPECT_EQ(back.name(0, 1).text(), "VOLUME OF STOCK 4          ");
@@ -85,9 +84,9 @@ TEST(TableFile, PackedWritingDropsEmptyAndNullColumns) {
   define(t, 0, 0, {20}, "A");
   define(t, 0, 1, {1}, "NULL ONE");
   define(t, 0, 2, {51, 0, 0, 5, 0, 0, 1, 0}, "C");
-  define(t, 0, 3, {-5}, "NEGATIVE CODE");           // names no function: dropped
-  define(t, 1, 0, {1}, "ONLY NULL");                  // nothing written
-  define(t, 2, 1, {20}, "FIRST EMPTY");               // first column empty: skipped
+  define(t, 0, 3, {-5}, "NEGATIVE CODE");  // names no function: dropped
+  define(t, 1, 0, {1}, "ONLY NULL");       // nothing written
+  define(t, 2, 1, {20}, "FIRST EMPTY");    // first column empty: skipped
   define(t, 3, 0, {20, 0, 0, 0, 0, 0, 0, 0, 99}, "NO EXTENSION");
   const std::string text = format_table_file(t);
   AnalysisTables back(10, 10);
@@ -115,8 +114,7 @@ TEST(TableFile, LineLayoutAndNumberEncoding) {
   const size_t p = text.find("\np");
   ASSERT_NE(p, std::string::npos);
   // Word 8 = 100, word 9 negative written as 0, word 10 above 9999 as 9999.
-  EXPECT_EQ(text.substr(p + 1, 14), std::string("p! ") + "  " + "\x83\x83" + "  " +
-                                        "\x83\x83" + "**\n");
+  EXPECT_EQ(text.substr(p + 1, 14), std::string("p! ") + "  " + "\x83\x83" + "  " + "\x83\x83" + "**\n");
   const size_t c = text.find("\nc");
   ASSERT_NE(c, std::string::npos);
   AnalysisTables back(10, 10);
@@ -137,7 +135,8 @@ TEST(TableFile, ReadingDecodesSignedCharactersAndIgnoresStrayLines) {
       "c\"4              STRAY\n"
       "t$$1A10HAND MADE\n"
       "x anything\n"
-      "c\"4\x1f\xee" "            SHORT\n";
+      "c\"4\x1f\xee"
+      "            SHORT\n";
   AnalysisTables t(10, 10);
   parse_table_file(text, t);
   EXPECT_EQ(t.table(0).name(), "HAND MADE" + std::string(18, ' '));
@@ -150,8 +149,7 @@ TEST(TableFile, ReadingDecodesSignedCharactersAndIgnoresStrayLines) {
 
 TEST(TableFile, SurplusTablesAreNotReadAndNotWrittenAgain) {
   std::string text;
-  for (int i = 0; i < 12; ++i)
-    text += "t$$2000TABLE " + std::to_string(i + 1) + "\nc 4              P\n";
+  for (int i = 0; i < 12; ++i) text += "t$$2000TABLE " + std::to_string(i + 1) + "\nc 4              P\n";
   AnalysisTables t(10, 10);
   parse_table_file(text, t);
   EXPECT_EQ(t.table(9).name().substr(0, 8), "TABLE 10");

@@ -25,7 +25,7 @@ struct TerminalCase {
   const char* name;
   std::vector<std::string> sends;  // each one tmux send-keys argument list
   const char* expected;
-  const char* env = "";             // variables for the screen's run
+  const char* env = "";  // variables for the screen's run
 };
 
 std::string run_in_tmux(const TerminalCase& c) {
@@ -34,8 +34,8 @@ std::string run_in_tmux(const TerminalCase& c) {
   fs::remove(result);
   const std::string demo = std::string(ZEB_BINARY_DIR) + "/tools/kit_demo";
   const std::string tmux = "tmux -L " + socket + " -f /dev/null ";
-  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env " + c.env + " " + demo +
-                    " --result " + result.string() + "; " + tmux + "wait-for -S finished; exec cat >/dev/null'";
+  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env " + c.env + " " + demo + " --result " +
+                    result.string() + "; " + tmux + "wait-for -S finished; exec cat >/dev/null'";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   for (const auto& s : c.sends) {
     std::string send = tmux + "send-keys -t t " + s;
@@ -57,23 +57,29 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
       {"EditEveryControl",
        {"Down Tab", "-l 'bolt co'", "Down", "-l 987", "Down Right Right PageDown F4 F4 Escape"},
        "screen=0 step=0 command=0 item=3 name=[BOLT CODGETS       ] price=[  987.  ] value=62\n"},
-      {"ShiftTabReachesButtons", {"BTab Enter"},
+      {"ShiftTabReachesButtons",
+       {"BTab Enter"},
        "screen=1 step=0 command=1 item=2 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
-      {"PlusInFormIsHandedOn", {"Tab", "-l +", "Escape"},
+      {"PlusInFormIsHandedOn",
+       {"Tab", "-l +", "Escape"},
        "screen=0 step=0 command=0 item=2 name=[+CME WIDGETS       ] price=[00012.05] value=50\n"},
       // The right button closes the screen (a press at column 1, row 1).
-      {"RightButtonCloses", {"-l '\x1b[M\"!!'"},
+      {"RightButtonCloses",
+       {"-l '\x1b[M\"!!'"},
        "screen=0 step=0 command=0 item=2 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
       // Without the mouse the click is no event; Esc closes after the typing.
-      {"MouseTurnedOff", {"-l '\x1b[M\"!!'", "Tab", "-l z", "Escape"},
+      {"MouseTurnedOff",
+       {"-l '\x1b[M\"!!'", "Tab", "-l z", "Escape"},
        "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n",
        "ZEB_NO_MOUSE=1"},
       // Alt-x reaches the terminal as Esc and "x", and closes nothing; a
       // lone Esc still does.
-      {"AltLetterIsNotEsc", {"M-x", "Tab", "-l z", "M-F2", "Escape"},
+      {"AltLetterIsNotEsc",
+       {"M-x", "Tab", "-l z", "M-F2", "Escape"},
        "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n"},
       // Enter picks the list item.
-      {"EnterPicksListItem", {"Down Down Enter"},
+      {"EnterPicksListItem",
+       {"Down Down Enter"},
        "screen=1 step=0 command=9 item=4 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
   };
   for (const auto& c : cases) {
@@ -102,9 +108,8 @@ StackRun run_window_stack(const std::string& name, const std::string& keys) {
   EXPECT_TRUE(zeb::write_file_atomic(conf, "set-option -wg alternate-screen off\n"));
   const std::string demo = std::string(ZEB_BINARY_DIR) + "/tools/window_stack_demo";
   const std::string tmux = "tmux -u -L " + socket + " -f " + conf.string() + " ";
-  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env LC_ALL=C.UTF-8 " + demo +
-                    " --screen " + screen.string() + "; " + tmux +
-                    "wait-for -S finished; exec cat >/dev/null'";
+  std::string cmd = tmux + "new-session -d -s t -x 100 -y 30 'env LC_ALL=C.UTF-8 " + demo + " --screen " +
+                    screen.string() + "; " + tmux + "wait-for -S finished; exec cat >/dev/null'";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::string send = tmux + "send-keys -t t " + keys + " q";
   EXPECT_EQ(std::system(send.c_str()), 0) << send;
@@ -139,10 +144,10 @@ TEST(TerminalBackend, WindowsBelowShowAgainWhenTheOnesAboveGo) {
   }
   struct StackCase {
     const char* name;
-    const char* keys;       // what happens on the terminal
-    const char* same_as;    // keys that reach the same picture directly
-    const char* shows;      // a title that must show at the end
-    const char* gone;       // one that must not
+    const char* keys;     // what happens on the terminal
+    const char* same_as;  // keys that reach the same picture directly
+    const char* shows;    // a title that must show at the end
+    const char* gone;     // one that must not
   };
   const std::vector<StackCase> cases = {
       {"TopCloses", "1 c", "", "BASE", "TOP 1"},

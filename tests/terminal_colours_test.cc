@@ -135,9 +135,9 @@ TEST(TerminalColoursTest, EveryCommonTerminalShowsTheScreensColours) {
   // is the nearest that keeps them apart, red; light green on green gets
   // black.
   const Drawn bold_yellow_on_red{3, 1, true};
-  const std::map<char, Drawn> eight = {
-      {'A', bold_yellow_on_red}, {'B', {7, 4, true}}, {'D', bold_yellow_on_red},
-      {'E', {2, 0, true}},       {'F', {0, 6, false}}, {'G', {0, 0, false}}};
+  const std::map<char, Drawn> eight = {{'A', bold_yellow_on_red}, {'B', {7, 4, true}},
+                                       {'D', bold_yellow_on_red}, {'E', {2, 0, true}},
+                                       {'F', {0, 6, false}},      {'G', {0, 0, false}}};
   struct Case {
     const char* term;
     std::map<char, Drawn> want;
@@ -148,13 +148,21 @@ TEST(TerminalColoursTest, EveryCommonTerminalShowsTheScreensColours) {
       {"linux", eight},
       // 16 colours: bright colours are colours 8..15, brown is colour 3.
       {"xterm-16color",
-       {{'A', {11, 1, false}}, {'B', {15, 4, false}}, {'C', {7, 0, false}},
-        {'D', {11, 1, false}}, {'E', {10, 0, false}}, {'F', {0, 6, false}}}},
+       {{'A', {11, 1, false}},
+        {'B', {15, 4, false}},
+        {'C', {7, 0, false}},
+        {'D', {11, 1, false}},
+        {'E', {10, 0, false}},
+        {'F', {0, 6, false}}}},
       // 256 colours: bright colours are colours 8..15; brown is the cube's
       // AF5F00 (130), light green's green the cube's is too near, so black.
       {"xterm-256color",
-       {{'A', {11, 130, false}}, {'B', {15, 4, false}}, {'C', {7, 0, false}},
-        {'D', {11, 1, false}}, {'E', {10, 0, false}}, {'F', {0, 6, false}},
+       {{'A', {11, 130, false}},
+        {'B', {15, 4, false}},
+        {'C', {7, 0, false}},
+        {'D', {11, 1, false}},
+        {'E', {10, 0, false}},
+        {'F', {0, 6, false}},
         {'G', {0, 0, false}}}},
   };
   for (const Case& c : cases) {
@@ -185,12 +193,12 @@ TEST(TerminalColoursTest, PairsThatTerminalsDrawAlikeAreKeptApart) {
     int colours;
     TerminalPair want;
   } cases[] = {
-      {11, false, 3, yellow, brown, 16, {11, 1}},   // the header on 16 colours
-      {3, true, 3, yellow, brown, 8, {3, 1}},       // and on 8, bold
+      {11, false, 3, yellow, brown, 16, {11, 1}},  // the header on 16 colours
+      {3, true, 3, yellow, brown, 8, {3, 1}},      // and on 8, bold
       {11, false, 3, yellow, brown, 256, {11, 130}},
-      {15, false, 4, white, blue, 16, {15, 4}},     // apart already
-      {3, false, 3, brown, brown, 8, {3, 3}},       // meant alike: kept
-      {4, true, 4, 0x5555FF, blue, 8, {4, 4}},      // bright blue stands apart
+      {15, false, 4, white, blue, 16, {15, 4}},  // apart already
+      {3, false, 3, brown, brown, 8, {3, 3}},    // meant alike: kept
+      {4, true, 4, 0x5555FF, blue, 8, {4, 4}},   // bright blue stands apart
   };
   for (const Case& c : cases) {
     EXPECT_EQ(clash_free_pair(c.fg, c.bold, c.bg, c.wanted_fg, c.wanted_bg, c.colours), c.want)

@@ -40,8 +40,7 @@ Event key(int k, int mods = 0) { return Event::key_press(k, mods); }
 bool same(const std::vector<Event>& a, const std::vector<Event>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].kind != b[i].kind || a[i].key != b[i].key || a[i].modifiers != b[i].modifiers)
-      return false;
+    if (a[i].kind != b[i].kind || a[i].key != b[i].key || a[i].modifiers != b[i].modifiers) return false;
   }
   return true;
 }
@@ -64,7 +63,8 @@ TEST(TerminalKeys, EscWithAKeyIsAltOnlyALoneEscIsEsc) {
       {"Alt-q, Alt-a, Alt-m: the first keys of the rows",
        {ch(27), ch('q'), ch(27), ch('a'), ch(27), ch('m')},
        {key(256 + 0x10), key(256 + 0x1E), key(256 + 0x32)}},
-      {"Alt-1, Alt-0, Alt-=", {ch(27), ch('1'), ch(27), ch('0'), ch(27), ch('=')},
+      {"Alt-1, Alt-0, Alt-=",
+       {ch(27), ch('1'), ch(27), ch('0'), ch(27), ch('=')},
        {key(256 + 0x78), key(256 + 0x81), key(256 + 0x83)}},
       {"Alt with a character the PC has no code for", {ch(27), ch('!')}, {key('!', kModAlt)}},
       {"Alt-F2 as xterm and tmux send it", {code(KEY_F(50))}, {key(kKeyAltF2)}},
@@ -89,10 +89,9 @@ TEST(TerminalKeys, FunctionKeysWithShiftCtrlAndAltAsOnThePc) {
     int ncurses;
     int pc;
   } cases[] = {
-      {KEY_F(1), kKeyF1},           {KEY_F(5), kKeyF5},          {KEY_F(10), kKeyF10},
-      {KEY_F(11), 256 + 0x85},      {KEY_F(12), 256 + 0x86},     {KEY_F(13), kKeyShiftF1},
-      {KEY_F(22), 256 + 0x5D},      {KEY_F(24), 256 + 0x88},     {KEY_F(25), kKeyCtrlF1},
-      {KEY_F(36), 256 + 0x8A},      {KEY_F(49), kKeyAltF1},      {KEY_F(58), 256 + 0x71},
+      {KEY_F(1), kKeyF1},      {KEY_F(5), kKeyF5},       {KEY_F(10), kKeyF10},    {KEY_F(11), 256 + 0x85},
+      {KEY_F(12), 256 + 0x86}, {KEY_F(13), kKeyShiftF1}, {KEY_F(22), 256 + 0x5D}, {KEY_F(24), 256 + 0x88},
+      {KEY_F(25), kKeyCtrlF1}, {KEY_F(36), 256 + 0x8A},  {KEY_F(49), kKeyAltF1},  {KEY_F(58), 256 + 0x71},
       {KEY_F(60), 256 + 0x8C},
   };
   for (const Case& c : cases) {

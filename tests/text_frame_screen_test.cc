@@ -47,9 +47,7 @@ TEST(TextFrameScreenTest, FailureTextsInTheStartUpWindow) {
     SnapshotScreen screen(kit, *session);
     // The table file fails: by then the attributes are set.
     StartupHooks hooks;
-    hooks.read_tables = [](Session& s) {
-      return StartupFailure::open(s.core, SystemFile::kTables);
-    };
+    hooks.read_tables = [](Session& s) { return StartupFailure::open(s.core, SystemFile::kTables); };
     run_startup(*session, screen, hooks);
     ASSERT_EQ(screen.shots.size(), 1u) << c.start_list;
     const ui::CellGrid& shot = screen.shots[0];

@@ -21,8 +21,8 @@ class KitTest : public ::testing::Test {
     mem_ = backend.get();
     kit_ = std::make_unique<Kit>(std::move(backend));
   }
-  std::unique_ptr<Window> window(WindowSpec spec = {.top = 2, .left = 2, .bottom = 20,
-                                                    .right = 70, .title = "  TEST  "}) {
+  std::unique_ptr<Window> window(WindowSpec spec = {
+                                     .top = 2, .left = 2, .bottom = 20, .right = 70, .title = "  TEST  "}) {
     auto w = kit_->create_window(spec);
     EXPECT_TRUE(w);
     return w;
@@ -45,13 +45,11 @@ struct PictureCase {
 
 TEST(Picture, EachPictureCharacterAcceptsItsClass) {
   const std::vector<PictureCase> cases = {
-      {'x', 'a', 'a'}, {'x', ' ', ' '}, {'x', '~', '~'}, {'x', '\x07', -1},
-      {'X', 'a', 'A'}, {'X', '7', '7'}, {'X', '\x1f', -1},
-      {'9', '5', '5'}, {'9', 'a', -1},  {'9', '.', -1},  {'9', ' ', -1},
-      {'#', '5', '5'}, {'#', '.', '.'}, {'#', '-', '-'}, {'#', '+', -1}, {'#', 'e', -1},
-      {'a', 'q', 'q'}, {'a', 'Q', 'Q'}, {'a', '1', -1},  {'a', ' ', -1},
-      {'A', 'q', 'Q'}, {'A', '1', -1},
-      {'.', '.', -1},  {'.', '5', -1},  {'-', '-', -1},
+      {'x', 'a', 'a'}, {'x', ' ', ' '},   {'x', '~', '~'}, {'x', '\x07', -1}, {'X', 'a', 'A'},
+      {'X', '7', '7'}, {'X', '\x1f', -1}, {'9', '5', '5'}, {'9', 'a', -1},    {'9', '.', -1},
+      {'9', ' ', -1},  {'#', '5', '5'},   {'#', '.', '.'}, {'#', '-', '-'},   {'#', '+', -1},
+      {'#', 'e', -1},  {'a', 'q', 'q'},   {'a', 'Q', 'Q'}, {'a', '1', -1},    {'a', ' ', -1},
+      {'A', 'q', 'Q'}, {'A', '1', -1},    {'.', '.', -1},  {'.', '5', -1},    {'-', '-', -1},
   };
   for (const auto& c : cases) {
     std::string pic(1, c.picture);
@@ -85,7 +83,11 @@ TEST_F(KitTest, EntryFieldEditing) {
       {"TypingSkipsFixedText", "99-99", "00-00", {'1', '2', '3', '4'}, "12-34"},
       {"RefusedKeyKeepsPosition", "99-99", "00-00", {'a', '9'}, "90-00"},
       {"FullFieldSwallowsKeys", "XX", "00", {'1', '2', '3'}, "12"},
-      {"BackspaceClearsPrevious", "99-99", "12-34", {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "1 -  "},
+      {"BackspaceClearsPrevious",
+       "99-99",
+       "12-34",
+       {kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace},
+       "1 -  "},
       {"BackspaceAtStartDoesNothing", "XXX", "ABC", {kKeyBackspace}, "ABC"},
       {"DeleteBlanksCursor", "XXX", "ABC", {kKeyRight, kKeyDelete}, "A C"},
       {"UpperCasePicture", "XXX", "   ", {'y', 'e', 's'}, "YES"},
@@ -100,8 +102,8 @@ TEST_F(KitTest, EntryFieldEditing) {
   for (const auto& c : cases) {
     auto w = window();
     std::string bound = "unchanged";
-    EntryField& f = w->add_entry({.row = 1, .col = 1, .text = c.initial, .picture = c.picture,
-                                  .bound = &bound});
+    EntryField& f =
+        w->add_entry({.row = 1, .col = 1, .text = c.initial, .picture = c.picture, .bound = &bound});
     w->focus_first();
     for (int k : c.keys) kit_->handle_event(*w, Event::key_press(k));
     EXPECT_EQ(f.text(), c.expected) << c.name;
@@ -129,7 +131,11 @@ TEST_F(KitTest, NumericFieldTypesLikeACalculator) {
       {"PriceWithPoint", "999999.99", "    11.00", {'6', '2', '.', '5'}, "    62.5 "},
       {"PriceTwoPlaces", "999999.99", "    11.00", {'6', '2', '.', '5', '0', '7'}, "    62.50"},
       {"WholeDollars", "999999.99", "    11.00", {'6', '2', '5', '0'}, "  6250.  "},
-      {"EightDigitsLeaveNoOldDigit", "999999999", "   100003", {'1', '0', '0', '0', '0', '0', '0', '0'}, " 10000000"},
+      {"EightDigitsLeaveNoOldDigit",
+       "999999999",
+       "   100003",
+       {'1', '0', '0', '0', '0', '0', '0', '0'},
+       " 10000000"},
       {"FullWholePartTakesNoMore", "99", "02", {'1', '2', '3'}, "12"},
       {"LeadingZerosAreDropped", "99", "02", {'0', '0', '5'}, " 5"},
       {"PointFirst", "999999.99", "    11.00", {'.', '5'}, "     0.5 "},
@@ -138,23 +144,39 @@ TEST_F(KitTest, NumericFieldTypesLikeACalculator) {
       {"LettersRefused", "999999", "     0", {'1', '2', 'a', '-', '3'}, "   123"},
       {"TenthsField", "9.9", "0.0", {'4', '.', '5'}, "4.5"},
       {"BackspaceTakesTheLastDigit", "999999.99", "    12.50", {kKeyBackspace}, "    12.5 "},
-      {"BackspaceThroughThePoint", "999999.99", "    12.50",
-       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "     1.  "},
-      {"BackspaceOnLeadingZeros", "99999.99", "00012.05",
-       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace}, "    1.  "},
+      {"BackspaceThroughThePoint",
+       "999999.99",
+       "    12.50",
+       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace},
+       "     1.  "},
+      {"BackspaceOnLeadingZeros",
+       "99999.99",
+       "00012.05",
+       {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace},
+       "    1.  "},
       {"BackspaceThenTypeAppends", "999999999", "     1100", {kKeyBackspace, '5'}, "     1105"},
       {"BackspaceToNothingIsZero", "99", "07", {kKeyBackspace, kKeyBackspace}, " 0"},
       {"DeleteClears", "999999.99", "    12.50", {kKeyDelete}, "     0.  "},
       {"DeleteThenType", "999999.99", "    12.50", {kKeyDelete, '3'}, "     3.  "},
       // A largest value: digits beyond it are refused, the field keeps what it held.
-      {"LargestRefusesMore", "999999.99", "    11.00", {'9', '9', '9', '9', '9', '.', '9', '9'}, "  9999.99", 999999},
-      {"LargestVolume", "999999999", "     1100", {'1', '2', '3', '4', '5', '6', '7', '8'}, "  1234567", 9999999},
+      {"LargestRefusesMore",
+       "999999.99",
+       "    11.00",
+       {'9', '9', '9', '9', '9', '.', '9', '9'},
+       "  9999.99",
+       999999},
+      {"LargestVolume",
+       "999999999",
+       "     1100",
+       {'1', '2', '3', '4', '5', '6', '7', '8'},
+       "  1234567",
+       9999999},
   };
   for (const auto& c : cases) {
     auto w = window();
     std::string bound;
-    EntryField& f = w->add_entry({.row = 1, .col = 1, .text = c.initial, .picture = c.picture,
-                                  .bound = &bound, .largest = c.largest});
+    EntryField& f = w->add_entry(
+        {.row = 1, .col = 1, .text = c.initial, .picture = c.picture, .bound = &bound, .largest = c.largest});
     w->focus_first();
     for (int k : c.keys) kit_->handle_event(*w, Event::key_press(k));
     EXPECT_EQ(f.text(), c.expected) << c.name;
@@ -235,15 +257,18 @@ struct GroupWindow {
 GroupWindow main_screen_like(Kit& kit) {
   GroupWindow g;
   g.w = kit.create_window({.top = 1, .left = 0, .bottom = 23, .right = 78});
-  g.list = &g.w->add_list({.row = 3, .col = 21, .width = 33, .rows = 15,
-                           .items = std::vector<std::string>(20, "ITEM"), .framed = true});
+  g.list = &g.w->add_list({.row = 3,
+                           .col = 21,
+                           .width = 33,
+                           .rows = 15,
+                           .items = std::vector<std::string>(20, "ITEM"),
+                           .framed = true});
   for (int i = 0; i < 4; ++i) {
-    g.right.push_back(&g.w->add_button({.row = 6 + 4 * i, .col = 59, .label = "RIGHT",
-                                        .group_start = i == 0}));
+    g.right.push_back(
+        &g.w->add_button({.row = 6 + 4 * i, .col = 59, .label = "RIGHT", .group_start = i == 0}));
   }
   for (int i = 0; i < 4; ++i) {
-    g.left.push_back(&g.w->add_button({.row = 6 + 4 * i, .col = 2, .label = "LEFT ",
-                                       .group_start = i == 0}));
+    g.left.push_back(&g.w->add_button({.row = 6 + 4 * i, .col = 2, .label = "LEFT ", .group_start = i == 0}));
   }
   g.w->focus_first();
   return g;
@@ -257,10 +282,9 @@ TEST_F(KitTest, TabAndShiftTabMoveBetweenGroupStarts) {
     Control* expected;
   };
   const std::vector<Step> steps = {
-      {kKeyTab, g.right[0]},      {kKeyTab, g.left[0]},       {kKeyTab, g.list},
-      {kKeyShiftTab, g.left[0]},  {kKeyShiftTab, g.right[0]}, {kKeyDown, g.right[1]},
-      {kKeyDown, g.right[2]},     {kKeyDown, g.right[3]},     {kKeyDown, g.right[0]},
-      {kKeyUp, g.right[3]},       {kKeyTab, g.left[0]},       {kKeyUp, g.left[3]},
+      {kKeyTab, g.right[0]},      {kKeyTab, g.left[0]},   {kKeyTab, g.list},      {kKeyShiftTab, g.left[0]},
+      {kKeyShiftTab, g.right[0]}, {kKeyDown, g.right[1]}, {kKeyDown, g.right[2]}, {kKeyDown, g.right[3]},
+      {kKeyDown, g.right[0]},     {kKeyUp, g.right[3]},   {kKeyTab, g.left[0]},   {kKeyUp, g.left[3]},
       {kKeyShiftTab, g.right[0]},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -361,28 +385,39 @@ TEST_F(KitTest, RunReturnsHowTheWindowEnded) {
     Ending ending;
     int bound;  // the list's bound item afterwards
   } cases[] = {
-      {"a list that ends commits first", {Event::key_press(kKeyDown), Event::key_press(kKeyEnter)},
-       Ending::with_command(Pick::kChosen), 2},
-      {"a button that ends", {Event::key_press(kKeyTab), Event::key_press(kKeyEnter)},
-       Ending::with_command(Button2::kOk), 0},
+      {"a list that ends commits first",
+       {Event::key_press(kKeyDown), Event::key_press(kKeyEnter)},
+       Ending::with_command(Pick::kChosen),
+       2},
+      {"a button that ends",
+       {Event::key_press(kKeyTab), Event::key_press(kKeyEnter)},
+       Ending::with_command(Button2::kOk),
+       0},
       {"a button that does not end, then Esc",
        {Event::key_press(kKeyTab), Event::key_press(kKeyDown), Event::key_press(kKeyEnter),
         Event::key_press(kKeyEsc)},
-       Ending::with_key(kKeyEsc), 0},
-      {"the right mouse button", {Event::mouse(EventKind::kMouseRight, 5, 5)},
-       Ending::with_mouse(), 0},
+       Ending::with_key(kKeyEsc),
+       0},
+      {"the right mouse button", {Event::mouse(EventKind::kMouseRight, 5, 5)}, Ending::with_mouse(), 0},
       {"no input: as Esc", {}, Ending::with_key(kKeyEsc), 0},
   };
   for (const Case& c : cases) {
     auto w = window();
     int bound = 0;
     int went_on = 0;
-    w->add_list({.row = 0, .col = 0, .width = 8, .rows = 3, .items = {"ONE", "TWO", "THREE"},
-                 .bound = &bound, .command = Pick::kChosen, .ends = true});
-    w->add_button({.row = 5, .col = 1, .label = "OK", .command = Button2::kOk,
-                   .group_start = true, .ends = true});
-    w->add_button({.row = 5, .col = 5, .label = "GO", .command = Button2::kGoOn,
-                   .on_press = [&](Button&) { ++went_on; }});
+    w->add_list({.row = 0,
+                 .col = 0,
+                 .width = 8,
+                 .rows = 3,
+                 .items = {"ONE", "TWO", "THREE"},
+                 .bound = &bound,
+                 .command = Pick::kChosen,
+                 .ends = true});
+    w->add_button(
+        {.row = 5, .col = 1, .label = "OK", .command = Button2::kOk, .group_start = true, .ends = true});
+    w->add_button({.row = 5, .col = 5, .label = "GO", .command = Button2::kGoOn, .on_press = [&](Button&) {
+                     ++went_on;
+                   }});
     KeyHook closes = [](Event& e, Window& win) {
       if (e.kind == EventKind::kMouseRight || e.is_key(kKeyEsc)) {
         win.post(WindowMessage::kEnd);
@@ -412,8 +447,13 @@ TEST_F(KitTest, ListPreselectsMovesAndCommitsOneBased) {
   int picked = 0;
   std::vector<std::string> items;
   for (int i = 1; i <= 12; ++i) items.push_back("ITEM " + std::to_string(i));
-  ListBox& l = w->add_list({.row = 0, .col = 0, .width = 10, .rows = 4, .items = items,
-                            .bound = &bound, .on_pick = [&](ListBox& lb) {
+  ListBox& l = w->add_list({.row = 0,
+                            .col = 0,
+                            .width = 10,
+                            .rows = 4,
+                            .items = items,
+                            .bound = &bound,
+                            .on_pick = [&](ListBox& lb) {
                               ++picks;
                               lb.commit();
                               picked = bound;
@@ -425,9 +465,8 @@ TEST_F(KitTest, ListPreselectsMovesAndCommitsOneBased) {
     int selected;
     int top;
   };
-  const std::vector<Step> steps = {{kKeyDown, 4, 1},  {kKeyDown, 5, 2}, {kKeyPgDn, 9, 6},
-                                   {kKeyEnd, 12, 9},  {kKeyDown, 12, 9}, {kKeyPgUp, 8, 5},
-                                   {kKeyHome, 1, 1},  {kKeyUp, 1, 1}};
+  const std::vector<Step> steps = {{kKeyDown, 4, 1},  {kKeyDown, 5, 2}, {kKeyPgDn, 9, 6}, {kKeyEnd, 12, 9},
+                                   {kKeyDown, 12, 9}, {kKeyPgUp, 8, 5}, {kKeyHome, 1, 1}, {kKeyUp, 1, 1}};
   for (const auto& s : steps) {
     kit_->handle_event(*w, Event::key_press(s.key));
     EXPECT_EQ(l.selected(), s.selected) << s.key;
@@ -445,21 +484,25 @@ TEST_F(KitTest, ListClickPicksTheItemUnderThePointer) {
   int bound = 1;
   int picked = 0;
   w->add_button({.row = 0, .col = 40, .label = "B"});
-  w->add_list({.row = 2, .col = 4, .width = 10, .rows = 3, .items = {"ONE", "TWO", "THREE"},
-               .bound = &bound, .framed = true, .on_pick = [&](ListBox& lb) {
+  w->add_list({.row = 2,
+               .col = 4,
+               .width = 10,
+               .rows = 3,
+               .items = {"ONE", "TWO", "THREE"},
+               .bound = &bound,
+               .framed = true,
+               .on_pick = [&](ListBox& lb) {
                  lb.commit();
                  picked = bound;
                }});
   w->focus_first();
   // Frame at row 2, items from row 3: the third item is on area row 5.
-  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 5,
-                                      w->origin_col() + 6));
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 5, w->origin_col() + 6));
   EXPECT_EQ(picked, 3);
   EXPECT_EQ(w->focused(), w->controls()[1].get());
   // The frame itself picks nothing.
   picked = 0;
-  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 2,
-                                      w->origin_col() + 6));
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 2, w->origin_col() + 6));
   EXPECT_EQ(picked, 0);
 }
 
@@ -472,8 +515,10 @@ TEST_F(KitTest, ListBlankFillerLinesPickNothing) {
   int picks = 0;
   std::vector<std::string> items = {"ONE", "TWO", "THREE"};
   items.resize(20, std::string(10, ' '));
-  ListBox& l = w->add_list({.row = 0, .col = 0, .width = 10, .rows = 4, .items = items,
-                            .bound = &bound, .on_pick = [&](ListBox&) { ++picks; }});
+  ListBox& l = w->add_list(
+      {.row = 0, .col = 0, .width = 10, .rows = 4, .items = items, .bound = &bound, .on_pick = [&](ListBox&) {
+         ++picks;
+       }});
   w->focus_first();
   kit_->handle_event(*w, Event::key_press(kKeyEnd));
   EXPECT_EQ(l.selected(), 3);
@@ -511,10 +556,18 @@ TEST_F(KitTest, ListPreselectionIsClampedAndEmptyListIsSafe) {
 
 TEST_F(KitTest, FramedListDrawsJunctionCorners) {
   auto w = window();
-  w->add_list({.row = 1, .col = 3, .width = 5, .rows = 2, .items = {"AB"}, .framed = true,
-               .top_left = 199, .top_right = 182});
+  w->add_list({.row = 1,
+               .col = 3,
+               .width = 5,
+               .rows = 2,
+               .items = {"AB"},
+               .framed = true,
+               .top_left = 199,
+               .top_right = 182});
   EXPECT_EQ(shown(*w, 1, 3, 7), "\xC7\xC4\xC4\xC4\xC4\xC4\xB6");
-  EXPECT_EQ(shown(*w, 2, 3, 7), "\xB3" "AB   \xB3");
+  EXPECT_EQ(shown(*w, 2, 3, 7),
+            "\xB3"
+            "AB   \xB3");
   EXPECT_EQ(shown(*w, 4, 3, 7), "\xC0\xC4\xC4\xC4\xC4\xC4\xD9");
 }
 
@@ -524,7 +577,12 @@ TEST_F(KitTest, SliderClampsStepsAndCallsBackOnEveryChange) {
   auto w = window();
   int bound = 95;
   std::vector<int> moves;
-  Slider& s = w->add_slider({.row = 1, .col = 1, .width = 21, .min = 1, .max = 100, .page = 10,
+  Slider& s = w->add_slider({.row = 1,
+                             .col = 1,
+                             .width = 21,
+                             .min = 1,
+                             .max = 100,
+                             .page = 10,
                              .bound = &bound,
                              .on_move = [&](Slider& sl) { moves.push_back(sl.value()); }});
   w->focus_first();
@@ -533,10 +591,10 @@ TEST_F(KitTest, SliderClampsStepsAndCallsBackOnEveryChange) {
     int value;
   };
   const std::vector<Step> steps = {
-      {Event::key_press(kKeyRight), 96},    {Event::key_press(kKeyPgDn), 100},
-      {Event::key_press(kKeyRight), 100},   {Event::key_press(kKeyLeft), 99},
-      {Event::key_press(kKeyPgUp), 89},     {Event::key_press(kKeyHome), 1},
-      {Event::key_press(kKeyLeft), 1},      {Event::key_press(kKeyEnd), 100},
+      {Event::key_press(kKeyRight), 96},  {Event::key_press(kKeyPgDn), 100},
+      {Event::key_press(kKeyRight), 100}, {Event::key_press(kKeyLeft), 99},
+      {Event::key_press(kKeyPgUp), 89},   {Event::key_press(kKeyHome), 1},
+      {Event::key_press(kKeyLeft), 1},    {Event::key_press(kKeyEnd), 100},
   };
   for (const auto& st : steps) {
     kit_->handle_event(*w, st.e);
@@ -558,11 +616,9 @@ TEST_F(KitTest, SliderClampsStepsAndCallsBackOnEveryChange) {
   w->dispatch();
   EXPECT_EQ(s.value(), 100);
   // The ends of the bar give the ends of the range.
-  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1,
-                                      w->origin_col() + 1));
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1, w->origin_col() + 1));
   EXPECT_EQ(s.value(), 1);
-  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1,
-                                      w->origin_col() + 21));
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1, w->origin_col() + 21));
   EXPECT_EQ(s.value(), 100);
   EXPECT_EQ(shown(*w, 1, 21, 1), "\xDB");
 }
@@ -582,10 +638,8 @@ TEST_F(KitTest, SliderStartValueOutsideRangeIsClamped) {
 
 TEST_F(KitTest, WindowGeometryOutsideTheScreenGivesNoWindow) {
   const std::vector<WindowSpec> bad = {
-      {.top = -1, .left = 0, .bottom = 5, .right = 10},
-      {.top = 0, .left = 0, .bottom = 25, .right = 10},
-      {.top = 0, .left = 0, .bottom = 5, .right = 80},
-      {.top = 6, .left = 0, .bottom = 5, .right = 10},
+      {.top = -1, .left = 0, .bottom = 5, .right = 10}, {.top = 0, .left = 0, .bottom = 25, .right = 10},
+      {.top = 0, .left = 0, .bottom = 5, .right = 80},  {.top = 6, .left = 0, .bottom = 5, .right = 10},
       {.top = 0, .left = 0, .bottom = 1, .right = 10},  // no room inside the frame
   };
   for (const auto& s : bad) EXPECT_FALSE(kit_->create_window(s)) << s.top << " " << s.bottom;
@@ -609,8 +663,13 @@ TEST_F(KitTest, FrameTitleAndPrintLandInsideTheFrame) {
 }
 
 TEST_F(KitTest, ScrollAreaMovesWithMessagesAndStaysInRange) {
-  auto w = window({.top = 0, .left = 0, .bottom = 23, .right = 78, .title = "  T  ",
-                   .scroll_rows = 267, .scroll_cols = 120});
+  auto w = window({.top = 0,
+                   .left = 0,
+                   .bottom = 23,
+                   .right = 78,
+                   .title = "  T  ",
+                   .scroll_rows = 267,
+                   .scroll_cols = 120});
   ASSERT_EQ(w->inner_rows(), 22);
   ASSERT_EQ(w->inner_cols(), 77);
   for (int r = 0; r < 267; ++r) w->print(r, 0, "ROW " + std::to_string(r));
@@ -620,11 +679,11 @@ TEST_F(KitTest, ScrollAreaMovesWithMessagesAndStaysInRange) {
     int row, col;
   };
   const std::vector<Step> steps = {
-      {WindowMessage::kLineUp, 0, 0},        {WindowMessage::kLineDown, 1, 0},
-      {WindowMessage::kPageDown, 23, 0},     {WindowMessage::kPageUp, 1, 0},
-      {WindowMessage::kColumnRight, 1, 10},  {WindowMessage::kColumnRight, 1, 20},
-      {WindowMessage::kColumnRight, 1, 30},  {WindowMessage::kColumnRight, 1, 40},
-      {WindowMessage::kColumnRight, 1, 43},  {WindowMessage::kColumnLeft, 1, 33},
+      {WindowMessage::kLineUp, 0, 0},       {WindowMessage::kLineDown, 1, 0},
+      {WindowMessage::kPageDown, 23, 0},    {WindowMessage::kPageUp, 1, 0},
+      {WindowMessage::kColumnRight, 1, 10}, {WindowMessage::kColumnRight, 1, 20},
+      {WindowMessage::kColumnRight, 1, 30}, {WindowMessage::kColumnRight, 1, 40},
+      {WindowMessage::kColumnRight, 1, 43}, {WindowMessage::kColumnLeft, 1, 33},
   };
   for (const auto& s : steps) {
     w->post(s.m);
@@ -644,8 +703,7 @@ TEST_F(KitTest, ScrollAreaMovesWithMessagesAndStaysInRange) {
 TEST_F(KitTest, TableDisplayRunsWithWindowFocusAndHookScrolls) {
   ScreenState s;
   kit_->set_key_hook(make_key_hook(s));
-  auto w = window({.top = 0, .left = 0, .bottom = 23, .right = 78, .scroll_rows = 267,
-                   .scroll_cols = 120});
+  auto w = window({.top = 0, .left = 0, .bottom = 23, .right = 78, .scroll_rows = 267, .scroll_cols = 120});
   s.screen_number = ScreenNumber::kTableDisplay;
   s.screen_kind = ScreenKind::kTable;
   for (int k : {kKeyPgDn, kKeyDown, kKeyDown, kKeyUp, kKeyRight}) mem_->push_key(k);
@@ -725,8 +783,7 @@ TEST_F(KitTest, ButtonPressedByClickEnterAndSpace) {
   w->focus_first();
   kit_->handle_event(*w, Event::key_press(kKeyEnter));
   kit_->handle_event(*w, Event::key_press(kKeySpace));
-  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1,
-                                      w->origin_col() + 26));
+  kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1, w->origin_col() + 26));
   kit_->handle_event(*w, Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1,
                                       w->origin_col() + 27));  // past the label
   EXPECT_EQ(presses, (std::vector<int>{1, 1, 2}));
@@ -737,9 +794,10 @@ TEST_F(KitTest, ButtonPressedByClickEnterAndSpace) {
 
 HelpFiles sample_help() {
   BuiltHelp built;
-  EXPECT_TRUE(build_help_files("@O01\nSAVE CHANGES writes the file.\nSecond line.\n"
-                               "@O02\nDO NOT SAVE keeps the old file.\n",
-                               built));
+  EXPECT_TRUE(
+      build_help_files("@O01\nSAVE CHANGES writes the file.\nSecond line.\n"
+                       "@O02\nDO NOT SAVE keeps the old file.\n",
+                       built));
   HelpFiles h;
   h.assign(built.message_bytes, parse_help_index(built.index_bytes));
   return h;
@@ -753,20 +811,29 @@ TEST_F(KitTest, F4ShowsTheFocusedControlsHelpAndEscClosesIt) {
   kit_->set_help(help_lookup(sample_help()));
   auto w = window({.top = 5, .left = 12, .bottom = 13, .right = 67, .title = "  SAVE DATA FILE  "});
   auto press = [&](Button&) { s.screen_number = ScreenNumber::kMain; };
-  w->add_button({.row = 4, .col = 3, .label = " SAVE ", .command = 1, .help_key = "O01",
-                 .ends = true, .on_press = press});
-  w->add_button({.row = 4, .col = 29, .label = " KEEP ", .command = 2, .help_key = "o02",
-                 .ends = true, .on_press = press});
+  w->add_button({.row = 4,
+                 .col = 3,
+                 .label = " SAVE ",
+                 .command = 1,
+                 .help_key = "O01",
+                 .ends = true,
+                 .on_press = press});
+  w->add_button({.row = 4,
+                 .col = 29,
+                 .label = " KEEP ",
+                 .command = 2,
+                 .help_key = "o02",
+                 .ends = true,
+                 .on_press = press});
   w->focus_first();
   std::vector<std::string> seen;
-  mem_->set_before_event([&](const MemoryBackend& m) {
-    seen.push_back(m.screen().row_text(2) + "|" + m.screen().row_text(3));
-  });
-  mem_->push_key(kKeyF4);       // help for O01
-  mem_->push_key(kKeyEsc);      // closes the help only
-  mem_->push_key(kKeyRight);    // to the second button
-  mem_->push_key(kKeyF4);       // help for o02 (found in upper case)
-  mem_->push_key(kKeyF4);       // F4 closes it too
+  mem_->set_before_event(
+      [&](const MemoryBackend& m) { seen.push_back(m.screen().row_text(2) + "|" + m.screen().row_text(3)); });
+  mem_->push_key(kKeyF4);     // help for O01
+  mem_->push_key(kKeyEsc);    // closes the help only
+  mem_->push_key(kKeyRight);  // to the second button
+  mem_->push_key(kKeyF4);     // help for o02 (found in upper case)
+  mem_->push_key(kKeyF4);     // F4 closes it too
   mem_->push_key(kKeyEnter);
   EXPECT_EQ(kit_->run(*w), Ending::with_command(2));
   EXPECT_EQ(s.screen_number, ScreenNumber::kMain);
@@ -800,8 +867,7 @@ TEST_F(KitTest, HelpWindowShowsWholeLinesAndPages) {
   h.assign(built.message_bytes, parse_help_index(built.index_bytes));
   kit_->set_help(help_lookup(std::move(h)));
   std::vector<std::string> first_rows;
-  mem_->set_before_event(
-      [&](const MemoryBackend& m) { first_rows.push_back(m.screen().row_text(2)); });
+  mem_->set_before_event([&](const MemoryBackend& m) { first_rows.push_back(m.screen().row_text(2)); });
   mem_->push_key(kKeyTab);    // to Page DOWN
   mem_->push_key(kKeyEnter);  // pages the text
   mem_->push_key(kKeyRight);  // to Page UP
@@ -849,13 +915,15 @@ TEST(TerminalColours, PaletteRegistersInTheTerminalsColours) {
     int reg;
     int colour;
   } cases[] = {
-      {0, 0},   {1, 4},   {7, 7},
-      {20, 16 + 108 + 6},       // AA5500: terminals draw their colour 3 yellow   {56, 8},  {57, 12}, {63, 15},
-      {6, 16 + 108 + 18},       // AAAA00: the brown of CGA, not the EGA's
-      {21, 16 + 108 + 6 + 3},   // AA55AA
-      {8, 16 + 1},              // 000055
-      {42, 16 + 36 + 18 + 1},   // 55AA55
-      {63 + 64, 15},            // only the low six bits count
+      {0, 0},
+      {1, 4},
+      {7, 7},
+      {20, 16 + 108 + 6},      // AA5500: terminals draw their colour 3 yellow   {56, 8},  {57, 12}, {63, 15},
+      {6, 16 + 108 + 18},      // AAAA00: the brown of CGA, not the EGA's
+      {21, 16 + 108 + 6 + 3},  // AA55AA
+      {8, 16 + 1},             // 000055
+      {42, 16 + 36 + 18 + 1},  // 55AA55
+      {63 + 64, 15},           // only the low six bits count
   };
   for (const Case& c : cases) EXPECT_EQ(xterm_colour_of_register(c.reg), c.colour) << c.reg;
 }
@@ -887,9 +955,9 @@ TEST(TerminalColours, AttributesLookAsOnThePc) {
     return l;
   };
   const std::vector<Case> cases = {
-      {110, TC::kSixteen, false, colour(14, 6)},           // header: yellow on brown
-      {110, TC::kEight, false, colour(6, 6, true)},        // bright via bold
-      {31, TC::kSixteen, false, colour(15, 1)},            // label: white on blue
+      {110, TC::kSixteen, false, colour(14, 6)},     // header: yellow on brown
+      {110, TC::kEight, false, colour(6, 6, true)},  // bright via bold
+      {31, TC::kSixteen, false, colour(15, 1)},      // label: white on blue
       {0x9F, TC::kSixteen, false, colour(15, 1, false, true)},
       {7, TC::kSixteen, true, mono(false, false, false, false)},
       {112, TC::kSixteen, true, mono(false, true, false, false)},
@@ -910,9 +978,8 @@ TEST_F(KitTest, MonochromeColourSetsUseOnlyNormalReverseAndHidden) {
   EXPECT_TRUE(mem_->monochrome());
   for (int n = 1; n <= 4; ++n) {
     const ColourSet& c = kit_->colour_set(n);
-    for (uint8_t a : {c.frame, c.title, c.interior, c.button, c.button_focused, c.list,
-                      c.list_selected, c.list_focused, c.field, c.field_focused, c.slider,
-                      c.slider_thumb}) {
+    for (uint8_t a : {c.frame, c.title, c.interior, c.button, c.button_focused, c.list, c.list_selected,
+                      c.list_focused, c.field, c.field_focused, c.slider, c.slider_thumb}) {
       EXPECT_TRUE(a == 0 || a == 7 || a == 112) << n << " " << int(a);
     }
     // Focus must still show.

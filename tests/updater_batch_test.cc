@@ -11,12 +11,12 @@
 #include <string>
 
 #include "core/base/atomic_file.h"
-#include "core/market/calendar.h"
 #include "core/base/dos_text.h"
 #include "core/files/parameter_file.h"
 #include "core/files/start_list.h"
-#include "core/market/stock_cache_files.h"
 #include "core/market/cache_stock_records.h"
+#include "core/market/calendar.h"
+#include "core/market/stock_cache_files.h"
 #include "core/screens/screen_state.h"
 #include "core/screens/system_date_screen.h"
 #include "updater/script_generator.h"
@@ -30,9 +30,8 @@ namespace fs = std::filesystem;
 class UpdaterBatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::path(::testing::TempDir()) /
-           ("updater_batch_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::path(::testing::TempDir()) / ("updater_batch_" + std::to_string(::getpid()) + "_" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root, fs::copy_options::recursive);
     std::string tool = (fs::path(ZEB_BINARY_DIR) / "tools" / "make_sample").string();
@@ -137,7 +136,8 @@ TEST_F(UpdaterBatchTest, StockFilesThatCannotBeWrittenEndWithStatusOneAndTrueTot
     EXPECT_EQ(file(root / "stderr"), c.stderr_line);
     const std::string log = file(root / "ZEB2" / "LOG.ZEB");
     EXPECT_NE(log.find("*** Write Failed For Stock File : "), std::string::npos) << log;
-    EXPECT_NE(log.find("Open failed for file \\ZEB2\\DATA\\" + symbols[0] + ".DAT"), std::string::npos) << log;
+    EXPECT_NE(log.find("Open failed for file \\ZEB2\\DATA\\" + symbols[0] + ".DAT"), std::string::npos)
+        << log;
     EXPECT_NE(log.find(c.totals), std::string::npos) << log;
     if (c.blocked == 1) {
       // The other stocks are updated all the same.
@@ -219,7 +219,7 @@ TEST_F(UpdaterBatchTest, AnUpdateOnAnotherProgramsStockFilesSaysNoQuoteWasStored
   ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date", "2011-12-29", "\\ZEB2\\METASTK.ZEB"}), 0)
       << file(root / "stderr");
   ASSERT_TRUE(write_file_atomic(root / "PCPLUS" / "PCPLUS.LOG",
-                                    "AKM       12/30/11    1.00     1.00     1.00    1.23     5,000\r\n"));
+                                "AKM       12/30/11    1.00     1.00     1.00    1.23     5,000\r\n"));
   const std::string data = file(root / "METASTK" / "F12.DAT");
   EXPECT_EQ(run_updater("*\\ZEB2\\METASTK.ZEB"), 2);
   EXPECT_EQ(file(root / "stderr"),
@@ -228,7 +228,8 @@ TEST_F(UpdaterBatchTest, AnUpdateOnAnotherProgramsStockFilesSaysNoQuoteWasStored
             "all the same\n");
   EXPECT_EQ(file(root / "METASTK" / "F12.DAT"), data);
   const std::string log = file(root / "ZEB2" / "LOG.ZEB");
-  EXPECT_NE(log.find("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored"), std::string::npos) << log;
+  EXPECT_NE(log.find("*** Stock Files Are Read Only (Key 20 Is Not R): No Quote Stored"), std::string::npos)
+      << log;
   EXPECT_EQ(log.find("Updates = 1/1"), std::string::npos) << log;
 }
 
@@ -356,8 +357,10 @@ TEST_F(UpdaterBatchTest, SetDateKeepsEveryDayUnderItsDateAndEmptiesTheDaysPassed
   // The same calendar and settings (the stock-file counter counts reads).
   CalendarState jumped_calendar, stepped_calendar;
   Parameters jumped_params, stepped_params;
-  apply_parameter_file(dos_text_from_bytes(file(jumped / "ZEB2" / "PARMS.ZEB")), jumped_calendar, jumped_params);
-  apply_parameter_file(dos_text_from_bytes(file(stepped / "ZEB2" / "PARMS.ZEB")), stepped_calendar, stepped_params);
+  apply_parameter_file(dos_text_from_bytes(file(jumped / "ZEB2" / "PARMS.ZEB")), jumped_calendar,
+                       jumped_params);
+  apply_parameter_file(dos_text_from_bytes(file(stepped / "ZEB2" / "PARMS.ZEB")), stepped_calendar,
+                       stepped_params);
   EXPECT_EQ(jumped_calendar, stepped_calendar);
   EXPECT_EQ(jumped_params.data_source, stepped_params.data_source);
 
@@ -401,11 +404,13 @@ TEST_F(UpdaterBatchTest, SetDateThatWouldDropStoredDaysIsRefusedUnlessForced) {
   } cases[] = {
       // 14 September 1999 to 11 September 2000: 260 trading days less the
       // eight market holidays, which hold no data.
-      {"--set-date=2002-01-19", "would lose 252 trading days of stored data (09/14/1999 to 09/11/2000) of "
-                                "30 stocks, every day they hold; nothing was changed"},
+      {"--set-date=2002-01-19",
+       "would lose 252 trading days of stored data (09/14/1999 to 09/11/2000) of "
+       "30 stocks, every day they hold; nothing was changed"},
       // Back to Friday 8 September: Monday 11 September would be dropped.
-      {"--set-date=2000-09-10", "would lose 1 trading day of stored data (09/11/2000 to 09/11/2000) of 30 "
-                                "stocks; nothing was changed"},
+      {"--set-date=2000-09-10",
+       "would lose 1 trading day of stored data (09/11/2000 to 09/11/2000) of 30 "
+       "stocks; nothing was changed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.date);
@@ -423,8 +428,10 @@ TEST_F(UpdaterBatchTest, SetDateThatWouldDropStoredDaysIsRefusedUnlessForced) {
   read_installation(before, old);
   ASSERT_TRUE(old.get_stock(before, 1));
   const StockRecord was = old.current();
-  ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date=2000-09-10", "--force"}), 0) << file(root / "stderr");
-  EXPECT_NE(file(root / "stdout").find("1 trading day after the new date dropped (--force)"), std::string::npos)
+  ASSERT_EQ(run_updater(std::vector<std::string>{"--set-date=2000-09-10", "--force"}), 0)
+      << file(root / "stderr");
+  EXPECT_NE(file(root / "stdout").find("1 trading day after the new date dropped (--force)"),
+            std::string::npos)
       << file(root / "stdout");
   CoreState after;
   StockCache now;

@@ -7,14 +7,14 @@
 #include <fstream>
 
 #include "core/base/atomic_file.h"
-#include "core/files/colour_file.h"
 #include "core/base/dos_text.h"
+#include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
+#include "core/market/stock_cache_files.h"
+#include "core/market/stock_cache_startup.h"
 #include "core/ui/kit.h"
 #include "support/fake_stock_files.h"
 #include "tests/support/temp_dir.h"
-#include "core/market/stock_cache_files.h"
-#include "core/market/stock_cache_startup.h"
 #include "updater/run_window.h"
 #include "updater/startup.h"
 
@@ -36,7 +36,8 @@ class UpdaterFlowTest : public ::testing::Test {
   void SetUp() override {
     root = testing::unique_test_path("updater");
     std::filesystem::remove_all(root);
-    for (const char* d : {"ZEB2/ASP", "ZEB2/DATA", "PCPLUS", "DATA"}) std::filesystem::create_directories(root / d);
+    for (const char* d : {"ZEB2/ASP", "ZEB2/DATA", "PCPLUS", "DATA"})
+      std::filesystem::create_directories(root / d);
     put("ZEB2/START.ZEB", "#05=\\ZEB2\\LOG.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n");
     CalendarState c;
     c.current_day = 10;
@@ -188,11 +189,11 @@ TEST_F(UpdaterFlowTest, InteractiveScriptGenerationSkipsTheDataSource) {
   put("ZEB2/ASP/DJNR1.ASP", "proc main\r\n");
   put("ZEB2/ASP/DJNR2.ASP", "   transmit \"$$S1,$$S2^M\"\r\n");
   put("ZEB2/ASP/DJNR3.ASP", "endproc\r\n");
-  input().push_key(ui::kKeyEnter);      // system date: CONTINUE
+  input().push_key(ui::kKeyEnter);  // system date: CONTINUE
   for (int i = 0; i < 3; ++i) input().push_key(ui::kKeyDown);
-  input().push_key(ui::kKeyEnter);      // GENERATE SCRIPT
-  input().push_key(ui::kKeyEnter);      // CONTINUE: the whole script
-  input().push_key(ui::kKeyEnter);      // CONTINUE again: the window closes
+  input().push_key(ui::kKeyEnter);  // GENERATE SCRIPT
+  input().push_key(ui::kKeyEnter);  // CONTINUE: the whole script
+  input().push_key(ui::kKeyEnter);  // CONTINUE again: the window closes
   run(true);
   ASSERT_FALSE(session.startup_failed()) << session.startup_failure.describe();
   EXPECT_EQ(session.settings.mode, UpdateMode::kScript);
@@ -232,8 +233,7 @@ TEST_F(UpdaterFlowTest, InteractiveDataSourceChoiceIsKeptForTheNextRun) {
 TEST_F(UpdaterFlowTest, EscInASelectionWindowEndsTheRunWithoutWork) {
   struct Case {
     std::vector<int> keys;
-  } cases[] = {{{ui::kKeyEnter, ui::kKeyEsc}},
-               {{ui::kKeyEnter, ui::kKeyEnter, ui::kKeyDown, ui::kKeyEsc}}};
+  } cases[] = {{{ui::kKeyEnter, ui::kKeyEsc}}, {{ui::kKeyEnter, ui::kKeyEnter, ui::kKeyDown, ui::kKeyEsc}}};
   for (const auto& c : cases) {
     UpdaterSession s;
     s.core.dos = DosFileSystem(root);
@@ -255,7 +255,8 @@ TEST_F(UpdaterFlowTest, EscInASelectionWindowLeavesTheParameterFileAsFound) {
   const std::string before = get("ZEB2/PARMS.ZEB");
   const std::vector<int> keys[] = {
       {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEsc, ui::kKeyEsc},  // INCREASE DAY, close, Esc in TIME FRAME
-      {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEsc, ui::kKeyEnter, ui::kKeyDown, ui::kKeyEsc},  // ... in FILE TYPE
+      {ui::kKeyTab, ui::kKeyEnter, ui::kKeyEsc, ui::kKeyEnter, ui::kKeyDown,
+       ui::kKeyEsc},  // ... in FILE TYPE
   };
   for (const auto& c : keys) {
     UpdaterSession s;
@@ -313,7 +314,11 @@ TEST_F(UpdaterFlowTest, RollThatMovesTheYearStartShiftsEveryStockAfterStartUp) {
 }
 
 TEST(UpdaterStockFiles, OwnFileWithoutTheYearLine) {
-  EXPECT_EQ(without_year_line("A$ IBM\n" "B!!\n" "C| \n" "G!!\n"), "A$ IBM\nB!!\nG!!\n");
+  EXPECT_EQ(without_year_line("A$ IBM\n"
+                              "B!!\n"
+                              "C| \n"
+                              "G!!\n"),
+            "A$ IBM\nB!!\nG!!\n");
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ TEST(UpdaterCommandLine, ImportCsvTakesTheFilesUpToTheNextOption) {
     std::string start_list;
   } cases[] = {
       {{"--import-csv", "a.csv", "b.csv"}, {"a.csv", "b.csv"}, false, ""},
-      {{"--import-csv", "a.csv", "b.csv", "--adjusted", "\\ZEB2\\S.ZEB"}, {"a.csv", "b.csv"}, true,
+      {{"--import-csv", "a.csv", "b.csv", "--adjusted", "\\ZEB2\\S.ZEB"},
+       {"a.csv", "b.csv"},
+       true,
        "\\ZEB2\\S.ZEB"},
       {{"\\ZEB2\\S.ZEB", "--import-csv", "a.csv"}, {"a.csv"}, false, "\\ZEB2\\S.ZEB"},
       {{"--import-csv=a.csv", "b.csv", "--", "*S.ZEB"}, {"a.csv", "b.csv"}, false, "*S.ZEB"},
@@ -102,9 +104,10 @@ TEST(UpdaterCommandLine, ImportCsvTakesTheFilesUpToTheNextOption) {
     EXPECT_EQ(options.adjusted, c.adjusted);
     EXPECT_EQ(options.start_list, c.start_list);
   }
-  for (std::vector<std::string_view> bad :
-       {std::vector<std::string_view>{"--import-csv"}, {"--import-csv", "--adjusted"},
-        {"--adjusted"}, {"--import-csv", "a.csv", "--set-date", "2000-01-03"}}) {
+  for (std::vector<std::string_view> bad : {std::vector<std::string_view>{"--import-csv"},
+                                            {"--import-csv", "--adjusted"},
+                                            {"--adjusted"},
+                                            {"--import-csv", "a.csv", "--set-date", "2000-01-03"}}) {
     UpdaterOptions options;
     std::string error;
     EXPECT_FALSE(parse_updater_options(bad, options, error)) << bad.size();

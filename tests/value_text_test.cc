@@ -9,7 +9,12 @@ namespace zeb {
 namespace {
 
 TEST(ValueText, ScreenLogAndPlainTexts) {
-  struct Case { int32_t value; bool volume; const char* screen; const char* plain; };
+  struct Case {
+    int32_t value;
+    bool volume;
+    const char* screen;
+    const char* plain;
+  };
   const Case cases[] = {
       {12345, false, "   123.45", "123.45"},
       {-5, false, "-    0.05", "-0.05"},
@@ -35,7 +40,12 @@ TEST(ValueText, ScreenLogAndPlainTexts) {
 }
 
 TEST(ValueText, ColumnHeadingsSplitNamesIntoThreeLines) {
-  struct Case { const char* name; const char* l1; const char* l2; const char* l3; };
+  struct Case {
+    const char* name;
+    const char* l1;
+    const char* l2;
+    const char* l3;
+  };
   const Case cases[] = {
       {"TRUNCATED STOCK VOLUME", "TRUNCATED", "STOCK    ", "VOLUME   "},
       {"ARMS EASE OF MOVEMENT", "ARMS     ", "EASE     ", "OF       "},
@@ -60,7 +70,7 @@ TEST(ValueText, DayRowLabelsUseTheRingConvention) {
   set_up_calendar(cal);
   EXPECT_EQ(day_number_text(0), "001");
   EXPECT_EQ(day_number_text(259), "260");
-  EXPECT_EQ(trading_date_text(cal, 0), "01/06/92");    // Monday 6 January 1992
+  EXPECT_EQ(trading_date_text(cal, 0), "01/06/92");  // Monday 6 January 1992
   EXPECT_EQ(trading_date_text(cal, 5), "01/13/92");
   EXPECT_EQ(trading_date_text(cal, 101).substr(6), "91");  // after the current day: 1991
   // The first day row with the current day at slot 100 is day 102 of 1991.
@@ -80,13 +90,16 @@ TEST(ComparisonRowOrder, SortSettingPicksColumnAndDirection) {
     result.stock_slot(0)[r] = col1[r];
     result.stock_slot(2)[r] = col3[r];
   }
-  struct Case { char sort; std::vector<int> order; };
+  struct Case {
+    char sort;
+    std::vector<int> order;
+  };
   const Case cases[] = {
-      {'0', {22, 20, 21}},        // ascending by column 1: no data last
-      {'0' + 10, {21, 20, 22}},   // descending by column 1: no data first
-      {'2', {20, 21, 22}},        // ascending by column 3: equal keys keep their order
-      {'0' + 12, {22, 20, 21}},   // descending by column 3
-      {'Z', {20, 21, 22}},        // names no column
+      {'0', {22, 20, 21}},       // ascending by column 1: no data last
+      {'0' + 10, {21, 20, 22}},  // descending by column 1: no data first
+      {'2', {20, 21, 22}},       // ascending by column 3: equal keys keep their order
+      {'0' + 12, {22, 20, 21}},  // descending by column 3
+      {'Z', {20, 21, 22}},       // names no column
   };
   for (const Case& c : cases) {
     std::vector<int> order = comparison_row_order(result, 20, 3, c.sort);

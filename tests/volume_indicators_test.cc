@@ -39,16 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
         // A day without a price is passed over: day 2 is compared with day 0.
         TrendCase{"ObvGap", VolumeTrend::kOnBalance, {10, 0, 12, 11}, {5, 9, 6, 7}, {ND, ND, 6, -1}},
         // Two missing days in a row leave no previous price.
-        TrendCase{"ObvTwoMissing", VolumeTrend::kOnBalance, {10, 0, 0, 12, 13}, {1, 1, 1, 1, 4},
+        TrendCase{"ObvTwoMissing",
+                  VolumeTrend::kOnBalance,
+                  {10, 0, 0, 12, 13},
+                  {1, 1, 1, 1, 4},
                   {ND, ND, ND, ND, 4}},
-        TrendCase{"PriceVolumeTrend", VolumeTrend::kPriceVolume, {100, 110, 99}, {5, 6, 10},
-                  {ND, 60, 60 - 100}},
+        TrendCase{
+            "PriceVolumeTrend", VolumeTrend::kPriceVolume, {100, 110, 99}, {5, 6, 10}, {ND, 60, 60 - 100}},
         TrendCase{"PositiveIndexRisingVolume", VolumeTrend::kPositiveIndex, {100, 110}, {5, 6}, {ND, 1000}},
         TrendCase{"PositiveIndexFallingVolume", VolumeTrend::kPositiveIndex, {100, 110}, {6, 5}, {ND, 0}},
-        TrendCase{"NegativeIndexFallingVolume", VolumeTrend::kNegativeIndex, {100, 110, 99}, {6, 5, 4},
+        TrendCase{"NegativeIndexFallingVolume",
+                  VolumeTrend::kNegativeIndex,
+                  {100, 110, 99},
+                  {6, 5, 4},
                   {ND, 1000, 0}},
         // The volume compared is that of the day the previous price came from.
-        TrendCase{"PositiveIndexGapVolume", VolumeTrend::kPositiveIndex, {100, 0, 110}, {5, 50, 6},
+        TrendCase{"PositiveIndexGapVolume",
+                  VolumeTrend::kPositiveIndex,
+                  {100, 0, 110},
+                  {5, 50, 6},
                   {ND, ND, 1000}}),
     [](const auto& info) { return info.param.name; });
 

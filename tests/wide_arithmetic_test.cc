@@ -17,10 +17,10 @@ using testing::stock_with_days;
 
 struct WideCase {
   const char* what;
-  std::vector<int32_t> prices;   // day index 0 first
+  std::vector<int32_t> prices;  // day index 0 first
   std::vector<int32_t> volumes;
   std::vector<std::vector<int>> columns;  // words of columns 1, 2, ...
-  int column;                     // 0-based column checked
+  int column;                             // 0-based column checked
   int row;
   int32_t expected;
 };
@@ -34,24 +34,38 @@ TEST(WideArithmetic, SampleCasesThatLeave32Bits) {
       // L 9045, mid 9840), window 2 = 10/19, 10/18 (mid 10641): move -801,
       // range 1590; volume fields 72292545 + 9002435 = 81294980;
       // -801 x 1590 x 10000 / 81294980 = -156 (wrapped: 1).
-      {"ease of movement", {10635, 10648, 10635, 9045}, {100663, 95753, 90024, 722925},
-       {{120, 0, 0, 2}}, 0, 3, -156},
+      {"ease of movement",
+       {10635, 10648, 10635, 9045},
+       {100663, 95753, 90024, 722925},
+       {{120, 0, 0, 2}},
+       0,
+       3,
+       -156},
       // IBM volumes 10/20 -> 10/21/99: (722925 - 90024) x 10000 / 90024 =
       // 70303, a rise of 703.03 % (wrapped: 22594).
-      {"column change (percent) of volumes", {10635, 9045}, {90024, 722925},
-       {{21, 0, 0, 0, 0, 0, 260, 260}, {42, 0, 0, 0, 0, 0, 2, 0}}, 1, 1, 70303},
+      {"column change (percent) of volumes",
+       {10635, 9045},
+       {90024, 722925},
+       {{21, 0, 0, 0, 0, 0, 260, 260}, {42, 0, 0, 0, 0, 0, 2, 0}},
+       1,
+       1,
+       70303},
       // MSFT volumes 10/19 and 10/20/99 at rows 1 and 2, period 2: mean
       // 170578, variance 2 x 106129^2 = 22526729282, its bisected root
       // 150089 (the variance alone leaves 32 bits).
-      {"standard deviation of volumes", {8788, 8631, 9225}, {46884, 64449, 276707},
-       {{21, 0, 0, 0, 0, 0, 260, 260}, {30, 0, 0, 2, 0, 0, 1, 0}}, 1, 2, 150089},
+      {"standard deviation of volumes",
+       {8788, 8631, 9225},
+       {46884, 64449, 276707},
+       {{21, 0, 0, 0, 0, 0, 260, 260}, {30, 0, 0, 2, 0, 0, 1, 0}},
+       1,
+       2,
+       150089},
   };
   for (const WideCase& c : cases) {
     EngineFixture f({StockRecord(), stock_with_days(c.prices, c.volumes, 259)});
     for (size_t i = 0; i < c.columns.size(); ++i) {
       Column& col = f.column(static_cast<int>(i));
-      for (size_t w = 0; w < c.columns[i].size(); ++w)
-        col.words[w] = static_cast<int16_t>(c.columns[i][w]);
+      for (size_t w = 0; w < c.columns[i].size(); ++w) col.words[w] = static_cast<int16_t>(c.columns[i][w]);
     }
     f.evaluate();
     EXPECT_EQ(f.at(c.column, c.row), c.expected) << c.what;

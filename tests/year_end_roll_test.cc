@@ -49,8 +49,8 @@ void run_updater_binary(const std::string& arguments, YearEndInstallation::NewDa
   // the first window.
   YearEndInstallation inst(5, true);
   const std::string program = std::string(ZEB_BINARY_DIR) + "/updater/updater";
-  const std::string command = "TERM=dumb " + program + " --root '" + inst.root.string() + "' " +
-                              arguments + " </dev/null >/dev/null 2>&1";
+  const std::string command = "TERM=dumb " + program + " --root '" + inst.root.string() + "' " + arguments +
+                              " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << arguments;
   const CalendarState after = inst.parameter_calendar();
@@ -78,11 +78,11 @@ TEST(YearEndRoll, InteractiveUpdaterIncreaseDayAcrossTheYearEnd) {
     UpdaterEnvironment env;
     env.stock_files = updater_stock_files(make_installation_stock_files());
     ui::Kit kit(std::make_unique<ui::MemoryBackend>());
-    for (int key : {ui::kKeyTab, ui::kKeyEnter,    // INCREASE DAY: Monday 1 January 1996
-                    ui::kKeyShiftTab, ui::kKeyEnter, // CONTINUE
-                    ui::kKeyEnter,                  // DAILY DATA
-                    ui::kKeyEnter,                  // DOW JONES
-                    ui::kKeyTab, ui::kKeyEnter,     // NON-STOP
+    for (int key : {ui::kKeyTab, ui::kKeyEnter,       // INCREASE DAY: Monday 1 January 1996
+                    ui::kKeyShiftTab, ui::kKeyEnter,  // CONTINUE
+                    ui::kKeyEnter,                    // DAILY DATA
+                    ui::kKeyEnter,                    // DOW JONES
+                    ui::kKeyTab, ui::kKeyEnter,       // NON-STOP
                     ui::kKeyEsc})
       kit.memory()->push_key(key);
     run_updater_startup(session, kit, env);
@@ -91,7 +91,8 @@ TEST(YearEndRoll, InteractiveUpdaterIncreaseDayAcrossTheYearEnd) {
     run_updater_shutdown(session, kit, env);
     const CalendarState after = inst.parameter_calendar();
     expect_rolled(after);
-    for (int s = 1; s <= kStocks; ++s) YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, true);
+    for (int s = 1; s <= kStocks; ++s)
+      YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, true);
   }
 }
 
@@ -161,7 +162,8 @@ TEST(YearEndRoll, AnalyzerEndingWithTheWeekShiftPendingFinishesIt) {
     run_shutdown(run.session, frame, nullptr, analyzer_shutdown_hooks());
     const CalendarState after = inst.parameter_calendar();
     expect_rolled(after);
-    for (int s = 1; s <= kStocks; ++s) YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, false);
+    for (int s = 1; s <= kStocks; ++s)
+      YearEndInstallation::expect_moved_once(inst.read_back(s, after), s, false);
   }
 }
 
@@ -200,7 +202,7 @@ TEST(YearEndRoll, AfterTheDateScreensWeekShiftTheCurrentStockStaysAndIsNotWritte
   run.start();
   ASSERT_FALSE(run.session.startup_failure.failed()) << run.session.startup_failure.describe();
   ASSERT_EQ(run.session.core.calendar.week_shift, 5);
-  run.stock(7);  // in the last cache window: the shift ends with it loaded
+  run.stock(7);                   // in the last cache window: the shift ends with it loaded
   run.session.current_stock = 7;  // the user is at it
   run_option(run.kit, run.session, MainOption::kSystemParameters);
   EXPECT_EQ(run.session.core.calendar.week_shift, 0);

@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/market/calendar.h"
 #include "core/base/dos_text.h"
 #include "core/base/version.h"
 #include "core/files/command_line.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_state.h"
 #include "core/files/start_list.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_cache_files.h"
 #include "core/market/stock_file_move.h"
@@ -32,22 +32,25 @@ constexpr const char* kUsage =
     "usage: dump_record --root DIR [START_LIST] STOCK\n"
     "       dump_record [--root DIR] --file PATH\n";
 
-int usage(std::string_view error) { return zeb::report_command_line_error(stderr, "dump_record", error, kUsage); }
+int usage(std::string_view error) {
+  return zeb::report_command_line_error(stderr, "dump_record", error, kUsage);
+}
 
 // --help is asked for: the text goes to standard output and the run succeeds.
 int help() {
   std::fputs(kUsage, stdout);
-  std::fputs("\nPrints one stock record: symbol, name, flag byte, earnings block and\n"
-             "every slot's date, close and volume.\n\n"
-             "  STOCK        a stock number, a symbol (any case), or 0 or INDEX for\n"
-             "               the index average\n"
-             "  START_LIST   the start list inside DIR (default \\ZEB2\\START.ZEB)\n"
-             "  --root DIR   the directory that stands for the root of the drive\n"
-             "  --file PATH  an own stock file read directly; with --root, read with\n"
-             "               that installation's calendar\n"
-             "  --help       show this text\n"
-             "  --version    show the version\n",
-             stdout);
+  std::fputs(
+      "\nPrints one stock record: symbol, name, flag byte, earnings block and\n"
+      "every slot's date, close and volume.\n\n"
+      "  STOCK        a stock number, a symbol (any case), or 0 or INDEX for\n"
+      "               the index average\n"
+      "  START_LIST   the start list inside DIR (default \\ZEB2\\START.ZEB)\n"
+      "  --root DIR   the directory that stands for the root of the drive\n"
+      "  --file PATH  an own stock file read directly; with --root, read with\n"
+      "               that installation's calendar\n"
+      "  --help       show this text\n"
+      "  --version    show the version\n",
+      stdout);
   return 0;
 }
 

@@ -60,36 +60,67 @@ int main(int argc, char** argv) {
     } else {
       kit->set_help(nullptr);
     }
-    auto w = kit->create_window({.top = 1, .left = 0, .bottom = 23, .right = 78,
-                                 .title = "  KIT DEMONSTRATION  "});
+    auto w = kit->create_window(
+        {.top = 1, .left = 0, .bottom = 23, .right = 78, .title = "  KIT DEMONSTRATION  "});
     if (!w) kit->fatal("OUT OF MEMORY");
     w->draw_box(0, 1, 3, 40, 2, state.attributes.header);
     w->print(1, 2, " SYMBOL : 0001 ", state.attributes.header);
     w->print(2, 2, " \xC7\xB6 frames \xB2\xB2\xB2 shades ", state.attributes.header);
     std::vector<std::string> items = {" FIRST ITEM      ", " SECOND ITEM     ", " THIRD ITEM      ",
                                       " FOURTH ITEM     ", " FIFTH ITEM      ", " SIXTH ITEM      "};
-    w->add_list({.row = 5, .col = 2, .width = 17, .rows = 4, .items = items, .bound = &item,
-                 .help_key = "H00", .framed = true, .top_left = 199, .top_right = 182,
-                 .command = DemoCommand::kPicked, .ends = true,
+    w->add_list({.row = 5,
+                 .col = 2,
+                 .width = 17,
+                 .rows = 4,
+                 .items = items,
+                 .bound = &item,
+                 .help_key = "H00",
+                 .framed = true,
+                 .top_left = 199,
+                 .top_right = 182,
+                 .command = DemoCommand::kPicked,
+                 .ends = true,
                  .on_pick = [&](ListBox&) { state.screen_number = ScreenNumber::kMain; }});
     w->print(5, 24, "COMPANY NAME   :  ", state.attributes.label);
-    w->add_entry({.row = 5, .col = 42, .text = name, .picture = "XXXXXXXXXXXXXXXXXXX",
-                  .help_key = "H10", .group_start = true, .bound = &name});
+    w->add_entry({.row = 5,
+                  .col = 42,
+                  .text = name,
+                  .picture = "XXXXXXXXXXXXXXXXXXX",
+                  .help_key = "H10",
+                  .group_start = true,
+                  .bound = &name});
     w->print(6, 24, "TARGET PRICE 1 :  ", state.attributes.label);
-    w->add_entry({.row = 6, .col = 42, .text = price, .picture = "99999.99", .help_key = "H11",
-                  .bound = &price});
+    w->add_entry(
+        {.row = 6, .col = 42, .text = price, .picture = "99999.99", .help_key = "H11", .bound = &price});
     w->print(8, 24, "VALUE          :  ", state.attributes.label);
-    w->add_slider({.row = 8, .col = 42, .width = 21, .min = 0, .max = 100, .page = 10,
-                   .bound = &value, .help_key = "H20", .on_move = [&](Slider& s) {
+    w->add_slider({.row = 8,
+                   .col = 42,
+                   .width = 21,
+                   .min = 0,
+                   .max = 100,
+                   .page = 10,
+                   .bound = &value,
+                   .help_key = "H20",
+                   .on_move = [&](Slider& s) {
                      char line[32];
                      std::snprintf(line, sizeof line, "%3d", s.value());
                      s.window().print(8, 65, line, state.attributes.label);
                    }});
     auto press = [&](Button&) { state.screen_number = ScreenNumber::kMain; };
-    w->add_button({.row = 14, .col = 2, .label = "      OK       ", .command = DemoCommand::kOk,
-                   .help_key = "H01", .group_start = true, .ends = true, .on_press = press});
-    w->add_button({.row = 14, .col = 24, .label = "    CANCEL     ",
-                   .command = DemoCommand::kCancel, .help_key = "H02", .ends = true,
+    w->add_button({.row = 14,
+                   .col = 2,
+                   .label = "      OK       ",
+                   .command = DemoCommand::kOk,
+                   .help_key = "H01",
+                   .group_start = true,
+                   .ends = true,
+                   .on_press = press});
+    w->add_button({.row = 14,
+                   .col = 24,
+                   .label = "    CANCEL     ",
+                   .command = DemoCommand::kCancel,
+                   .help_key = "H02",
+                   .ends = true,
                    .on_press = press});
     w->print(18, 2, "Tab/Shift-Tab groups, arrows, F4 help, Esc or right button closes.",
              state.attributes.title);

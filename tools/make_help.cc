@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_help: %s: %s\n", argv[1], s.message().c_str());
     return 1;
   }
-  for (const auto& [path, bytes] : {std::pair{messages, built.message_bytes},
-                                    std::pair{index, built.index_bytes}}) {
+  for (const auto& [path, bytes] :
+       {std::pair{messages, built.message_bytes}, std::pair{index, built.index_bytes}}) {
     if (zeb::Status s = zeb::write_file_atomic(path, bytes); !s) {
       std::fprintf(stderr, "make_help: %s: %s\n", path.string().c_str(), s.to_string().c_str());
       return 1;

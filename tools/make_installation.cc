@@ -23,13 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kYear = 0;         // 2000
-constexpr int kCurrentDay = 180; // Monday, 11 September 2000; the capture is of the 12th
+constexpr int kYear = 0;          // 2000
+constexpr int kCurrentDay = 180;  // Monday, 11 September 2000; the capture is of the 12th
 constexpr int kMaxStocks = 1040;
 // First Mondays: 4 January 1999, 3 January 2000, 1 January 2001; 2000 leaps.
-constexpr zeb::CalendarState kCalendar{.year = kYear, .start_prev = 4, .start_cur = 3, .start_next = 1,
-                                       .leap_prev = 0, .leap_cur = 1, .leap_next = 0,
-                                       .current_day = kCurrentDay, .week_shift = 0};
+constexpr zeb::CalendarState kCalendar{.year = kYear,
+                                       .start_prev = 4,
+                                       .start_cur = 3,
+                                       .start_next = 1,
+                                       .leap_prev = 0,
+                                       .leap_cur = 1,
+                                       .leap_next = 0,
+                                       .current_day = kCurrentDay,
+                                       .week_shift = 0};
 
 // Four letters, distinct for every stock number below 26^4.
 std::string symbol_of(int n) {
@@ -96,9 +102,10 @@ std::string capture_text(const std::vector<int>& closes) {
     const int close = std::max(100, closes[n] + random.below(201) - 100);
     const int volume = 1000 + random.below(99000);
     char line[128];
-    std::snprintf(line, sizeof line, "%-10s09/12/00 %8s %8s %8s %8s   %3d,%03d\n", symbol_of(static_cast<int>(n)).c_str(),
-                  money(close + 20).c_str(), money(close + 50).c_str(), money(close - 40).c_str(),
-                  money(close).c_str(), volume / 1000, volume % 1000);
+    std::snprintf(line, sizeof line, "%-10s09/12/00 %8s %8s %8s %8s   %3d,%03d\n",
+                  symbol_of(static_cast<int>(n)).c_str(), money(close + 20).c_str(),
+                  money(close + 50).c_str(), money(close - 40).c_str(), money(close).c_str(), volume / 1000,
+                  volume % 1000);
     text += line;
   }
   text += "\nENTER QUERY\nDISC\nDOW JONES NEWS/RETRIEVAL SESSION ENDED\n";
@@ -142,7 +149,8 @@ int main(int argc, char** argv) {
     if (ec) return fail("cannot copy " + std::string(name) + ": " + ec.message());
   }
   std::string start;
-  if (!zeb::read_dos_text(sample / "ZEB2" / "START.ZEB", start)) return fail("cannot read the sample's START.ZEB");
+  if (!zeb::read_dos_text(sample / "ZEB2" / "START.ZEB", start))
+    return fail("cannot read the sample's START.ZEB");
   // Later lines override: own stock files, every stock in expanded memory.
   start += "#20=R\n#24=1040\n#25=Y\n#28=" + std::to_string(stocks) + "\n#30=N\n";
   zeb::Status s = write_text(root / "ZEB2" / "START.ZEB", start);
@@ -156,7 +164,8 @@ int main(int argc, char** argv) {
     int last = 0;
     const zeb::StockRecord r = make_record(n, last);
     closes.push_back(last);
-    s = write_text(root / "ZEB2" / "DATA" / (symbol_of(n) + ".DAT"), zeb::format_own_stock_file(r, core.calendar));
+    s = write_text(root / "ZEB2" / "DATA" / (symbol_of(n) + ".DAT"),
+                   zeb::format_own_stock_file(r, core.calendar));
   }
   if (s) {
     // An index average already brought up to date for the current day.

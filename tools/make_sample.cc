@@ -23,23 +23,43 @@
 namespace {
 
 constexpr const char* kCsvName = "dj30-closes-1999-2000.csv";
-constexpr int kCurrentYear = 0;      // 2000
-constexpr int kCurrentDay = 180;     // Monday, 11 September 2000
+constexpr int kCurrentYear = 0;   // 2000
+constexpr int kCurrentDay = 180;  // Monday, 11 September 2000
 // First Mondays: 4 January 1999, 3 January 2000, 1 January 2001.
 constexpr int kStartPrev = 4, kStartCur = 3, kStartNext = 1;
 constexpr int kEarningsStartCode = 1297;  // fiscal year 0 ends December 1997
 
 const std::map<std::string, std::string> kNames = {
-    {"AA", "ALCOA INC"},           {"AXP", "AMERICAN EXPRESS"},    {"T", "AT&T CORP"},
-    {"BA", "BOEING CO"},           {"CAT", "CATERPILLAR INC"},     {"C", "CITIGROUP INC"},
-    {"KO", "COCA-COLA CO"},        {"DD", "DU PONT"},              {"EK", "EASTMAN KODAK"},
-    {"XOM", "EXXON MOBIL"},        {"GE", "GENERAL ELECTRIC"},     {"GM", "GENERAL MOTORS"},
-    {"HWP", "HEWLETT-PACKARD"},    {"HD", "HOME DEPOT"},           {"HON", "HONEYWELL INTL"},
-    {"INTC", "INTEL CORP"},        {"IBM", "INTL BUSINESS MACH"},  {"IP", "INTL PAPER"},
-    {"JPM", "J P MORGAN CHASE"},   {"JNJ", "JOHNSON & JOHNSON"},   {"MCD", "MCDONALDS CORP"},
-    {"MRK", "MERCK & CO"},         {"MSFT", "MICROSOFT CORP"},     {"MMM", "MINNESOTA MINING"},
-    {"MO", "PHILIP MORRIS COS"},   {"PG", "PROCTER & GAMBLE"},     {"SBC", "SBC COMMUNICATIONS"},
-    {"UTX", "UNITED TECHNOLOGIES"}, {"WMT", "WAL-MART STORES"},     {"DIS", "WALT DISNEY CO"},
+    {"AA", "ALCOA INC"},
+    {"AXP", "AMERICAN EXPRESS"},
+    {"T", "AT&T CORP"},
+    {"BA", "BOEING CO"},
+    {"CAT", "CATERPILLAR INC"},
+    {"C", "CITIGROUP INC"},
+    {"KO", "COCA-COLA CO"},
+    {"DD", "DU PONT"},
+    {"EK", "EASTMAN KODAK"},
+    {"XOM", "EXXON MOBIL"},
+    {"GE", "GENERAL ELECTRIC"},
+    {"GM", "GENERAL MOTORS"},
+    {"HWP", "HEWLETT-PACKARD"},
+    {"HD", "HOME DEPOT"},
+    {"HON", "HONEYWELL INTL"},
+    {"INTC", "INTEL CORP"},
+    {"IBM", "INTL BUSINESS MACH"},
+    {"IP", "INTL PAPER"},
+    {"JPM", "J P MORGAN CHASE"},
+    {"JNJ", "JOHNSON & JOHNSON"},
+    {"MCD", "MCDONALDS CORP"},
+    {"MRK", "MERCK & CO"},
+    {"MSFT", "MICROSOFT CORP"},
+    {"MMM", "MINNESOTA MINING"},
+    {"MO", "PHILIP MORRIS COS"},
+    {"PG", "PROCTER & GAMBLE"},
+    {"SBC", "SBC COMMUNICATIONS"},
+    {"UTX", "UNITED TECHNOLOGIES"},
+    {"WMT", "WAL-MART STORES"},
+    {"DIS", "WALT DISNEY CO"},
 };
 
 struct Series {

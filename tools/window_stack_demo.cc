@@ -31,8 +31,12 @@ std::unique_ptr<Window> open_numbered(Kit& kit, int n) {
   int left = 4 + 12 * (n - 1);
   char title[16];
   std::snprintf(title, sizeof title, "  TOP %d  ", n);
-  auto w = kit.create_window({.top = top, .left = left, .bottom = top + 9, .right = left + 31,
-                              .title = title, .frame_style = 1 + (n - 1) % 2,
+  auto w = kit.create_window({.top = top,
+                              .left = left,
+                              .bottom = top + 9,
+                              .right = left + 31,
+                              .title = title,
+                              .frame_style = 1 + (n - 1) % 2,
                               .colour_set = 1 + n % 4});
   if (!w) return w;
   std::string fill(static_cast<size_t>(w->inner_cols()), static_cast<char>('A' + n - 1));
@@ -60,8 +64,8 @@ int main(int argc, char** argv) {
                     "0123456789abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
       base->print(r, r % 7, line, static_cast<uint8_t>(0x10 + r % 16));
     }
-    base->add_button({.row = base->inner_rows() - 1, .col = 2, .label = " QUIT ", .command = 1,
-                      .ends = true});
+    base->add_button(
+        {.row = base->inner_rows() - 1, .col = 2, .label = " QUIT ", .command = 1, .ends = true});
     std::vector<Opened> opened;  // bottom to top
     kit->set_key_hook([&](Event& e, Window& w) {
       if (e.kind != EventKind::kKey || e.modifiers != 0) return HookResult::kHandOn;

@@ -14,8 +14,8 @@ namespace zeb {
 // two blanks after them; columns past those read as the end of the line.
 struct CaptureLine {
   static constexpr int kMaxLength = 90;
-  std::string text;                // the L characters kept, then two blanks
-  int length = 0;                  // L
+  std::string text;  // the L characters kept, then two blanks
+  int length = 0;    // L
   char at(int column) const {
     return column >= 0 && column < static_cast<int>(text.size()) ? text[column] : '\0';
   }
@@ -50,8 +50,7 @@ struct PriceField {
 // Reads a price beginning at or after column `start` (blanks skipped for at
 // most 11 columns). With `held_prefix` (CompuServe historical) a leading "H"
 // is reported through `held` (price and volume 0).
-PriceField read_price(const CaptureLine& line, int start, bool held_prefix = false,
-                      bool* held = nullptr);
+PriceField read_price(const CaptureLine& line, int start, bool held_prefix = false, bool* held = nullptr);
 
 struct VolumeField {
   int32_t volume = -1;
@@ -60,8 +59,8 @@ struct VolumeField {
 VolumeField read_volume(const CaptureLine& line, int start);
 
 struct CaptureSymbol {
-  std::string text;   // upper-cased, at most 7 characters; empty when none
-  int column = -1;    // where it begins
+  std::string text;  // upper-cased, at most 7 characters; empty when none
+  int column = -1;   // where it begins
 };
 // Reads a symbol within 15 columns of `start`.
 CaptureSymbol read_symbol(const CaptureLine& line, int start);

@@ -37,10 +37,8 @@ struct Import {
   }
 
   void status_panel() {
-    if (is_historical(mode()))
-      report().days_updated(counters().days_updated);
-    else
-      report().stocks_processed(std::min(c.settings.next_stock - 1, stocks()));
+    if (is_historical(mode())) report().days_updated(counters().days_updated);
+    else report().stocks_processed(std::min(c.settings.next_stock - 1, stocks()));
     report().stocks_updated(counters().stocks_updated);
     report().total_stocks(stocks());
     report().total_errors(counters().total_errors);
@@ -54,10 +52,8 @@ struct Import {
       s.lines.clear();
       std::string text;
       Status st = read_dos_text(c.capture_path, text);
-      if (!st)
-        report().log_not_opened(c.capture_path.string());
-      else
-        load_capture_text(s, text);
+      if (!st) report().log_not_opened(c.capture_path.string());
+      else load_capture_text(s, text);
     }
     s.next_line = 0;
     s.line_number = 0;
@@ -125,7 +121,8 @@ struct Import {
 
   void store_daily(int stock, int32_t price, int32_t volume) {
     if (layout().fills_company_name)
-      storage.fill_company_name(stock, std::string_view(line().text).substr(0, static_cast<size_t>(line().length)));
+      storage.fill_company_name(stock,
+                                std::string_view(line().text).substr(0, static_cast<size_t>(line().length)));
     storage.store_daily(stock, price, volume);
   }
 
@@ -149,7 +146,7 @@ struct Import {
       store_daily(stock, 0, 0);
       return Step::kNextLine;
     }
-    const bool volume_zero = no_volume;   // read, but stored as 0
+    const bool volume_zero = no_volume;  // read, but stored as 0
     VolumeField v = read_volume(line(), l.volume_column);
     if (v.error != kFieldOk && !volume_zero) {
       if (v.error == kFieldBlank) storage.store_price_only(stock, p.cents);
@@ -233,8 +230,7 @@ struct Import {
     if (p < 0) return note(Action::kSkip);
     switch (filter_line(line(), p, l)) {
       case LineKind::kSkip:
-      case LineKind::kShortSymbol:
-        return note(Action::kSkip);
+      case LineKind::kShortSymbol: return note(Action::kSkip);
       case LineKind::kIssue: {
         for (int col = 1; col <= 9 && col < line().length; ++col)
           if (line().at(col) == ':') return note(Action::kIssue, DateMatch::kNo, col + 1);
@@ -279,9 +275,7 @@ struct Import {
         s.symbol_line_mark = 0;
         if (note.column < 0) return Step::kNextLine;
         return daily_symbol(note.column);
-      case Action::kSymbol:
-        s.retry = false;
-        return daily_symbol(0);
+      case Action::kSymbol: s.retry = false; return daily_symbol(0);
       case Action::kDatedSymbol: return daily_symbol(0);
       case Action::kIssueQuote: return issue_quote();
     }
@@ -447,8 +441,7 @@ struct Import {
           return ImportResult::kDone;
         }
         break;
-      case ImportPhase::kNextLine:
-        break;
+      case ImportPhase::kNextLine: break;
       case ImportPhase::kNextWindow:
         status_panel();
         open_log();

@@ -42,19 +42,19 @@ namespace zeb {
 // Everything the import reads or reports through, for one call.
 struct ImportContext {
   UpdateSettings& settings;
-  const CalendarState& calendar;   // current year, start days, leap flags, current day
+  const CalendarState& calendar;  // current year, start days, leap flags, current day
   StockRecords& store;
   ReportSink& sink;
-  Log* log = nullptr;              // capture lines echoed while reading prices
+  Log* log = nullptr;  // capture lines echoed while reading prices
   std::filesystem::path capture_path;
 };
 
 // Where the next call goes on.
 enum class ImportPhase {
-  kStart,           // nothing read yet
-  kNextLine,        // paused after a line in error: read the next line
-  kNextWindow,      // daily: paused before reading the log for the next window
-  kNextStock,       // historical: paused after a stock; examine the line again
+  kStart,       // nothing read yet
+  kNextLine,    // paused after a line in error: read the next line
+  kNextWindow,  // daily: paused before reading the log for the next window
+  kNextStock,   // historical: paused after a stock; examine the line again
   kDone,
 };
 
@@ -62,26 +62,26 @@ enum class ImportPhase {
 // on every pass over the log, so it is worked out once per line.
 struct DailyLineNote {
   enum class Action : uint8_t {
-    kUnknown = 0,      // not worked out yet
+    kUnknown = 0,  // not worked out yet
     kSkip,
-    kIssue,            // issue line: clears the mark, symbol at `column`
-    kSymbol,           // symbol at column 0, then the layout's quote step
-    kDatedSymbol,      // GEnie symbol step
-    kIssueQuote,       // CompuServe quote step
+    kIssue,        // issue line: clears the mark, symbol at `column`
+    kSymbol,       // symbol at column 0, then the layout's quote step
+    kDatedSymbol,  // GEnie symbol step
+    kIssueQuote,   // CompuServe quote step
   };
   Action action = Action::kUnknown;
-  int8_t column = 0;               // kIssue: where the symbol begins; -1: none on the line
+  int8_t column = 0;  // kIssue: where the symbol begins; -1: none on the line
   DateMatch match = DateMatch::kNo;
 };
 
 // The import's state from call to call.
 struct ImportState {
   ImportPhase phase = ImportPhase::kStart;
-  QuoteTable table;                // the quotes and counters collected
-  int current_stock = 0;           // stock number of the last symbol found
-  int stock_being_filled = 0;      // historical
-  int symbol_line_mark = 0;        // line number of the last accepted symbol line
-  int last_found_stock = 0;        // GEnie: usable once by a line without symbol
+  QuoteTable table;            // the quotes and counters collected
+  int current_stock = 0;       // stock number of the last symbol found
+  int stock_being_filled = 0;  // historical
+  int symbol_line_mark = 0;    // line number of the last accepted symbol line
+  int last_found_stock = 0;    // GEnie: usable once by a line without symbol
   DateMatch date_matched = DateMatch::kNo;
   bool retry = false;
   int field_error = kFieldOk;
@@ -93,14 +93,14 @@ struct ImportState {
   // walks these lines.
   bool log_loaded = false;
   std::vector<CaptureLine> lines;
-  size_t next_line = 0;            // index of the next line to read; the one before is in hand
+  size_t next_line = 0;  // index of the next line to read; the one before is in hand
   // Daily passes: what each line's layout work found that does not depend on
   // the cache window (filled on the first pass).
   std::vector<DailyLineNote> line_notes;
   struct LineStock {
-    int first = 0;       // first stock with the line's symbol, 0 for none
-    int count = 0;       // stocks with that symbol
-    int column = -2;     // where the symbol begins; -1: none on the line; -2: not read yet
+    int first = 0;    // first stock with the line's symbol, 0 for none
+    int count = 0;    // stocks with that symbol
+    int column = -2;  // where the symbol begins; -1: none on the line; -2: not read yet
   };
   std::vector<LineStock> line_stocks;
 };

@@ -23,16 +23,16 @@ enum class SymbolSource {
 
 // A daily line dated after the update day.
 enum class LaterDate {
-  kNextColumn,   // look on along the line (Dow Jones)
-  kSkipLine,     // the line is dropped (CompuServe, Prodigy)
-  kSymbolStep,   // the line goes to the symbol step, not matched (GEnie)
+  kNextColumn,  // look on along the line (Dow Jones)
+  kSkipLine,    // the line is dropped (CompuServe, Prodigy)
+  kSymbolStep,  // the line goes to the symbol step, not matched (GEnie)
 };
 
 // The fallback price column that stands for a quote without a volume.
 enum class NoVolumeQuote {
   kNone,
-  kVolumeZero,    // the volume is read but stored as 0 (Prodigy)
-  kPriceKept,     // the volume is not read; the price is stored even when in error (Dow Jones)
+  kVolumeZero,  // the volume is read but stored as 0 (Prodigy)
+  kPriceKept,   // the volume is not read; the price is stored even when in error (Dow Jones)
 };
 
 struct CaptureLayout {
@@ -45,9 +45,9 @@ struct CaptureLayout {
   int volume_column = 0;
   // Not traded: "NOT" standing at a column from here to 60; -1: never.
   int not_traded_from = -1;
-  bool held_prefix = false;          // a price field beginning "H": price 0, volume 0
+  bool held_prefix = false;             // a price field beginning "H": price 0, volume 0
   bool zero_price_zero_volume = false;  // a price of 0 is stored with volume 0
-  bool fills_company_name = false;   // a blank company name takes the line's first 19 characters
+  bool fills_company_name = false;      // a blank company name takes the line's first 19 characters
   // Lines dropped beside the common noise (words at the first column).
   std::array<std::string_view, 2> skip_words{};
   // Dates: six digits YYMMDD at the first ten columns; "MM/DD" without a

@@ -35,8 +35,8 @@ int digit(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
 
 // The month, day and year written at column q, when q begins a date of the
 // layout's forms; false otherwise.
-bool date_at(const CaptureLine& line, int q, const CaptureLayout& layout, int current_year,
-             int& month, int& day, int& year) {
+bool date_at(const CaptureLine& line, int q, const CaptureLayout& layout, int current_year, int& month,
+             int& day, int& year) {
   int mo1, mo2, d1, d2;
   if (line.at(q) == '/') {
     // Month digits before the line's start read as blanks.
@@ -74,11 +74,11 @@ bool date_at(const CaptureLine& line, int q, const CaptureLayout& layout, int cu
 
 }  // namespace
 
-DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
-                      const CalendarState& cal, int update_day) {
+DateFound search_date(const CaptureLine& line, const CaptureLayout& layout, const CalendarState& cal,
+                      int update_day) {
   DateFound r;
   const bool historical = layout.symbols == SymbolSource::kSymbolLine;
-  bool other_day = false;   // a date found that is no day of the update range
+  bool other_day = false;  // a date found that is no day of the update range
   for (int q = 0; q < line.length && line.at(q) != '\0'; ++q) {
     if (line.at(q) != '/' && (!layout.six_digit_dates || q > 9)) {
       // Only a slash can begin a date from here on.
@@ -91,7 +91,7 @@ DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
     TradingDate td;
     // "99" is the year before "00": a trading year of 2000 reaches into 1999.
     if (!map_trading_date(month, day, year, cal, td, AdjacentYears::kWrapCentury)) {
-      other_day = true;   // a date, but of no day of this trading year
+      other_day = true;  // a date, but of no day of this trading year
       continue;
     }
     const int t = td.trading_day;

@@ -17,10 +17,10 @@ LineKind filter_line(const CaptureLine& line, int p, const CaptureLayout& layout
 enum class DateMatch { kNo, kYes, kLater };
 
 enum class DateOutcome {
-  kNone,         // no date of the update range: a line without date
-  kAccepted,     // a date of the update day (daily) or of the update range (historical)
+  kNone,      // no date of the update range: a line without date
+  kAccepted,  // a date of the update day (daily) or of the update range (historical)
   kSkipLine,
-  kSymbolStep,   // GEnie: to the symbol step, the match in `match`
+  kSymbolStep,  // GEnie: to the symbol step, the match in `match`
 };
 
 struct DateFound {
@@ -31,7 +31,7 @@ struct DateFound {
 
 // Scans the line for its first date that passes the layout's rules; dates
 // are placed in the trading calendar as the calendar maps them.
-DateFound search_date(const CaptureLine& line, const CaptureLayout& layout,
-                      const CalendarState& calendar, int update_day);
+DateFound search_date(const CaptureLine& line, const CaptureLayout& layout, const CalendarState& calendar,
+                      int update_day);
 
 }  // namespace zeb

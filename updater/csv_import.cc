@@ -36,9 +36,9 @@ std::string symbol_from_file_name(std::string_view path) {
 bool is_market_suffix(std::string_view ending) {
   // The markets of the common end-of-day sources: stooq's (US, UK, DE, JP,
   // HK, HU, PL) and the exchanges Yahoo names with a suffix.
-  static constexpr std::string_view kSuffixes[] = {
-      "US", "UK", "DE", "JP", "HK", "HU", "PL", "L",  "TO", "V",  "AX", "PA", "AS", "F",
-      "MI", "MC", "SW", "ST", "OL", "CO", "HE", "NZ", "SI", "T",  "KS", "NS", "BO", "SA", "MX"};
+  static constexpr std::string_view kSuffixes[] = {"US", "UK", "DE", "JP", "HK", "HU", "PL", "L",  "TO", "V",
+                                                   "AX", "PA", "AS", "F",  "MI", "MC", "SW", "ST", "OL", "CO",
+                                                   "HE", "NZ", "SI", "T",  "KS", "NS", "BO", "SA", "MX"};
   const std::string upper = ascii_upper(ending);
   return std::find(std::begin(kSuffixes), std::end(kSuffixes), upper) != std::end(kSuffixes);
 }
@@ -49,9 +49,7 @@ bool blank_line(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
-std::string date_text(const FullDate& d) {
-  return format_text("%4.4d-%2.2d-%2.2d", d.year, d.month, d.day);
-}
+std::string date_text(const FullDate& d) { return format_text("%4.4d-%2.2d-%2.2d", d.year, d.month, d.day); }
 
 // ", 3 without a quote" in the count lines, when there are such rows.
 std::string no_quote_text(const CsvCounts& c) {
@@ -70,8 +68,7 @@ std::string normal_suffix(std::string_view suffix) {
 // order the files are not read in, with that date; 0 when none. Only files
 // whose dates begin with two digits and a "/" or "." are looked through:
 // their days and months can be taken for one another.
-int line_in_the_other_order(CsvLines lines, const CsvColumns& columns, DateOrder order,
-                            std::string& date) {
+int line_in_the_other_order(CsvLines lines, const CsvColumns& columns, DateOrder order, std::string& date) {
   std::string_view line;
   int number = 0;
   bool first = true;
@@ -114,7 +111,8 @@ std::vector<SymbolColumn> symbol_columns(CsvLines lines, std::string_view header
   for (int i = 0; i < n; ++i) {
     const std::string name(fields[static_cast<size_t>(i)]);
     if (i == date || name.empty()) continue;
-    columns.push_back({name, std::string(static_cast<size_t>(header_number - 1), '\n') + "Date\tSymbol\tClose\n"});
+    columns.push_back(
+        {name, std::string(static_cast<size_t>(header_number - 1), '\n') + "Date\tSymbol\tClose\n"});
     at.push_back(i);
   }
   std::string_view line;
@@ -128,7 +126,7 @@ std::vector<SymbolColumn> symbol_columns(CsvLines lines, std::string_view header
         text.append(row[static_cast<size_t>(date)]).append("\t").append(columns[c].symbol).append("\t");
         if (at[c] < got) text.append(row[static_cast<size_t>(at[c])]);
       } else if (got > 0) {
-        text.append(line);   // too short to hold a date: refused as it stands
+        text.append(line);  // too short to hold a date: refused as it stands
       }
       text.append("\n");
     }
@@ -140,13 +138,18 @@ std::vector<SymbolColumn> symbol_columns(CsvLines lines, std::string_view header
 
 struct CsvImport::State {
   State(CoreState& c, StockRecords& s, ReportSink& k, CsvImportOutput& o, const CsvImportOptions& a)
-      : core(c), stocks(s), sink(k), out(o), options(a), suffix(normal_suffix(a.suffix)),
+      : core(c),
+        stocks(s),
+        sink(k),
+        out(o),
+        options(a),
+        suffix(normal_suffix(a.suffix)),
         quiet_report(quiet) {
     const CalendarState& cal = core.calendar;
     settings.mode = UpdateMode::kHistorical;
     settings.first_day = (cal.current_day + 1) % kTradingDays;
     settings.last_day = cal.current_day;
-    settings.share_volume = true;   // files count single shares
+    settings.share_volume = true;  // files count single shares
     settings.interactive = false;
     settings.run_mode = RunMode::kNonStop;
     const CalendarDate today = trading_day_to_date(cal, cal.current_day, cal.year);
@@ -221,8 +224,7 @@ struct CsvImport::State {
     // current one can be placed.
     if (d.year < trading_full_year - 1) return Place::kOutside;
     TradingDate t;
-    if (!map_trading_date(d.month, d.day, d.year % 100, core.calendar, t,
-                          AdjacentYears::kWrapCentury))
+    if (!map_trading_date(d.month, d.day, d.year % 100, core.calendar, t, AdjacentYears::kWrapCentury))
       return Place::kOutside;
     const int current = core.calendar.current_day;
     // The ring convention: slots up to the current trading day hold the
@@ -241,8 +243,8 @@ struct CsvImport::State {
 
   void store(int stock, int day, int64_t cents, int64_t shares) {
     QuoteTable& table = table_of(stock);
-    const int32_t volume = static_cast<int32_t>(
-        std::min<int64_t>(shares, std::numeric_limits<int32_t>::max()));
+    const int32_t volume =
+        static_cast<int32_t>(std::min<int64_t>(shares, std::numeric_limits<int32_t>::max()));
     QuoteStorage storage{settings, stocks, quiet_report, table};
     storage.store_historical(day, static_cast<int32_t>(cents), volume);
   }
@@ -272,8 +274,8 @@ struct CsvImport::State {
   }
 
   void problem(std::string_view name, int line, std::string_view text) {
-    out.problem(line > 0 ? format_text("%.*s:%d: %.*s", static_cast<int>(name.size()), name.data(),
-                                       line, static_cast<int>(text.size()), text.data())
+    out.problem(line > 0 ? format_text("%.*s:%d: %.*s", static_cast<int>(name.size()), name.data(), line,
+                                       static_cast<int>(text.size()), text.data())
                          : format_text("%.*s: %.*s", static_cast<int>(name.size()), name.data(),
                                        static_cast<int>(text.size()), text.data()));
   }
@@ -283,16 +285,16 @@ struct CsvImport::State {
   ReportSink& sink;
   CsvImportOutput& out;
   CsvImportOptions options;
-  std::string suffix;              // as compared
+  std::string suffix;  // as compared
   // The report lines of collecting rows are not shown: a CSV import runs
   // without the run window, and a line per stored day would only fill the log.
   SilentReportSink quiet;
   ImportReport quiet_report;
   UpdateSettings settings;
   FullDate system_date;
-  FullDate oldest;                 // the date of the ring's oldest slot
+  FullDate oldest;  // the date of the ring's oldest slot
   int trading_full_year = 0;
-  std::vector<QuoteTable> tables;   // by stock number
+  std::vector<QuoteTable> tables;  // by stock number
   std::unordered_map<std::string, int> known;
   std::unordered_set<std::string> unknown_symbols;
   std::string last_symbol;
@@ -334,7 +336,7 @@ namespace {
 // The row before a stock's bad-date rows, in the file's order: the days
 // between it and the next dated row are the ones the bad rows may name.
 struct Neighbour {
-  int position = -2;   // none yet
+  int position = -2;  // none yet
   bool bad_dates_after = false;
 };
 
@@ -399,10 +401,12 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
       usable = false;
       problem_line = at;
       problem = order == DateOrder::kMonthFirst
-                    ? "date '" + date + "' is day first, the dates are read month first: the file is "
-                      "left out (--date-order dmy reads day-first dates)"
-                    : "date '" + date + "' is month first, the dates are read day first (--date-order "
-                      "dmy): the file is left out";
+                    ? "date '" + date +
+                          "' is day first, the dates are read month first: the file is "
+                          "left out (--date-order dmy reads day-first dates)"
+                    : "date '" + date +
+                          "' is month first, the dates are read day first (--date-order "
+                          "dmy): the file is left out";
     }
   }
   if (!usable) {
@@ -414,9 +418,9 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
   } else {
     const std::string file_symbol = columns.symbol < 0 ? symbol_from_file_name(name) : std::string();
     const int file_stock = file_symbol.empty() ? 0 : st.stock_of(file_symbol);
-    std::unordered_map<int, Neighbour> neighbours;   // by stock
+    std::unordered_map<int, Neighbour> neighbours;  // by stock
     int last_stock = 0;
-    Neighbour* last = nullptr;   // of last_stock (a file of one stock asks for no other)
+    Neighbour* last = nullptr;  // of last_stock (a file of one stock asks for no other)
     auto neighbour = [&](int stock) -> Neighbour& {
       if (stock != last_stock || !last) {
         last = &neighbours[stock];
@@ -438,73 +442,74 @@ void CsvImport::add_text(std::string_view name, std::string_view text) {
     int future = 0, first_future_line = 0;
     CsvRow row;
     for (View& view : views) {
-    CsvLines& lines = view.lines;
-    const CsvColumns& columns = view.columns;
-    while (lines.next(line, number)) {
-      if (blank_line(line)) continue;
-      ++counts.rows;
-      const bool read = read_csv_row(line, columns, row, problem, &st.oldest, st.options.forms);
-      if (read && row.before_oldest) {
-        ++counts.outside;
-        // Rows before the trading year are not looked up by symbol (years
-        // of history cost little); a file of one stock knows its stock.
-        if (file_stock != 0) dated_row(file_stock, -1);
-        continue;
-      }
-      const std::string_view symbol = columns.symbol < 0 ? std::string_view(file_symbol) : row.symbol;
-      const int stock = symbol.empty() ? 0 : st.stock_of(symbol);
-      if (!read) {
-        ++counts.skipped;
-        st.problem(name, number, problem);
-        if (stock == 0) continue;
-        if (!row.dated) {
-          neighbour(stock).bad_dates_after = true;
+      CsvLines& lines = view.lines;
+      const CsvColumns& columns = view.columns;
+      while (lines.next(line, number)) {
+        if (blank_line(line)) continue;
+        ++counts.rows;
+        const bool read = read_csv_row(line, columns, row, problem, &st.oldest, st.options.forms);
+        if (read && row.before_oldest) {
+          ++counts.outside;
+          // Rows before the trading year are not looked up by symbol (years
+          // of history cost little); a file of one stock knows its stock.
+          if (file_stock != 0) dated_row(file_stock, -1);
           continue;
         }
-        // The day the row names keeps what it holds.
-        const int position = st.position(row.date);
-        dated_row(stock, position);
-        if (position >= 0 && position < kTradingDays)
-          st.keep(stock, (st.settings.first_day + position) % kTradingDays);
-        continue;
-      }
-      if (symbol.empty()) {
-        ++counts.skipped;
-        st.problem(name, number, "no symbol");
-        continue;
-      }
-      if (stock == 0) {
-        ++counts.skipped;
-        if (st.unknown_symbols.insert(ascii_upper(symbol)).second) st.problem(name, number, st.not_listed(symbol));
-        continue;
-      }
-      int day = 0;
-      const State::Place place = st.place(row.date, day);
-      dated_row(stock, st.position(place, day));
-      if (row.no_quote) {
-        // Stores nothing: the day is as one that no row names.
-        ++counts.no_quote;
-        continue;
-      }
-      switch (place) {
-        case State::Place::kOutside: ++counts.outside; continue;
-        case State::Place::kFuture:
+        const std::string_view symbol = columns.symbol < 0 ? std::string_view(file_symbol) : row.symbol;
+        const int stock = symbol.empty() ? 0 : st.stock_of(symbol);
+        if (!read) {
           ++counts.skipped;
-          if (future++ == 0) first_future_line = number;
+          st.problem(name, number, problem);
+          if (stock == 0) continue;
+          if (!row.dated) {
+            neighbour(stock).bad_dates_after = true;
+            continue;
+          }
+          // The day the row names keeps what it holds.
+          const int position = st.position(row.date);
+          dated_row(stock, position);
+          if (position >= 0 && position < kTradingDays)
+            st.keep(stock, (st.settings.first_day + position) % kTradingDays);
           continue;
-        case State::Place::kStored: break;
+        }
+        if (symbol.empty()) {
+          ++counts.skipped;
+          st.problem(name, number, "no symbol");
+          continue;
+        }
+        if (stock == 0) {
+          ++counts.skipped;
+          if (st.unknown_symbols.insert(ascii_upper(symbol)).second)
+            st.problem(name, number, st.not_listed(symbol));
+          continue;
+        }
+        int day = 0;
+        const State::Place place = st.place(row.date, day);
+        dated_row(stock, st.position(place, day));
+        if (row.no_quote) {
+          // Stores nothing: the day is as one that no row names.
+          ++counts.no_quote;
+          continue;
+        }
+        switch (place) {
+          case State::Place::kOutside: ++counts.outside; continue;
+          case State::Place::kFuture:
+            ++counts.skipped;
+            if (future++ == 0) first_future_line = number;
+            continue;
+          case State::Place::kStored: break;
+        }
+        if (row.cents > kMaxPrice) {
+          ++counts.skipped;
+          st.keep(stock, day);
+          st.problem(name, number,
+                     format_text("close %lld.%2.2lld above 9999.99", static_cast<long long>(row.cents / 100),
+                                 static_cast<long long>(row.cents % 100)));
+          continue;
+        }
+        st.store(stock, day, row.cents, row.shares);
+        ++counts.taken;
       }
-      if (row.cents > kMaxPrice) {
-        ++counts.skipped;
-        st.keep(stock, day);
-        st.problem(name, number, format_text("close %lld.%2.2lld above 9999.99",
-                                             static_cast<long long>(row.cents / 100),
-                                             static_cast<long long>(row.cents % 100)));
-        continue;
-      }
-      st.store(stock, day, row.cents, row.shares);
-      ++counts.taken;
-    }
     }
     if (future > 0) {
       st.problem(name, first_future_line,
@@ -543,12 +548,12 @@ CsvImportResult CsvImport::finish() {
   }
   report_totals(storage);
   const CsvCounts& c = st.result.counts;
-  st.out.progress(format_text("%d %s: %ld rows: %ld taken, %ld outside the trading year, "
-                              "%s%ld skipped; %d stock %s written",
-                              st.result.files, st.result.files == 1 ? "file" : "files", c.rows,
-                              c.taken, c.outside, no_quote_text(c).c_str(), c.skipped,
-                              st.result.stocks_written,
-                              st.result.stocks_written == 1 ? "file" : "files"));
+  st.out.progress(
+      format_text("%d %s: %ld rows: %ld taken, %ld outside the trading year, "
+                  "%s%ld skipped; %d stock %s written",
+                  st.result.files, st.result.files == 1 ? "file" : "files", c.rows, c.taken, c.outside,
+                  no_quote_text(c).c_str(), c.skipped, st.result.stocks_written,
+                  st.result.stocks_written == 1 ? "file" : "files"));
   return st.result;
 }
 

@@ -37,18 +37,18 @@ class CsvImportOutput {
 };
 
 struct CsvCounts {
-  long rows = 0;       // data rows (blank lines not counted)
-  long taken = 0;      // stored, or a later row of a day already stored
-  long outside = 0;    // before the trading year
-  long no_quote = 0;   // a close of "null", "N/A" or nothing
-  long skipped = 0;    // bad, after the system date, or of a symbol not in the stock list
+  long rows = 0;      // data rows (blank lines not counted)
+  long taken = 0;     // stored, or a later row of a day already stored
+  long outside = 0;   // before the trading year
+  long no_quote = 0;  // a close of "null", "N/A" or nothing
+  long skipped = 0;   // bad, after the system date, or of a symbol not in the stock list
   CsvCounts& operator+=(const CsvCounts& o);
 };
 
 // How the files are read, as the command line says.
 struct CsvImportOptions {
-  bool adjusted = false;   // --adjusted: the Adj Close column
-  CsvValueForms forms;     // --date-order, --decimal-comma
+  bool adjusted = false;  // --adjusted: the Adj Close column
+  CsvValueForms forms;    // --date-order, --decimal-comma
   // --suffix: an ending of the symbols (file names' stems and Symbol
   // fields) that is not part of them, ".US" in "EK.US"; any case.
   std::string suffix;
@@ -57,7 +57,7 @@ struct CsvImportOptions {
 struct CsvImportResult {
   CsvCounts counts;
   int files = 0;
-  int files_failed = 0;   // could not be read, or no usable header line
+  int files_failed = 0;  // could not be read, or no usable header line
   int stocks_written = 0;
   // 0: every row taken (or outside the trading year, or without a quote);
   // 1: something skipped.

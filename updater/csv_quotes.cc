@@ -9,7 +9,7 @@ namespace zeb {
 
 namespace {
 
-constexpr int kMaxFields = 64;   // columns beyond these are never needed
+constexpr int kMaxFields = 64;  // columns beyond these are never needed
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -58,8 +58,7 @@ char csv_separator(std::string_view line) {
   return ',';
 }
 
-bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
-                     std::string& problem) {
+bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns, std::string& problem) {
   CsvColumns c;
   c.separator = csv_separator(line);
   std::string_view fields[kMaxFields];
@@ -69,8 +68,7 @@ bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
     int* column = nullptr;
     if (key == "date") column = &c.date;
     else if (key == "symbol" || key == "ticker") column = &c.symbol;
-    else if (adjusted ? key == "adjclose" || key == "adjustedclose"
-                      : key == "close" || key == "closelast")
+    else if (adjusted ? key == "adjclose" || key == "adjustedclose" : key == "close" || key == "closelast")
       column = &c.close;
     else if (key == "volume" || key == "vol") column = &c.volume;
     if (column && *column < 0) *column = i;
@@ -130,7 +128,7 @@ int split_csv_fields(std::string_view line, char separator, std::string_view* fi
         ++i;
       }
       field = line.substr(start, i - start);
-      if (i < line.size()) ++i;  // the closing quote
+      if (i < line.size()) ++i;                             // the closing quote
       while (i < line.size() && line[i] != separator) ++i;  // anything after it is dropped
     } else {
       const size_t start = i;
@@ -148,7 +146,8 @@ int split_csv_fields(std::string_view line, char separator, std::string_view* fi
 bool read_only_the_other_way(std::string_view text, DateOrder order) {
   FullDate d;
   const DateOrder other = order == DateOrder::kMonthFirst ? DateOrder::kDayFirst : DateOrder::kMonthFirst;
-  return !parse_date(text, d, DateForms::kQuoteFile, order) && parse_date(text, d, DateForms::kQuoteFile, other);
+  return !parse_date(text, d, DateForms::kQuoteFile, order) &&
+         parse_date(text, d, DateForms::kQuoteFile, other);
 }
 
 bool is_no_quote(std::string_view s) {
@@ -164,7 +163,7 @@ bool parse_cents(std::string_view s, int64_t& cents, bool decimal_comma) {
   int64_t whole = 0;
   size_t i = 0;
   int digits = 0;
-  int group = -1;   // digits since the last group dot (decimal comma only)
+  int group = -1;  // digits since the last group dot (decimal comma only)
   for (; i < s.size(); ++i) {
     if (is_digit(s[i])) {
       if (whole > 100'000'000'000LL) return false;
@@ -172,7 +171,7 @@ bool parse_cents(std::string_view s, int64_t& cents, bool decimal_comma) {
       ++digits;
       if (group >= 0) ++group;
     } else if (decimal_comma && s[i] == '.' && digits > 0 && (group < 0 || group == 3)) {
-      group = 0;   // "1.234,50": dots only between groups of three
+      group = 0;  // "1.234,50": dots only between groups of three
     } else {
       break;
     }
@@ -266,8 +265,8 @@ bool read_csv_row(std::string_view line, const CsvColumns& c, CsvRow& row, std::
                        : c.date == needed - 1   ? "Date"
                        : c.volume == needed - 1 ? "Volume"
                                                 : "Symbol";
-    return refused("the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " +
-                   name + " column is field " + std::to_string(needed));
+    return refused("the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + ", the " + name +
+                   " column is field " + std::to_string(needed));
   };
   // The date first: a row older than `oldest` needs nothing more.
   int n = split_csv_fields(line, c.separator, fields, c.date + 1);

@@ -35,9 +35,9 @@ struct CsvValueForms {
 struct CsvColumns {
   char separator = ',';
   int date = -1;
-  int symbol = -1;   // none: the symbol comes from the file name
-  int close = -1;    // Close, or Adj Close for the adjusted closes
-  int volume = -1;   // none: every volume is 0
+  int symbol = -1;               // none: the symbol comes from the file name
+  int close = -1;                // Close, or Adj Close for the adjusted closes
+  int volume = -1;               // none: every volume is 0
   bool line_holds_data = false;  // the line read as a header was a row of quotes
   // The fields a row must have.
   int needed() const;
@@ -50,8 +50,7 @@ char csv_separator(std::string_view line);
 // Reads the header line. False with `problem` set when the line holds data
 // rather than names (line_holds_data set), or names no Date or no Close
 // (Adj Close) column.
-bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns,
-                     std::string& problem);
+bool read_csv_header(std::string_view line, bool adjusted, CsvColumns& columns, std::string& problem);
 
 // A file's lines: a UTF-8 byte-order mark at the start is dropped, CR LF and
 // LF both end a line, and a last line without a line end is read too.
@@ -91,12 +90,12 @@ bool is_no_quote(std::string_view close);
 // One row's quote.
 struct CsvRow {
   FullDate date;
-  bool dated = false;        // the date was read (also in a row refused for another field)
+  bool dated = false;  // the date was read (also in a row refused for another field)
   int64_t cents = 0;
   int64_t shares = 0;
-  std::string_view symbol;   // empty without a Symbol column (or when the row is too short)
+  std::string_view symbol;     // empty without a Symbol column (or when the row is too short)
   bool before_oldest = false;  // dated before the `oldest` asked about: nothing else read
-  bool no_quote = false;     // the close says the day has none: cents and shares 0
+  bool no_quote = false;       // the close says the day has none: cents and shares 0
 };
 
 // Reads one data line. False with `problem` set ("bad date '13/45/2000'",
@@ -105,8 +104,7 @@ struct CsvRow {
 // caller knows which day and stock the refused row names. A row dated
 // before `oldest` (when given) is read no further than its date: years of
 // history before the days that can be stored cost little.
-bool read_csv_row(std::string_view line, const CsvColumns& columns, CsvRow& row,
-                  std::string& problem, const FullDate* oldest = nullptr,
-                  const CsvValueForms& forms = {});
+bool read_csv_row(std::string_view line, const CsvColumns& columns, CsvRow& row, std::string& problem,
+                  const FullDate* oldest = nullptr, const CsvValueForms& forms = {});
 
 }  // namespace zeb

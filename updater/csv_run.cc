@@ -29,8 +29,8 @@ class ProgramOutput final : public CsvImportOutput {
 
 }  // namespace
 
-int run_csv_import(UpdaterSession& s, const std::vector<std::string>& files,
-                   const CsvImportOptions& options, std::FILE* out, std::FILE* err) {
+int run_csv_import(UpdaterSession& s, const std::vector<std::string>& files, const CsvImportOptions& options,
+                   std::FILE* out, std::FILE* err) {
   if (s.core.run.format != StockFileFormat::kOwn) {
     std::fprintf(err,
                  "updater: --import-csv writes own stock files (start-list key 20 = R); the "

@@ -124,10 +124,8 @@ void ImportReport::holiday_started() { sink_.report(">>> Holiday Stock File Upda
 void ImportReport::holiday_stock(int stock) {
   ReportText line;
   line.text("... Setting Price and Volume To Zero For Symbol ").number(stock).text("    ");
-  if (stock == 1)
-    sink_.report(line.view());
-  else
-    sink_.overprint(line.view());
+  if (stock == 1) sink_.report(line.view());
+  else sink_.overprint(line.view());
 }
 
 }  // namespace zeb

@@ -41,7 +41,7 @@ class SilentReportSink : public ReportSink {
 
 // Status panel rows.
 inline constexpr int kStatusUpdatedRow = 19;
-inline constexpr int kStatusProcessedRow = 20;   // stocks processed / days updated
+inline constexpr int kStatusProcessedRow = 20;  // stocks processed / days updated
 inline constexpr int kStatusTotalRow = 21;
 inline constexpr int kStatusErrorsRow = 22;
 

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/stop_signal.h"
 #include "core/files/command_line.h"
 #include "core/files/start_list_argument.h"
-#include "core/screens/save_dialog.h"
 #include "core/market/stock_cache_files.h"
-#include "core/ui/kit.h"
-#include "core/base/stop_signal.h"
 #include "core/screens/program_startup.h"
+#include "core/screens/save_dialog.h"
 #include "core/screens/system_date_screen.h"
+#include "core/ui/kit.h"
 #include "updater/csv_import.h"
 #include "updater/csv_run.h"
 #include "updater/options.h"
@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
   std::string error;
   const bool parsed = zeb::parse_updater_options(args, cl, error);
   zeb::UpdaterSession session;
-  if (const std::optional<int> ended = zeb::settle_command_line(
-          "updater", parsed, error, cl, zeb::updater_usage(), cl.help ? zeb::updater_help() : std::string(),
-          session.core.dos))
+  if (const std::optional<int> ended =
+          zeb::settle_command_line("updater", parsed, error, cl, zeb::updater_usage(),
+                                   cl.help ? zeb::updater_help() : std::string(), session.core.dos))
     return *ended;
   if (cl.has_start_list) zeb::apply_start_list_argument(session.core, cl.start_list);
   if (!cl.import_csv.empty()) {
@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
   auto kit = zeb::ui::Kit::start({.force_memory = session.set_date || session.csv_import});
   zeb::end_runs_by_signal(*kit, session.core);
   zeb::UpdaterEnvironment env;
-  env.stock_files = zeb::updater_stock_files(zeb::make_installation_stock_files(zeb::KeepReads::kReadEveryTime));
-  if (session.core.run.interactive) env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
+  env.stock_files =
+      zeb::updater_stock_files(zeb::make_installation_stock_files(zeb::KeepReads::kReadEveryTime));
+  if (session.core.run.interactive)
+    env.save_dialog = zeb::save_dialog_on(*kit, session.screen, &session.core.memory);
 
   zeb::run_updater_startup(session, *kit, env);
   std::vector<std::string> report;
@@ -110,12 +112,13 @@ int main(int argc, char** argv) {
   // A stop signal during shutdown ended the run as one before it does.
   if (const int signal = zeb::stop_signal()) return zeb::stop_exit_code(signal);
   if (session.quotes_not_stored) {
-    std::fprintf(stderr,
-                 "updater: the stock files of this installation are another program's (start-list key "
-                 "20 is not R) and are never written: no quote of the capture log was stored%s\n",
-                 zeb::current_full_date(session.core.calendar) != zeb::current_full_date(session.calendar_at_start)
-                     ? "; the system date moved all the same"
-                     : "");
+    std::fprintf(
+        stderr,
+        "updater: the stock files of this installation are another program's (start-list key "
+        "20 is not R) and are never written: no quote of the capture log was stored%s\n",
+        zeb::current_full_date(session.core.calendar) != zeb::current_full_date(session.calendar_at_start)
+            ? "; the system date moved all the same"
+            : "");
     return 2;
   }
   // A run without the user reports its lines in error only in the log: cron
@@ -137,12 +140,13 @@ int main(int argc, char** argv) {
   if (!session.core.run.interactive && session.stocks_quoted == 0) {
     const zeb::FullDate day = zeb::current_full_date(session.core.calendar);
     const zeb::FullDate before = zeb::current_full_date(session.calendar_at_start);
-    std::fprintf(stderr,
-                 "updater: no line of the capture log \"%s\" is a quote of %02d/%02d/%02d: every stock has no "
-                 "data that day (right for a market holiday; an old capture log needs --set-date "
-                 "%04d-%02d-%02d and this run again once the new log is there)\n",
-                 session.core.files[zeb::SystemFile::kCaptureLog].c_str(), day.month, day.day,
-                 day.year % 100, before.year, before.month, before.day);
+    std::fprintf(
+        stderr,
+        "updater: no line of the capture log \"%s\" is a quote of %02d/%02d/%02d: every stock has no "
+        "data that day (right for a market holiday; an old capture log needs --set-date "
+        "%04d-%02d-%02d and this run again once the new log is there)\n",
+        session.core.files[zeb::SystemFile::kCaptureLog].c_str(), day.month, day.day, day.year % 100,
+        before.year, before.month, before.day);
     return 1;
   }
   return csv_status;

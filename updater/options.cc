@@ -47,7 +47,8 @@ CsvImportOptions csv_import_options(const UpdaterOptions& options) {
 bool parse_updater_options(const std::vector<std::string_view>& args, UpdaterOptions& options,
                            std::string& error) {
   std::vector<ValueOption> own = {
-      {"--set-date", [&](const std::string& v, std::string& e) {
+      {"--set-date",
+       [&](const std::string& v, std::string& e) {
          FullDate date;
          if (!parse_date(v, date, DateForms::kCalendarDay)) {
            e = "--set-date: '" + v + "' is not a date YYYY-MM-DD from 1940 to 2039";

@@ -14,17 +14,17 @@
 namespace zeb {
 
 struct UpdaterOptions : CommandLine {
-  std::optional<FullDate> set_date;  // --set-date YYYY-MM-DD
+  std::optional<FullDate> set_date;     // --set-date YYYY-MM-DD
   std::vector<std::string> import_csv;  // --import-csv FILE...
-  bool adjusted = false;             // --adjusted: the Adj Close column
+  bool adjusted = false;                // --adjusted: the Adj Close column
   // How --import-csv reads values and symbols: --date-order, --decimal-comma
   // and --suffix (the option named first, when given, for the check that
   // they go with --import-csv).
   CsvValueForms csv_forms;
   std::string csv_suffix;
   std::string csv_form_option;
-  bool move_date = false;            // --move-date: with --import-csv, the date to the newest day
-  bool force = false;                // --force: a date move may drop stored days
+  bool move_date = false;  // --move-date: with --import-csv, the date to the newest day
+  bool force = false;      // --force: a date move may drop stored days
 };
 
 // What --import-csv is to read, from the command line.

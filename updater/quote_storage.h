@@ -30,17 +30,17 @@ struct Quote {
   bool empty() const { return price == -1; }
 };
 
-inline constexpr int kNotTradedMark = 1;   // price of a day reported as not traded
+inline constexpr int kNotTradedMark = 1;  // price of a day reported as not traded
 inline constexpr int kMaxVolume = 9999999;
-inline constexpr int kMaxPrice = 999999;   // cents a stock file can hold
+inline constexpr int kMaxPrice = 999999;  // cents a stock file can hold
 
 struct ImportCounters {
   int lines_read = 0;
   int stocks_updated = 0;
-  int days_updated = 0;            // of the current historical stock
+  int days_updated = 0;  // of the current historical stock
   int total_days = 0;
-  int stock_errors = 0;            // of the current historical stock
-  int total_errors = 0;            // of the capture log's lines
+  int stock_errors = 0;  // of the current historical stock
+  int total_errors = 0;  // of the capture log's lines
   // Stock files that could not be read (their records were empty) or
   // written, and updated stocks among them whose quote did not reach their
   // file: the totals the report gives count them.
@@ -50,7 +50,7 @@ struct ImportCounters {
 
 // What an import collected so far; kept from call to call.
 struct QuoteTable {
-  std::vector<Quote> quotes;       // daily: by slot (1-based); historical: by day
+  std::vector<Quote> quotes;  // daily: by slot (1-based); historical: by day
   // Historical: days that keep what the record holds although they lie
   // between the stock's first and last quote (a line in error named them);
   // empty when none.

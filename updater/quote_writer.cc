@@ -197,7 +197,8 @@ Status write_historical_stock(QuoteStorage& storage, int stock) {
 
 void report_totals(QuoteStorage& storage) {
   const ImportCounters& n = storage.table.counters;
-  storage.report.totals(n.total_days, n.total_errors + n.file_errors, n.stocks_updated, storage.stocks.count());
+  storage.report.totals(n.total_days, n.total_errors + n.file_errors, n.stocks_updated,
+                        storage.stocks.count());
 }
 
 }  // namespace zeb

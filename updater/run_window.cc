@@ -4,21 +4,19 @@
 #include <cstdio>
 
 #include "core/base/text_format.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "core/screens/key_hook.h"
 #include "core/screens/palette.h"
 #include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
-#include "core/market/cache_stock_records.h"
 #include "updater/script_generator.h"
 #include "updater/startup.h"
 
 namespace zeb {
 namespace {
 
-bool starts_with(std::string_view s, std::string_view prefix) {
-  return s.substr(0, prefix.size()) == prefix;
-}
+bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::string dash_row() {
   std::string s;
@@ -120,10 +118,13 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   s.screen.screen_number = ScreenNumber::kRunWindow;
   load_palette(kit, core, ScreenNumber::kRunWindow);
 
-  auto window = kit.create_window({.top = 0, .left = 0, .bottom = 24, .right = 79,
-                                   .title = settings.mode == UpdateMode::kScript
-                                                ? "  ZEB SCRIPT GENERATION  "
-                                                : "  ZEB AUTOMATED UPDATE  "});
+  auto window =
+      kit.create_window({.top = 0,
+                         .left = 0,
+                         .bottom = 24,
+                         .right = 79,
+                         .title = settings.mode == UpdateMode::kScript ? "  ZEB SCRIPT GENERATION  "
+                                                                       : "  ZEB AUTOMATED UPDATE  "});
   if (!window) kit.fatal("OUT OF MEMORY");
   ui::Window& w = *window;
   ReportArea::Printer printer = [&w](int row, int col, std::string_view text, uint8_t attr) {
@@ -131,13 +132,12 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
   };
 
   CacheStockRecords store(core, s.cache);
-  ReportArea area(printer, &core.log, [&] {
-    return settings.next_stock + store.cache_size() > store.count();
-  });
+  ReportArea area(printer, &core.log,
+                  [&] { return settings.next_stock + store.cache_size() > store.count(); });
   RunWindowSink sink(area, printer);
   ImportState import;  // its counters start at 0 with every opening
-  ImportContext context{settings, core.calendar, store, sink, &core.log,
-                        core.host_path(SystemFile::kCaptureLog)};
+  ImportContext context{settings, core.calendar, store,
+                        sink,     &core.log,     core.host_path(SystemFile::kCaptureLog)};
 
   auto work = [&] {
     if (settings.mode == UpdateMode::kScript) {
@@ -163,12 +163,24 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
         ButtonOutcome::kClose)
       b.window().end(ui::Ending::with_command(b.command()));
   };
-  w.add_button({.row = 20, .col = 3, .label = "  CONTINUE  ", .command = RunButton::kContinue,
-                .help_key = "UP1", .on_press = on_press});
-  w.add_button({.row = 20, .col = 20, .label = "  NON-STOP  ", .command = RunButton::kNonStop,
-                .help_key = "UP2", .on_press = on_press});
-  w.add_button({.row = 20, .col = 37, .label = "    EXIT    ", .command = RunButton::kExit,
-                .help_key = "UP3", .on_press = on_press});
+  w.add_button({.row = 20,
+                .col = 3,
+                .label = "  CONTINUE  ",
+                .command = RunButton::kContinue,
+                .help_key = "UP1",
+                .on_press = on_press});
+  w.add_button({.row = 20,
+                .col = 20,
+                .label = "  NON-STOP  ",
+                .command = RunButton::kNonStop,
+                .help_key = "UP2",
+                .on_press = on_press});
+  w.add_button({.row = 20,
+                .col = 37,
+                .label = "    EXIT    ",
+                .command = RunButton::kExit,
+                .help_key = "UP3",
+                .on_press = on_press});
   w.draw_box(0, 0, 17, 77, 1, kReportAttribute);
 
   RunHeader header;
@@ -191,7 +203,8 @@ void run_update_window(UpdaterSession& s, ui::Kit& kit) {
     run_screen(kit, w, s.screen, ScreenKind::kRunWindow, [&core] { core.memory.measure(); });
   }
   s.stock_file_failures += sink.stock_file_failures();
-  if (settings.mode != UpdateMode::kScript && settings.mode != UpdateMode::kHoliday && !is_historical(settings.mode))
+  if (settings.mode != UpdateMode::kScript && settings.mode != UpdateMode::kHoliday &&
+      !is_historical(settings.mode))
     s.stocks_quoted = import.table.counters.stocks_updated;
   s.quote_line_errors = import.table.counters.total_errors;
   window.reset();

@@ -20,8 +20,8 @@ class Kit;
 
 namespace zeb {
 
-inline constexpr int kReportWidth = 76;       // a report line is padded and cut to this
-inline constexpr int kReportRows = 16;        // rows 1..16 of the run window
+inline constexpr int kReportWidth = 76;  // a report line is padded and cut to this
+inline constexpr int kReportRows = 16;   // rows 1..16 of the run window
 inline constexpr uint8_t kReportAttribute = 31;
 
 // Whether a report line goes to the log: lines beginning with ">" or "**"
@@ -60,11 +60,11 @@ std::string data_source_line(UpdateMode mode);
 // The header report lines the run window opens with.
 struct RunHeader {
   UpdateMode mode = UpdateMode::kDowJonesDaily;
-  bool daily = true;               // time frame
-  int year = 92;                   // two digits
-  int current_day = 0;             // trading day 0..259
-  std::string capture_log;         // system file table entry 4, blank-padded
-  std::string stock_list;          // entry 2, blank-padded
+  bool daily = true;        // time frame
+  int year = 92;            // two digits
+  int current_day = 0;      // trading day 0..259
+  std::string capture_log;  // system file table entry 4, blank-padded
+  std::string stock_list;   // entry 2, blank-padded
 };
 std::vector<std::string> run_header_lines(const RunHeader& header);
 
@@ -83,8 +83,7 @@ ButtonOutcome press_run_button(RunButton button, UpdateSettings& settings, int s
 // The report sink over a report area; the status panel prints at column 54.
 class RunWindowSink : public ReportSink {
  public:
-  RunWindowSink(ReportArea& area, ReportArea::Printer printer)
-      : area_(area), printer_(std::move(printer)) {}
+  RunWindowSink(ReportArea& area, ReportArea::Printer printer) : area_(area), printer_(std::move(printer)) {}
   void report(std::string_view line) override { area_.output(line); }
   void overprint(std::string_view line) override { area_.overprint(line); }
   void status(int row, std::string_view text) override {

@@ -42,8 +42,8 @@ int next_usable_stock(const ScriptSymbols& symbols, ScriptPassState& state, std:
   return stock;
 }
 
-void write_marker(char kind, const ScriptSymbols& symbols, ScriptPassState& state,
-                  std::string& out, ReportSink& sink) {
+void write_marker(char kind, const ScriptSymbols& symbols, ScriptPassState& state, std::string& out,
+                  ReportSink& sink) {
   std::string symbol;
   int stock = next_usable_stock(symbols, state, symbol, sink);
   if (stock > symbols.stock_count) {
@@ -152,8 +152,8 @@ ScriptFiles script_files(const CoreState& core) {
   return f;
 }
 
-void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols,
-                     UpdateSettings& settings, ReportSink& sink) {
+void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols, UpdateSettings& settings,
+                     ReportSink& sink) {
   sink.report(">>> ZEB Script Generation In Progess");
   sink.report(format(">>> Output Script File = %s ", files.output_name));
   std::string script;
@@ -192,10 +192,8 @@ void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols,
     }
     std::string progress = format("... Generating Script File For Symbol %d    ", state.last_written + 1);
     // Overprinting the previous row would hide a line the last pass reported.
-    if (first_pass || state.reported)
-      sink.report(progress);
-    else
-      sink.overprint(progress);
+    if (first_pass || state.reported) sink.report(progress);
+    else sink.overprint(progress);
     first_pass = false;
     state.reported = false;
     expand_block(block, symbols, state, script, sink);

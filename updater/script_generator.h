@@ -25,11 +25,11 @@ struct ScriptSymbols {
 
 // The state one run of the generator carries from pass to pass.
 struct ScriptPassState {
-  int last_written = 0;          // last stock whose symbol was written (0 before the first)
-  int markers = 0;               // markers replaced in the current pass
-  bool reached_last = false;     // the current pass wrote (or skipped) the last stock
-  std::string last_symbol;       // the symbol written last ("$$S2" repeats it)
-  bool reported = false;         // the current pass reported a line (a skipped symbol)
+  int last_written = 0;       // last stock whose symbol was written (0 before the first)
+  int markers = 0;            // markers replaced in the current pass
+  bool reached_last = false;  // the current pass wrote (or skipped) the last stock
+  std::string last_symbol;    // the symbol written last ("$$S2" repeats it)
+  bool reported = false;      // the current pass reported a line (a skipped symbol)
 };
 
 // A symbol as the script gets it: the field up to its first blank (or
@@ -60,7 +60,7 @@ ScriptFiles script_files(const CoreState& core);
 // Runs the whole generation, reporting on `sink`; afterwards
 // settings.next_stock is above the number of stocks, so the next button
 // press closes the run window. The script is replaced atomically.
-void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols,
-                     UpdateSettings& settings, ReportSink& sink);
+void generate_script(const ScriptFiles& files, const ScriptSymbols& symbols, UpdateSettings& settings,
+                     ReportSink& sink);
 
 }  // namespace zeb

@@ -16,10 +16,10 @@ StartupFailure move_to_set_date(UpdaterSession& s, const FullDate& target) {
     s.last_graph_day = s.core.calendar.current_day;
     return StartupFailure::none();
   }
-  const std::string reason =
-      format_text("no trading day on or before %4.4d-%2.2d-%2.2d in the calendar's years "
-                  "(1940 to 2039)",
-                  target.year, target.month, target.day);
+  const std::string reason = format_text(
+      "no trading day on or before %4.4d-%2.2d-%2.2d in the calendar's years "
+      "(1940 to 2039)",
+      target.year, target.month, target.day);
   return StartupFailure::message("**** " + reason, reason);
 }
 
@@ -77,24 +77,26 @@ std::vector<std::string> set_date_report(const UpdaterSession& s) {
   const FullDate date = current_full_date(c);
   const int steps = s.date_jump.steps;
   std::vector<std::string> lines;
-  lines.push_back(format_text("System date = %2.2d/%2.2d/%4.4d = DAY %3.3d of trading year %d "
-                              "(%d trading days %s)",
-                              date.month, date.day, date.year,
-                              c.current_day + 1, full_year(c.year), steps < 0 ? -steps : steps,
-                              steps < 0 ? "back" : "on"));
+  lines.push_back(
+      format_text("System date = %2.2d/%2.2d/%4.4d = DAY %3.3d of trading year %d "
+                  "(%d trading days %s)",
+                  date.month, date.day, date.year, c.current_day + 1, full_year(c.year),
+                  steps < 0 ? -steps : steps, steps < 0 ? "back" : "on"));
   if (s.core.run.format != StockFileFormat::kOwn || steps == 0) return lines;
   if (s.date_jump.week_shifts > 0)
     lines.push_back(format_text("Week shift: every stock's data moved %d slots towards slot 0",
                                 kWeekShiftDays * s.date_jump.week_shifts));
   const DateMoveLoss& m = s.date_move;
-  std::string files = format_text("Stock files: %d rewritten, every stored day kept under its date", m.files_changed);
+  std::string files =
+      format_text("Stock files: %d rewritten, every stored day kept under its date", m.files_changed);
   if (steps > 0) {
     const int passed = std::min(steps, kTradingDays);
     files += format_text("; the %d trading day%s passed over hold no data", passed, passed == 1 ? "" : "s");
     if (m.days > 0)
       files += format_text("; %d older trading day%s left the trading year", m.days, m.days == 1 ? "" : "s");
   } else if (m.days > 0) {
-    files += format_text("; %d trading day%s after the new date dropped (--force)", m.days, m.days == 1 ? "" : "s");
+    files += format_text("; %d trading day%s after the new date dropped (--force)", m.days,
+                         m.days == 1 ? "" : "s");
   }
   lines.push_back(files);
   return lines;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/market/cache_stock_records.h"
 #include "core/base/dos_text.h"
 #include "core/files/colour_file.h"
 #include "core/files/parameter_file.h"
 #include "core/files/run_log.h"
+#include "core/market/cache_stock_records.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_cache_startup.h"
 #include "core/screens/colour_screen.h"
@@ -27,8 +27,7 @@ bool daily_time_frame(TimeFrameItem item) {
   return item == TimeFrameItem::kDaily || item == TimeFrameItem::kHoliday;
 }
 
-UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day,
-                                   bool interactive) {
+UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day, bool interactive) {
   UpdateSettings s;
   s.interactive = interactive;
   bool daily = daily_time_frame(item);
@@ -55,11 +54,11 @@ UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_d
     bool historical_shares;
   };
   static constexpr Row kRows[] = {
-      {UpdateMode::kDowJonesDaily, false, UpdateMode::kHistorical, false},           // DOW JONES
-      {UpdateMode::kCompuServeDaily, false, UpdateMode::kCompuServeHistorical, true}, // COMPUSERVE
-      {UpdateMode::kGenieDaily, false, UpdateMode::kHistorical, false},              // GENIE
-      {UpdateMode::kProdigyDaily, true, UpdateMode::kHistorical, false},             // PRODIGY
-      {UpdateMode::kDowJonesDaily, true, UpdateMode::kHistorical, true},             // OTHER
+      {UpdateMode::kDowJonesDaily, false, UpdateMode::kHistorical, false},             // DOW JONES
+      {UpdateMode::kCompuServeDaily, false, UpdateMode::kCompuServeHistorical, true},  // COMPUSERVE
+      {UpdateMode::kGenieDaily, false, UpdateMode::kHistorical, false},                // GENIE
+      {UpdateMode::kProdigyDaily, true, UpdateMode::kHistorical, false},               // PRODIGY
+      {UpdateMode::kDowJonesDaily, true, UpdateMode::kHistorical, true},               // OTHER
   };
   if (source < 1 || source > 5) source = 1;
   const Row& r = kRows[source - 1];
@@ -112,11 +111,15 @@ int select_item(UpdaterSession& s, ui::Kit& kit, const ui::WindowSpec& spec, int
   auto window = kit.create_window(spec);
   if (!window) kit.fatal("OUT OF MEMORY");
   int chosen = preselected;
-  window->add_list({.row = 1, .col = 5, .width = width, .rows = static_cast<int>(items.size()),
-                    .items = items, .bound = &chosen, .help_key = help_key, .ends = true,
-                    .on_pick = [&s](ui::ListBox&) {
-                      s.screen.screen_number = ScreenNumber::kRunWindow;
-                    }});
+  window->add_list({.row = 1,
+                    .col = 5,
+                    .width = width,
+                    .rows = static_cast<int>(items.size()),
+                    .items = items,
+                    .bound = &chosen,
+                    .help_key = help_key,
+                    .ends = true,
+                    .on_pick = [&s](ui::ListBox&) { s.screen.screen_number = ScreenNumber::kRunWindow; }});
   const ui::Ending ending =
       run_screen(kit, *window, s.screen, ScreenKind::kForm, [&s] { s.core.memory.measure(); });
   if (ending.closed()) return 0;
@@ -129,17 +132,17 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
   int frame = 1;
   if (core.run.interactive) {
     s.screen.screen_number = ScreenNumber::kRunWindow;
-    frame = select_item(s, kit,
-                        {.top = 8, .left = 24, .bottom = 17, .right = 54, .title = " SELECT TIME FRAME "},
-                        17, time_frame_items(), "UP4", 1);
+    frame =
+        select_item(s, kit, {.top = 8, .left = 24, .bottom = 17, .right = 54, .title = " SELECT TIME FRAME "},
+                    17, time_frame_items(), "UP4", 1);
     if (frame == 0) return false;
   }
   const auto item = static_cast<TimeFrameItem>(frame);
   int source = core.params.data_source;
   if (needs_data_source(item) && core.run.interactive) {
-    source = select_item(s, kit,
-                         {.top = 7, .left = 24, .bottom = 17, .right = 54, .title = " SELECT FILE TYPE "},
-                         16, data_source_items(), "UP5", 1);
+    source =
+        select_item(s, kit, {.top = 7, .left = 24, .bottom = 17, .right = 54, .title = " SELECT FILE TYPE "},
+                    16, data_source_items(), "UP5", 1);
     if (source == 0) return false;
     if (source != core.params.data_source) {
       core.params.data_source = source;
@@ -154,14 +157,16 @@ bool choose_update(UpdaterSession& s, ui::Kit& kit) {
 // read ends the run before anything is written, the date kept, so that the
 // next run updates the same day.
 StartupFailure check_capture_log(UpdaterSession& s) {
-  if (s.core.run.interactive || s.settings.mode == UpdateMode::kHoliday || s.settings.mode == UpdateMode::kScript)
+  if (s.core.run.interactive || s.settings.mode == UpdateMode::kHoliday ||
+      s.settings.mode == UpdateMode::kScript)
     return StartupFailure::none();
   std::filesystem::path path;
   Status read = s.core.resolve(SystemFile::kCaptureLog, path);
   std::string text;
   if (read) read = read_dos_text(path, text);
   if (read) return StartupFailure::none();
-  s.core.log.printf("\n*** Quote File Could Not Be Opened: %s ", s.core.files[SystemFile::kCaptureLog].c_str());
+  s.core.log.printf("\n*** Quote File Could Not Be Opened: %s ",
+                    s.core.files[SystemFile::kCaptureLog].c_str());
   return StartupFailure::open(s.core, SystemFile::kCaptureLog, std::move(read));
 }
 
@@ -228,7 +233,9 @@ class UpdaterStockFiles final : public StockFiles {
   Status load(CoreState& core, int number, const StockListEntry& entry, StockRecord& record) override {
     return base_->load(core, number, entry, record);
   }
-  void start_window(const CoreState& core, int first_stock) override { base_->start_window(core, first_stock); }
+  void start_window(const CoreState& core, int first_stock) override {
+    base_->start_window(core, first_stock);
+  }
   bool last_load_realigned() const override { return base_->last_load_realigned(); }
   Status save(CoreState& core, int number, const StockRecord& record) override {
     std::filesystem::path path;
@@ -299,7 +306,8 @@ void run_updater_shutdown(UpdaterSession& s, ui::Kit& kit, const UpdaterEnvironm
   // updates the day this one would have.
   // A week shift that could not be written leaves its record: the next
   // start completes it and writes the parameter file then.
-  const bool keep_date = !(s.startup_failed() && !core.run.interactive) && !s.cancelled() && s.week_shift_status;
+  const bool keep_date =
+      !(s.startup_failed() && !core.run.interactive) && !s.cancelled() && s.week_shift_status;
   // A run without the user ends its log without the closing lines.
   run_program_shutdown(s, env.save_dialog,
                        {.write_parameters = keep_date, .log_end_lines = core.run.interactive});

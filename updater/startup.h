@@ -15,8 +15,8 @@
 #include "core/screens/program_startup.h"
 #include "core/screens/program_state.h"
 #include "core/screens/save_dialog.h"
-#include "updater/options.h"
 #include "updater/capture_import.h"
+#include "updater/options.h"
 
 namespace zeb::ui {
 class Kit;
@@ -24,13 +24,10 @@ class Kit;
 
 namespace zeb {
 
-
 // Items of the " SELECT TIME FRAME " window.
 enum class TimeFrameItem : int { kDaily = 1, kHoliday = 2, kHistorical = 3, kScript = 4 };
 // Items of the " SELECT FILE TYPE " window (the stored data source choice).
-enum class DataSourceItem : int {
-  kDowJones = 1, kCompuServe = 2, kGenie = 3, kProdigy = 4, kOther = 5
-};
+enum class DataSourceItem : int { kDowJones = 1, kCompuServe = 2, kGenie = 3, kProdigy = 4, kOther = 5 };
 
 inline const std::vector<std::string>& time_frame_items() {
   static const std::vector<std::string> items = {" DAILY DATA      ", " HOLIDAY         ",
@@ -38,9 +35,8 @@ inline const std::vector<std::string>& time_frame_items() {
   return items;
 }
 inline const std::vector<std::string>& data_source_items() {
-  static const std::vector<std::string> items = {"   DOW JONES    ", "   COMPUSERVE   ",
-                                                 "   GENIE        ", "   PRODIGY      ",
-                                                 "   OTHER        "};
+  static const std::vector<std::string> items = {"   DOW JONES    ", "   COMPUSERVE   ", "   GENIE        ",
+                                                 "   PRODIGY      ", "   OTHER        "};
   return items;
 }
 
@@ -52,8 +48,7 @@ bool daily_time_frame(TimeFrameItem item);
 
 // The update settings for the chosen items: update mode, share-volume flag
 // and update range. `source` is only read when the time frame needs it.
-UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day,
-                                   bool interactive);
+UpdateSettings update_settings_for(TimeFrameItem item, int source, int current_day, bool interactive);
 
 // The stock cache size the updater runs with: 65 without expanded memory
 // whatever the start list gave; with expanded memory the start list's size,
@@ -67,20 +62,20 @@ inline constexpr std::string_view kUpdaterLogBanner = "\nZEB : Start Version 1.2
 // start-up: the updater draws nothing) and the update's own settings.
 struct UpdaterSession : ProgramState {
   UpdateSettings settings;
-  StartupFailure startup_failure;  // what ended the start-up
-  std::optional<FullDate> set_date;  // a run that only moves the system date there
-  bool set_date_forward_only = false;  // --import-csv --move-date: moved only when later
-  bool force = false;              // --force: a date move may drop stored days
-  bool csv_import = false;         // a run that imports CSV files at the date it finds
-  CalendarState calendar_at_start;  // the calendar as the parameter file gave it
-  DateJump date_jump;              // what that move did
-  DateMoveLoss date_move;          // what it did to the own stock files
-  bool date_move_recorded = false;  // its record waits for the parameter file
-  Status week_shift_status;        // how writing the shifted stock files went
-  int stock_file_failures = 0;     // stock files the update could not write or read
-  int stocks_quoted = -1;          // a daily update's stocks with a quote of the day; -1: none ran
-  int quote_line_errors = 0;       // lines of the capture log in error (their quotes not stored)
-  bool quotes_not_stored = false;  // an update on stock files of another program (not format R)
+  StartupFailure startup_failure;       // what ended the start-up
+  std::optional<FullDate> set_date;     // a run that only moves the system date there
+  bool set_date_forward_only = false;   // --import-csv --move-date: moved only when later
+  bool force = false;                   // --force: a date move may drop stored days
+  bool csv_import = false;              // a run that imports CSV files at the date it finds
+  CalendarState calendar_at_start;      // the calendar as the parameter file gave it
+  DateJump date_jump;                   // what that move did
+  DateMoveLoss date_move;               // what it did to the own stock files
+  bool date_move_recorded = false;      // its record waits for the parameter file
+  Status week_shift_status;             // how writing the shifted stock files went
+  int stock_file_failures = 0;          // stock files the update could not write or read
+  int stocks_quoted = -1;               // a daily update's stocks with a quote of the day; -1: none ran
+  int quote_line_errors = 0;            // lines of the capture log in error (their quotes not stored)
+  bool quotes_not_stored = false;       // an update on stock files of another program (not format R)
   bool parameters_not_written = false;  // the run's date was to be kept, and its file could not be written
   bool startup_failed() const { return startup_failure.failed() && !cancelled(); }
   // A selection window was closed without a pick.
@@ -92,14 +87,13 @@ struct UpdaterSession : ProgramState {
 // dialog that asks before the colour file is saved.
 struct UpdaterEnvironment {
   std::shared_ptr<StockFiles> stock_files;
-  SaveDialogScreen save_dialog;    // empty: the colour file is saved without asking
+  SaveDialogScreen save_dialog;  // empty: the colour file is saved without asking
 };
 
 // The stock files as the updater writes them: like the installation's, but
 // an own stock file is written without its "C" line (year and year start
 // day), so that a later reading takes the current year's for it.
 std::shared_ptr<StockFiles> updater_stock_files(std::shared_ptr<StockFiles> installation);
-
 
 // Runs the start-up: system files, system date, the two selection windows
 // (interactive runs), the stock cache and the first cache window, then the

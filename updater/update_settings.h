@@ -8,8 +8,8 @@ namespace zeb {
 // What the run window does and how the capture log is read. The values are
 // those the run window and the data-source choice map to.
 enum class UpdateMode : int {
-  kDowJonesDaily = 0,         // also data source OTHER, daily
-  kHistorical = 2,            // Dow Jones layout; also GENIE, PRODIGY, OTHER
+  kDowJonesDaily = 0,  // also data source OTHER, daily
+  kHistorical = 2,     // Dow Jones layout; also GENIE, PRODIGY, OTHER
   kGenieDaily = 3,
   kCompuServeDaily = 4,
   kCompuServeHistorical = 5,
@@ -31,8 +31,8 @@ struct UpdateSettings {
   int last_day = 0;           // historical: current + 1 .. current (brought into 0..259)
   bool share_volume = false;  // captured volumes count single shares
   RunMode run_mode = RunMode::kStep;
-  int next_stock = 1;         // first stock of the cache window handled next
-  bool interactive = true;    // false for a "*" run: never pauses, no CLOSE lines
+  int next_stock = 1;       // first stock of the cache window handled next
+  bool interactive = true;  // false for a "*" run: never pauses, no CLOSE lines
 };
 
 }  // namespace zeb

@@ -12,7 +12,7 @@
 
 namespace zeb {
 
-inline constexpr int kNameLength = 27;          // table and column names
+inline constexpr int kNameLength = 27;  // table and column names
 inline constexpr int kColumnWords = 13;
 inline constexpr int kMinTables = 10, kMaxTables = 100;
 inline constexpr int kMinColumns = 10, kMaxColumns = 28;
@@ -20,9 +20,13 @@ inline constexpr int kMinColumns = 10, kMaxColumns = 28;
 // Word indexes of a column record.
 enum ColumnWord : int {
   kWordCode = 0,
-  kWordAverage = 1,   // moving-average kind x 300 + time
-  kWordGraph = 2,     // colour x 100 + half x 16 + band (value-2 type for comparisons)
-  kWord3 = 3, kWord4 = 4, kWord5 = 5, kWord6 = 6, kWord7 = 7,  // parameter words
+  kWordAverage = 1,  // moving-average kind x 300 + time
+  kWordGraph = 2,    // colour x 100 + half x 16 + band (value-2 type for comparisons)
+  kWord3 = 3,
+  kWord4 = 4,
+  kWord5 = 5,
+  kWord6 = 6,
+  kWord7 = 7,         // parameter words
   kWordReserved = 8,  // words 8..12: kept and stored, never set by the program
 };
 
@@ -78,12 +82,12 @@ struct ColumnName {
 struct AnalysisTables {
   int max_tables = 60;
   int max_columns = 10;
-  std::vector<TableRecord> tables;    // max_tables
-  std::vector<Column> columns;        // max_tables x max_columns
-  std::vector<ColumnName> names;      // max_tables x max_columns
-  int current = 0;                    // 0-based current table
-  bool modified = false;              // set by the editor, cleared when the file is written
-  int last_read = -1;                 // the last table the table file filled (-1: none)
+  std::vector<TableRecord> tables;  // max_tables
+  std::vector<Column> columns;      // max_tables x max_columns
+  std::vector<ColumnName> names;    // max_tables x max_columns
+  int current = 0;                  // 0-based current table
+  bool modified = false;            // set by the editor, cleared when the file is written
+  int last_read = -1;               // the last table the table file filled (-1: none)
 
   // Allocates (max_tables and max_columns are brought into their ranges)
   // and clears every table.

@@ -33,8 +33,7 @@ void breadth_rows(const BreadthCounts& c, BreadthLine line, DayRows out) {
       case BreadthLine::kAdvancingVolume: out[k] = to_value(av); break;
       case BreadthLine::kDecliningVolume: out[k] = to_value(dv); break;
       case BreadthLine::kArmsIndex:
-        out[k] = (a == 0 || d == 0 || av == 0 || dv == 0) ? kNoData
-                                                          : to_value(a * 100 / d * dv / av);
+        out[k] = (a == 0 || d == 0 || av == 0 || dv == 0) ? kNoData : to_value(a * 100 / d * dv / av);
         break;
     }
   }

@@ -16,7 +16,12 @@ namespace zeb {
 using DayRows = std::span<int32_t, kTradingDays>;
 
 // Per-day counts over the stocks added so far (BreadthWork::counts).
-enum BreadthCountIndex : int { kAdvanceCount = 0, kDeclineCount = 1, kAdvancingVolume = 2, kDecliningVolume = 3 };
+enum BreadthCountIndex : int {
+  kAdvanceCount = 0,
+  kDeclineCount = 1,
+  kAdvancingVolume = 2,
+  kDecliningVolume = 3
+};
 using BreadthCounts = std::array<std::array<int64_t, kTradingDays>, 4>;
 
 enum class BreadthLine : uint8_t { kAdvances, kDeclines, kAdvancingVolume, kDecliningVolume, kArmsIndex };

@@ -96,12 +96,10 @@ uint64_t std_variance(const int32_t* values, int count, int64_t mean, const Smal
       const __m128i odd = _mm_srli_epi64(magnitude, 32);
       __m128i even_q = _mm_mul_epu32(magnitude, magnitude), odd_q = _mm_mul_epu32(odd, odd);
       if (!by_one) {
-        even_q = _mm_srli_epi64(_mm_add_epi64(_mm_mul_epu32(even_q, high),
-                                              _mm_srli_epi64(_mm_mul_epu32(even_q, low), 32)),
-                                32);
+        even_q = _mm_srli_epi64(
+            _mm_add_epi64(_mm_mul_epu32(even_q, high), _mm_srli_epi64(_mm_mul_epu32(even_q, low), 32)), 32);
         odd_q = _mm_srli_epi64(
-            _mm_add_epi64(_mm_mul_epu32(odd_q, high), _mm_srli_epi64(_mm_mul_epu32(odd_q, low), 32)),
-            32);
+            _mm_add_epi64(_mm_mul_epu32(odd_q, high), _mm_srli_epi64(_mm_mul_epu32(odd_q, low), 32)), 32);
       }
       lanes = _mm_add_epi64(lanes, _mm_add_epi64(even_q, odd_q));
     }
@@ -172,7 +170,8 @@ Root start_root(uint64_t variance) {
   }
   // The first shift k whose next halving, variance >> (k + 1), is not above
   // the root: the difference of their widths less one, or one more.
-  int shift = std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
+  int shift =
+      std::max(0, static_cast<int>(std::bit_width(variance)) - static_cast<int>(std::bit_width(root)) - 1);
   shift += (variance >> (shift + 1)) > root;
   const uint64_t high = variance >> shift;
   if (high < 3) return {high / 2, 1, 0};
@@ -212,8 +211,7 @@ int32_t finish_root(uint64_t root, uint64_t width, uint64_t at) {
 
 int32_t bisect_sqrt(uint64_t variance) {
   Root r = start_root(variance);
-  for (int steps = static_cast<int>(std::bit_width(r.width)); steps > 0; --steps)
-    halve(r.width, r.at);
+  for (int steps = static_cast<int>(std::bit_width(r.width)); steps > 0; --steps) halve(r.width, r.at);
   return finish_root(r.root, r.width, r.at);
 }
 
@@ -228,7 +226,8 @@ inline void start_narrow_root(uint64_t variance, int32_t& root, int32_t& width, 
   r -= uint64_t{r} * r > variance;
   const int64_t variance_width = static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 52) - 1022;
   const int64_t root_width =
-      static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(static_cast<int32_t>(r))) >> 52) - 1022;
+      static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(static_cast<int32_t>(r))) >> 52) -
+      1022;
   int64_t shift = std::max<int64_t>(0, variance_width - root_width - 1);
   shift += (variance >> (shift + 1)) > r;
   const uint64_t high = variance >> shift;
@@ -277,10 +276,8 @@ void evaluate_column_math(EvalContext& ctx, const Column& column, int slot) {
 
   Rows a{}, b{};
   if (!a_none) a = rows_of(ctx, a_col - 1);
-  if (with_constant)
-    b.fill(constant);
-  else if (!b_none)
-    b = rows_of(ctx, b_col - 1);
+  if (with_constant) b.fill(constant);
+  else if (!b_none) b = rows_of(ctx, b_col - 1);
   const int32_t max_a = a_none ? 0 : ctx.value(a_col - 1, kRowMaximum);
   const int32_t max_b = with_constant ? constant : b_none ? 0 : ctx.value(b_col - 1, kRowMaximum);
 
@@ -434,7 +431,8 @@ int64_t update_remainders(int16_t* counts, int enter, int leave, const int16_t* 
     n = _mm_sub_epi16(n, _mm_cmpeq_epi16(at, _mm_set1_epi16(static_cast<int16_t>(enter))));
     n = _mm_add_epi16(n, _mm_cmpeq_epi16(at, _mm_set1_epi16(static_cast<int16_t>(leave))));
     _mm_store_si128(reinterpret_cast<__m128i*>(counts + j), n);
-    sum = _mm_add_epi32(sum, _mm_madd_epi16(n, _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + j))));
+    sum =
+        _mm_add_epi32(sum, _mm_madd_epi16(n, _mm_loadu_si128(reinterpret_cast<const __m128i*>(squares + j))));
   }
   sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4e));
   sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xb1));
@@ -456,7 +454,8 @@ constexpr int64_t kQuickSpan = int64_t{1} << 26;
 
 }  // namespace
 
-void standard_deviation(std::span<const int32_t, kTradingDays> src, int n, std::span<int32_t, kTradingDays> out) {
+void standard_deviation(std::span<const int32_t, kTradingDays> src, int n,
+                        std::span<int32_t, kTradingDays> out) {
   // The valid rows from 1 up (row 0 is never read), oldest first: row k's
   // window is the last n of them up to k.
   std::array<int32_t, kTradingDays> valid;
@@ -539,7 +538,8 @@ void standard_deviation(std::span<const int32_t, kTradingDays> src, int n, std::
     const uint64_t squared = sum_of_squares - 2 * u * sum + uint64_t(taken) * u * u;
     uint64_t variance = squared;
     if (d > 1) {
-      const uint32_t u_residue = static_cast<uint32_t>(u) - static_cast<uint32_t>(divisor.divide_small(static_cast<uint32_t>(u))) * d;
+      const uint32_t u_residue = static_cast<uint32_t>(u) -
+                                 static_cast<uint32_t>(divisor.divide_small(static_cast<uint32_t>(u))) * d;
       const int64_t remainders = update_remainders(counts.data(), static_cast<int>(residue[i]), leave,
                                                    squares.data() + (d - u_residue), length);
       variance = exact.divide(squared - static_cast<uint64_t>(remainders));
@@ -594,8 +594,7 @@ void evaluate_oscillator(EvalContext& ctx, const Column& column, int slot) {
   if (column.word(kWord7) > 1) simple_average(second, column.word(kWord7));
   Rows out;
   for (int k = 0; k < kTradingDays; ++k)
-    out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData
-                                                         : to_value(int64_t{first[k]} - second[k]);
+    out[k] = first[k] == kNoData || second[k] == kNoData ? kNoData : to_value(int64_t{first[k]} - second[k]);
   put(ctx, slot, out);
 }
 

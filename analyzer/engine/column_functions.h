@@ -30,6 +30,7 @@ void bisect_sqrt_rows(const uint64_t* variances, int count, int32_t* out);
 // Rows of a standard deviation of period n >= 2 over the rows of `source`
 // (row 0 is never read): in one pass where the divisor n - 1 is small and
 // the values lie close enough together, else each window summed again.
-void standard_deviation(std::span<const int32_t, kTradingDays> source, int n, std::span<int32_t, kTradingDays> out);
+void standard_deviation(std::span<const int32_t, kTradingDays> source, int n,
+                        std::span<int32_t, kTradingDays> out);
 
 }  // namespace zeb

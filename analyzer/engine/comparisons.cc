@@ -66,17 +66,16 @@ int32_t comparison_statistic(const StockRecord& rec, const CalendarState& cal, C
   return to_value(sum / count);
 }
 
-int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1,
-                       const ComparisonValue& value2, int32_t v1, int32_t v2) {
+int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1, const ComparisonValue& value2,
+                       int32_t v1, int32_t v2) {
   if (v1 == kNoData || v2 == kNoData) return kNoData;
   int64_t row;
   if (value1 == value2) {
     row = v1;
   } else {
     if (v1 == 0) return kNoData;
-    const int64_t ratio = (kind != ComparisonKind::kEarnings && v2 > 99999)
-                              ? int64_t{v2} * 100 / v1 * 100
-                              : int64_t{v2} * 10000 / v1;
+    const int64_t ratio = (kind != ComparisonKind::kEarnings && v2 > 99999) ? int64_t{v2} * 100 / v1 * 100
+                                                                            : int64_t{v2} * 10000 / v1;
     row = ratio - 10000;
   }
   return row > kLargestRow ? kNoData : to_value(row);
@@ -102,8 +101,8 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
     const FunctionInfo& info = function_info(col.code());
     if (info.kind == FunctionKind::kEmpty) break;
     if (info.kind != FunctionKind::kComparison) continue;
-    jobs.push_back({c, static_cast<ComparisonKind>(info.variant), comparison_value1(col),
-                    comparison_value2(col)});
+    jobs.push_back(
+        {c, static_cast<ComparisonKind>(info.variant), comparison_value1(col), comparison_value2(col)});
     earnings = earnings || info.earnings;
     work.rows[static_cast<size_t>(c)].fill(kNoData);
   }
@@ -133,8 +132,8 @@ void compute_page(EvalContext& ctx, int first, int rows, ComparisonWork& work) {
 
 void evaluate_comparison(EvalContext& ctx, const Column&, int slot) {
   const int first = std::max(ctx.page_start, 0);
-  const int rows =
-      std::clamp(comparison_page_rows(ctx.stock_count(), first, ctx.settings.stocks_per_page), 0, kTradingDays);
+  const int rows = std::clamp(comparison_page_rows(ctx.stock_count(), first, ctx.settings.stocks_per_page), 0,
+                              kTradingDays);
   ComparisonWork& work = ctx.kept.comparison;
   if (!work.valid || slot >= static_cast<int>(work.rows.size())) compute_page(ctx, first, rows, work);
   auto values = ctx.slot(slot);

@@ -29,12 +29,12 @@ ComparisonValue comparison_value1(const Column& column);
 ComparisonValue comparison_value2(const Column& column);
 
 // The statistic of one stock, or no-data when the window holds no value.
-int32_t comparison_statistic(const StockRecord& record, const CalendarState& calendar,
-                             ComparisonKind kind, const ComparisonValue& value);
+int32_t comparison_statistic(const StockRecord& record, const CalendarState& calendar, ComparisonKind kind,
+                             const ComparisonValue& value);
 // The row from the two statistics: value 1 itself when both are defined
 // alike, else the change from value 1 to value 2 in hundredths of a percent.
-int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1,
-                       const ComparisonValue& value2, int32_t v1, int32_t v2);
+int32_t comparison_row(ComparisonKind kind, const ComparisonValue& value1, const ComparisonValue& value2,
+                       int32_t v1, int32_t v2);
 
 void evaluate_comparison(EvalContext& ctx, const Column& column, int slot);  // 180..183
 

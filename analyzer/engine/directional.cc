@@ -24,10 +24,11 @@ DirectionalSeries directional_series(const DaySeries& d, int n, int p) {
     int32_t minus = wrap_sub(w2.low, w1.low);
     if (plus < 0) plus = 0;
     if (minus < 0) minus = 0;
-    if (minus >= plus) plus = 0; else minus = 0;
+    if (minus >= plus) plus = 0;
+    else minus = 0;
     const int32_t q = w2.first_price;  // the latest price before window 1
-    const int32_t tr = std::max({wrap_abs(wrap_sub(w1.high, w1.low)), wrap_abs(wrap_sub(w1.high, q)),
-                                 wrap_abs(wrap_sub(w1.low, q))});
+    const int32_t tr = std::max(
+        {wrap_abs(wrap_sub(w1.high, w1.low)), wrap_abs(wrap_sub(w1.high, q)), wrap_abs(wrap_sub(w1.low, q))});
     s[kTrueRange][r] = to_value(int64_t{tr} * 100);
     s[kPlusMovement][r] = to_value(int64_t{plus} * 100);
     s[kMinusMovement][r] = to_value(int64_t{minus} * 100);
@@ -44,7 +45,8 @@ void directional_line(const DirectionalSeries& s, DirectionalLine line, DayRows 
   for (int r = kTradingDays - 1; r >= 0; --r) {
     out[r] = kNoData;
     const int32_t tr = s[kTrueRange][r];
-    if (tr == kNoData || s[kPlusMovement][r] == kNoData || s[kMinusMovement][r] == kNoData || tr == 0) continue;
+    if (tr == kNoData || s[kPlusMovement][r] == kNoData || s[kMinusMovement][r] == kNoData || tr == 0)
+      continue;
     // The movements x 100 times 10000 leave 32 bits from a true range of
     // $21.48 on; the indexes themselves lie in 0..10000 for real prices.
     const int64_t plus_di = int64_t{s[kPlusMovement][r]} * 10000 / tr;

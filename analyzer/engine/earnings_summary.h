@@ -19,14 +19,14 @@ inline constexpr int32_t kMaxPriceEarnings = 9900;  // 99.00
 inline constexpr int kMaxGrowth = 999;
 
 struct QuarterRow {
-  int month = 1;        // 1..12, the month the quarter ends in
-  int year = 0;         // two digits
+  int month = 1;  // 1..12, the month the quarter ends in
+  int year = 0;   // two digits
   int32_t earnings = 0;
-  bool has_sum = false;      // quarters 3 and later
-  int32_t sum = 0;           // this and the three quarters before it
-  bool has_growth = false;   // quarters 4 and later
-  int quarter_growth = 0;    // against the quarter a year earlier
-  int annual_growth = 0;     // of the sum against the sum a quarter earlier, annualised
+  bool has_sum = false;     // quarters 3 and later
+  int32_t sum = 0;          // this and the three quarters before it
+  bool has_growth = false;  // quarters 4 and later
+  int quarter_growth = 0;   // against the quarter a year earlier
+  int annual_growth = 0;    // of the sum against the sum a quarter earlier, annualised
 };
 
 // The quarter rows of a record's earnings block. Sums and growth rates of

@@ -36,7 +36,8 @@ DaySeries day_series(const StockRecord& record, int current_day) {
   for (const auto& [from, to] : {std::pair{first, kTradingDays}, std::pair{0, first}}) {
     const int n = to - from;
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&d.dollars[k], record.bytes().data() + StockRecord::kDollarsOffset + 2 * from, 2 * size_t(n));
+      std::memcpy(&d.dollars[k], record.bytes().data() + StockRecord::kDollarsOffset + 2 * from,
+                  2 * size_t(n));
       std::memcpy(&d.field[k], record.bytes().data() + StockRecord::kVolumeOffset + 4 * from, 4 * size_t(n));
     } else {
       for (int i = 0; i < n; ++i) {
@@ -136,8 +137,8 @@ void store_stats(ResultTable& result, int slot, int n, const ColumnStats& st) {
 }  // namespace
 
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockRecords& stocks, const CalendarState& calendar,
-                    const RunSettings& settings, EngineState& kept) {
+                    StockRecords& stocks, const CalendarState& calendar, const RunSettings& settings,
+                    EngineState& kept) {
   EvalContext ctx{tables, result, stocks, calendar, settings, kept};
   ctx.table = request.table;
   ctx.stock = std::clamp(request.stock, 0, stocks.count());
@@ -156,8 +157,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
   // share one reading.
   const StockRecord* days_from = nullptr;
   int days_of = -1;
-  const int page_rows =
-      comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
+  const int page_rows = comparison_page_rows(stocks.count(), request.page_start, settings.stocks_per_page);
   const int columns = std::min(tables.max_columns, result.slots - 3);
 
   for (int c = 0; c < columns; ++c) {
@@ -218,8 +218,7 @@ bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, Re
     // prices and earnings read the stock evaluated whatever word 3 holds (a
     // column changed from an index-average price keeps its word 3).
     ctx.variant = info.variant;
-    if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1))
-      ctx.stock_dependent = true;
+    if (info.stock_dependent && !(info.stock_selector && col.word(kWord3) == 1)) ctx.stock_dependent = true;
 
     int n = kTradingDays;
     ColumnStats st;

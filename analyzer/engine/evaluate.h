@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "analyzer/engine/analysis_tables.h"
-#include "core/market/stock_records.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_record.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
@@ -70,16 +70,14 @@ struct ResultTable {
     return std::span<int32_t, kSlotRows>(values.data() + static_cast<size_t>(s) * kSlotRows, kSlotRows);
   }
   std::span<const int32_t, kSlotRows> slot(int s) const {
-    return std::span<const int32_t, kSlotRows>(values.data() + static_cast<size_t>(s) * kSlotRows,
-                                               kSlotRows);
+    return std::span<const int32_t, kSlotRows>(values.data() + static_cast<size_t>(s) * kSlotRows, kSlotRows);
   }
   std::span<int32_t, kSlotRows> stock_slot(int s) {
-    return std::span<int32_t, kSlotRows>(stock_rows.data() + static_cast<size_t>(s) * kSlotRows,
-                                         kSlotRows);
+    return std::span<int32_t, kSlotRows>(stock_rows.data() + static_cast<size_t>(s) * kSlotRows, kSlotRows);
   }
   std::span<const int32_t, kSlotRows> stock_slot(int s) const {
-    return std::span<const int32_t, kSlotRows>(
-        stock_rows.data() + static_cast<size_t>(s) * kSlotRows, kSlotRows);
+    return std::span<const int32_t, kSlotRows>(stock_rows.data() + static_cast<size_t>(s) * kSlotRows,
+                                               kSlotRows);
   }
   // Reads outside the table give the no-data value instead of stray memory.
   int32_t value(int s, int row) const {
@@ -91,10 +89,10 @@ struct ResultTable {
 // One stock's year by day index k (0 oldest .. 259 the current trading day),
 // record slot (current day + 1 + k) mod 260.
 struct DaySeries {
-  std::array<int32_t, kTradingDays> price{};   // cents; 0 = no price that day
-  std::array<int32_t, kTradingDays> volume{};  // volume field / 100
-  std::array<int32_t, kTradingDays> field{};   // the whole 32-bit volume field
-  std::array<int16_t, kTradingDays> dollars{}; // whole-dollar part
+  std::array<int32_t, kTradingDays> price{};    // cents; 0 = no price that day
+  std::array<int32_t, kTradingDays> volume{};   // volume field / 100
+  std::array<int32_t, kTradingDays> field{};    // the whole 32-bit volume field
+  std::array<int16_t, kTradingDays> dollars{};  // whole-dollar part
 };
 DaySeries day_series(const StockRecord& record, int current_day);
 // Record slot of day index k.
@@ -110,8 +108,8 @@ inline int year_of_slot(int slot, const CalendarState& cal) {
 // Kept from one evaluation to the next.
 struct RelativeStrengthWeeks {
   bool built = false;
-  int stocks = 0;                                  // u when built
-  std::vector<std::array<int16_t, 52>> weeks;      // index = stock number (0 unused)
+  int stocks = 0;                              // u when built
+  std::vector<std::array<int16_t, 52>> weeks;  // index = stock number (0 unused)
 };
 struct DirectionalWork {
   bool valid = false;  // reset at the start of every evaluation
@@ -124,14 +122,14 @@ struct DirectionalWork {
 // declining volume), shared by every breadth column of one evaluation so
 // that the stock list is walked once.
 struct BreadthWork {
-  bool valid = false;  // reset at the start of every evaluation
+  bool valid = false;                                         // reset at the start of every evaluation
   std::array<std::array<int64_t, kTradingDays>, 4> counts{};  // volumes of many stocks: wide
 };
 // Rows of every comparison column of the table for the page evaluated,
 // computed in one walk over the page's stocks by the first comparison
 // column, so that the stock cache loads each window of the page once.
 struct ComparisonWork {
-  bool valid = false;  // reset at the start of every evaluation
+  bool valid = false;                                   // reset at the start of every evaluation
   std::vector<std::array<int32_t, kTradingDays>> rows;  // by column slot
 };
 struct EngineState {
@@ -151,11 +149,11 @@ struct EvalContext {
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;
-  int table = 0;             // the table evaluated
-  int stock = 0;             // the stock being evaluated
-  int page_start = 0;        // comparison tables: stock-list positions before the page
+  int table = 0;       // the table evaluated
+  int stock = 0;       // the stock being evaluated
+  int page_start = 0;  // comparison tables: stock-list positions before the page
   bool stock_dependent = false;
-  int variant = 0;           // the function table entry's variant of the column evaluated
+  int variant = 0;  // the function table entry's variant of the column evaluated
   DaySeries days;
 
   int max_columns() const { return tables.max_columns; }
@@ -192,8 +190,8 @@ struct EvalRequest {
 // last stock of the page current. After any other column the stock evaluated
 // is current again.
 bool evaluate_table(const AnalysisTables& tables, const EvalRequest& request, ResultTable& result,
-                    StockRecords& stocks, const CalendarState& calendar,
-                    const RunSettings& settings, EngineState& kept);
+                    StockRecords& stocks, const CalendarState& calendar, const RunSettings& settings,
+                    EngineState& kept);
 
 // Rows of a comparison page: stock numbers page_start + 1 .. page_start + n,
 // the number one past the last stock standing for the index average.

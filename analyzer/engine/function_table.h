@@ -58,47 +58,47 @@ enum class FunctionKind : uint8_t {
 // how each window looks and stores its value is the editor's
 // (analyzer/screens/function_editor_windows.h).
 enum class ParamWindow : uint8_t {
-  kMathOperationList,    // list 4 -> word 5
-  kFirstOperand,         // word 6
-  kSecondOperand,        // word 7; opened only when word 5 is 0..3
-  kConstant,             // words 7 (whole part) and 4 (hundredths); when word 5 is not 0..3
-  kChangeSource,         // word 5
-  kChangeFunctionList,   // list 6 -> word 6
-  kAbsoluteValue,        // word 7
-  kSummationPeriod,      // word 7
-  kSourceColumn,         // word 6
-  kPeriod,               // word 3
-  kPeriod2,              // word 7
-  kIndicatorPeriod,      // word 6
-  kSmoothingPeriod,      // word 3
-  kSinglePeriod,         // word 3
-  kValue1TypeList,       // list 7 -> word 5
-  kValue1Period,         // words 6, 7
-  kValue1Offset,         // words 6, 7
-  kValue2TypeList,       // list 8 -> word 2
-  kValue2Period,         // words 3, 4
-  kValue2Offset,         // words 3, 4
-  kValueTypeList,        // list 5 -> word 5
-  kWindowPeriod,         // words 6, 7
-  kWindowOffset,         // words 6, 7
-  kStock,                // word 3
-  kMovingAverageTime,    // word 1 (MOVING AVG TIME)
-  kColour,               // word 2 (GRAPH COLOR)
+  kMathOperationList,   // list 4 -> word 5
+  kFirstOperand,        // word 6
+  kSecondOperand,       // word 7; opened only when word 5 is 0..3
+  kConstant,            // words 7 (whole part) and 4 (hundredths); when word 5 is not 0..3
+  kChangeSource,        // word 5
+  kChangeFunctionList,  // list 6 -> word 6
+  kAbsoluteValue,       // word 7
+  kSummationPeriod,     // word 7
+  kSourceColumn,        // word 6
+  kPeriod,              // word 3
+  kPeriod2,             // word 7
+  kIndicatorPeriod,     // word 6
+  kSmoothingPeriod,     // word 3
+  kSinglePeriod,        // word 3
+  kValue1TypeList,      // list 7 -> word 5
+  kValue1Period,        // words 6, 7
+  kValue1Offset,        // words 6, 7
+  kValue2TypeList,      // list 8 -> word 2
+  kValue2Period,        // words 3, 4
+  kValue2Offset,        // words 3, 4
+  kValueTypeList,       // list 5 -> word 5
+  kWindowPeriod,        // words 6, 7
+  kWindowOffset,        // words 6, 7
+  kStock,               // word 3
+  kMovingAverageTime,   // word 1 (MOVING AVG TIME)
+  kColour,              // word 2 (GRAPH COLOR)
 };
 
 // How the graph display treats a column.
 enum class GraphUse : uint8_t {
-  kPlot,      // a line, or bars for volume functions, in its band
-  kSkipped,   // 0: not drawn, not scaled together with others
-  kNotes,     // 31: the stock's notes text; not scaled together with others
-  kChain,     // 32: the next table continues the graph; not scaled together
-  kTable,     // 180 and up: not drawn; the display returns so that the table is shown
+  kPlot,     // a line, or bars for volume functions, in its band
+  kSkipped,  // 0: not drawn, not scaled together with others
+  kNotes,    // 31: the stock's notes text; not scaled together with others
+  kChain,    // 32: the next table continues the graph; not scaled together
+  kTable,    // 180 and up: not drawn; the display returns so that the table is shown
 };
 struct GraphInfo {
   GraphUse use = GraphUse::kPlot;
-  bool fixed = false;       // a fixed range instead of the column's minimum and maximum
+  bool fixed = false;  // a fixed range instead of the column's minimum and maximum
   int32_t low = 0, high = 0;
-  char mark = 0;            // written at the line's end ('P' for 152, 'M' for 153)
+  char mark = 0;  // written at the line's end ('P' for 152, 'M' for 153)
 };
 
 struct FunctionInfo {

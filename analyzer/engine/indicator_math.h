@@ -15,14 +15,14 @@ namespace zeb::indic {
 // A walk back from one day over the last m days with a price: the days met
 // from `from` down to day index 0 until m priced days have been seen.
 struct LookBack {
-  int priced = 0;          // priced days seen (at most m)
-  int32_t high = 0;        // highest and lowest price of them
+  int priced = 0;    // priced days seen (at most m)
+  int32_t high = 0;  // highest and lowest price of them
   int32_t low = 0;
-  int64_t volume_sum = 0;  // sum of their volumes
-  int64_t field_sum = 0;   // sum of their whole volume fields
-  int32_t first_price = 0; // price of the newest priced day met
-  int32_t oldest_price = 0; // price of the oldest priced day met
-  int last = -1;           // the last day examined (the m-th priced day, or 0), -1 when none
+  int64_t volume_sum = 0;    // sum of their volumes
+  int64_t field_sum = 0;     // sum of their whole volume fields
+  int32_t first_price = 0;   // price of the newest priced day met
+  int32_t oldest_price = 0;  // price of the oldest priced day met
+  int last = -1;             // the last day examined (the m-th priced day, or 0), -1 when none
 };
 
 // Walks days from `from` down to 0 (never wrapping) until m priced days have
@@ -69,7 +69,8 @@ class PricedDays {
       ++count_;
     }
     before_[kTradingDays] = count_;
-    levels_ = static_cast<int>(std::bit_width(static_cast<unsigned>(std::clamp(std::min(longest, count_), 1, kTradingDays))));
+    levels_ = static_cast<int>(
+        std::bit_width(static_cast<unsigned>(std::clamp(std::min(longest, count_), 1, kTradingDays))));
     for (int l = 1; l < levels_; ++l)
       for (int i = 0; i + (1 << l) <= count_; ++i) {
         const Range& a = range_[l - 1][i];
@@ -111,9 +112,9 @@ class PricedDays {
   };
   static constexpr int kLevels = 9;  // runs of 1 .. 256 priced days
   int count_ = 0;
-  int levels_ = 1;  // levels of range_ built
-  std::array<int, kTradingDays + 1> before_;   // priced days before day j
-  std::array<int, kTradingDays> day_;          // day of the i-th priced day
+  int levels_ = 1;                            // levels of range_ built
+  std::array<int, kTradingDays + 1> before_;  // priced days before day j
+  std::array<int, kTradingDays> day_;         // day of the i-th priced day
   std::array<std::array<Range, kTradingDays>, kLevels> range_;
   std::array<int64_t, kTradingDays + 1> volume_, field_;
 };

@@ -76,10 +76,8 @@ void exponential_average(std::span<int32_t> rows, int n) {
   for (int k = 0; k < size; ++k) {
     if (rows[k] == kNoData) continue;
     int32_t p = kNoData;
-    if (k >= 1 && rows[k - 1] != kNoData)
-      p = rows[k - 1];
-    else if (k >= 2 && rows[k - 2] != kNoData)
-      p = rows[k - 2];
+    if (k >= 1 && rows[k - 1] != kNoData) p = rows[k - 1];
+    else if (k >= 2 && rows[k - 2] != kNoData) p = rows[k - 2];
     if (p == kNoData) continue;  // the series restarts
     rows[k] = to_value(p + 2 * (int64_t{rows[k]} - p) / (n + 1));
   }

@@ -131,8 +131,8 @@ EarningsCurve::EarningsCurve(const StockRecord& record, int64_t longest) {
       sums_[e + 1] = sums_[e] + v;
     }
   }
-  levels_built_ = static_cast<int>(std::bit_width(static_cast<uint64_t>(
-      std::clamp<int64_t>(longest, 1, kEarningsPositions))));
+  levels_built_ = static_cast<int>(
+      std::bit_width(static_cast<uint64_t>(std::clamp<int64_t>(longest, 1, kEarningsPositions))));
   for (int l = 1; l < levels_built_; ++l)
     for (int e = 0; e + (1 << l) <= kEarningsPositions; ++e) {
       const Bounds& a = levels_[l - 1][e];
@@ -159,8 +159,8 @@ EarningsCurve::Window EarningsCurve::window(int year, int first_day, int last_da
   const int64_t m0 = std::max<int64_t>(from, 0), m1 = std::min<int64_t>(to, kEarningsPositions - 1);
   if (m0 <= m1) {
     const int a = static_cast<int>(m0), b = static_cast<int>(m1);
-    const int l = std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(b - a + 1))) - 1,
-                           levels_built_ - 1);
+    const int l =
+        std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(b - a + 1))) - 1, levels_built_ - 1);
     // Two runs of 2^l cover the positions; past the levels built, more of them.
     int32_t low = levels_[l][a].low, high = levels_[l][a].high;
     for (int i = a; i <= b; i += 1 << l) {
@@ -178,16 +178,13 @@ EarningsCurve::Window EarningsCurve::window(int year, int first_day, int last_da
 void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
   for (int k = 0; k < kTradingDays; ++k) rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.price[k];
-  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
-                   column.word(kWord7));
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6), column.word(kWord7));
 }
 
 void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot) {
   auto rows = ctx.slot(slot);
-  for (int k = 0; k < kTradingDays; ++k)
-    rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.volume[k];
-  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
-                   column.word(kWord7));
+  for (int k = 0; k < kTradingDays; ++k) rows[k] = ctx.days.price[k] == 0 ? kNoData : ctx.days.volume[k];
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6), column.word(kWord7));
 }
 
 void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
@@ -223,8 +220,7 @@ void evaluate_target_price(EvalContext& ctx, const Column& column, int slot) {
   // A target the cache cannot keep (expanded memory failing) serves this
   // evaluation only; the rows stand either way.
   if (changed) ctx.stocks.store(ctx.stock);
-  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
-                   column.word(kWord7));
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6), column.word(kWord7));
 }
 
 void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot) {
@@ -273,8 +269,7 @@ void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot) {
     const int32_t e = earnings_at(rec, year_of_slot(s, ctx.calendar), s);
     rows[k] = e > 0 ? static_cast<int32_t>(std::min<int64_t>(int64_t{price} * 100 / e, 9900)) : kNoData;
   }
-  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6),
-                   column.word(kWord7));
+  apply_day_window(rows.first(kTradingDays), column.word(kWord5), column.word(kWord6), column.word(kWord7));
 }
 
 }  // namespace zeb

@@ -50,10 +50,10 @@ class EarningsCurve {
   std::array<std::array<Bounds, kEarningsPositions>, kLevels> levels_;
 };
 
-void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot);   // 20
-void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot);  // 21, 26
-void evaluate_target_price(EvalContext& ctx, const Column& column, int slot);  // 24, 25
+void evaluate_stock_price(EvalContext& ctx, const Column& column, int slot);     // 20
+void evaluate_stock_volume(EvalContext& ctx, const Column& column, int slot);    // 21, 26
+void evaluate_target_price(EvalContext& ctx, const Column& column, int slot);    // 24, 25
 void evaluate_stock_earnings(EvalContext& ctx, const Column& column, int slot);  // 22
-void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot);      // 23
+void evaluate_stock_pe(EvalContext& ctx, const Column& column, int slot);        // 23
 
 }  // namespace zeb

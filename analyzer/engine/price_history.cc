@@ -26,9 +26,7 @@ std::string shown(std::string s) {
 
 // The line without its first character, as the log takes it (characters 2
 // to 41).
-std::string log_part(const std::string& line) {
-  return fitted(line).substr(1, kListLineLength - 1);
-}
+std::string log_part(const std::string& line) { return fitted(line).substr(1, kListLineLength - 1); }
 
 }  // namespace
 
@@ -40,7 +38,8 @@ DayValue day_value(const StockRecord& record, int slot) {
 
 WorkingCopy working_copy_of(const StockRecord& record, int current_day) {
   WorkingCopy copy;
-  for (int i = 0; i < kTradingDays; ++i) copy[static_cast<size_t>(i)] = day_value(record, entry_slot(current_day, i));
+  for (int i = 0; i < kTradingDays; ++i)
+    copy[static_cast<size_t>(i)] = day_value(record, entry_slot(current_day, i));
   return copy;
 }
 
@@ -51,7 +50,8 @@ void write_day(StockRecord& record, int slot, DayValue value) {
 }
 
 void write_back(const WorkingCopy& copy, int current_day, StockRecord& record) {
-  for (int i = 0; i < kTradingDays; ++i) write_day(record, entry_slot(current_day, i), copy[static_cast<size_t>(i)]);
+  for (int i = 0; i < kTradingDays; ++i)
+    write_day(record, entry_slot(current_day, i), copy[static_cast<size_t>(i)]);
 }
 
 std::string daily_history_line(const CalendarState& calendar, int entry, DayValue value) {
@@ -65,7 +65,8 @@ std::string daily_history_line(const CalendarState& calendar, int entry, DayValu
 std::vector<std::string> daily_history_lines(const CalendarState& calendar, const WorkingCopy& copy) {
   std::vector<std::string> lines;
   lines.reserve(kTradingDays);
-  for (int i = 0; i < kTradingDays; ++i) lines.push_back(daily_history_line(calendar, i, copy[static_cast<size_t>(i)]));
+  for (int i = 0; i < kTradingDays; ++i)
+    lines.push_back(daily_history_line(calendar, i, copy[static_cast<size_t>(i)]));
   return lines;
 }
 
@@ -144,9 +145,9 @@ int32_t amount_field_value(std::string_view text) {
 }
 
 std::string daily_data_line(const StockRecord& record, DayValue value) {
-  return fitted(format_text("%s %9ld %6ld.%2.2ld %s", shown(record.symbol()).c_str(), static_cast<long>(value.volume),
-                            static_cast<long>(value.price / 100), static_cast<long>(value.price % 100),
-                            shown(record.name()).c_str()));
+  return fitted(format_text("%s %9ld %6ld.%2.2ld %s", shown(record.symbol()).c_str(),
+                            static_cast<long>(value.volume), static_cast<long>(value.price / 100),
+                            static_cast<long>(value.price % 100), shown(record.name()).c_str()));
 }
 
 std::string modified_daily_data_line(std::string_view line, std::string_view symbol, DayValue value) {

@@ -18,7 +18,7 @@ namespace zeb {
 
 // What a write-back may put into a record: prices up to 9999.99, volumes up
 // to 9999999.
-inline constexpr int32_t kMaxWrittenPrice = 999999;   // cents
+inline constexpr int32_t kMaxWrittenPrice = 999999;  // cents
 inline constexpr int32_t kMaxWrittenVolume = 9999999;
 
 inline constexpr int kListLineLength = 41;

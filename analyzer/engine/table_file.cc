@@ -8,9 +8,7 @@ namespace zeb {
 namespace {
 
 // Characters that would end a line or the file when read back.
-char safe_name_char(char c) {
-  return c == '\n' || c == '\r' || c == '\0' || c == 26 ? ' ' : c;
-}
+char safe_name_char(char c) { return c == '\n' || c == '\r' || c == '\0' || c == 26 ? ' ' : c; }
 
 void append_word(std::string& out, int w) {
   out += encode_value_char(w / 100);
@@ -81,8 +79,7 @@ std::string format_table_file(const AnalysisTables& tables) {
       }
       if (col.words[kWordReserved] >= 100) {
         out += 'p';
-        for (int i = 0; i < 5; ++i)
-          append_word(out, std::clamp<int>(col.words[kWordReserved + i], 0, 9999));
+        for (int i = 0; i < 5; ++i) append_word(out, std::clamp<int>(col.words[kWordReserved + i], 0, 9999));
         out += "**\n";
       }
       out += 'c';

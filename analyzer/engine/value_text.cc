@@ -27,9 +27,7 @@ std::string value_screen_text(int32_t value, bool volume) {
   return buf;
 }
 
-std::string value_log_text(int32_t value, bool volume) {
-  return value_screen_text(value, volume) + "   ";
-}
+std::string value_log_text(int32_t value, bool volume) { return value_screen_text(value, volume) + "   "; }
 
 char* put_value_plain_text(char* out, int32_t value, bool volume) {
   if (value == kNoData) return out;

@@ -38,8 +38,7 @@ struct CalendarState;
 // stock-row values of the sort column: sort setting "0" + d sorts ascending
 // by column d + 1 (d 0..9) or descending by column d - 9 (d 10..19). Other
 // settings name no column and keep the stock-list order.
-std::vector<int> comparison_row_order(const ResultTable& result, int page_start, int rows,
-                                      char sort_setting);
+std::vector<int> comparison_row_order(const ResultTable& result, int page_start, int rows, char sort_setting);
 
 // Day row label pieces: the day number ("%3.3d", slot + 1) and a date as
 // "MM/DD/YY".

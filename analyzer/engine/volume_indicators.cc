@@ -46,7 +46,7 @@ void volume_accumulator(const DaySeries& d, int n, DayRows out) {
     if (d.price[r] == 0) continue;
     const LookBack w = priced.look_back(r, n);
     if (w.priced == 0) continue;  // a period below 1 has no window
-    out[r] = 0;  // has a value: the running sum below fills it
+    out[r] = 0;                   // has a value: the running sum below fills it
     const int64_t mid = (int64_t{w.high} + w.low) / 2;
     raw[r] = (d.price[r] - mid) * w.volume_sum / 100;
   }

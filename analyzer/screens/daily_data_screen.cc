@@ -7,10 +7,10 @@
 
 #include "analyzer/engine/price_history.h"
 #include "analyzer/screens/data_screen_parts.h"
+#include "analyzer/screens/screen_parts.h"
 #include "core/base/text_format.h"
 #include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
-#include "analyzer/screens/screen_parts.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
@@ -23,7 +23,8 @@ constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT GROUP  ", "D01"},
                                                  {"PREVIOUS GROUP", "D02"},
                                                  {" MODIFY VALUE ", "D03"},
                                                  {"    OTHER     ", "D04"}}};
-const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " CANCEL CHANGES   ", " EXIT             "};
+const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " CANCEL CHANGES   ",
+                                               " EXIT             "};
 constexpr int kOptionListTop = 15;
 constexpr const char* kHeading = "SYMBOL     VOLUME     CLOSE COMPANY NAME  ";
 
@@ -104,8 +105,8 @@ DailyEnd DailyScreen::show_group_window() {
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
   w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
-  return run_data_window(*w, ScreenNumber::kDailyData, kButtons,
-                         {kHeading, load_group(), &selection_, "D00"}, DailyEnd::kExit);
+  return run_data_window(*w, ScreenNumber::kDailyData, kButtons, {kHeading, load_group(), &selection_, "D00"},
+                         DailyEnd::kExit);
 }
 
 void DailyScreen::press(const ui::Button& button) {
@@ -132,7 +133,8 @@ void DailyScreen::modify_value() {
   const CalendarDate date = slot_date(s_.core.calendar, current_day());
   entry.value = run_modify_values_form(kit_, s_, entry.symbol, date, entry.value, "D05", "D06");
   entry.changed = true;
-  list_->set_item(k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
+  list_->set_item(
+      k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
   data_changed() = true;
 }
 
@@ -156,7 +158,8 @@ void DailyScreen::write_back_group() {
     std::string file;
     const DayValue value = entry.value;
     const int day = current_day();
-    if (!change_and_write(s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
+    if (!change_and_write(
+            s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
       failed.push_back(file);
   }
   // Every change of the group is in the records and files now.

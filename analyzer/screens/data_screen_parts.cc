@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "analyzer/screens/screen_parts.h"
 #include "core/base/text_format.h"
 #include "core/market/stock_cache_files.h"
-#include "analyzer/screens/screen_parts.h"
 #include "core/screens/key_hook.h"
 
 namespace zeb {
@@ -30,9 +30,13 @@ std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, con
 void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& buttons,
                       const std::function<void(ui::Button&)>& on_press) {
   for (int i = 0; i < 4; ++i) {
-    window.add_button({.row = kButtonRows[i], .col = kButtonColumn, .label = buttons[static_cast<size_t>(i)].label,
-                       .command = ui::Command(i + 1), .help_key = buttons[static_cast<size_t>(i)].help_key,
-                       .group_start = i == 0, .on_press = on_press});
+    window.add_button({.row = kButtonRows[i],
+                       .col = kButtonColumn,
+                       .label = buttons[static_cast<size_t>(i)].label,
+                       .command = ui::Command(i + 1),
+                       .help_key = buttons[static_cast<size_t>(i)].help_key,
+                       .group_start = i == 0,
+                       .on_press = on_press});
   }
 }
 
@@ -40,9 +44,18 @@ ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_vie
                            std::vector<std::string> lines, int* selection, const std::string& help_key) {
   window.draw_box(1, 22, 3, 65, kTitleBoxStyle, s.screen.attributes.title);
   window.print(2, 23, heading, s.screen.attributes.title);
-  return window.add_list({.row = 3, .col = 22, .width = 42, .rows = 16, .items = std::move(lines),
-                          .bound = selection, .help_key = help_key, .group_start = true, .framed = true,
-                          .frame_style = kListFrameStyle, .top_left = kJunctionLeft, .top_right = kJunctionRight,
+  return window.add_list({.row = 3,
+                          .col = 22,
+                          .width = 42,
+                          .rows = 16,
+                          .items = std::move(lines),
+                          .bound = selection,
+                          .help_key = help_key,
+                          .group_start = true,
+                          .framed = true,
+                          .frame_style = kListFrameStyle,
+                          .top_left = kJunctionLeft,
+                          .top_right = kJunctionRight,
                           .on_pick = [](ui::ListBox& list) { list.commit(); }});
 }
 
@@ -71,8 +84,10 @@ bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind ki
 }
 
 DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
-                                DayValue value, const std::string& price_help, const std::string& volume_help) {
-  auto w = open_window(kit, {.top = 16, .left = 6, .bottom = 23, .right = 34, .title = "  Modify Data Values  "});
+                                DayValue value, const std::string& price_help,
+                                const std::string& volume_help) {
+  auto w =
+      open_window(kit, {.top = 16, .left = 6, .bottom = 23, .right = 34, .title = "  Modify Data Values  "});
   const uint8_t label = s.screen.attributes.label;
   w->print(1, 1, "SYMBOL NAME  :        ", label);
   w->print(1, 17, symbol, label);
@@ -80,22 +95,34 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
   w->print(2, 17, format_text("%2.2d/%2.2d/%2.2d", date.month, date.day, date.year), label);
   w->print(3, 1, "ENTER PRICE  :  ", label);
   w->print(4, 1, "ENTER VOLUME :  ", label);
-  ui::EntryField& price = w->add_entry(
-      {.row = 3, .col = 16, .text = price_field_text(value.price), .picture = "999999.99", .help_key = price_help,
-       .largest = kMaxWrittenPrice});
+  ui::EntryField& price = w->add_entry({.row = 3,
+                                        .col = 16,
+                                        .text = price_field_text(value.price),
+                                        .picture = "999999.99",
+                                        .help_key = price_help,
+                                        .largest = kMaxWrittenPrice});
   // The fields take no more than a stock file keeps, so that what they show is stored.
-  ui::EntryField& volume = w->add_entry(
-      {.row = 4, .col = 16, .text = volume_field_text(value.volume), .picture = "999999999", .help_key = volume_help,
-       .largest = kMaxWrittenVolume});
+  ui::EntryField& volume = w->add_entry({.row = 4,
+                                         .col = 16,
+                                         .text = volume_field_text(value.volume),
+                                         .picture = "999999999",
+                                         .help_key = volume_help,
+                                         .largest = kMaxWrittenVolume});
   run_over_screen(kit, *w, s, ScreenKind::kForm, true);
   return {price_field_value(price.text()), field_digits(volume.text())};
 }
 
-int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
-                         const std::string& help_key) {
+int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items,
+                         int& option, const std::string& help_key) {
   auto w = open_window(kit, {.top = top, .left = 6, .bottom = 23, .right = 36, .title = "  ZEB OPTIONS  "});
-  w->add_list({.row = 1, .col = 4, .width = 19, .rows = static_cast<int>(items.size()), .items = items,
-               .bound = &option, .help_key = help_key, .ends = true});
+  w->add_list({.row = 1,
+               .col = 4,
+               .width = 19,
+               .rows = static_cast<int>(items.size()),
+               .items = items,
+               .bound = &option,
+               .help_key = help_key,
+               .ends = true});
   const bool closed = run_over_screen(kit, *w, s, ScreenKind::kForm, false);
   if (closed) return 0;
   return std::clamp(option, 1, static_cast<int>(items.size()));
@@ -105,8 +132,10 @@ void show_message(ui::Kit& kit, Session& s, const std::string& title, const std:
   const int rows = static_cast<int>(lines.size()) + 4;
   const int top = 8;
   auto w = open_window(kit, {.top = top, .left = 10, .bottom = top + rows + 1, .right = 69, .title = title});
-  for (size_t i = 0; i < lines.size(); ++i) w->print(1 + static_cast<int>(i), 2, lines[i], s.screen.attributes.label);
-  w->add_button({.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
+  for (size_t i = 0; i < lines.size(); ++i)
+    w->print(1 + static_cast<int>(i), 2, lines[i], s.screen.attributes.label);
+  w->add_button(
+      {.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
   run_over_screen(kit, *w, s, ScreenKind::kForm, false);
 }
 
@@ -140,7 +169,8 @@ void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::stri
   std::vector<std::string> lines = {"THESE STOCK FILES COULD NOT BE WRITTEN:"};
   const size_t shown = std::min<size_t>(files.size(), 4);
   for (size_t i = 0; i < shown; ++i) lines.push_back("  " + files[i]);
-  if (files.size() > shown) lines.push_back(format_text("  AND %d MORE", static_cast<int>(files.size() - shown)));
+  if (files.size() > shown)
+    lines.push_back(format_text("  AND %d MORE", static_cast<int>(files.size() - shown)));
   lines.push_back("THEIR STOCKS KEEP THE DATA THEY HAD.");
   show_message(kit, s, "  STOCK FILE NOT WRITTEN  ", lines);
 }

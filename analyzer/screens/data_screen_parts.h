@@ -15,8 +15,8 @@
 #include "analyzer/engine/price_history.h"
 #include "analyzer/session.h"
 #include "core/market/cache_stock_records.h"
-#include "core/market/stock_records.h"
 #include "core/market/calendar.h"
+#include "core/market/stock_records.h"
 #include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
@@ -82,7 +82,9 @@ class DataScreen {
   ChangedFlag data_changed() { return ChangedFlag(stocks_); }
   // Ends the running window with one of the screen's own endings.
   template <typename End>
-  void end(End how) { window_->end(ui::Ending::with_command(how)); }
+  void end(End how) {
+    window_->end(ui::Ending::with_command(how));
+  }
   // Adds the four buttons and the list to `window` and runs it as screen
   // `number` (a button press commits the list, then goes to press()). Esc
   // and the right mouse button count as `exit`; otherwise the ending a
@@ -97,31 +99,32 @@ class DataScreen {
 
   ui::Kit& kit_;
   Session& s_;
-  StockRecords& stocks_;  // the session's
+  StockRecords& stocks_;          // the session's
   ui::Window* window_ = nullptr;  // while the window runs
   ui::ListBox* list_ = nullptr;
 
  private:
-  ui::Ending run_buttons_and_list(ui::Window& window, ScreenNumber number, const std::array<DataButton, 4>& buttons,
-                                  DataList list);
+  ui::Ending run_buttons_and_list(ui::Window& window, ScreenNumber number,
+                                  const std::array<DataButton, 4>& buttons, DataList list);
 };
 
 // Runs a window above a screen whose loop goes on afterwards, with the
 // Enter-accepts flag `enter_accepts` (the screen state of the screen below
-// comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse button or
-// (with `enter_accepts`) Enter, rather than by one of its own callbacks.
+// comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse
+// button or (with `enter_accepts`) Enter, rather than by one of its own callbacks.
 bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
 
 // The "  Modify Data Values  " form (rows 16 to 23, columns 6 to 34) for
 // one day of `symbol`; the values are read back however it was closed.
 DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
-                                DayValue value, const std::string& price_help, const std::string& volume_help);
+                                DayValue value, const std::string& price_help,
+                                const std::string& volume_help);
 
 // The option list "  ZEB OPTIONS  " (rows `top` to 23, columns 6 to 36),
 // its list at row 1, column 4, 19 wide, one row per item, bound to
 // `option`. Returns the option picked, or 0 when it was closed.
-int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items, int& option,
-                         const std::string& help_key);
+int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items,
+                         int& option, const std::string& help_key);
 
 // A message window with `lines` and a CONTINUE button.
 void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "analyzer/engine/earnings_summary.h"
-#include "core/base/text_format.h"
 #include "analyzer/screens/main_screen.h"
-#include "core/market/stock_records.h"
 #include "analyzer/screens/screen_parts.h"
+#include "core/base/text_format.h"
+#include "core/market/stock_records.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
@@ -51,7 +51,8 @@ void draw_quarter_panel(ui::Window& w, const StockRecord& record, uint8_t attr) 
   }
 }
 
-void draw_valuation_panel(ui::Window& w, const StockRecord& record, const CalendarState& calendar, uint8_t attr) {
+void draw_valuation_panel(ui::Window& w, const StockRecord& record, const CalendarState& calendar,
+                          uint8_t attr) {
   for (int r = 14; r <= 19; ++r) w.print(r, 2, std::string(kPanelBlank, ' '), attr);
   w.draw_box(14, 2, 20, 38, kPanelBoxStyle, attr);
   w.print(15, 14, " LOW    HIGH    LAST    ", attr);
@@ -101,10 +102,20 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
       step_current_stock(s, step);
       s.screen.screen_number = ScreenNumber::kEarnings;
     };
-    w->add_button({.row = 7, .col = 8, .label = "       NEXT SYMBOL       ", .command = EarningsCommand::kNextSymbol,
-                   .help_key = "Y01", .group_start = true, .ends = true, .on_press = on_press});
-    w->add_button({.row = 11, .col = 8, .label = "     PREVIOUS SYMBOL     ",
-                   .command = EarningsCommand::kPreviousSymbol, .help_key = "Y02", .ends = true,
+    w->add_button({.row = 7,
+                   .col = 8,
+                   .label = "       NEXT SYMBOL       ",
+                   .command = EarningsCommand::kNextSymbol,
+                   .help_key = "Y01",
+                   .group_start = true,
+                   .ends = true,
+                   .on_press = on_press});
+    w->add_button({.row = 11,
+                   .col = 8,
+                   .label = "     PREVIOUS SYMBOL     ",
+                   .command = EarningsCommand::kPreviousSymbol,
+                   .help_key = "Y02",
+                   .ends = true,
                    .on_press = on_press});
     // Esc or the right mouse button leaves the screen.
     if (run_window(kit, *w, s, ScreenKind::kButtons).closed()) return;

@@ -14,8 +14,8 @@ namespace {
 
 // ---- Layout ----
 
-const ui::WindowSpec kMainWindow{.top = 1, .left = 1, .bottom = 23, .right = 77,
-                                 .title = "  MODIFY ANALYSIS FUNCTION  "};
+const ui::WindowSpec kMainWindow{
+    .top = 1, .left = 1, .bottom = 23, .right = 77, .title = "  MODIFY ANALYSIS FUNCTION  "};
 const ui::WindowSpec kListWindow{.top = 2, .left = 20, .bottom = 19, .right = 59};
 const ui::WindowSpec kNameWindow{.top = 7, .left = 6, .bottom = 11, .right = 74};
 const ui::WindowSpec kValueWindow{.top = 6, .left = 25, .bottom = 15, .right = 55};
@@ -37,7 +37,6 @@ constexpr ButtonPlace<EditorStep> kButtons[] = {
     {EditorStep::kAverageType, "MOVING AVG TYPE", 14, 2, "H24", false},
     {EditorStep::kAverageTime, "MOVING AVG TIME", 18, 2, "H25", false},
 };
-
 
 // ---- The windows of one editor run ----
 
@@ -72,21 +71,32 @@ class Editor {
     std::vector<std::string> lines(kListLines, std::string(kColumnListWidth, ' '));
     for (int c = 1; c <= columns && c <= kListLines; ++c)
       lines[c - 1] = numbered_line(c, run_.tables.name(table(), c - 1).text(), kColumnListWidth);
-    auto keep_column = [this, columns] {
-      run_.editor_column = std::clamp(run_.editor_column, 1, columns);
-    };
-    w->add_list({.row = 3, .col = 20, .width = kColumnListWidth, .rows = kColumnListRows,
-                 .items = std::move(lines), .bound = &run_.editor_column, .help_key = "H15",
-                 .group_start = true, .framed = true, .frame_style = 3,
-                 .top_left = kJunctionLeft, .top_right = kJunctionRight,
+    auto keep_column = [this, columns] { run_.editor_column = std::clamp(run_.editor_column, 1, columns); };
+    w->add_list({.row = 3,
+                 .col = 20,
+                 .width = kColumnListWidth,
+                 .rows = kColumnListRows,
+                 .items = std::move(lines),
+                 .bound = &run_.editor_column,
+                 .help_key = "H15",
+                 .group_start = true,
+                 .framed = true,
+                 .frame_style = 3,
+                 .top_left = kJunctionLeft,
+                 .top_right = kJunctionRight,
                  .on_pick = [keep_column](ui::ListBox& l) {
                    l.commit();
                    keep_column();
                  }});
     for (const auto& b : kButtons) {
       // Every button commits the column list and ends the window with its step.
-      w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
-                     .help_key = b.help_key, .group_start = b.group_start, .ends = true,
+      w->add_button({.row = b.row,
+                     .col = b.col,
+                     .label = b.label,
+                     .command = b.command,
+                     .help_key = b.help_key,
+                     .group_start = b.group_start,
+                     .ends = true,
                      .on_press = [this](ui::Button& button) {
                        run_.screen.screen_number = ScreenNumber::kFunctionEditor;
                        button.window().post(ui::WindowMessage::kAccept);
@@ -102,8 +112,8 @@ class Editor {
   void perform(EditorStep step) {
     if (step == EditorStep::kColumnType) {
       column_type();
-      for (int next = static_cast<int>(EditorStep::kColumnName);
-           next <= static_cast<int>(EditorStep::kOther); ++next)
+      for (int next = static_cast<int>(EditorStep::kColumnName); next <= static_cast<int>(EditorStep::kOther);
+           ++next)
         single(static_cast<EditorStep>(next));
       return;
     }
@@ -115,11 +125,21 @@ class Editor {
     switch (step) {
       case EditorStep::kTableName: table_name(); break;
       case EditorStep::kColumnName: column_name(); break;
-      case EditorStep::kAverageType: if (!comparison) average_type(); break;
-      case EditorStep::kAverageTime: if (!comparison) average_time(); break;
-      case EditorStep::kGraphType: if (!comparison) graph_type(); break;
-      case EditorStep::kGraphColour: if (!comparison) graph_colour(); break;
-      case EditorStep::kGraphScale: if (!comparison) graph_scale(); break;
+      case EditorStep::kAverageType:
+        if (!comparison) average_type();
+        break;
+      case EditorStep::kAverageTime:
+        if (!comparison) average_time();
+        break;
+      case EditorStep::kGraphType:
+        if (!comparison) graph_type();
+        break;
+      case EditorStep::kGraphColour:
+        if (!comparison) graph_colour();
+        break;
+      case EditorStep::kGraphScale:
+        if (!comparison) graph_scale();
+        break;
       case EditorStep::kOther: other(); break;
       default: break;
     }
@@ -152,10 +172,18 @@ class Editor {
     std::vector<std::string> lines(kListLines, std::string(kPickListWidth, ' '));
     for (int i = 1; i <= count; ++i) lines[i - 1] = numbered_line(i, list.items[i - 1], kPickListWidth);
     int chosen = std::clamp(start, 1, count);
-    w->add_list({.row = 3, .col = 4, .width = kPickListWidth, .rows = kPickListRows,
-                 .items = std::move(lines), .bound = &chosen, .help_key = list.help_key,
-                 .group_start = true, .framed = true, .frame_style = 3,
-                 .top_left = kJunctionLeft, .top_right = kJunctionRight,
+    w->add_list({.row = 3,
+                 .col = 4,
+                 .width = kPickListWidth,
+                 .rows = kPickListRows,
+                 .items = std::move(lines),
+                 .bound = &chosen,
+                 .help_key = list.help_key,
+                 .group_start = true,
+                 .framed = true,
+                 .frame_style = 3,
+                 .top_left = kJunctionLeft,
+                 .top_right = kJunctionRight,
                  .on_pick = [&chosen, count](ui::ListBox& l) {
                    l.commit();
                    chosen = std::clamp(chosen, 1, count);
@@ -175,8 +203,12 @@ class Editor {
     w->print(1, 4, entry == 0 ? "ENTER TABLE FUNCTION NAME : " : "  ENTER TABLE COLUMN NAME : ",
              run_.screen.attributes.label);
     std::string text = padded(name, kNameLength);
-    w->add_entry({.row = 1, .col = 32, .text = text, .picture = std::string(kNameLength, 'x'),
-                  .help_key = entry == 0 ? "J00" : "J01", .bound = &text});
+    w->add_entry({.row = 1,
+                  .col = 32,
+                  .text = text,
+                  .picture = std::string(kNameLength, 'x'),
+                  .help_key = entry == 0 ? "J00" : "J01",
+                  .bound = &text});
     run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kNameEntry);
     w->commit();
     w.reset();
@@ -201,8 +233,14 @@ class Editor {
     const int maximum = param_maximum(info, limits);
     int v = std::clamp(param_start_value(info, column(), limits), info.minimum, maximum);
     show(*w, v, false);
-    w->add_slider({.row = 2, .col = 4, .width = kSliderWidth, .min = info.minimum, .max = maximum,
-                   .page = info.page_step, .bound = &v, .help_key = info.help_key,
+    w->add_slider({.row = 2,
+                   .col = 4,
+                   .width = kSliderWidth,
+                   .min = info.minimum,
+                   .max = maximum,
+                   .page = info.page_step,
+                   .bound = &v,
+                   .help_key = info.help_key,
                    .group_start = true,
                    .on_move = [&show](ui::Slider& sl) { show(sl.window(), sl.value(), true); }});
     run_window(kit_, *w, run_.screen, run_.core, ScreenKind::kTable);

@@ -37,7 +37,7 @@ struct EditorRun {
   int& editor_column;      // the column edited (1-based), kept between runs
   int stock_count = 0;     // the largest stock number a parameter may name
   ScreenState& screen;
-  CoreState& core;         // the colour maps the palette loads, the memory mark
+  CoreState& core;  // the colour maps the palette loads, the memory mark
 };
 
 // Runs the editor on the current table until its main window is closed or

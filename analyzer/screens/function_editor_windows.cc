@@ -13,10 +13,9 @@ using W = ParamWindow;
 
 // The value windows and the lists of the chains. Titles by title number.
 constexpr const char* kValueTitles[14] = {
-    " SELECT GRAPH COLOR ", " SELECT TIME PERIOD ", "   SELECT STOCK #   ",
-    "SELECT FIRST OPERAND", " SELECT 2ND OPERAND ", " SELECT TIME PERIOD ",
-    " SELECT TIME OFFSET ", " SELECT TIME PERIOD ", " SELECT TIME PERIOD ",
-    "SELECT FIRST OPERAND", "SELECT FIRST OPERAND", "    MODIFY VALUE    ",
+    " SELECT GRAPH COLOR ", " SELECT TIME PERIOD ", "   SELECT STOCK #   ", "SELECT FIRST OPERAND",
+    " SELECT 2ND OPERAND ", " SELECT TIME PERIOD ", " SELECT TIME OFFSET ", " SELECT TIME PERIOD ",
+    " SELECT TIME PERIOD ", "SELECT FIRST OPERAND", "SELECT FIRST OPERAND", "    MODIFY VALUE    ",
     " SELECT TIME PERIOD ", " SELECT TIME OFFSET ",
 };
 constexpr const char* kLimits = "MIN=%d        MAX=%d  ";
@@ -27,11 +26,23 @@ constexpr const char* kPeriod2Line = "TIME PERIOD 2 = %d DAYS  ";
 constexpr const char* kOffsetLine = "TIME OFFSET = %d DAYS    ";
 
 constexpr ParamWindowInfo list_window(W w, int number, const char* key, int word) {
-  return {.window = w, .kind = WindowKind::kList, .number = number, .title = "",
-          .help_key = key, .minimum = 1, .maximum = 1, .limit = RangeLimit::kFixed,
-          .page_step = 1, .start = StartRule::kListItem, .start_limit = StartLimit::kListItem,
-          .store = StoreRule::kListItem, .word = word, .second_word = -1,
-          .line = ValueLine::kNone, .value_line = "", .limits_line = "",
+  return {.window = w,
+          .kind = WindowKind::kList,
+          .number = number,
+          .title = "",
+          .help_key = key,
+          .minimum = 1,
+          .maximum = 1,
+          .limit = RangeLimit::kFixed,
+          .page_step = 1,
+          .start = StartRule::kListItem,
+          .start_limit = StartLimit::kListItem,
+          .store = StoreRule::kListItem,
+          .word = word,
+          .second_word = -1,
+          .line = ValueLine::kNone,
+          .value_line = "",
+          .limits_line = "",
           .opens = OpenWhen::kAlways};
 }
 
@@ -52,12 +63,24 @@ struct ValueSpec {
   const char* limits_line = kLimits;
 };
 constexpr ParamWindowInfo value_window(const ValueSpec& s) {
-  return {.window = s.window, .kind = WindowKind::kValue, .number = s.title,
-          .title = kValueTitles[s.title], .help_key = s.key, .minimum = s.minimum,
-          .maximum = s.maximum, .limit = s.limit, .page_step = s.step, .start = s.start,
-          .start_limit = s.start_limit, .store = s.store, .word = s.word,
-          .second_word = s.second_word, .line = s.line, .value_line = s.value_line,
-          .limits_line = s.limits_line, .opens = s.opens};
+  return {.window = s.window,
+          .kind = WindowKind::kValue,
+          .number = s.title,
+          .title = kValueTitles[s.title],
+          .help_key = s.key,
+          .minimum = s.minimum,
+          .maximum = s.maximum,
+          .limit = s.limit,
+          .page_step = s.step,
+          .start = s.start,
+          .start_limit = s.start_limit,
+          .store = s.store,
+          .word = s.word,
+          .second_word = s.second_word,
+          .line = s.line,
+          .value_line = s.value_line,
+          .limits_line = s.limits_line,
+          .opens = s.opens};
 }
 
 using R = RangeLimit;
@@ -68,55 +91,53 @@ using VL = ValueLine;
 
 constexpr ParamWindowInfo kWindows[] = {
     list_window(W::kMathOperationList, 4, "I04", kWord5),
-    value_window({W::kFirstOperand, 3, "K03", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord,
-                  SL::kColumnOrZero, ST::kWord, kWord6, -1, VL::kValue, kColumnLine}),
-    value_window({W::kSecondOperand, 4, "K04", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord,
-                  SL::kColumnOrZero, ST::kWord, kWord7, -1, VL::kValue, kColumnLine,
-                  OpenWhen::kColumnOperation}),
-    value_window({W::kConstant, 4, "K04", 0, 30000, R::kFixed, 100, SR::kConstant, SL::kRange,
-                  ST::kConstant, kWord7, kWord4, VL::kConstant, "  CONSTANT = %d.%2.2d   ",
-                  OpenWhen::kConstantOperation, kConstantLimits}),
-    value_window({W::kChangeSource, 9, "K09", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord,
-                  SL::kColumnOrZero, ST::kWord, kWord5, -1, VL::kValuePlusOne, kColumnLine}),
-    list_window(W::kChangeFunctionList, 6, "I06", kWord6),
-    value_window({W::kAbsoluteValue, 11, "K11", 0, 1, R::kFixed, 1, SR::kWord, SL::kRange,
-                  ST::kWord, kWord7, -1, VL::kYesNo, ""}),
-    value_window({W::kSummationPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange,
-                  ST::kWord, kWord7, -1, VL::kValue, kPeriodLine}),
-    value_window({W::kSourceColumn, 10, "K10", 1, 0, R::kMaxColumns, 3, SR::kWord, SL::kColumn,
+    value_window({W::kFirstOperand, 3, "K03", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord, SL::kColumnOrZero,
                   ST::kWord, kWord6, -1, VL::kValue, kColumnLine}),
-    value_window({W::kPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord,
-                  kWord3, -1, VL::kValue, kPeriodLine}),
-    value_window({W::kPeriod2, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord,
-                  kWord7, -1, VL::kValue, kPeriod2Line}),
-    value_window({W::kIndicatorPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange,
-                  ST::kWord, kWord6, -1, VL::kValue, kPeriodLine}),
-    value_window({W::kSmoothingPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange,
-                  ST::kWord, kWord3, -1, VL::kValue, kPeriod2Line}),
-    value_window({W::kSinglePeriod, 7, "K07", 1, 260, R::kFixed, 10, SR::kWord, SL::kRange,
-                  ST::kWord, kWord3, -1, VL::kValue, kPeriodLine}),
+    value_window({W::kSecondOperand, 4, "K04", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord, SL::kColumnOrZero,
+                  ST::kWord, kWord7, -1, VL::kValue, kColumnLine, OpenWhen::kColumnOperation}),
+    value_window({W::kConstant, 4, "K04", 0, 30000, R::kFixed, 100, SR::kConstant, SL::kRange, ST::kConstant,
+                  kWord7, kWord4, VL::kConstant, "  CONSTANT = %d.%2.2d   ", OpenWhen::kConstantOperation,
+                  kConstantLimits}),
+    value_window({W::kChangeSource, 9, "K09", 0, 0, R::kMaxColumnsLess1, 3, SR::kWord, SL::kColumnOrZero,
+                  ST::kWord, kWord5, -1, VL::kValuePlusOne, kColumnLine}),
+    list_window(W::kChangeFunctionList, 6, "I06", kWord6),
+    value_window({W::kAbsoluteValue, 11, "K11", 0, 1, R::kFixed, 1, SR::kWord, SL::kRange, ST::kWord, kWord7,
+                  -1, VL::kYesNo, ""}),
+    value_window({W::kSummationPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord,
+                  kWord7, -1, VL::kValue, kPeriodLine}),
+    value_window({W::kSourceColumn, 10, "K10", 1, 0, R::kMaxColumns, 3, SR::kWord, SL::kColumn, ST::kWord,
+                  kWord6, -1, VL::kValue, kColumnLine}),
+    value_window({W::kPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord, kWord3, -1,
+                  VL::kValue, kPeriodLine}),
+    value_window({W::kPeriod2, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord, kWord7, -1,
+                  VL::kValue, kPeriod2Line}),
+    value_window({W::kIndicatorPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord,
+                  kWord6, -1, VL::kValue, kPeriodLine}),
+    value_window({W::kSmoothingPeriod, 8, "K08", 0, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord,
+                  kWord3, -1, VL::kValue, kPeriod2Line}),
+    value_window({W::kSinglePeriod, 7, "K07", 1, 260, R::kFixed, 10, SR::kWord, SL::kRange, ST::kWord, kWord3,
+                  -1, VL::kValue, kPeriodLine}),
     list_window(W::kValue1TypeList, 7, "I07", kWord5),
-    value_window({W::kValue1Period, 12, "K12", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange,
-                  ST::kPeriod, kWord6, kWord7, VL::kValue, kPeriodLine}),
-    value_window({W::kValue1Offset, 13, "K13", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange,
-                  ST::kOffset, kWord6, kWord7, VL::kValue, kOffsetLine}),
+    value_window({W::kValue1Period, 12, "K12", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange, ST::kPeriod,
+                  kWord6, kWord7, VL::kValue, kPeriodLine}),
+    value_window({W::kValue1Offset, 13, "K13", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange, ST::kOffset,
+                  kWord6, kWord7, VL::kValue, kOffsetLine}),
     list_window(W::kValue2TypeList, 8, "I08", kWordGraph),
-    value_window({W::kValue2Period, 12, "K12", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange,
-                  ST::kPeriod, kWord3, kWord4, VL::kValue, kPeriod2Line}),
-    value_window({W::kValue2Offset, 13, "K13", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange,
-                  ST::kOffset, kWord3, kWord4, VL::kValue, kOffsetLine}),
+    value_window({W::kValue2Period, 12, "K12", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange, ST::kPeriod,
+                  kWord3, kWord4, VL::kValue, kPeriod2Line}),
+    value_window({W::kValue2Offset, 13, "K13", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange, ST::kOffset,
+                  kWord3, kWord4, VL::kValue, kOffsetLine}),
     list_window(W::kValueTypeList, 5, "I05", kWord5),
-    value_window({W::kWindowPeriod, 5, "K05", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange,
-                  ST::kPeriod, kWord6, kWord7, VL::kValue, kPeriodLine}),
-    value_window({W::kWindowOffset, 6, "K06", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange,
-                  ST::kOffset, kWord6, kWord7, VL::kValue, kOffsetLine}),
-    value_window({W::kStock, 2, "K02", 0, 0, R::kStocksPlus1, 4, SR::kWord, SL::kRange,
-                  ST::kWord, kWord3, -1, VL::kStock, ""}),
-    value_window({W::kMovingAverageTime, 1, "K01", 0, 260, R::kFixed, 10, SR::kAverageTime,
-                  SL::kRange, ST::kAverageTime, kWordAverage, -1, VL::kValue,
-                  "MOVING AVERAGE = %d  "}),
-    value_window({W::kColour, 0, "K00", 0, 15, R::kFixed, 4, SR::kColour, SL::kRange,
-                  ST::kColour, kWordGraph, -1, VL::kValue, "      COLOR = %d     "}),
+    value_window({W::kWindowPeriod, 5, "K05", 1, 260, R::kFixed, 10, SR::kPeriod, SL::kRange, ST::kPeriod,
+                  kWord6, kWord7, VL::kValue, kPeriodLine}),
+    value_window({W::kWindowOffset, 6, "K06", 0, 260, R::kFixed, 10, SR::kOffset, SL::kRange, ST::kOffset,
+                  kWord6, kWord7, VL::kValue, kOffsetLine}),
+    value_window({W::kStock, 2, "K02", 0, 0, R::kStocksPlus1, 4, SR::kWord, SL::kRange, ST::kWord, kWord3, -1,
+                  VL::kStock, ""}),
+    value_window({W::kMovingAverageTime, 1, "K01", 0, 260, R::kFixed, 10, SR::kAverageTime, SL::kRange,
+                  ST::kAverageTime, kWordAverage, -1, VL::kValue, "MOVING AVERAGE = %d  "}),
+    value_window({W::kColour, 0, "K00", 0, 15, R::kFixed, 4, SR::kColour, SL::kRange, ST::kColour, kWordGraph,
+                  -1, VL::kValue, "      COLOR = %d     "}),
 };
 static_assert(std::size(kWindows) == static_cast<size_t>(W::kColour) + 1);
 constexpr bool windows_in_order() {
@@ -127,21 +148,17 @@ constexpr bool windows_in_order() {
 static_assert(windows_in_order(), "kWindows is indexed by ParamWindow");
 
 constexpr const char* kBandItems[] = {
-    "NONE                ", "FULL SCREEN         ", "TOP 1/3 OF SCREEN   ",
-    "MIDDLE 1/3 OF SCREEN", "BOTTOM 1/3 OF SCREEN", "TOP 2/3 OF SCREEN   ",
-    "BOTTOM 2/3 OF SCREEN", "TOP 1/2 OF SCREEN   ", "BOTTOM 1/2 OF SCREEN",
-    "MIDDLE 1/2 OF SCREEN", "TOP 1/4 OF SCREEN   ", "2ND 1/4 OF SCREEN   ",
-    "3RD 1/4 OF SCREEN   ", "BOTTOM 1/4 OF SCREEN", "TOP 3/4 OF SCREEN   ",
-    "BOTTOM 3/4 OF SCREEN"};
-constexpr const char* kHalfItems[] = {"FULL SCREEN         ", "LEFT HALF OF SCREEN ",
-                                      "RIGHT HALF OF SCREEN"};
+    "NONE                ", "FULL SCREEN         ", "TOP 1/3 OF SCREEN   ", "MIDDLE 1/3 OF SCREEN",
+    "BOTTOM 1/3 OF SCREEN", "TOP 2/3 OF SCREEN   ", "BOTTOM 2/3 OF SCREEN", "TOP 1/2 OF SCREEN   ",
+    "BOTTOM 1/2 OF SCREEN", "MIDDLE 1/2 OF SCREEN", "TOP 1/4 OF SCREEN   ", "2ND 1/4 OF SCREEN   ",
+    "3RD 1/4 OF SCREEN   ", "BOTTOM 1/4 OF SCREEN", "TOP 3/4 OF SCREEN   ", "BOTTOM 3/4 OF SCREEN"};
+constexpr const char* kHalfItems[] = {"FULL SCREEN         ", "LEFT HALF OF SCREEN ", "RIGHT HALF OF SCREEN"};
 constexpr const char* kAverageItems[] = {"SIMPLE MOVING AVG   ", "WEIGHTED MOVING AVG ",
                                          "EXPONENTIAL MOV AVG "};
 constexpr const char* kScaleItems[] = {"  SCALE NO GRAPHS   ", "  SCALE SOME GRAPHS ",
                                        "  SCALE ALL GRAPHS  "};
-constexpr const char* kMathItems[] = {"COLUMN A + COLUMN B ", "COLUMN A - COLUMN B ",
-                                      "COLUMN A * COLUMN B ", "COLUMN A / COLUMN B ",
-                                      "COLUMN A + CONSTANT ", "COLUMN A - CONSTANT ",
+constexpr const char* kMathItems[] = {"COLUMN A + COLUMN B ", "COLUMN A - COLUMN B ", "COLUMN A * COLUMN B ",
+                                      "COLUMN A / COLUMN B ", "COLUMN A + CONSTANT ", "COLUMN A - CONSTANT ",
                                       "COLUMN A * CONSTANT ", "COLUMN A / CONSTANT "};
 constexpr const char* kValueTypeItems[] = {"   MINIMUM VALUE    ", "   MAXIMUM VALUE    ",
                                            "   AVERAGE VALUE    "};
@@ -167,8 +184,8 @@ const SelectionList kLists[] = {
     {7, "    SELECT VALUE 1 TYPE     ", "   VALUE 1 TYPE SELECTIONS  ", "I07", kValueTypeItems},
     {8, "    SELECT VALUE 2 TYPE     ", "   VALUE 2 TYPE SELECTIONS  ", "I08", kValueTypeItems},
 };
-const SelectionList kHalfList{1, "  SELECT GRAPH WINDOW SIZE  ", "     GRAPH WINDOW SIZES     ",
-                              "I01", kHalfItems};
+const SelectionList kHalfList{1, "  SELECT GRAPH WINDOW SIZE  ", "     GRAPH WINDOW SIZES     ", "I01",
+                              kHalfItems};
 
 // A day-window word brought into 0..260.
 int16_t day_word(int v) { return static_cast<int16_t>(std::clamp(v, 0, kTradingDays)); }
@@ -215,9 +232,7 @@ int param_start_value(const ParamWindowInfo& w, const Column& column, const Para
     case StartRule::kListItem: v = word + 1; break;
     case StartRule::kPeriod: v = second < word ? 1 : second - word + 1; break;
     case StartRule::kOffset: v = kTradingDays - second; break;
-    case StartRule::kConstant:
-      v = std::clamp(word, 0, 300) * 100 + std::clamp(second, 0, 99);
-      break;
+    case StartRule::kConstant: v = std::clamp(word, 0, 300) * 100 + std::clamp(second, 0, 99); break;
     case StartRule::kAverageTime: v = word % 300; break;
     case StartRule::kColour: v = word / 100; break;
   }

@@ -62,12 +62,12 @@ enum class StoreRule : uint8_t {
 
 // What the value line shows for v.
 enum class ValueLine : uint8_t {
-  kNone,         // selection lists
-  kValue,        // value_line with v
-  kValuePlusOne, // value_line with v + 1 (a 0-based column shown 1-based)
-  kConstant,     // value_line with v / 100 and v % 100
-  kYesNo,        // " ABSOLUTE VALUE = NO " for 0, " ABSOLUTE VALUE = YES" otherwise
-  kStock,        // the stock lines
+  kNone,          // selection lists
+  kValue,         // value_line with v
+  kValuePlusOne,  // value_line with v + 1 (a 0-based column shown 1-based)
+  kConstant,      // value_line with v / 100 and v % 100
+  kYesNo,         // " ABSOLUTE VALUE = NO " for 0, " ABSOLUTE VALUE = YES" otherwise
+  kStock,         // the stock lines
 };
 
 // Which windows of column math's chain open.
@@ -80,20 +80,20 @@ enum class OpenWhen : uint8_t {
 struct ParamWindowInfo {
   ParamWindow window;
   WindowKind kind;
-  int number;             // list number, or the value window's title number
-  const char* title;      // value windows; lists take theirs from selection_list(number)
-  const char* help_key;   // "I.." for lists, "K.." for value windows
+  int number;            // list number, or the value window's title number
+  const char* title;     // value windows; lists take theirs from selection_list(number)
+  const char* help_key;  // "I.." for lists, "K.." for value windows
   int minimum;
-  int maximum;            // used when limit is kFixed
+  int maximum;  // used when limit is kFixed
   RangeLimit limit;
   int page_step;
   StartRule start;
   StartLimit start_limit;
   StoreRule store;
-  int word;               // the word set (first word of a pair)
-  int second_word;        // -1, or the second word of a pair
+  int word;         // the word set (first word of a pair)
+  int second_word;  // -1, or the second word of a pair
   ValueLine line;
-  const char* value_line; // printf pattern of the value line ("" where line says otherwise)
+  const char* value_line;   // printf pattern of the value line ("" where line says otherwise)
   const char* limits_line;  // printf pattern with the minimum and maximum ("" for lists)
   OpenWhen opens;
 };

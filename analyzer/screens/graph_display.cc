@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analyzer/engine/price_history.h"
-#include "core/market/stock_records.h"
 #include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
@@ -11,6 +10,7 @@
 #include "core/gfx/display_type.h"
 #include "core/gfx/draw.h"
 #include "core/gfx/png_writer.h"
+#include "core/market/stock_records.h"
 #include "core/screens/colour_screen.h"
 #include "core/screens/screen_state.h"
 #include "core/ui/event.h"
@@ -42,9 +42,15 @@ enum class Step { kWait, kHold, kClose, kRestart };
 class GraphDisplay {
  public:
   GraphDisplay(GraphRun& run, GraphInput* input, const GraphServices* services)
-      : run_(run), input_(input), services_(services),
-        screen_{run.graphics, run.core.run.display_type, run.width_class, run.height_unit,
-                run.core.params.graph_time_scale, run.core.run.palette_programming,
+      : run_(run),
+        input_(input),
+        services_(services),
+        screen_{run.graphics,
+                run.core.run.display_type,
+                run.width_class,
+                run.height_unit,
+                run.core.params.graph_time_scale,
+                run.core.run.palette_programming,
                 run.core.colours.maps[kColourMap]} {}
 
   GraphDisplayEnd run();
@@ -91,8 +97,9 @@ class GraphDisplay {
   // Prints the screen; returns the line that says where it went.
   std::string print();
   void message(const std::string& text) {
-    graph::draw_message(screen_, graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day,
-                                                  run_.core.calendar.current_day),
+    graph::draw_message(screen_,
+                        graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day,
+                                         run_.core.calendar.current_day),
                         text);
     present();
   }
@@ -117,10 +124,9 @@ bool GraphDisplay::draw_graphs() {
   for (int guard = 0; guard <= run_.tables.max_tables; ++guard) {
     const int table = run_.tables.current;
     record();
-    stock_dependent |= evaluate_table(run_.tables, EvalRequest{table, run_.current_stock, 0},
-                                      run_.results, run_.stocks, cal, run_.core.run, run_.engine);
-    area = graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day,
-                            cal.current_day);
+    stock_dependent |= evaluate_table(run_.tables, EvalRequest{table, run_.current_stock, 0}, run_.results,
+                                      run_.stocks, cal, run_.core.run, run_.engine);
+    area = graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day, cal.current_day);
     const graph::ColumnSides sides = graph::assign_label_sides(run_.tables, table, zoom_, sides_);
     full_width |= sides.full_width;
     const std::string symbol = record().symbol();
@@ -230,13 +236,12 @@ std::string GraphDisplay::print() {
       if (e->kind == Kind::kKey || e->kind == Kind::kClose) return true;
     return false;
   };
-  const graph::PrintEnd end =
-      graph::print_screen(frame, run_.core.run.display_type, *printer, key_pressed);
+  const graph::PrintEnd end = graph::print_screen(frame, run_.core.run.display_type, *printer, key_pressed);
   printer.reset();  // a file printer receives the printout now
   if (end == graph::PrintEnd::kNotPrinted) return "F10 PRINTS ONLY ON EGA, VGA AND HERCULES DISPLAY TYPES";
   std::string said = end == graph::PrintEnd::kFinished ? "PRINTED TO " + printer_name
                      : end == graph::PrintEnd::kKey    ? "PRINTOUT TO " + printer_name + " STOPPED BY A KEY"
-                                                       : "PRINTER " + printer_name + " FAILED: PRINTOUT STOPPED";
+                                                    : "PRINTER " + printer_name + " FAILED: PRINTOUT STOPPED";
   if (services_ && services_->print_picture) {
     services_->print_picture(frame);
   } else {
@@ -258,8 +263,8 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, GraphDisplayEnd& closing) {
     present();
     return Step::kWait;
   }
-  if (e.kind == Kind::kLeft || e.kind == Kind::kDoubleLeft || is_key(e, kKeyEnter) ||
-      is_key(e, kKeySpace) || is_key(e, '+'))
+  if (e.kind == Kind::kLeft || e.kind == Kind::kDoubleLeft || is_key(e, kKeyEnter) || is_key(e, kKeySpace) ||
+      is_key(e, '+'))
     return step_stock(+1);
   if (e.kind == Kind::kMiddle || is_key(e, '-')) return step_stock(-1);
   if (e.kind == Kind::kRight || is_key(e, kKeyEsc)) {
@@ -283,8 +288,7 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, GraphDisplayEnd& closing) {
       Parameters& p = run_.core.params;
       p.graph_pause = p.graph_pause == 1 ? 0 : 1;
       p.changed = true;
-      const graph::PlotArea area = graph::plot_area(run_.width_class, screen_.time_scale,
-                                                    run_.last_graph_day,
+      const graph::PlotArea area = graph::plot_area(run_.width_class, screen_.time_scale, run_.last_graph_day,
                                                     run_.core.calendar.current_day);
       graph::draw_pause_message(screen_, area, p.graph_pause == 1);
       present();
@@ -309,9 +313,7 @@ Step GraphDisplay::handle(const gfx::InputEvent& e, GraphDisplayEnd& closing) {
       graph::draw_earnings_chart(screen_, record());
       present();
       return Step::kHold;
-    case kKeyF10:
-      message(print());
-      return Step::kHold;
+    case kKeyF10: message(print()); return Step::kHold;
     default: return Step::kWait;
   }
 }
@@ -327,9 +329,8 @@ GraphDisplayEnd GraphDisplay::run() {
     settle(kModeSettleMs);
     if (result != gfx::Result::kOk) {
       if (run_.core.log.on())
-        run_.core.log.printf("\nGRAPHICS INITIALIZATION ERROR = %d %d %d",
-                             static_cast<int>(result), static_cast<int>(display.driver),
-                             display.mode);
+        run_.core.log.printf("\nGRAPHICS INITIALIZATION ERROR = %d %d %d", static_cast<int>(result),
+                             static_cast<int>(display.driver), display.mode);
       return leave(GraphDisplayEnd::kEsc);
     }
     if (run_.screen) run_.screen->screen_number = ScreenNumber::kGraph;
@@ -399,9 +400,7 @@ class KitInput : public GraphInput {
 class PresenterInput : public GraphInput {
  public:
   explicit PresenterInput(gfx::Presenter& p) : presenter_(p) {}
-  std::optional<gfx::InputEvent> next(int timeout_ms) override {
-    return presenter_.next_event(timeout_ms);
-  }
+  std::optional<gfx::InputEvent> next(int timeout_ms) override { return presenter_.next_event(timeout_ms); }
 
  private:
   gfx::Presenter& presenter_;
@@ -417,8 +416,7 @@ bool draw_graph_screen(GraphRun& run) { return GraphDisplay(run, nullptr, nullpt
 
 // The lines that say why a run shows no graphs.
 std::vector<std::string> no_graphs_lines(const std::string& why) {
-  return {"NO GRAPH CAN BE SHOWN IN THIS RUN:",
-          why.empty() ? "GRAPHS ARE TURNED OFF (--graphics none)" : why,
+  return {"NO GRAPH CAN BE SHOWN IN THIS RUN:", why.empty() ? "GRAPHS ARE TURNED OFF (--graphics none)" : why,
           "DISPLAY TABLE SHOWS THE TABLE AS TEXT."};
 }
 
@@ -426,8 +424,17 @@ GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
-  GraphRun run{s.tables, s.results, s.engine, s.stocks, s.core, s.graphics, s.current_stock,
-               s.last_graph_day, s.graph_width_class, s.graph_height_unit, &s.screen};
+  GraphRun run{s.tables,
+               s.results,
+               s.engine,
+               s.stocks,
+               s.core,
+               s.graphics,
+               s.current_stock,
+               s.last_graph_day,
+               s.graph_width_class,
+               s.graph_height_unit,
+               &s.screen};
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();
   // Text screens come back whole after graphics drew over the terminal.

@@ -15,10 +15,10 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "core/market/stock_records.h"
 #include "analyzer/screens/graph_print.h"
 #include "core/files/run_state.h"
 #include "core/gfx/graphics.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
@@ -49,7 +49,7 @@ struct GraphRun {
   ResultTable& results;
   EngineState& engine;
   StockRecords& stocks;
-  CoreState& core;        // calendar, run settings, parameters, colours, files, log
+  CoreState& core;  // calendar, run settings, parameters, colours, files, log
   gfx::Graphics& graphics;
   int& current_stock;
   int& last_graph_day;

@@ -31,9 +31,9 @@ std::string trim_right(std::string s) {
 struct ColumnPlace {
   GraphPlace g;
   BandTwelfths rows;
-  int top = 0;     // pixel rows
+  int top = 0;  // pixel rows
   int bottom = 0;
-  int left = 0;    // pixel columns the band lines span
+  int left = 0;  // pixel columns the band lines span
   int right = 0;
 };
 
@@ -90,13 +90,14 @@ void draw_band_lines(GraphScreen& s, const ColumnPlace& p, const PlotArea& a) {
 
 // The values plotted, oldest first: the n days ending with the end position.
 int first_day_index(const TablePlot& plot) {
-  const int end_index = ((plot.area.end - plot.current_day + 259) % kTradingDays + kTradingDays) % kTradingDays;
+  const int end_index =
+      ((plot.area.end - plot.current_day + 259) % kTradingDays + kTradingDays) % kTradingDays;
   return end_index - plot.area.n + 1;
 }
 
 // Returns whether anything was drawn (the line's end is then the position).
-bool draw_plot(GraphScreen& s, const TablePlot& plot, int c, const ColumnPlace& p,
-               const PlotScale& scale, bool volume) {
+bool draw_plot(GraphScreen& s, const TablePlot& plot, int c, const ColumnPlace& p, const PlotScale& scale,
+               bool volume) {
   if (!scale.drawable()) return false;
   gfx::Graphics& g = s.g;
   const PlotArea& a = plot.area;
@@ -240,7 +241,8 @@ PlotEnd draw_table(GraphScreen& s, const TablePlot& plot) {
 
 int32_t caption_price(const StockRecord& record, int current_day) {
   int slot = ((current_day % kTradingDays) + kTradingDays) % kTradingDays;
-  if (record.dollars(slot) == 0 && record.volume_field(slot) == 0) slot = (slot + kTradingDays - 1) % kTradingDays;
+  if (record.dollars(slot) == 0 && record.volume_field(slot) == 0)
+    slot = (slot + kTradingDays - 1) % kTradingDays;
   return 100 * record.dollars(slot) + record.volume_field(slot) % 100;
 }
 
@@ -270,8 +272,7 @@ void draw_caption(GraphScreen& s, const PlotArea& a, const Caption& c) {
   }
 }
 
-void draw_time_axis(GraphScreen& s, const PlotArea& a, bool full_width,
-                    const CalendarState& calendar) {
+void draw_time_axis(GraphScreen& s, const PlotArea& a, bool full_width, const CalendarState& calendar) {
   const auto month_of = [&](int day) { return slot_date(calendar, day).month; };
   for (const AxisLabel& l : axis_labels(a, s.width_class, s.time_scale, full_width, month_of)) {
     const CalendarDate date = slot_date(calendar, l.day - 1);
@@ -295,7 +296,8 @@ void draw_message(GraphScreen& s, const PlotArea& a, const std::string& text) {
   const int x = a.m + 2, y = s.bottom() + 22;
   const size_t room = static_cast<size_t>(std::max(0, (gfx::max_x(s.g) + 1 - x) / gfx::kCharWidth));
   // A long message keeps its end, where a file's name is.
-  const std::string shown = text.size() <= room || room < 3 ? text : "..." + text.substr(text.size() - room + 3);
+  const std::string shown =
+      text.size() <= room || room < 3 ? text : "..." + text.substr(text.size() - room + 3);
   gfx::set_colour(s.g, 0);
   gfx::bar(s.g, x, y, gfx::max_x(s.g), y + gfx::kCharHeight - 1);
   gfx::set_colour(s.g, s.colour(kColourFrame));

@@ -59,10 +59,10 @@ struct TablePlot {
   const ResultTable& results;
   const ColumnSides& sides;
   const PlotArea& area;
-  int current_day = 0;        // the current trading day (day index 259)
-  int zoom = 0;               // 0, or the remainder of the zoomed band
-  bool clear = true;          // a chained table draws over the one before
-  bool can_chain = false;     // a chain column moves on to the next table
+  int current_day = 0;     // the current trading day (day index 259)
+  int zoom = 0;            // 0, or the remainder of the zoomed band
+  bool clear = true;       // a chained table draws over the one before
+  bool can_chain = false;  // a chain column moves on to the next table
   // The notes of the current stock, for a notes column.
   std::function<std::vector<std::string>()> notes;
 };
@@ -80,11 +80,11 @@ PlotEnd draw_table(GraphScreen& screen, const TablePlot& plot);
 // The caption line under the plots.
 struct Caption {
   bool stock_dependent = false;
-  bool company_option = false;   // bit 1 of the option bits
+  bool company_option = false;  // bit 1 of the option bits
   int32_t price_cents = 0;
-  std::string symbol;            // as the record holds it (7 characters)
-  std::string company;           // 19 characters
-  std::string table_name;        // 27 characters
+  std::string symbol;      // as the record holds it (7 characters)
+  std::string company;     // 19 characters
+  std::string table_name;  // 27 characters
 };
 void draw_caption(GraphScreen& screen, const PlotArea& area, const Caption& caption);
 

@@ -18,8 +18,8 @@ constexpr int kDaysShown[3][kTimeScales] = {
     {260, 210, 160, 130, 90, 60, 30, 10, 260, 220, 180, 120, 90, 60, 30, 10},
 };
 constexpr BandTwelfths kBandRows[kBands] = {
-    {0, 0}, {0, 12}, {0, 4}, {4, 8}, {8, 12}, {0, 8}, {4, 12}, {0, 6},
-    {6, 12}, {3, 9}, {0, 3}, {3, 6}, {6, 9}, {9, 12}, {0, 9}, {3, 12},
+    {0, 0},  {0, 12}, {0, 4}, {4, 8}, {8, 12}, {0, 8},  {4, 12}, {0, 6},
+    {6, 12}, {3, 9},  {0, 3}, {3, 6}, {6, 9},  {9, 12}, {0, 9},  {3, 12},
 };
 
 // Label-side passes: the bands each pass takes, in order.
@@ -34,7 +34,7 @@ struct Probe {
 };
 constexpr Probe kProbes[kBands] = {
     {0, -1}, {0, -1}, {0, -1}, {4, 7}, {8, -1}, {6, -1}, {6, -1}, {0, -1},
-    {6, -1}, {4, 8}, {0, 2}, {3, 5}, {6, 8}, {9, 11}, {6, -1}, {6, -1},
+    {6, -1}, {4, 8},  {0, 2},  {3, 5}, {6, 8},  {9, 11}, {6, -1}, {6, -1},
 };
 
 int clamp_class(int c) { return std::clamp(c, 0, 2); }
@@ -113,8 +113,7 @@ bool column_has_data(const ResultTable& results, int column) {
   return results.value(column, kRowMinimum) != kNoData;
 }
 
-std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table,
-                                      const ResultTable& results) {
+std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table, const ResultTable& results) {
   const int columns = tables.max_columns;
   std::vector<ValueRange> ranges(static_cast<size_t>(columns));
   for (int c = 0; c < columns; ++c) {
@@ -171,8 +170,7 @@ int value_row(int32_t v, const PlotScale& s, int top, int bottom) {
   return std::clamp<int32_t>(y, top, bottom);
 }
 
-ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom,
-                               LabelSides& sides) {
+ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom, LabelSides& sides) {
   const int columns = tables.max_columns;
   ColumnSides out;
   out.side.assign(static_cast<size_t>(columns), 0);
@@ -230,8 +228,8 @@ int axis_date_limit(int width_class) {
   return kLimits[clamp_class(width_class)];
 }
 
-std::vector<AxisLabel> axis_labels(const PlotArea& a, int width_class, int time_scale,
-                                   bool full_width, const std::function<int(int day)>& month_of) {
+std::vector<AxisLabel> axis_labels(const PlotArea& a, int width_class, int time_scale, bool full_width,
+                                   const std::function<int(int day)>& month_of) {
   std::vector<AxisLabel> labels;
   const int k = a.n / 10;
   int start = a.end - a.n;

@@ -39,9 +39,9 @@ BandTwelfths band_twelfths(int band);
 
 // Where the graph of a column goes, from its graph word.
 struct GraphPlace {
-  int band = 0;   // 0: no graph
-  int half = 0;   // 0 full width, 1 left half, 2 right half
-  int colour = 0; // graph colour 0..15
+  int band = 0;    // 0: no graph
+  int half = 0;    // 0 full width, 1 left half, 2 right half
+  int colour = 0;  // graph colour 0..15
   int remainder() const { return half * 16 + band; }
 };
 // The place of a column; negative or stray words mean no graph, halves
@@ -50,12 +50,12 @@ GraphPlace graph_place(const Column& column);
 
 // The plot area of one screen.
 struct PlotArea {
-  int p = 2;      // pixels per day
-  int n = 260;    // days shown
-  int m = 72;     // left margin
-  int r = 592;    // right edge
-  int end = 0;    // day slot 0..259 of the last day plotted
-  int x0 = 72;    // left edge of the plots (0 at time scales 8..15)
+  int p = 2;    // pixels per day
+  int n = 260;  // days shown
+  int m = 72;   // left margin
+  int r = 592;  // right edge
+  int end = 0;  // day slot 0..259 of the last day plotted
+  int x0 = 72;  // left edge of the plots (0 at time scales 8..15)
   int width() const { return n * p; }
   int half() const { return n * p / 2; }
 };
@@ -74,8 +74,7 @@ struct ValueRange {
 
 // The ranges of the first `columns` columns of table `table` after the
 // widening pass of the table's scale option ("0", "1", "2").
-std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table,
-                                      const ResultTable& results);
+std::vector<ValueRange> column_ranges(const AnalysisTables& tables, int table, const ResultTable& results);
 
 // Whether a column's results hold any value.
 bool column_has_data(const ResultTable& results, int column);
@@ -105,27 +104,26 @@ struct LabelSides {
 };
 // What the label-side passes give a table's columns.
 struct ColumnSides {
-  std::vector<int> side;          // 0 none, 1 left, 2 right
-  std::vector<bool> right_legend; // a right-half graph that took the right side
-  bool full_width = false;        // some graph spans the full width
+  std::vector<int> side;           // 0 none, 1 left, 2 right
+  std::vector<bool> right_legend;  // a right-half graph that took the right side
+  bool full_width = false;         // some graph spans the full width
 };
 // Runs the passes over the columns of `table`, taking sides in `sides`.
 // `zoom` is 0 or the remainder of the zoomed band.
-ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom,
-                               LabelSides& sides);
+ColumnSides assign_label_sides(const AnalysisTables& tables, int table, int zoom, LabelSides& sides);
 
 // One label of the time axis.
 struct AxisLabel {
   int q = 0;
-  int day = 1;          // 1..260
-  int day_x = 0;        // where the day number goes
-  int date_x = 0;       // where the date goes
+  int day = 1;     // 1..260
+  int day_x = 0;   // where the day number goes
+  int date_x = 0;  // where the date goes
 };
 // The labels of the time axis in drawing order; the date of label q is that
 // of trading day `day - 1`. `month_of` gives the month of a trading day
 // (for the one-digit-month rule at the right end).
-std::vector<AxisLabel> axis_labels(const PlotArea& a, int width_class, int time_scale,
-                                   bool full_width, const std::function<int(int day)>& month_of);
+std::vector<AxisLabel> axis_labels(const PlotArea& a, int width_class, int time_scale, bool full_width,
+                                   const std::function<int(int day)>& month_of);
 
 int axis_day_limit(int width_class);   // 615, 695, 295
 int axis_date_limit(int width_class);  // 599, 679, 279

@@ -180,8 +180,8 @@ std::unique_ptr<PrinterPort> open_printer(const std::filesystem::path& path) {
 std::filesystem::path print_png_path(const CoreState& core, const std::filesystem::path& printer) {
   struct stat st {};
   const bool device = ::stat(printer.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
-  std::filesystem::path dir = device || printer.parent_path().empty() ? core.dos.root()
-                                                                      : printer.parent_path();
+  std::filesystem::path dir =
+      device || printer.parent_path().empty() ? core.dos.root() : printer.parent_path();
   return first_free_numbered(dir, "PRINT", ".PNG");
 }
 

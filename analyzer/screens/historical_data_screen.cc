@@ -32,8 +32,9 @@ constexpr std::array<DataButton, 4> kButtons = {{{"  NEXT SYMBOL  ", "Y01"},
                                                  {"PREVIOUS SYMBOL", "Y02"},
                                                  {" MODIFY VALUES ", "Y03"},
                                                  {"     OTHER     ", "Y04"}}};
-const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " WEEKLY FORMAT    ", " STOCK SPLIT      ",
-                                               " DISTRIBUTION     ", " CANCEL CHANGES   ", " EXIT             "};
+const std::vector<std::string> kOptionItems = {" LOG DATA TO DISK ", " WEEKLY FORMAT    ",
+                                               " STOCK SPLIT      ", " DISTRIBUTION     ",
+                                               " CANCEL CHANGES   ", " EXIT             "};
 constexpr int kOptionListTop = 12;
 constexpr const char* kWeeklyHeading = " WEEK  DATE       LOW      HIGH    VOLUME ";
 constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME    ";
@@ -134,7 +135,8 @@ void HistoricalScreen::modify_values() {
 void HistoricalScreen::other() {
   switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "Y09")) {
     case kLogData:
-      if (s_.core.log.on()) s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
+      if (s_.core.log.on())
+        s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
       break;
     case kWeeklyFormat:
       if (data_changed()) {
@@ -171,7 +173,8 @@ void HistoricalScreen::other() {
 }
 
 void HistoricalScreen::say_weekly_has_no_day(const std::string& title) {
-  show_message(kit_, s_, title, {"THE WEEKLY FORMAT SHOWS NO SINGLE DAY.", "SWITCH TO THE DAILY FORMAT FIRST."});
+  show_message(kit_, s_, title,
+               {"THE WEEKLY FORMAT SHOWS NO SINGLE DAY.", "SWITCH TO THE DAILY FORMAT FIRST."});
 }
 
 void HistoricalScreen::split() {
@@ -179,8 +182,10 @@ void HistoricalScreen::split() {
   const uint8_t label = s_.screen.attributes.label;
   w->print(1, 1, "SPLIT SHARES :  ", label);
   w->print(2, 1, "  FOR SHARES :  ", label);
-  ui::EntryField& split = w->add_entry({.row = 1, .col = 16, .text = "02", .picture = "99", .help_key = "Y07"});
-  ui::EntryField& for_shares = w->add_entry({.row = 2, .col = 16, .text = "01", .picture = "99", .help_key = "Y07"});
+  ui::EntryField& split =
+      w->add_entry({.row = 1, .col = 16, .text = "02", .picture = "99", .help_key = "Y07"});
+  ui::EntryField& for_shares =
+      w->add_entry({.row = 2, .col = 16, .text = "01", .picture = "99", .help_key = "Y07"});
   // Closed any way, the form's values apply.
   run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
   const int split_shares = field_digits(split.text());
@@ -197,8 +202,8 @@ void HistoricalScreen::split() {
 void HistoricalScreen::distribution() {
   auto w = open_window(kit_, {.top = 6, .left = 29, .bottom = 10, .right = 53, .title = "  DISTRIBUTION  "});
   w->print(1, 1, "  AMOUNT :  ", s_.screen.attributes.label);
-  ui::EntryField& amount =
-      w->add_entry({.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
+  ui::EntryField& amount = w->add_entry(
+      {.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
   run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
   apply_distribution(copy_, std::clamp(selection_, 1, kTradingDays) - 1, amount_field_value(amount.text()));
   data_changed() = true;

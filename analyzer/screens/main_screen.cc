@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "analyzer/screen_runs.h"
+#include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_cycle.h"
+#include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/option_list.h"
-#include "analyzer/screens/earnings_screen.h"
-#include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
 #include "core/screens/screen_state.h"
@@ -87,21 +87,34 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
   w->draw_box(1, 21, 3, 55, 3, attr.title);
   w->print(2, 22, "  TECHNICAL ANALYSIS FUNCTIONS   ", attr.title);
 
-  ui::ListBox& list = w->add_list({.row = 3, .col = 21, .width = kListWidth, .rows = kListRows,
-                                   .items = table_list_lines(s.tables), .bound = &s.list_selection,
-                                   .help_key = "H00", .group_start = true, .framed = true,
-                                   .frame_style = 3, .top_left = kJunctionLeft,
+  ui::ListBox& list = w->add_list({.row = 3,
+                                   .col = 21,
+                                   .width = kListWidth,
+                                   .rows = kListRows,
+                                   .items = table_list_lines(s.tables),
+                                   .bound = &s.list_selection,
+                                   .help_key = "H00",
+                                   .group_start = true,
+                                   .framed = true,
+                                   .frame_style = 3,
+                                   .top_left = kJunctionLeft,
                                    .top_right = kJunctionRight,
-                                   .command = MainCommand::kTablePicked, .ends = true,
+                                   .command = MainCommand::kTablePicked,
+                                   .ends = true,
                                    .on_pick = [&](ui::ListBox&) {
                                      s.screen.screen_number = ScreenNumber::kMain;
-                                     s.tables.current = std::clamp(s.list_selection, 1, s.tables.max_tables) - 1;
+                                     s.tables.current =
+                                         std::clamp(s.list_selection, 1, s.tables.max_tables) - 1;
                                    }});
   for (const auto& b : kButtons) {
-    const bool steps =
-        b.command == MainCommand::kNextSymbol || b.command == MainCommand::kPreviousSymbol;
-    w->add_button({.row = b.row, .col = b.col, .label = b.label, .command = b.command,
-                   .help_key = b.help_key, .group_start = b.group_start, .ends = !steps,
+    const bool steps = b.command == MainCommand::kNextSymbol || b.command == MainCommand::kPreviousSymbol;
+    w->add_button({.row = b.row,
+                   .col = b.col,
+                   .label = b.label,
+                   .command = b.command,
+                   .help_key = b.help_key,
+                   .group_start = b.group_start,
+                   .ends = !steps,
                    .on_press = [&](ui::Button& button) {
                      list.commit();
                      s.screen.screen_number = ScreenNumber::kMain;

@@ -10,8 +10,7 @@
 namespace zeb {
 namespace {
 
-const ui::WindowSpec kWindow{.top = 7, .left = 20, .bottom = 16, .right = 59,
-                                 .title = "  MODIFY SYMBOL  "};
+const ui::WindowSpec kWindow{.top = 7, .left = 20, .bottom = 16, .right = 59, .title = "  MODIFY SYMBOL  "};
 constexpr int kLabelColumn = 1, kFieldColumn = 18;
 
 std::string price_text(int dollars, int cents) {
@@ -41,10 +40,8 @@ ModifySymbolFields modify_symbol_fields(const StockRecord& r, const Parameters& 
   // A time beyond 9.9 (from a hand-made parameter file) shows as 9.9.
   const int tenths = std::clamp(p.graph_pause_time, 0, 99);
   std::snprintf(time, sizeof time, "%1.1d.%1.1d", tenths / 10, tenths % 10);
-  return {padded(r.name(), StockRecord::kNameLength),
-          price_text(r.earnings(kTargetDollars1), word / 100),
-          price_text(r.earnings(kTargetDollars2), word % 100),
-          p.graph_pause == 1 ? "YES" : "NO ", time};
+  return {padded(r.name(), StockRecord::kNameLength), price_text(r.earnings(kTargetDollars1), word / 100),
+          price_text(r.earnings(kTargetDollars2), word % 100), p.graph_pause == 1 ? "YES" : "NO ", time};
 }
 
 void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters& p) {
@@ -91,13 +88,20 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   // A target price takes no more dollars than the record keeps.
   constexpr int64_t kLargestTarget = kLargestTargetDollars * int64_t{100} + 99;
   const Field entries[] = {
-      {2, &fields.company, "xxxxxxxxxxxxxxxxxxx", "H10", 0}, {3, &fields.target1, "99999.99", "H11", kLargestTarget},
-      {4, &fields.target2, "99999.99", "H12", kLargestTarget}, {5, &fields.pause, "XXX", "H13", 0},
+      {2, &fields.company, "xxxxxxxxxxxxxxxxxxx", "H10", 0},
+      {3, &fields.target1, "99999.99", "H11", kLargestTarget},
+      {4, &fields.target2, "99999.99", "H12", kLargestTarget},
+      {5, &fields.pause, "XXX", "H13", 0},
       {6, &fields.pause_time, "9.9", "H14", 0},
   };
   for (const Field& f : entries)
-    w->add_entry({.row = f.row, .col = kFieldColumn, .text = *f.text, .picture = f.picture,
-                  .help_key = f.help_key, .bound = f.text, .largest = f.largest});
+    w->add_entry({.row = f.row,
+                  .col = kFieldColumn,
+                  .text = *f.text,
+                  .picture = f.picture,
+                  .help_key = f.help_key,
+                  .bound = f.text,
+                  .largest = f.largest});
   run_window(kit, *w, s, ScreenKind::kForm);
   w->commit();
   w.reset();
@@ -106,8 +110,9 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   // puts it back and is told. The pause settings belong to the parameter
   // file and stay changed.
   std::string failed;
-  if (!change_and_write(s, s.stocks, s.current_stock,
-                        [&](StockRecord& r) { apply_modify_symbol(fields, r, s.core.params); }, failed))
+  if (!change_and_write(
+          s, s.stocks, s.current_stock,
+          [&](StockRecord& r) { apply_modify_symbol(fields, r, s.core.params); }, failed))
     report_write_failures(kit, s, {failed});
 }
 

@@ -15,10 +15,10 @@ namespace zeb {
 
 // The five field texts of the form.
 struct ModifySymbolFields {
-  std::string company;   // 19 characters
-  std::string target1;   // "DDDDD.CC"
+  std::string company;  // 19 characters
+  std::string target1;  // "DDDDD.CC"
   std::string target2;
-  std::string pause;     // "YES" or "NO "
+  std::string pause;       // "YES" or "NO "
   std::string pause_time;  // "D.D"
 };
 

@@ -1,11 +1,11 @@
 #include "analyzer/screens/option_list.h"
 
 #include "analyzer/screen_runs.h"
+#include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_cycle.h"
-#include "analyzer/screens/modify_symbol_screen.h"
-#include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/historical_data_screen.h"
+#include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/screen_parts.h"
 #include "analyzer/screens/table_display.h"
 #include "core/market/stock_records.h"
@@ -15,8 +15,7 @@
 namespace zeb {
 namespace {
 
-const ui::WindowSpec kWindow{.top = 6, .left = 25, .bottom = 20, .right = 55,
-                                 .title = "  ZEB OPTIONS  "};
+const ui::WindowSpec kWindow{.top = 6, .left = 25, .bottom = 20, .right = 55, .title = "  ZEB OPTIONS  "};
 
 void system_parameters(ui::Kit& kit, Session& s) {
   SystemDateContext date{s.core, s.screen, &kit, &s.stocks, &s.last_graph_day};
@@ -41,8 +40,14 @@ const std::vector<std::string>& option_items() {
 MainOption run_option_list(ui::Kit& kit, Session& s) {
   std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
   int option = 1;
-  w->add_list({.row = 1, .col = 4, .width = 19, .rows = 9, .items = option_items(), .bound = &option,
-               .help_key = "H09", .ends = true,
+  w->add_list({.row = 1,
+               .col = 4,
+               .width = 19,
+               .rows = 9,
+               .items = option_items(),
+               .bound = &option,
+               .help_key = "H09",
+               .ends = true,
                .on_pick = [&](ui::ListBox&) { s.screen.screen_number = ScreenNumber::kMain; }});
   s.screen.screen_number = ScreenNumber::kMain;
   if (run_window(kit, *w, s, ScreenKind::kForm).closed()) return MainOption::kNone;

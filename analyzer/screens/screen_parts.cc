@@ -7,8 +7,7 @@
 
 namespace zeb {
 
-std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec,
-                                        std::string_view message) {
+std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec, std::string_view message) {
   std::unique_ptr<ui::Window> w = kit.create_window(spec);
   if (!w) kit.fatal(message);
   return w;
@@ -19,9 +18,12 @@ void enter_screen(ui::Kit& kit, ScreenState& state, const CoreState& core, Scree
   load_palette(kit, core, screen);
 }
 
-void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) { enter_screen(kit, s.screen, s.core, screen); }
+void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) {
+  enter_screen(kit, s.screen, s.core, screen);
+}
 
-ui::Ending run_window(ui::Kit& kit, ui::Window& window, ScreenState& state, CoreState& core, ScreenKind kind) {
+ui::Ending run_window(ui::Kit& kit, ui::Window& window, ScreenState& state, CoreState& core,
+                      ScreenKind kind) {
   return run_screen(kit, window, state, kind, [&core] { core.memory.measure(); });
 }
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/market/stock_records.h"
 #include "analyzer/engine/function_table.h"
 #include "analyzer/engine/value_text.h"
 #include "analyzer/screens/screen_parts.h"
+#include "core/market/stock_records.h"
 #include "core/screens/screen_state.h"
 
 namespace zeb {
@@ -14,10 +14,15 @@ namespace {
 
 // The heading lines and the row labels (DAY and DATE, # and SYMBOL) stay in
 // view while the values scroll.
-const ui::WindowSpec kWindow{.top = 0, .left = 0, .bottom = 23, .right = 78,
-                                 .title = "  Table Function Values  ",
-                                 .scroll_rows = kTableAreaRows, .scroll_cols = kTableAreaCols,
-                                 .frozen_rows = kTableHeadingRows, .frozen_cols = kTableLabelCols};
+const ui::WindowSpec kWindow{.top = 0,
+                             .left = 0,
+                             .bottom = 23,
+                             .right = 78,
+                             .title = "  Table Function Values  ",
+                             .scroll_rows = kTableAreaRows,
+                             .scroll_cols = kTableAreaCols,
+                             .frozen_rows = kTableHeadingRows,
+                             .frozen_cols = kTableLabelCols};
 constexpr int kValueColumn = 13, kValueStep = 10;
 constexpr size_t kLogFieldWidth = 12;
 constexpr const char* kStatLabels[3] = {"AVG", "MIN", "MAX"};
@@ -64,8 +69,8 @@ TablePage build_table_page(const TablePageInput& in) {
   const int slots = t.max_columns;
   const bool comparison = t.is_comparison(table);
   const int count = in.stocks.count();
-  const int rows = comparison ? comparison_page_rows(count, in.page_start, in.settings.stocks_per_page)
-                              : kTradingDays;
+  const int rows =
+      comparison ? comparison_page_rows(count, in.page_start, in.settings.stocks_per_page) : kTradingDays;
   const int shown = t.shown_columns(table);
   const char sort = t.table(table).sort_setting();
 
@@ -105,7 +110,8 @@ TablePage build_table_page(const TablePageInput& in) {
       const Column& col = t.column(table, c);
       if (!used(col)) continue;
       const int32_t v = value_of(c);
-      if (c < kShownColumnSlots) out.put(r + 4, kValueColumn + kValueStep * c, value_screen_text(v, volume(col)));
+      if (c < kShownColumnSlots)
+        out.put(r + 4, kValueColumn + kValueStep * c, value_screen_text(v, volume(col)));
       // A column after the one that ended the evaluation has no values:
       // its log field stays blank (the screen shows "No Data").
       out.log(c < in.result.evaluated ? value_log_text(v, volume(col)) : std::string(kLogFieldWidth, ' '));
@@ -164,9 +170,16 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     // A stock that cannot be fetched is evaluated without data (the engine
     // fetches it again) and logged without a symbol, not under another's.
     const StockRecord* shown = s.stocks.get(s.current_stock);
-    const TablePageInput input{s.tables, s.tables.current, s.results, s.stocks, s.core.calendar,
-                               s.core.run, s.engine, s.current_stock,
-                               shown ? shown->symbol_trimmed() : std::string(), page_start,
+    const TablePageInput input{s.tables,
+                               s.tables.current,
+                               s.results,
+                               s.stocks,
+                               s.core.calendar,
+                               s.core.run,
+                               s.engine,
+                               s.current_stock,
+                               shown ? shown->symbol_trimmed() : std::string(),
+                               page_start,
                                s.table_log && s.core.log.on()};
     const TablePage page = build_table_page(input);
     if (page.last_stock >= 0) s.current_stock = page.last_stock;

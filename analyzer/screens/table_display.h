@@ -12,9 +12,9 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "core/market/stock_records.h"
 #include "analyzer/session.h"
 #include "core/files/run_state.h"
+#include "core/market/stock_records.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -30,14 +30,14 @@ inline constexpr int kTableLabelCols = 13;
 // What one page is drawn from.
 struct TablePageInput {
   const AnalysisTables& tables;
-  int table = 0;             // 0-based
+  int table = 0;  // 0-based
   ResultTable& result;
   StockRecords& stocks;
   const CalendarState& calendar;
   const RunSettings& settings;
   EngineState& kept;
-  int stock = 0;             // the current stock
-  std::string symbol;        // its symbol (the log heading)
+  int stock = 0;       // the current stock
+  std::string symbol;  // its symbol (the log heading)
   int page_start = 0;
   bool with_log = false;
 };

@@ -49,9 +49,7 @@ bool fault_full_disk() { return false; }
 void fault_after_rename() {}
 #endif
 
-std::string errno_text(const std::filesystem::path& p) {
-  return p.string() + ": " + std::strerror(errno);
-}
+std::string errno_text(const std::filesystem::path& p) { return p.string() + ": " + std::strerror(errno); }
 
 std::filesystem::path directory_of(const std::filesystem::path& target) {
   std::filesystem::path dir = target.parent_path();

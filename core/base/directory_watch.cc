@@ -16,8 +16,7 @@ namespace zeb {
 namespace {
 
 constexpr uint32_t kWatchedEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE |
-                                    IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                    IN_ONLYDIR;
+                                    IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 constexpr uint32_t kAddedEvents = IN_CREATE | IN_MOVED_TO;
 constexpr uint32_t kRemovedEvents = IN_DELETE | IN_MOVED_FROM;
 constexpr uint32_t kWholeEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT;
@@ -39,8 +38,7 @@ bool local_file_system(const std::filesystem::path& dir) {
     case 0xCA451A4EUL:  // bcachefs
     case 0x3153464AUL:  // jfs
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -161,7 +159,8 @@ DirectoryWatch::Changes DirectoryWatch::collect() {
                                                  : Change::Kind::kWritten;
         // A watched directory below a name that came or went is not the
         // one it was.
-        if (c.kind != Change::Kind::kWritten && !c.name.empty()) add_under((c.directory / c.name).string(), whole);
+        if (c.kind != Change::Kind::kWritten && !c.name.empty())
+          add_under((c.directory / c.name).string(), whole);
         out.changes.push_back(std::move(c));
       }
     }

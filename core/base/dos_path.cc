@@ -45,8 +45,8 @@ bool directory_stat(const fs::path& dir, struct stat& st) {
 }
 
 bool unchanged(const Listing& l, const struct stat& st) {
-  return l.listed && l.dev == st.st_dev && l.ino == st.st_ino &&
-         l.mtime.tv_sec == st.st_mtim.tv_sec && l.mtime.tv_nsec == st.st_mtim.tv_nsec;
+  return l.listed && l.dev == st.st_dev && l.ino == st.st_ino && l.mtime.tv_sec == st.st_mtim.tv_sec &&
+         l.mtime.tv_nsec == st.st_mtim.tv_nsec;
 }
 
 void set_identity(Listing& l, const struct stat& st) {
@@ -58,8 +58,8 @@ void set_identity(Listing& l, const struct stat& st) {
 bool older_than_a_tick(const struct timespec& t) {
   struct timespec now;
   ::clock_gettime(CLOCK_REALTIME, &now);
-  const long long ns = (static_cast<long long>(now.tv_sec) - t.tv_sec) * 1'000'000'000LL +
-                       (now.tv_nsec - t.tv_nsec);
+  const long long ns =
+      (static_cast<long long>(now.tv_sec) - t.tv_sec) * 1'000'000'000LL + (now.tv_nsec - t.tv_nsec);
   return ns > kTimeTickNs;
 }
 
@@ -102,15 +102,13 @@ DosFileSystem::DosFileSystem(fs::path root)
 
 DosFileSystem DosFileSystem::from_option(std::string_view option_value) {
   if (!option_value.empty()) return DosFileSystem(fs::path(std::string(option_value)));
-  if (const char* env = std::getenv(kDriveRootVariable); env && *env)
-    return DosFileSystem(fs::path(env));
+  if (const char* env = std::getenv(kDriveRootVariable); env && *env) return DosFileSystem(fs::path(env));
   return DosFileSystem(fs::current_path());
 }
 
 Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
   std::string_view p = path_field(dos_path);
-  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':')
-    p.remove_prefix(2);
+  if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') p.remove_prefix(2);
   fs::path cur = root_;
   bool exists_so_far = true;
   for (std::string_view comp : split_components(p)) {
@@ -131,8 +129,7 @@ Status DosFileSystem::resolve(std::string_view dos_path, fs::path& out) const {
         const std::vector<std::string>& names = *matches;
         if (names.size() > 1)
           return Status::invalid_argument("ambiguous name " + std::string(comp) + ": " +
-                                          (cur / names[0]).string() + " and " +
-                                          (cur / names[1]).string());
+                                          (cur / names[0]).string() + " and " + (cur / names[1]).string());
         cur /= names[0];
         continue;
       }
@@ -178,7 +175,8 @@ DirectoryListings::TimeBeforeWrite DirectoryListings::before_write(const fs::pat
   TimeBeforeWrite t;
   const auto it = impl_->by_directory.find(dir.string());
   struct stat st;
-  t.listed_and_current = it != impl_->by_directory.end() && directory_stat(dir, st) && unchanged(it->second, st);
+  t.listed_and_current =
+      it != impl_->by_directory.end() && directory_stat(dir, st) && unchanged(it->second, st);
   return t;
 }
 

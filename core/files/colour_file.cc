@@ -60,7 +60,8 @@ Status read_colour_file(CoreState& state) {
 }
 
 Status write_colour_file(CoreState& state) {
-  Status s = write_system_text(state, colour_file_for(state.run), format_colour_file(state.colours), "Color File");
+  Status s =
+      write_system_text(state, colour_file_for(state.run), format_colour_file(state.colours), "Color File");
   if (s) state.colours.changed = false;
   return s;
 }

@@ -19,9 +19,9 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool has_root = false;
-  std::string root;              // --root DIR
+  std::string root;  // --root DIR
   bool has_start_list = false;
-  std::string start_list;        // the argument as typed (before "*" is removed)
+  std::string start_list;  // the argument as typed (before "*" is removed)
 };
 
 // An option of one program that takes a value. `take` returns false with

@@ -137,9 +137,8 @@ Status build_help_files(std::string_view source, BuiltHelp& out) {
     ++line_no;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!line.empty() && line[0] == '@') {
-      std::string key = ascii_upper(line.substr(1, line.find(' ') == std::string::npos
-                                                 ? std::string::npos
-                                                 : line.find(' ') - 1));
+      std::string key = ascii_upper(
+          line.substr(1, line.find(' ') == std::string::npos ? std::string::npos : line.find(' ') - 1));
       std::string where = "line " + std::to_string(line_no) + ": ";
       if (key.empty()) return Status::invalid_argument(where + "help key missing after @");
       if (key.size() > kHelpMaxKeyBytes) {

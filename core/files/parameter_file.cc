@@ -68,14 +68,13 @@ std::string format_parameter_file(const CalendarState& calendar, const Parameter
 Status read_parameter_file(CoreState& state) {
   std::string text;
   if (Status s = read_system_text(state, SystemFile::kParameters, text); !s) return s;
-  if (apply_parameter_file(text, state.calendar, state.params).ended_by_other_line)
-    log_configuration(state);
+  if (apply_parameter_file(text, state.calendar, state.params).ended_by_other_line) log_configuration(state);
   return Status::ok();
 }
 
 Status write_parameter_file(CoreState& state) {
-  return write_system_text(state, SystemFile::kParameters, format_parameter_file(state.calendar, state.params),
-                           "Parms File");
+  return write_system_text(state, SystemFile::kParameters,
+                           format_parameter_file(state.calendar, state.params), "Parms File");
 }
 
 void log_configuration(CoreState& state) {
@@ -92,8 +91,7 @@ void log_configuration(CoreState& state) {
     log.printf("\nHelp Messages  = %s", f.padded(SystemFile::kHelpMessages).c_str());
     log.printf("\nHelp Index     = %s", f.padded(SystemFile::kHelpIndex).c_str());
     const CalendarState& c = state.calendar;
-    if (state.log_year_only)
-      log.printf("\nYear/Day       = %d/%3.3d", c.year, c.current_day + 1);
+    if (state.log_year_only) log.printf("\nYear/Day       = %d/%3.3d", c.year, c.current_day + 1);
     else
       log.printf("\nYear/Day       = %d/%3.3d  (%d,%d,%d)", c.year, c.current_day + 1, c.start_prev,
                  c.start_cur, c.start_next);

@@ -1,5 +1,5 @@
-#include "core/files/run_state.h"
 #include "core/files/run_log.h"
+#include "core/files/run_state.h"
 
 #include <filesystem>
 

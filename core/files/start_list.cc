@@ -60,8 +60,7 @@ void set_path(const TextLine& line, std::string& entry) {
 }
 
 void apply_line(const TextLine& line, SystemFileTable& files, RunSettings& run) {
-  if (line.at(0) != '#' || !is_digit(line.at(1)) || !is_digit(line.at(2)) || line.at(3) != '=')
-    return;
+  if (line.at(0) != '#' || !is_digit(line.at(1)) || !is_digit(line.at(2)) || line.at(3) != '=') return;
   const int key = 10 * (line.at(1) - '0') + (line.at(2) - '0');
   const char c = line.at(kValueColumn);
   bool is_path = false;
@@ -111,9 +110,7 @@ void apply_line(const TextLine& line, SystemFileTable& files, RunSettings& run) 
     case 25:
       if (upper(c) == 'Y') run.expanded_memory = true;
       break;
-    case 26:
-      run.max_tables = std::clamp(number_at(line, kValueColumn, 3), 10, 100);
-      break;
+    case 26: run.max_tables = std::clamp(number_at(line, kValueColumn, 3), 10, 100); break;
     case 27:
       // Always two characters: a single digit and a blank read as 10 x digit - 16.
       run.max_columns =
@@ -121,20 +118,13 @@ void apply_line(const TextLine& line, SystemFileTable& files, RunSettings& run) 
       break;
     // Non-digits could push these far outside what the value's three
     // characters mean; the stock counts stay within 0..999.
-    case 28:
-      run.index_stock_count = std::clamp(number_at(line, kValueColumn, 3), 0, 999);
-      break;
-    case 29:
-      run.scan_stock_count = std::clamp(number_at(line, kValueColumn, 3), 0, 999);
-      break;
+    case 28: run.index_stock_count = std::clamp(number_at(line, kValueColumn, 3), 0, 999); break;
+    case 29: run.scan_stock_count = std::clamp(number_at(line, kValueColumn, 3), 0, 999); break;
     case 30:
       if (upper(c) == 'Y') run.date_screen_at_start = true;
       break;
-    case 31:
-      run.stocks_per_page = std::clamp(number_at(line, kValueColumn, 3), 0, 260);
-      break;
-    default:
-      break;
+    case 31: run.stocks_per_page = std::clamp(number_at(line, kValueColumn, 3), 0, 260); break;
+    default: break;
   }
 }
 

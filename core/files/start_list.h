@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/files/run_state.h"
 
 namespace zeb {
 

@@ -12,7 +12,7 @@
 namespace zeb {
 
 struct StartListArgument {
-  std::string path;          // empty: the default start list
+  std::string path;  // empty: the default start list
   bool interactive = true;
 };
 

@@ -20,9 +20,9 @@ struct StartupFailure {
   };
   Kind kind = Kind::kNone;
   std::string text;
-  std::string reason;  // for standard error; empty: the shown message
+  std::string reason;                        // for standard error; empty: the shown message
   SystemFile file = SystemFile::kStartList;  // kOpen: the entry that failed
-  Status cause;        // kOpen: why the open failed, naming the host path tried
+  Status cause;                              // kOpen: why the open failed, naming the host path tried
 
   static StartupFailure none() { return {}; }
   static StartupFailure open(const CoreState& core, SystemFile entry, Status cause = {}) {

@@ -27,15 +27,30 @@ extern char** environ;
 namespace zeb::gfx {
 namespace {
 
-#define ZEB_CHAFA_FUNCTIONS(X)                                                                    \
-  X(chafa_calc_canvas_geometry) X(chafa_canvas_config_new) X(chafa_canvas_config_set_canvas_mode) \
-  X(chafa_canvas_config_set_cell_geometry) X(chafa_canvas_config_set_dither_mode)                 \
-  X(chafa_canvas_config_set_geometry) X(chafa_canvas_config_set_pixel_mode)                       \
-  X(chafa_canvas_config_set_symbol_map) X(chafa_canvas_config_set_work_factor)                    \
-  X(chafa_canvas_config_unref) X(chafa_canvas_draw_all_pixels) X(chafa_canvas_new)                \
-  X(chafa_canvas_print) X(chafa_canvas_unref) X(chafa_symbol_map_add_by_tags)                     \
-  X(chafa_symbol_map_new) X(chafa_symbol_map_unref) X(chafa_term_db_detect)                       \
-  X(chafa_term_db_get_default) X(chafa_term_db_get_fallback_info) X(chafa_term_info_have_seq)
+// clang-format off
+#define ZEB_CHAFA_FUNCTIONS(X)             \
+  X(chafa_calc_canvas_geometry)            \
+  X(chafa_canvas_config_new)               \
+  X(chafa_canvas_config_set_canvas_mode)   \
+  X(chafa_canvas_config_set_cell_geometry) \
+  X(chafa_canvas_config_set_dither_mode)   \
+  X(chafa_canvas_config_set_geometry)      \
+  X(chafa_canvas_config_set_pixel_mode)    \
+  X(chafa_canvas_config_set_symbol_map)    \
+  X(chafa_canvas_config_set_work_factor)   \
+  X(chafa_canvas_config_unref)             \
+  X(chafa_canvas_draw_all_pixels)          \
+  X(chafa_canvas_new)                      \
+  X(chafa_canvas_print)                    \
+  X(chafa_canvas_unref)                    \
+  X(chafa_symbol_map_add_by_tags)          \
+  X(chafa_symbol_map_new)                  \
+  X(chafa_symbol_map_unref)                \
+  X(chafa_term_db_detect)                  \
+  X(chafa_term_db_get_default)             \
+  X(chafa_term_db_get_fallback_info)       \
+  X(chafa_term_info_have_seq)
+// clang-format on
 
 // The libchafa functions used here, and glib's g_string_free (found
 // through libchafa, which depends on glib).
@@ -79,7 +94,7 @@ std::optional<TerminalAnswer>& asked_answer() {
 
 TermSize terminal_size(const TerminalOptions& o) {
   TermSize t;
-  winsize ws {};
+  winsize ws{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     t.columns = ws.ws_col;
     t.rows = ws.ws_row;
@@ -108,9 +123,8 @@ ChafaTermInfo* term_info() {
 // The sequences of a terminal known to have the pixel mode asked for, when
 // the mode is chosen rather than found in this terminal's entry.
 ChafaTermInfo* term_info_for(TerminalGraphics mode) {
-  const ChafaTermSeq seq = mode == TerminalGraphics::kSixel
-                               ? CHAFA_TERM_SEQ_BEGIN_SIXELS
-                               : CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1;
+  const ChafaTermSeq seq = mode == TerminalGraphics::kSixel ? CHAFA_TERM_SEQ_BEGIN_SIXELS
+                                                            : CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1;
   if (term_info() && chafa().chafa_term_info_have_seq(term_info(), seq)) return term_info();
   static ChafaTermInfo* sixel = [] {
     char term[] = "TERM=mlterm";
@@ -154,14 +168,13 @@ bool may_speak_kitty(TerminalGraphics from_database) {
   if (from_database == TerminalGraphics::kKitty) return true;
   const char* term = std::getenv("TERM");
   if (term && (std::strncmp(term, "screen", 6) == 0 || std::strncmp(term, "tmux", 4) == 0)) return false;
-  return std::getenv("KITTY_WINDOW_ID") ||
-         std::getenv("KONSOLE_VERSION") || std::getenv("WEZTERM_EXECUTABLE") ||
-         std::getenv("GHOSTTY_RESOURCES_DIR") || has_text("TERM", "kitty") ||
-         has_text("TERM", "ghostty") || has_text("TERM_PROGRAM", "WezTerm");
+  return std::getenv("KITTY_WINDOW_ID") || std::getenv("KONSOLE_VERSION") ||
+         std::getenv("WEZTERM_EXECUTABLE") || std::getenv("GHOSTTY_RESOURCES_DIR") ||
+         has_text("TERM", "kitty") || has_text("TERM", "ghostty") || has_text("TERM_PROGRAM", "WezTerm");
 }
 
 long now_ms() {
-  timespec ts {};
+  timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
@@ -233,7 +246,7 @@ TerminalAnswer parse_terminal_answer(std::string_view bytes) {
 bool has_device_attributes(std::string_view bytes) { return parse_terminal_answer(bytes).answered; }
 
 TerminalAnswer ask_terminal(int in, int out, bool ask_kitty, int timeout_ms) {
-  termios saved {};
+  termios saved{};
   const bool tty = ::tcgetattr(in, &saved) == 0;
   if (tty) {
     termios raw = saved;
@@ -324,9 +337,8 @@ std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& opti
     chafa().chafa_canvas_config_set_work_factor(config, 0.2f);
     info = symbol_term_info();
   } else {
-    chafa().chafa_canvas_config_set_pixel_mode(config, mode == TerminalGraphics::kSixel
-                                                   ? CHAFA_PIXEL_MODE_SIXELS
-                                                   : CHAFA_PIXEL_MODE_KITTY);
+    chafa().chafa_canvas_config_set_pixel_mode(
+        config, mode == TerminalGraphics::kSixel ? CHAFA_PIXEL_MODE_SIXELS : CHAFA_PIXEL_MODE_KITTY);
     chafa().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
     chafa().chafa_canvas_config_set_cell_geometry(config, t.cell_width, t.cell_height);
     chafa().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
@@ -343,7 +355,7 @@ std::string terminal_frame(const Framebuffer& frame, const TerminalOptions& opti
     rgba[i * 4 + 3] = 255;
   }
   chafa().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frame.width,
-                               frame.height, frame.width * 4);
+                                       frame.height, frame.width * 4);
   GString* printed = chafa().chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
   chafa().string_free(printed, TRUE);

@@ -9,8 +9,8 @@ namespace zeb {
 struct DisplayInfo {
   gfx::Driver driver = gfx::Driver::kVga;
   int mode = 2;
-  int width_class = 1;  // 0: 320, 1: 640, 2: 720 pixels across
-  int height_unit = 37; // one twelfth of the graph area's height in pixels
+  int width_class = 1;   // 0: 320, 1: 640, 2: 720 pixels across
+  int height_unit = 37;  // one twelfth of the graph area's height in pixels
 };
 
 // The display type's entry; an unknown type gets VGA's.

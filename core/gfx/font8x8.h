@@ -9,8 +9,6 @@ namespace zeb::gfx {
 extern const uint8_t kFont8x8[95][8];
 
 // The cell of `c`; characters outside 32..126 draw as a blank.
-inline const uint8_t* glyph(unsigned char c) {
-  return kFont8x8[c >= 32 && c <= 126 ? c - 32 : 0];
-}
+inline const uint8_t* glyph(unsigned char c) { return kFont8x8[c >= 32 && c <= 126 ? c - 32 : 0]; }
 
 }  // namespace zeb::gfx

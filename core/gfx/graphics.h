@@ -179,9 +179,9 @@ TerminalGraphics graphics_of_answer(const TerminalAnswer& answer, TerminalGraphi
 
 struct TerminalOptions {
   TerminalGraphics mode = TerminalGraphics::kAuto;
-  int columns = 0;      // character cells; 0 asks the terminal
+  int columns = 0;  // character cells; 0 asks the terminal
   int rows = 0;
-  int cell_width = 0;   // pixels of a cell, for sixel and kitty; 0 asks the terminal
+  int cell_width = 0;  // pixels of a cell, for sixel and kitty; 0 asks the terminal
   int cell_height = 0;
   // Where the output goes; empty writes to standard output.
   std::function<void(std::string_view)> write;

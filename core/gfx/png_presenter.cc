@@ -27,13 +27,13 @@ constexpr int kCompressionLevel = 3;
 
 // Writes the image through `png`; false when libpng gave up. No object with
 // a destructor lives here, since libpng's errors leave by longjmp.
-bool write_indexed(png_structp png, png_infop info, const Framebuffer& frame,
-                   const png_color* palette, png_byte* row, std::string* out) {
+bool write_indexed(png_structp png, png_infop info, const Framebuffer& frame, const png_color* palette,
+                   png_byte* row, std::string* out) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, out, append_bytes, no_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width),
-               static_cast<png_uint_32>(frame.height), 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(frame.width), static_cast<png_uint_32>(frame.height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 16);
   // A file is written for every key on the graph display: zlib's level 3
   // takes a fifth of the default level's time for a file a third larger

@@ -17,15 +17,37 @@
 namespace zeb::gfx {
 namespace {
 
-#define ZEB_SDL_FUNCTIONS(X)                                                                      \
-  X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)           \
-  X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_FlushEvents) X(SDL_GetCurrentVideoDriver)      \
-  X(SDL_GetRendererOutputSize) X(SDL_GetTicks) X(SDL_GetWindowID) X(SDL_HideWindow)               \
-  X(SDL_InitSubSystem) X(SDL_PollEvent) X(SDL_ShowWindow)                                         \
-  X(SDL_PumpEvents) X(SDL_QuitSubSystem) X(SDL_RaiseWindow) X(SDL_RenderClear) X(SDL_RenderCopy)  \
-  X(SDL_RenderPresent) X(SDL_RenderReadPixels) X(SDL_RenderSetLogicalSize)                        \
-  X(SDL_SetRenderDrawColor) X(SDL_StartTextInput) X(SDL_UpdateTexture) X(SDL_WaitEvent)           \
+// clang-format off
+#define ZEB_SDL_FUNCTIONS(X)   \
+  X(SDL_CreateRenderer)        \
+  X(SDL_CreateTexture)         \
+  X(SDL_CreateWindow)          \
+  X(SDL_DestroyRenderer)       \
+  X(SDL_DestroyTexture)        \
+  X(SDL_DestroyWindow)         \
+  X(SDL_FlushEvents)           \
+  X(SDL_GetCurrentVideoDriver) \
+  X(SDL_GetRendererOutputSize) \
+  X(SDL_GetTicks)              \
+  X(SDL_GetWindowID)           \
+  X(SDL_HideWindow)            \
+  X(SDL_InitSubSystem)         \
+  X(SDL_PollEvent)             \
+  X(SDL_ShowWindow)            \
+  X(SDL_PumpEvents)            \
+  X(SDL_QuitSubSystem)         \
+  X(SDL_RaiseWindow)           \
+  X(SDL_RenderClear)           \
+  X(SDL_RenderCopy)            \
+  X(SDL_RenderPresent)         \
+  X(SDL_RenderReadPixels)      \
+  X(SDL_RenderSetLogicalSize)  \
+  X(SDL_SetRenderDrawColor)    \
+  X(SDL_StartTextInput)        \
+  X(SDL_UpdateTexture)         \
+  X(SDL_WaitEvent)             \
   X(SDL_WaitEventTimeout)
+// clang-format on
 
 // The SDL2 functions used here, from the library.
 struct SdlFunctions {
@@ -34,10 +56,9 @@ struct SdlFunctions {
 
 // SDL2, loaded on the first call; nothing when it cannot be loaded.
 const SdlFunctions* load_sdl() {
-  return load_functions<SdlFunctions>({"libSDL2-2.0.so.0", "libSDL2.so"},
-                                      [](LoadedLibrary& library, SdlFunctions& table) {
-                                        ZEB_SDL_FUNCTIONS(ZEB_BIND_LIBRARY_FUNCTION)
-                                      });
+  return load_functions<SdlFunctions>(
+      {"libSDL2-2.0.so.0", "libSDL2.so"},
+      [](LoadedLibrary& library, SdlFunctions& table) { ZEB_SDL_FUNCTIONS(ZEB_BIND_LIBRARY_FUNCTION) });
 }
 // Only reached once load_sdl() has succeeded (a window presenter exists).
 const SdlFunctions& sdl() { return *load_sdl(); }
@@ -73,9 +94,7 @@ int extended_code(const SDL_Keysym& k, int& mods) {
     case SDLK_KP_ENTER: return 13;
     case SDLK_ESCAPE: return 27;
     case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB:
-      mods = m & ~0x01;
-      return (m & 0x01) ? 271 : 9;
+    case SDLK_TAB: mods = m & ~0x01; return (m & 0x01) ? 271 : 9;
     case SDLK_HOME: return 327;
     case SDLK_UP: return 328;
     case SDLK_PAGEUP: return 329;
@@ -177,8 +196,8 @@ class WindowPresenter : public Presenter {
     if (!window_) {
       // Low-resolution modes are shown doubled in height, as a monitor did.
       const int scale_y = frame.height <= 200 ? 2 : 1;
-      window_ = sdl().SDL_CreateWindow("ZEB/2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 frame.width, frame.height * scale_y, SDL_WINDOW_RESIZABLE);
+      window_ = sdl().SDL_CreateWindow("ZEB/2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame.width,
+                                       frame.height * scale_y, SDL_WINDOW_RESIZABLE);
       if (!window_) return false;
       window_id_ = sdl().SDL_GetWindowID(window_);
       renderer_ = sdl().SDL_CreateRenderer(window_, -1, 0);
@@ -187,7 +206,7 @@ class WindowPresenter : public Presenter {
       // Letterboxed to the window, the mode's aspect kept.
       sdl().SDL_RenderSetLogicalSize(renderer_, frame.width, frame.height * scale_y);
       texture_ = sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   frame.width, frame.height);
+                                         frame.width, frame.height);
       width_ = frame.width;
       height_ = frame.height;
       sdl().SDL_StartTextInput();
@@ -213,8 +232,7 @@ class WindowPresenter : public Presenter {
         // Only this window's: a window closed before has nothing to say.
         if (e.window.windowID != window_id_) return std::nullopt;
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) return InputEvent::of(Kind::kClose);
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           render();
         return std::nullopt;
       case SDL_KEYDOWN: {
@@ -262,9 +280,7 @@ bool set(const char* name) {
 }
 }  // namespace
 
-bool window_available() {
-  return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
-}
+bool window_available() { return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER"); }
 
 std::unique_ptr<Presenter> make_window_presenter() {
   // Without a display there is no window to be had, unless SDL was told to
@@ -273,9 +289,9 @@ std::unique_ptr<Presenter> make_window_presenter() {
   if (sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // A driver that shows nothing is no window, unless it was asked for.
   const char* driver = sdl().SDL_GetCurrentVideoDriver();
-  const bool invisible = driver && (std::strcmp(driver, "dummy") == 0 ||
-                                    std::strcmp(driver, "offscreen") == 0 ||
-                                    std::strcmp(driver, "evdev") == 0);
+  const bool invisible =
+      driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                 std::strcmp(driver, "evdev") == 0);
   if (!driver || (invisible && !set("SDL_VIDEODRIVER"))) {
     sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;

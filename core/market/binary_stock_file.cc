@@ -81,8 +81,7 @@ std::string binary_stock_file_name(std::string_view data_directory, StockFileFor
     case StockFileFormat::kM:
       if (file_number < 0 || file_number > kMaxDataFileNumber) return {};
       return dir + "F" + std::to_string(file_number) + ".DAT";
-    case StockFileFormat::kOwn:
-      break;
+    case StockFileFormat::kOwn: break;
   }
   return {};
 }
@@ -112,8 +111,7 @@ bool date_from_mbf(const uint8_t* bytes, BinaryDate& date) {
   const int day = static_cast<int>(n % 100);
   const int month = static_cast<int>((n / 100) % 100);
   const long full = 1900 + n / 10000;
-  if (month < 1 || month > 12 || day < 1 || day > days_in_month(static_cast<int>(full), month))
-    return false;
+  if (month < 1 || month > 12 || day < 1 || day > days_in_month(static_cast<int>(full), month)) return false;
   date = BinaryDate{static_cast<int>(full % 100), month, day};
   return true;
 }
@@ -131,7 +129,8 @@ Status decode_binary_stock_file(std::string_view bytes, StockFileFormat format, 
                                 const CalendarState& calendar, StockRecord& record, int* held_volumes) {
   if (format == StockFileFormat::kOwn) return Status::invalid_argument("not a binary stock file format");
   const std::optional<Layout> layout = layout_of(format, field_count);
-  if (!layout) return Status::corruption("field count " + std::to_string(field_count) + " holds no close and volume");
+  if (!layout)
+    return Status::corruption("field count " + std::to_string(field_count) + " holds no close and volume");
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   size_t pos = 0;
   if (format == StockFileFormat::kT) {

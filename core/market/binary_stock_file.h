@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/market/calendar.h"
-#include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/files/run_state.h"
+#include "core/market/calendar.h"
 #include "core/market/stock_record.h"
 
 namespace zeb {
@@ -20,7 +20,7 @@ namespace zeb {
 inline constexpr int kFieldCountP = 7;
 inline constexpr int kFieldCountT = 6;
 inline constexpr size_t kHeaderSizeT = 24;
-inline constexpr int32_t kMaxCloseHundredths = 3276799;   // 32767.99, what a slot holds
+inline constexpr int32_t kMaxCloseHundredths = 3276799;  // 32767.99, what a slot holds
 inline constexpr int kMaxDataFileNumber = 9999;
 
 // The DOS name of a binary stock file: the data directory followed by the
@@ -36,7 +36,7 @@ int binary_field_count(StockFileFormat format, int listed_field_count);
 
 // A record's date as the file holds it, or nothing when it is no valid date.
 struct BinaryDate {
-  int year = 0;   // two digits
+  int year = 0;  // two digits
   int month = 0;
   int day = 0;
 };

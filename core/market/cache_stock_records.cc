@@ -25,12 +25,14 @@ StockRecord* CacheStockRecords::get(int n) {
 Status CacheStockRecords::store(int n) {
   // The cache's current record is stock n's only while no one made another
   // stock current through the cache itself since.
-  if (current_ != n || cache_.current_number() != n) return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
+  if (current_ != n || cache_.current_number() != n)
+    return Status::invalid_argument("stock " + std::to_string(n) + " is not current");
   return cache_.store(core_, n);
 }
 
 Status CacheStockRecords::write_file(int n) {
-  if ((current_ != n || cache_.current_number() != n) && !get(n)) return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
+  if ((current_ != n || cache_.current_number() != n) && !get(n))
+    return Status::not_found("stock " + std::to_string(n) + " could not be fetched");
   return cache_.write_current(core_);
 }
 
@@ -69,10 +71,8 @@ void CacheStockRecords::build_index() {
   for (int n = 1; n <= cache_.stock_count(); ++n) {
     if (!cache_.get_symbol(core_, n)) continue;
     const std::string& symbol = cache_.symbol_buffer();
-    if (symbol.size() > kPackedLength)
-      long_symbols_[symbol].push_back(n);
-    else
-      index_.push_back({packed(symbol), n});
+    if (symbol.size() > kPackedLength) long_symbols_[symbol].push_back(n);
+    else index_.push_back({packed(symbol), n});
   }
   std::sort(index_.begin(), index_.end(), [](const Entry& a, const Entry& b) {
     return a.key != b.key ? a.key < b.key : a.stock < b.stock;
@@ -92,8 +92,7 @@ std::pair<const int*, const int*> CacheStockRecords::stocks_of(std::string_view 
   const uint64_t key = packed(symbol);
   auto lo = std::lower_bound(index_.begin(), index_.end(), key,
                              [](const Entry& e, uint64_t k) { return e.key < k; });
-  auto hi = std::upper_bound(lo, index_.end(), key,
-                             [](uint64_t k, const Entry& e) { return k < e.key; });
+  auto hi = std::upper_bound(lo, index_.end(), key, [](uint64_t k, const Entry& e) { return k < e.key; });
   const int* base = stocks_.data();
   return {base + (lo - index_.begin()), base + (hi - index_.begin())};
 }

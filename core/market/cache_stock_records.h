@@ -56,11 +56,11 @@ class CacheStockRecords : public StockRecords {
   int current_ = -1;
   bool indexed_ = false;
   struct Entry {
-    uint64_t key = 0;   // the symbol's characters, first one highest
+    uint64_t key = 0;  // the symbol's characters, first one highest
     int stock = 0;
   };
   std::vector<Entry> index_;
-  std::vector<int> stocks_;   // index_'s stock numbers, side by side
+  std::vector<int> stocks_;  // index_'s stock numbers, side by side
   std::unordered_map<std::string, std::vector<int>> long_symbols_;
 };
 

@@ -23,8 +23,8 @@ struct Work {
 // Day n of the trading year that starts on day `w.c` of January of year w.y.
 CalendarDate convert(const Work& w, int n, int leap_cur) {
   n = n < 0 ? 0 : n > kTradingDays - 1 ? kTradingDays - 1 : n;  // only if the stepping gave up
-  const int f = w.c + n + 2 * (n / 5);  // day of the year, 1 = 1 January
-  const int e = f > 59 ? leap_cur : 0;  // 29 February lies before it
+  const int f = w.c + n + 2 * (n / 5);                          // day of the year, 1 = 1 January
+  const int e = f > 59 ? leap_cur : 0;                          // 29 February lies before it
   for (int m = 0; m < 12; ++m) {
     if (kMonthEnd[m] + e < f) continue;
     if (e && f == 60) return CalendarDate{2, 29, w.y};
@@ -177,7 +177,7 @@ bool map_trading_date(int month, int day, int year, const CalendarState& cal, Tr
   const bool wrap = adjacent == AdjacentYears::kWrapCentury;
   const int next_year = wrap ? (y + 1) % 100 : y + 1;
   const int previous_year = wrap ? (y + 99) % 100 : y - 1;
-  const int n = kMonthStart[month - 1] + day;   // day of the year without 29 February
+  const int n = kMonthStart[month - 1] + day;  // day of the year without 29 February
   const bool after_february = month > 2;
   int c;
   bool previous = false;
@@ -237,9 +237,9 @@ bool year_month_day(std::string_view s, FullDate& d) {
 // The month an English name gives (1..12), short or whole, any case; 0 for
 // none.
 int month_of_name(std::string_view name) {
-  static constexpr std::string_view kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                                 "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                                 "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+  static constexpr std::string_view kMonths[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                 "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                 "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
   if (name.size() < 3 || name.size() > 9) return 0;
   const std::string upper = ascii_upper(name);
   if (upper == "SEPT") return 9;

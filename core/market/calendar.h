@@ -14,13 +14,13 @@
 
 namespace zeb {
 
-inline constexpr int kWeekShiftDays = 5;   // the week-shift mark after a moved year start
+inline constexpr int kWeekShiftDays = 5;  // the week-shift mark after a moved year start
 
 // A calendar date with a two-digit year.
 struct CalendarDate {
-  int month = 1;   // 1..12
-  int day = 1;     // 1..31
-  int year = 0;    // two digits
+  int month = 1;  // 1..12
+  int day = 1;    // 1..31
+  int year = 0;   // two digits
   friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
 };
 
@@ -107,8 +107,8 @@ enum class AdjacentYears { kWrapCentury, kSameCentury };
 // day, and a weekend date falls on the following Monday's or Tuesday's day.
 // False for any other year, an impossible month or day, and a date with no
 // trading day of its year. The ring convention is the caller's to apply.
-bool map_trading_date(int month, int day, int year, const CalendarState& calendar,
-                      TradingDate& out, AdjacentYears adjacent = AdjacentYears::kSameCentury);
+bool map_trading_date(int month, int day, int year, const CalendarState& calendar, TradingDate& out,
+                      AdjacentYears adjacent = AdjacentYears::kSameCentury);
 
 // Moves a record's 260 prices and volume fields `days` slots towards slot 0
 // (slot d takes slot (d + days) mod 260).
@@ -117,7 +117,6 @@ void shift_record_days(StockRecord& record, int days);
 // The same by one week (five slots): the layout of a trading year whose
 // start a roll moved one week later.
 inline void shift_record_week(StockRecord& record) { shift_record_days(record, kWeekShiftDays); }
-
 
 // Ring convention of stock records: a slot at or below the current trading
 // day holds the current year's day, a later slot the previous year's.

@@ -47,7 +47,7 @@ DateJump move_system_date_to(CalendarState& calendar, Parameters& params, const 
 // How a week shift of the own stock files is recorded so that a killed run
 // is completed by the next start (core/market/stock_file_move.h).
 struct WeekShiftRecording {
-  bool year_line = true;            // the program writes its files with the "C" line
+  bool year_line = true;  // the program writes its files with the "C" line
   // The date the parameter file holds once the shift is done: none, the
   // new date; else the new calendar moved back to this day (the updater's
   // date before its import, so that running it again imports the same day).

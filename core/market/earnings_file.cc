@@ -31,7 +31,7 @@ std::optional<int> start_code(std::string_view line) {
 // cut short changes nothing.
 struct PendingBlock {
   StockRecord* record = nullptr;
-  std::string name;               // taken when the record's name is blank
+  std::string name;  // taken when the record's name is blank
   std::optional<int> start_code;
   std::array<std::optional<int>, 16> quarters;
 
@@ -49,7 +49,8 @@ struct PendingBlock {
     }
     if (start_code) record->set_earnings(kEarningsStartCode, static_cast<int16_t>(*start_code));
     for (int q = 0; q < 16; ++q)
-      if (quarters[static_cast<size_t>(q)]) record->set_earnings(q, static_cast<int16_t>(*quarters[static_cast<size_t>(q)]));
+      if (quarters[static_cast<size_t>(q)])
+        record->set_earnings(q, static_cast<int16_t>(*quarters[static_cast<size_t>(q)]));
   }
 };
 
@@ -57,8 +58,7 @@ struct PendingBlock {
 
 bool parse_earnings_field(std::string_view line, size_t column, int& cents) {
   int dollars, tens, units;
-  if (!digit(line, column + 1, dollars) || !digit(line, column + 3, tens) ||
-      !digit(line, column + 4, units))
+  if (!digit(line, column + 1, dollars) || !digit(line, column + 3, tens) || !digit(line, column + 4, units))
     return false;
   cents = 100 * dollars + 10 * tens + units;
   if (column < line.size() && line[column] == '-') cents = -cents;
@@ -67,8 +67,15 @@ bool parse_earnings_field(std::string_view line, size_t column, int& cents) {
 
 Status apply_earnings_text(std::string_view text, EarningsTarget& target) {
   Status result;
-  enum State { kOutside = 0, kSeparator = 10, kYear0 = 11, kYear1 = 12, kYear2 = 13, kYear3 = 14,
-               kSkipping = 20 };
+  enum State {
+    kOutside = 0,
+    kSeparator = 10,
+    kYear0 = 11,
+    kYear1 = 12,
+    kYear2 = 13,
+    kYear3 = 14,
+    kSkipping = 20
+  };
   State state = kOutside;
   PendingBlock block;
   size_t pos = 0;

@@ -22,11 +22,11 @@ inline constexpr int kEmsDefaultPages = 2048;  // 32 MB, the most a driver ever 
 // Error codes, as a driver reports them (a byte; 0 for success).
 enum EmsError : uint8_t {
   kEmsOk = 0,
-  kEmsNotStarted = 0x80,     // no driver, or start-up not called
+  kEmsNotStarted = 0x80,  // no driver, or start-up not called
   kEmsBadHandle = 0x83,
-  kEmsNoPages = 0x88,        // not enough free pages
+  kEmsNoPages = 0x88,  // not enough free pages
   kEmsZeroPages = 0x89,
-  kEmsOutOfBlock = 0x93,     // copy reaches past the block's end
+  kEmsOutOfBlock = 0x93,  // copy reaches past the block's end
 };
 
 class ExpandedMemory {

@@ -102,8 +102,7 @@ class MemoryStockRecords : public StockRecords {
 
  private:
   void build_index() {
-    for (int s = 1; s <= count(); ++s)
-      index_[records_[static_cast<size_t>(s)].symbol_trimmed()].push_back(s);
+    for (int s = 1; s <= count(); ++s) index_[records_[static_cast<size_t>(s)].symbol_trimmed()].push_back(s);
   }
   void move_window_to(int n) {
     if (n >= window_first_ && n < window_first_ + cache_size()) return;

@@ -13,9 +13,9 @@ namespace {
 
 constexpr int kSlotsPerLine = 52;
 constexpr int kGroupWidth = 7;
-constexpr int kSlotLines = 5;            // "G" to "K"
-constexpr int kNegativeOffset = 5000;    // a negative earnings value v is stored as 5000 - v
-constexpr int kSignedEarnings = 16;      // elements 0..15 may be negative
+constexpr int kSlotLines = 5;          // "G" to "K"
+constexpr int kNegativeOffset = 5000;  // a negative earnings value v is stored as 5000 - v
+constexpr int kSignedEarnings = 16;    // elements 0..15 may be negative
 
 char printable(uint8_t b) { return b < 32 || b == 127 ? ' ' : static_cast<char>(b); }
 
@@ -30,7 +30,8 @@ void append_pair(std::string& out, int v) {
 struct Line {
   std::string_view chars;
   char at(int column) const {
-    return column >= 0 && static_cast<size_t>(column) < chars.size() ? chars[static_cast<size_t>(column)] : ' ';
+    return column >= 0 && static_cast<size_t>(column) < chars.size() ? chars[static_cast<size_t>(column)]
+                                                                     : ' ';
   }
   int value(int column) const { return decode_value_char(at(column)); }
 };
@@ -44,13 +45,14 @@ void read_slots(const Line& line, int k, StockRecord& record) {
     const int col = 1 + kGroupWidth * j;
     int c[kGroupWidth];
     if (whole) {
-      for (int i = 0; i < kGroupWidth; ++i) c[i] = decode_value_char(line.chars[static_cast<size_t>(col + i)]);
+      for (int i = 0; i < kGroupWidth; ++i)
+        c[i] = decode_value_char(line.chars[static_cast<size_t>(col + i)]);
     } else {
       for (int i = 0; i < kGroupWidth; ++i) c[i] = line.value(col + i);
     }
     const int dollars = 100 * c[0] + c[1];
-    const int64_t volume = int64_t(c[2]) * 100000000 + int64_t(c[3]) * 1000000 +
-                           int64_t(c[4]) * 10000 + int64_t(c[5]) * 100 + c[6];
+    const int64_t volume = int64_t(c[2]) * 100000000 + int64_t(c[3]) * 1000000 + int64_t(c[4]) * 10000 +
+                           int64_t(c[5]) * 100 + c[6];
     const int slot = kSlotsPerLine * k + j;
     record.set_dollars(slot, static_cast<int16_t>(dollars < 0 ? 0 : dollars));
     // A field that cannot be read (negative, or beyond a 32-bit field) is 0.
@@ -111,8 +113,7 @@ Status read_own_stock_file(std::string_view text, const CalendarState& calendar,
         }
         return Status::ok();
       }
-      default:
-        break;
+      default: break;
     }
   }
   return Status::corruption("stock file ends before its K line");

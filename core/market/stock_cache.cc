@@ -61,9 +61,7 @@ void StockCache::allocate(bool expanded, int size, int symbol_capacity) {
   list_read_once_ = false;
 }
 
-void StockCache::use_conventional(int size, int symbol_capacity) {
-  allocate(false, size, symbol_capacity);
-}
+void StockCache::use_conventional(int size, int symbol_capacity) { allocate(false, size, symbol_capacity); }
 
 bool StockCache::use_expanded(int size, int symbol_capacity, ExpandedMemory memory) {
   allocate(true, size, symbol_capacity);
@@ -97,13 +95,14 @@ Status StockCache::ems_failure(CoreState& core, int n) {
   if (code == 0) code = kEmsBadHandle;  // a position without a block
   max_ems_error_ = std::max(max_ems_error_, code);
   if (core.log.on()) core.log.printf("\nEMS Error, Code = %d", code);
-  return Status::io_error("expanded memory error " + std::to_string(code) + " at stock " +
-                          std::to_string(n));
+  return Status::io_error("expanded memory error " + std::to_string(code) + " at stock " + std::to_string(n));
 }
 
 namespace {
 
-Status not_in_cache(int n) { return Status::not_found("stock " + std::to_string(n) + " is not in the cache"); }
+Status not_in_cache(int n) {
+  return Status::not_found("stock " + std::to_string(n) + " is not in the cache");
+}
 
 }  // namespace
 
@@ -243,8 +242,8 @@ Status StockCache::get_symbol(CoreState& core, int n) {
   if (n < symbol_first_ || n > symbol_first_ + symbol_capacity_ - 1) {
     if (Status status = read_symbol_window(core, n); !status) return status;
   }
-  symbol_buffer_ = std::string(
-      before_blank(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
+  symbol_buffer_ =
+      std::string(before_blank(symbols_[static_cast<size_t>((n - 1) % symbol_capacity_)].symbol));
   return Status::ok();
 }
 
@@ -319,10 +318,8 @@ Status StockCache::load_window(CoreState& core) {
 void StockCache::note_read(const CoreState& core, int n, const Status& status) {
   ReadLayout layout = ReadLayout::kAsWritten;
   if (status) {
-    if (core.run.format != StockFileFormat::kOwn)
-      layout = ReadLayout::kPlacedByDate;
-    else if (files_->last_load_realigned())
-      layout = ReadLayout::kRealigned;
+    if (core.run.format != StockFileFormat::kOwn) layout = ReadLayout::kPlacedByDate;
+    else if (files_->last_load_realigned()) layout = ReadLayout::kRealigned;
   }
   if (read_notes_.size() <= static_cast<size_t>(n)) read_notes_.resize(static_cast<size_t>(n) + 1);
   ReadNote& note = read_notes_[static_cast<size_t>(n)];

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "core/base/atomic_file.h"
+#include "core/base/status.h"
+#include "core/files/run_state.h"
 #include "core/market/calendar.h"
 #include "core/market/expanded_memory.h"
-#include "core/files/run_state.h"
-#include "core/base/status.h"
 #include "core/market/stock_list.h"
-#include "core/market/stock_records.h"
 #include "core/market/stock_record.h"
+#include "core/market/stock_records.h"
 
 namespace zeb {
 
@@ -178,12 +178,12 @@ class StockCache {
   // The symbol looked up, prepared or just fetched, without its blank padding.
   const std::string& symbol_buffer() const { return symbol_buffer_; }
 
-  int size() const { return size_; }                    // S
-  int stock_count() const { return stock_count_; }      // N
-  int window_first() const { return window_first_; }    // W
+  int size() const { return size_; }                  // S
+  int stock_count() const { return stock_count_; }    // N
+  int window_first() const { return window_first_; }  // W
   int window_last() const { return window_first_ + size_ - 1; }
   bool in_window(int n) const { return n >= window_first_ && n <= window_last(); }
-  int symbol_capacity() const { return symbol_capacity_; }  // K
+  int symbol_capacity() const { return symbol_capacity_; }   // K
   int symbol_window_first() const { return symbol_first_; }  // Z
   bool expanded() const { return expanded_; }
   int block_count() const { return static_cast<int>(handles_.size()); }
@@ -269,14 +269,14 @@ class StockCache {
   AtomicWriteBatch batch_;
   std::vector<PendingWrite> pending_;
   int counter_before_batch_ = 0;
-  Status early_failure_;                 // of a flush before a load, for the commit
-  std::vector<FailedWrite> failed_;      // every write of the batch that failed so far
+  Status early_failure_;             // of a flush before a load, for the commit
+  std::vector<FailedWrite> failed_;  // every write of the batch that failed so far
   uint64_t buffer_generation_ = 0;
-  std::vector<StockRecord> slots_;       // conventional: 0..S; expanded: 0 and 1
+  std::vector<StockRecord> slots_;  // conventional: 0..S; expanded: 0 and 1
   StockRecord* current_;
   bool expanded_ = false;
   ExpandedMemory ems_;
-  std::vector<int> handles_;             // block handles, block i at handles_[i]
+  std::vector<int> handles_;  // block handles, block i at handles_[i]
   int max_ems_error_ = 0;
 
   int current_number_ = 0;
@@ -289,19 +289,19 @@ class StockCache {
   int window_first_ = 1;
   int symbol_capacity_ = 260;
   int symbol_first_ = 1;
-  std::vector<StockListEntry> symbols_;  // entry (n - 1) mod K for stocks Z .. Z + K - 1
+  std::vector<StockListEntry> symbols_;         // entry (n - 1) mod K for stocks Z .. Z + K - 1
   std::vector<StockListEntry> window_entries_;  // entry (n - 1) mod S for stocks W .. W + S - 1
   StockListEntry& window_entry(int n) { return window_entries_[static_cast<size_t>((n - 1) % size_)]; }
   std::string symbol_buffer_;
   struct ReadNote {
-    int year = -1;        // the calendar of the read: year and year start
+    int year = -1;  // the calendar of the read: year and year start
     int start = -1;
     ReadLayout layout = ReadLayout::kAsWritten;
   };
-  std::vector<ReadNote> read_notes_;     // by stock number
+  std::vector<ReadNote> read_notes_;  // by stock number
   void note_unread(CoreState& core, int n, const std::string& file, const Status& status);
-  std::vector<bool> unread_;             // by stock number: at the last load
-  std::vector<bool> told_unread_;        // by stock number: told this run
+  std::vector<bool> unread_;       // by stock number: at the last load
+  std::vector<bool> told_unread_;  // by stock number: told this run
   int unread_count_ = 0;
   UnreadFileReport unread_report_;
 };
@@ -312,6 +312,6 @@ class StockCache {
 // returned false) and the status of a stock that could not be fetched
 // otherwise.
 Status for_each_stock(CoreState& core, StockCache& cache, int first, int last,
-                   const std::function<bool(int number, const StockRecord& record)>& visit);
+                      const std::function<bool(int number, const StockRecord& record)>& visit);
 
 }  // namespace zeb

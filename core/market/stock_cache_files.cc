@@ -12,9 +12,9 @@
 
 #include "core/base/atomic_file.h"
 #include "core/base/directory_watch.h"
-#include "core/market/binary_stock_file.h"
 #include "core/base/dos_text.h"
 #include "core/base/text_format.h"
+#include "core/market/binary_stock_file.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_list.h"
 
@@ -39,7 +39,7 @@ struct KeptRead {
   StockFileFormat format = StockFileFormat::kOwn;
   int counter = INT_MIN;  // what the file asked of the stock-file counter (at least this)
   bool realigned = false;
-  Status status;          // ok, or the corruption of a file that broke off
+  Status status;  // ok, or the corruption of a file that broke off
 };
 
 // The entries of one directory by upper-case name, so that finding each
@@ -50,7 +50,7 @@ struct KeptRead {
 struct DirectoryListing {
   std::filesystem::path host;
   std::unordered_map<std::string, std::vector<std::string>> names;
-  bool watched = false;  // the watch began before the listing was made
+  bool watched = false;                            // the watch began before the listing was made
   std::unordered_map<std::string, KeptRead> kept;  // by upper-case name
 
   // Follows one change of a name in the directory; true when a kept read went.
@@ -118,7 +118,8 @@ class InstallationStockFiles final : public StockFiles {
     if (!s) return Status::not_found(s.message());
     entries = parse_stock_list(text, core.run.format);
     if (watched && keepable_file(path))
-      kept_list_ = KeptList{core.files[SystemFile::kStockList], DirectoryWatch::normal(path), core.run.format, entries};
+      kept_list_ = KeptList{core.files[SystemFile::kStockList], DirectoryWatch::normal(path), core.run.format,
+                            entries};
     return Status::ok();
   }
 
@@ -174,7 +175,8 @@ class InstallationStockFiles final : public StockFiles {
       // cannot hold are named, once a run.
       if (held > 0 && told_.insert("volume " + name).second)
         core.log.printf("\nVolume above %d for stock %s (%s) on %d day%s: held at %d", kMaxRecordVolume,
-                        std::string(symbol_for_name(entry.symbol)).c_str(), name.c_str(), held, held == 1 ? "" : "s", kMaxRecordVolume);
+                        std::string(symbol_for_name(entry.symbol)).c_str(), name.c_str(), held,
+                        held == 1 ? "" : "s", kMaxRecordVolume);
     }
     if (listing && keepable_file(path)) {
       kept.read = record;
@@ -214,7 +216,8 @@ class InstallationStockFiles final : public StockFiles {
       return nullptr;
     record = k.read;
     realigned_ = k.realigned;
-    if (k.counter != INT_MIN) core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
+    if (k.counter != INT_MIN)
+      core.params.stock_file_counter = std::max(core.params.stock_file_counter, k.counter);
     return &k.status;
   }
 
@@ -232,9 +235,9 @@ class InstallationStockFiles final : public StockFiles {
   void note_kept(const CoreState& core, int number, const StockListEntry& entry, KeptRead* kept) {
     if (number < 0) return;
     if (last_kept_.size() <= static_cast<size_t>(number)) last_kept_.resize(static_cast<size_t>(number) + 1);
-    last_kept_[static_cast<size_t>(number)] = {generation_, kept, entry.symbol,
-                                               core.files[SystemFile::kDataDirectory], core.run.format,
-                                               entry.file_number};
+    last_kept_[static_cast<size_t>(number)] = {generation_,     kept,
+                                               entry.symbol,    core.files[SystemFile::kDataDirectory],
+                                               core.run.format, entry.file_number};
   }
   KeptRead* last_kept(const CoreState& core, int number, const StockListEntry& entry) const {
     if (!keeping() || number < 0 || static_cast<size_t>(number) >= last_kept_.size()) return nullptr;
@@ -261,7 +264,8 @@ class InstallationStockFiles final : public StockFiles {
         // A name in the list's directory that matches its name in any case
         // changes what the DOS path names; so does any name above it.
         if ((c.directory == list_dir &&
-             (c.kind == Kind::kWhole || ascii_upper(kept_list_->host.filename().string()) == ascii_upper(c.name))) ||
+             (c.kind == Kind::kWhole ||
+              ascii_upper(kept_list_->host.filename().string()) == ascii_upper(c.name))) ||
             (c.kind != Kind::kWritten && below(list_dir, c.directory)))
           kept_list_.reset();
       }
@@ -344,8 +348,7 @@ class InstallationStockFiles final : public StockFiles {
       }
     }
     auto found = it->second.names.find(key);
-    if (found != it->second.names.end() && found->second.size() == 1 && file.find('.') != 0 &&
-        file != "..") {
+    if (found != it->second.names.end() && found->second.size() == 1 && file.find('.') != 0 && file != "..") {
       if (it->second.watched) {
         watched = &it->second;
         return Status::ok();
@@ -370,7 +373,7 @@ class InstallationStockFiles final : public StockFiles {
   int windows_loaded_ = 0;
   uint64_t generation_ = 1;  // of the listings and kept reads (see LastKept)
   std::vector<LastKept> last_kept_;
-  std::unique_ptr<DirectoryWatch> watch_;  // from the second window on
+  std::unique_ptr<DirectoryWatch> watch_;                          // from the second window on
   std::map<std::string, DirectoryListing, std::less<>> listings_;  // by DOS directory
   std::optional<KeptList> kept_list_;
   bool realigned_ = false;
@@ -402,8 +405,8 @@ Status check_data_directory(const CoreState& core) {
   std::error_code ec;
   if (std::filesystem::is_directory(host, ec)) return Status::ok();
   const bool exists = std::filesystem::exists(std::filesystem::symlink_status(host, ec));
-  return Status::not_found("data directory " + entry + " (" + host.string() + "): " +
-                           (exists ? "not a directory" : "no such directory"));
+  return Status::not_found("data directory " + entry + " (" + host.string() +
+                           "): " + (exists ? "not a directory" : "no such directory"));
 }
 
 Status read_own_stock_file_at(CoreState& core, std::string_view path, StockRecord& record) {

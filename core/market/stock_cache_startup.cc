@@ -28,7 +28,7 @@ MemoryLimits MemoryLimits::from_environment() {
 }
 
 StartupFailure allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
-                                  ExpandedMemory memory) {
+                                    ExpandedMemory memory) {
   int size = core.run.cache_size;
   int symbols = core.run.symbol_capacity;
   bool limited = limits.record_slots >= 0;

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "core/market/expanded_memory.h"
 #include "core/files/run_state.h"
 #include "core/files/startup_failure.h"
+#include "core/market/expanded_memory.h"
 #include "core/market/stock_cache.h"
 #include "core/market/stock_record.h"
 
@@ -17,7 +17,7 @@ namespace zeb {
 // the environment variable ZEB_RECORD_SLOTS sets how many slots can exist.
 inline constexpr const char* kRecordSlotsVariable = "ZEB_RECORD_SLOTS";
 struct MemoryLimits {
-  int record_slots = -1;          // -1: no limit
+  int record_slots = -1;  // -1: no limit
   static MemoryLimits from_environment();
 };
 
@@ -26,7 +26,7 @@ struct MemoryLimits {
 // reporting the expanded-memory failure as a notice when start-up goes on.
 // `memory` is the expanded-memory pool to use.
 StartupFailure allocate_stock_cache(CoreState& core, StockCache& cache, const MemoryLimits& limits,
-                                  ExpandedMemory memory);
+                                    ExpandedMemory memory);
 
 // Gives the index average's record (slot 0) its symbol "INDEX" and its name,
 // each with its terminating zero.

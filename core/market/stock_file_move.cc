@@ -188,7 +188,8 @@ std::string moved_bytes(const StockFileMove& m, const MoveEntry& e, const std::s
   bool realigned = false;
   if (before) {
     int counter = 0;
-    const Status read = read_own_stock_file(dos_text_from_bytes(*before), read_in, record, counter, &realigned);
+    const Status read =
+        read_own_stock_file(dos_text_from_bytes(*before), read_in, record, counter, &realigned);
     // A file that broke off keeps nothing of what was read, as in the cache.
     if (read.kind() == Status::Kind::kCorruption) {
       prepare_record(record, e.symbol, read_in.year);
@@ -196,9 +197,9 @@ std::string moved_bytes(const StockFileMove& m, const MoveEntry& e, const std::s
     }
   }
   if (m.kind == StockMoveKind::kWeekShift)
-    shift_record_days(record, days_still_to_move(realigned ? ReadLayout::kRealigned : ReadLayout::kAsWritten, m.days));
-  else
-    record = move_record_by_date(record, m.from, m.to);
+    shift_record_days(
+        record, days_still_to_move(realigned ? ReadLayout::kRealigned : ReadLayout::kAsWritten, m.days));
+  else record = move_record_by_date(record, m.from, m.to);
   record.set_earnings(kWriteCounter, 0);
   record.set_flag(' ');
   std::string text = format_own_stock_file(record, m.to);
@@ -247,8 +248,9 @@ Status close_record(const CoreState& core, const std::string& parameters) {
 // The directories the programs write into, for the temporaries of killed runs.
 std::vector<std::filesystem::path> written_directories(const CoreState& core) {
   std::vector<std::string> dos = {move_record_path(core), "INDEX.DAT"};
-  for (SystemFile f : {SystemFile::kParameters, SystemFile::kTables, SystemFile::kLog, SystemFile::kScriptOutput,
-                       SystemFile::kColoursOther, SystemFile::kColoursEgaVga, SystemFile::kColoursPalette})
+  for (SystemFile f :
+       {SystemFile::kParameters, SystemFile::kTables, SystemFile::kLog, SystemFile::kScriptOutput,
+        SystemFile::kColoursOther, SystemFile::kColoursEgaVga, SystemFile::kColoursPalette})
     dos.push_back(core.files[f]);
   if (core.run.format == StockFileFormat::kOwn)
     dos.push_back(data_directory_prefix(core.files[SystemFile::kDataDirectory]) + "X.DAT");
@@ -346,7 +348,8 @@ Status measure_date_move(CoreState& core, const StockFileMove& move, DateMoveLos
   return Status::ok();
 }
 
-Status begin_stock_file_move(CoreState& core, const StockFileMove& move, const std::vector<std::string>& symbols) {
+Status begin_stock_file_move(CoreState& core, const StockFileMove& move,
+                             const std::vector<std::string>& symbols) {
   bool completed = false;
   if (Status s = recover_stock_file_move(core, completed); !s) return s;
   std::vector<MoveEntry> entries;
@@ -405,7 +408,8 @@ Status recover_stock_file_move(CoreState& core, bool& completed) {
   StockFileMove m;
   std::vector<MoveEntry> entries;
   if (!parse_record(text, m, entries))
-    return Status::corruption(path.string() + ": a stock file move record that cannot be read; "
+    return Status::corruption(path.string() +
+                              ": a stock file move record that cannot be read; "
                               "the stock files may be half moved");
   if (Status s = complete_record(core, m, entries); !s)
     return Status::io_error("the stock file move recorded in " + path.string() +

@@ -29,11 +29,11 @@ enum class StockMoveKind {
 
 struct StockFileMove {
   StockMoveKind kind = StockMoveKind::kWeekShift;
-  int days = 0;                // a week shift's slots
-  CalendarState from;          // by date: the calendar the files are laid out in
-  CalendarState to;            // the calendar the files are written in (and, for a shift, read in)
-  bool year_line = true;       // files written with their "C" line (the analyzer's writer)
-  std::string parameters;      // the parameter file's text when the move is done
+  int days = 0;            // a week shift's slots
+  CalendarState from;      // by date: the calendar the files are laid out in
+  CalendarState to;        // the calendar the files are written in (and, for a shift, read in)
+  bool year_line = true;   // files written with their "C" line (the analyzer's writer)
+  std::string parameters;  // the parameter file's text when the move is done
 };
 
 // The DOS path of the move record: the parameter file's name with the
@@ -42,19 +42,19 @@ std::string move_record_path(const CoreState& core);
 
 // What the stored days of the own stock files would lose in a move by date.
 struct DateMoveLoss {
-  int days = 0;                // trading days holding data in some stock that no slot keeps
-  int stocks = 0;              // stocks losing at least one of them
-  int kept_days = 0;           // trading days holding data in some stock that stay
-  int files_changed = 0;       // stock files whose contents the move changes
-  CalendarDate first, last;    // the oldest and newest day lost (when days > 0)
+  int days = 0;              // trading days holding data in some stock that no slot keeps
+  int stocks = 0;            // stocks losing at least one of them
+  int kept_days = 0;         // trading days holding data in some stock that stay
+  int files_changed = 0;     // stock files whose contents the move changes
+  CalendarDate first, last;  // the oldest and newest day lost (when days > 0)
 };
 
 // A record's days laid out in `to` by their dates in `from`: slot s of the
 // result holds the day of `from` with the same date, and no data when
 // `from` has no such day in its trading year. `lost` (when given) is set
 // for each slot of `from` holding data whose date `to` does not keep.
-StockRecord move_record_by_date(const StockRecord& record, const CalendarState& from,
-                                const CalendarState& to, bool* lost = nullptr);
+StockRecord move_record_by_date(const StockRecord& record, const CalendarState& from, const CalendarState& to,
+                                bool* lost = nullptr);
 
 // Reads every own stock file of the stock list (format R) and tells what
 // moving them by date from `move.from` to `move.to` would lose.
@@ -64,7 +64,8 @@ Status measure_date_move(CoreState& core, const StockFileMove& move, DateMoveLos
 // list's, in order), durably, before a caller changes their files itself
 // (the week shift through the stock cache). A record left by an earlier run
 // is completed first.
-Status begin_stock_file_move(CoreState& core, const StockFileMove& move, const std::vector<std::string>& symbols);
+Status begin_stock_file_move(CoreState& core, const StockFileMove& move,
+                             const std::vector<std::string>& symbols);
 // After the caller's changes are on the disk: the parameter file gets the
 // record's text and the record is removed.
 Status finish_stock_file_move(CoreState& core);

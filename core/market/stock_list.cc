@@ -9,8 +9,7 @@ namespace {
 // Cuts the next line from `text` at `pos`: up to a line end (LF, or CR LF)
 // or `max_length` characters, the rest of a longer line being the next line.
 // `ended` tells whether a line end was read.
-bool next_line(std::string_view text, size_t& pos, size_t max_length, std::string_view& line,
-               bool& ended) {
+bool next_line(std::string_view text, size_t& pos, size_t max_length, std::string_view& line, bool& ended) {
   if (pos >= text.size()) return false;
   const size_t start = pos;
   ended = false;

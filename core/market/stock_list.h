@@ -18,15 +18,15 @@ namespace zeb {
 // One entry of the stock list: the symbol and, in format M, the company name
 // and the data file it names.
 struct StockListEntry {
-  std::string symbol;        // up to 7 characters
-  std::string name;          // format M: 16 characters; else empty
-  int file_number = 0;       // format M
-  int field_count = 0;       // format M: 5 or 7
+  std::string symbol;   // up to 7 characters
+  std::string name;     // format M: 16 characters; else empty
+  int file_number = 0;  // format M
+  int field_count = 0;  // format M: 5 or 7
   friend bool operator==(const StockListEntry&, const StockListEntry&) = default;
 };
 
-inline constexpr size_t kListingLineLength = 80;   // formats R and P
-inline constexpr size_t kColumnLineLength = 99;    // format M: a longer line ends the list
+inline constexpr size_t kListingLineLength = 80;  // formats R and P
+inline constexpr size_t kColumnLineLength = 99;   // format M: a longer line ends the list
 
 // Reads the entries of a stock list in the layout of `format`. `text` is the
 // file as DOS text mode delivers it (a CR before a line feed is dropped too).

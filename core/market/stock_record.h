@@ -14,7 +14,7 @@
 
 namespace zeb {
 
-inline constexpr int kTradingDays = 260;   // slots of a trading year
+inline constexpr int kTradingDays = 260;  // slots of a trading year
 inline constexpr int kEarningsElements = 24;
 // The largest volume a slot holds whatever its cents: the volume field is
 // volume x 100 + cents in a signed 32-bit number, (2^31 - 1 - 99) / 100.
@@ -25,7 +25,7 @@ enum EarningsElement : int {
   kEarningsStartCode = 16,
   kTargetDollars1 = 17,
   kTargetDollars2 = 18,
-  kTargetCents = 19,      // cents of target 1 x 100 + cents of target 2
+  kTargetCents = 19,  // cents of target 1 x 100 + cents of target 2
   kWriteCounter = 20,
   kLastUpdateDay = 21,
 };
@@ -85,16 +85,14 @@ class StockRecord {
     return std::string(reinterpret_cast<const char*>(bytes_.data() + off), len);
   }
   void set_field(size_t off, size_t len, std::string_view s);
-  int16_t get16(size_t off) const {
-    return static_cast<int16_t>(bytes_[off] | (bytes_[off + 1] << 8));
-  }
+  int16_t get16(size_t off) const { return static_cast<int16_t>(bytes_[off] | (bytes_[off + 1] << 8)); }
   void put16(size_t off, int16_t v) {
     bytes_[off] = static_cast<uint8_t>(v & 0xff);
     bytes_[off + 1] = static_cast<uint8_t>((static_cast<uint16_t>(v) >> 8) & 0xff);
   }
   int32_t get32(size_t off) const {
-    uint32_t u = uint32_t(bytes_[off]) | uint32_t(bytes_[off + 1]) << 8 |
-                 uint32_t(bytes_[off + 2]) << 16 | uint32_t(bytes_[off + 3]) << 24;
+    uint32_t u = uint32_t(bytes_[off]) | uint32_t(bytes_[off + 1]) << 8 | uint32_t(bytes_[off + 2]) << 16 |
+                 uint32_t(bytes_[off + 3]) << 24;
     return static_cast<int32_t>(u);
   }
   void put32(size_t off, int32_t v) {
@@ -108,8 +106,7 @@ class StockRecord {
 inline std::string StockRecord::symbol_trimmed() const { return std::string(before_blank(symbol())); }
 
 inline void StockRecord::set_field(size_t off, size_t len, std::string_view s) {
-  for (size_t i = 0; i < len; ++i)
-    bytes_[off + i] = static_cast<uint8_t>(i < s.size() ? s[i] : ' ');
+  for (size_t i = 0; i < len; ++i) bytes_[off + i] = static_cast<uint8_t>(i < s.size() ? s[i] : ' ');
 }
 
 }  // namespace zeb

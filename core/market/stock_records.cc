@@ -10,8 +10,7 @@ StockRecord& StockRecords::fetch(int n) {
   return missing_;
 }
 
-void StockRecords::for_each(int first, int last,
-                            const std::function<void(int, StockRecord&)>& fn) {
+void StockRecords::for_each(int first, int last, const std::function<void(int, StockRecord&)>& fn) {
   // Stock 0 lives beside the window; the rest in ascending order loads each
   // cache window once.
   if (first <= 0 && last >= 0) fn(0, fetch(0));

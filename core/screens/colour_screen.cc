@@ -60,20 +60,27 @@ void run_colour_screen(ui::Kit& kit, CoreState& core, ScreenState& screen, int m
   std::vector<std::string> items;
   for (int i = 0; i < kColourEntries; ++i) items.push_back(colour_item_text(i, 0));
   int picked = 1;
-  ui::ListBox& list = window->add_list(
-      {.row = kFirstItemRow - 1, .col = 0, .width = 11, .rows = kColourEntries, .items = items,
-       .bound = &picked, .help_key = colour_help_key(map), .framed = true, .frame_style = 1,
-       .on_pick = [&](ui::ListBox& l) {
-         l.commit();
-         const int k = l.selected();
-         if (k < 1 || k > kColourEntries) return;
-         // "-" gives the Enter that picks the entry the step code -1.
-         const int step = l.window().event_step() == kStepPrevious ? -1 : +1;
-         const int value = step_colour(core.colours, map, k - 1, step, core.run.palette_programming);
-         print_swatch(l.window(), core, map, k - 1);
-         load_palette(kit, core, map);
-         l.set_item(k, colour_item_text(k - 1, value));
-       }});
+  ui::ListBox& list = window->add_list({.row = kFirstItemRow - 1,
+                                        .col = 0,
+                                        .width = 11,
+                                        .rows = kColourEntries,
+                                        .items = items,
+                                        .bound = &picked,
+                                        .help_key = colour_help_key(map),
+                                        .framed = true,
+                                        .frame_style = 1,
+                                        .on_pick = [&](ui::ListBox& l) {
+                                          l.commit();
+                                          const int k = l.selected();
+                                          if (k < 1 || k > kColourEntries) return;
+                                          // "-" gives the Enter that picks the entry the step code -1.
+                                          const int step = l.window().event_step() == kStepPrevious ? -1 : +1;
+                                          const int value = step_colour(core.colours, map, k - 1, step,
+                                                                        core.run.palette_programming);
+                                          print_swatch(l.window(), core, map, k - 1);
+                                          load_palette(kit, core, map);
+                                          l.set_item(k, colour_item_text(k - 1, value));
+                                        }});
   window->draw_box(0, 13, 17, 19, 1, 15);
   load_palette(kit, core, map);
   for (int i = 0; i < kColourEntries; ++i) {
@@ -90,11 +97,13 @@ namespace {
 
 // Without palette programming F5 says why it opens nothing.
 void show_no_palette_note(ui::Kit& kit, ScreenState& screen) {
-  auto window = kit.create_window({.top = 9, .left = 10, .bottom = 15, .right = 69, .title = "  COLOR SETTINGS  "});
+  auto window =
+      kit.create_window({.top = 9, .left = 10, .bottom = 15, .right = 69, .title = "  COLOR SETTINGS  "});
   if (!window) kit.fatal("OUT OF MEMORY");
   window->print(1, 2, kNoPaletteNote[0], screen.attributes.label);
   window->print(2, 2, kNoPaletteNote[1], screen.attributes.label);
-  window->add_button({.row = 4, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
+  window->add_button(
+      {.row = 4, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
   // The screen below goes on as itself: run_screen gives its state back.
   run_screen(kit, *window, screen, ScreenKind::kForm);
 }

@@ -26,21 +26,21 @@ enum class Match {
 // The conditions on the screen state, by the screens they pick out.
 enum class When {
   kAlways,
-  kForm,            // option lists, data forms, selection windows (kind 6)
-  kNotNameEntry,    // anything but the save dialog and the editor's name entries (kind 4)
-  kTableDisplay,    // the table display (screen number 3)
-  kScrolling,       // the table display and the editor's value windows (kind 1)
-  kFocusGroups,     // button screens and the editor's main window (kinds 3 and 5)
-  kEnterAccepts,    // the Enter-accepts flag is 1
+  kForm,          // option lists, data forms, selection windows (kind 6)
+  kNotNameEntry,  // anything but the save dialog and the editor's name entries (kind 4)
+  kTableDisplay,  // the table display (screen number 3)
+  kScrolling,     // the table display and the editor's value windows (kind 1)
+  kFocusGroups,   // button screens and the editor's main window (kinds 3 and 5)
+  kEnterAccepts,  // the Enter-accepts flag is 1
 };
 
 enum class Do {
-  kClose,                // close the screen
-  kEnterAcceptsCloses,   // Enter with the Enter-accepts flag closes, else hand on
-  kStepThenEnter,        // step code = arg, the key becomes Enter, go on
-  kStepClose,            // step code = arg, close
-  kPost,                 // post message `message`
-  kRewrite,              // the key becomes arg, go on
+  kClose,               // close the screen
+  kEnterAcceptsCloses,  // Enter with the Enter-accepts flag closes, else hand on
+  kStepThenEnter,       // step code = arg, the key becomes Enter, go on
+  kStepClose,           // step code = arg, close
+  kPost,                // post message `message`
+  kRewrite,             // the key becomes arg, go on
   kHandOn,
 };
 
@@ -148,8 +148,7 @@ class WindowActions : public HookActions {
 void close_screen(ScreenState& state, HookActions& actions) {
   state.screen_number = ScreenNumber::kStartup;
   actions.measure_memory();
-  if (state.screen_kind == ScreenKind::kSelectionList ||
-      state.screen_kind == ScreenKind::kEditorMain) {
+  if (state.screen_kind == ScreenKind::kSelectionList || state.screen_kind == ScreenKind::kEditorMain) {
     actions.commit_list();
   }
   if (state.screen_kind != ScreenKind::kNone) actions.post(WindowMessage::kAccept);
@@ -180,14 +179,9 @@ HookResult apply_key_hook(ScreenState& state, Event& event, HookActions& actions
         actions.set_step(rule.arg);
         close_screen(state, actions);
         return HookResult::kConsumed;
-      case Do::kPost:
-        actions.post(rule.message);
-        return HookResult::kConsumed;
-      case Do::kRewrite:
-        event.key = rule.arg;
-        continue;
-      case Do::kHandOn:
-        return HookResult::kHandOn;
+      case Do::kPost: actions.post(rule.message); return HookResult::kConsumed;
+      case Do::kRewrite: event.key = rule.arg; continue;
+      case Do::kHandOn: return HookResult::kHandOn;
     }
   }
   return HookResult::kHandOn;

@@ -8,7 +8,8 @@ std::array<uint8_t, 17> palette_registers(const ColourTable& colours, int map) {
   std::array<uint8_t, 17> table{};
   if (map < 0 || map >= kColourMaps) map = 0;
   for (int i = 0; i < kColourEntries; ++i)
-    table[static_cast<size_t>(i)] = static_cast<uint8_t>(colours.maps[static_cast<size_t>(map)][static_cast<size_t>(i)] & 0xFF);
+    table[static_cast<size_t>(i)] =
+        static_cast<uint8_t>(colours.maps[static_cast<size_t>(map)][static_cast<size_t>(i)] & 0xFF);
   table[16] = 0;  // border
   return table;
 }

@@ -32,11 +32,9 @@ void status(FrameScreen& screen, std::string_view text) {
 void show_failure(FrameScreen& screen, const StartupFailure& f) {
   switch (f.kind) {
     case StartupFailure::Kind::kNone:
-    case StartupFailure::Kind::kCancelled:
-      return;
+    case StartupFailure::Kind::kCancelled: return;
     case StartupFailure::Kind::kOpen:
-      screen.print(kMessageRow, kMessageColumn, "**** OPEN FAILED FOR FILE ====>",
-                   ProgressStyle::kTitle);
+      screen.print(kMessageRow, kMessageColumn, "**** OPEN FAILED FOR FILE ====>", ProgressStyle::kTitle);
       screen.print(kMessageRow, kFileColumn, f.text, ProgressStyle::kTitle);
       break;
     case StartupFailure::Kind::kMemory:
@@ -61,8 +59,8 @@ void show_startup_progress(FrameScreen& screen, const CoreState& core, const Pro
         screen.print(kStatusRow, kStatusColumn, "LOADING STOCK FILE CACHE : ", ProgressStyle::kLabel);
         std::snprintf(text, sizeof text, "%4.4d %s      ", event.stock, event.text.c_str());
       } else {
-        screen.print(kStatusRow, kStatusColumn, "LOADING STOCK FILE CACHE :                             ",
-                     ProgressStyle::kLabel);
+        screen.print(kStatusRow, kStatusColumn,
+                     "LOADING STOCK FILE CACHE :                             ", ProgressStyle::kLabel);
         std::snprintf(text, sizeof text, "%s", event.text.c_str());
       }
       screen.print(kStatusRow, kFileColumn, text, ProgressStyle::kLabel);
@@ -125,7 +123,9 @@ StartupFailure run_steps(ProgramState& s, FrameScreen& screen, const StartupStep
   if (!screen.open_startup_window()) return StartupFailure::memory();
   screen.show_mouse(true);
   // Loading shows its progress in the start-up window until start-up ends.
-  core.progress = [&screen, &core](const ProgressEvent& event) { show_startup_progress(screen, core, event); };
+  core.progress = [&screen, &core](const ProgressEvent& event) {
+    show_startup_progress(screen, core, event);
+  };
 
   // Before the start list is read the palette is the identity (loading it
   // only hides the cursor); then the colours get their start-up contents.
@@ -212,10 +212,8 @@ void report_startup_failure(std::FILE* err, std::string_view program, const Star
 
 StartupFailure run_program_startup(ProgramState& s, FrameScreen& screen, const StartupSteps& steps) {
   StartupFailure failure = run_steps(s, screen, steps);
-  if (failure.failed())
-    show_failure(screen, failure);
-  else
-    try_graphics(s, screen, steps.enter_graphics_mode);
+  if (failure.failed()) show_failure(screen, failure);
+  else try_graphics(s, screen, steps.enter_graphics_mode);
   screen.place_mouse(8, 5);
   s.core.startup_finished = true;
   s.core.progress = nullptr;

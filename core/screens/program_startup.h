@@ -31,11 +31,11 @@ inline constexpr int kGraphicsSettleMs = 300;
 
 // What a program adds to the shared start-up. An empty step is skipped.
 struct StartupSteps {
-  std::string_view log_banner;       // the log's first line
-  bool open_log = true;              // false: a run without a terminal logs nothing
-  bool show_log_status = true;       // "OPENING LOG FILE" in the window
-  bool memory_lines = true;          // the "Memory Unused" lines after opening and allocating
-  bool log_year_only = false;        // "Year/Day" without the year start days
+  std::string_view log_banner;  // the log's first line
+  bool open_log = true;         // false: a run without a terminal logs nothing
+  bool show_log_status = true;  // "OPENING LOG FILE" in the window
+  bool memory_lines = true;     // the "Memory Unused" lines after opening and allocating
+  bool log_year_only = false;   // "Year/Day" without the year start days
   // Fixes the stock cache size after the start list has been read.
   std::function<void(RunSettings&)> size_cache;
   // Loads colour map `map` into the palette.

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/files/run_state.h"
 
 namespace zeb {
 
@@ -47,7 +47,7 @@ struct MemoryMark;
 // buttons, run under the program-wide key hook. A window that cannot be
 // created ends the program ("OUT OF MEMORY"). Returns the answer.
 SaveAnswer run_save_dialog(ui::Kit& kit, ScreenState& screen, std::string_view note,
-                    MemoryMark* memory = nullptr);
+                           MemoryMark* memory = nullptr);
 
 // The dialog as a SaveDialogScreen over `kit`.
 SaveDialogScreen save_dialog_on(ui::Kit& kit, ScreenState& screen, MemoryMark* memory = nullptr);

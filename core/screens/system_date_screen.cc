@@ -62,15 +62,25 @@ SystemDateOutcome run_system_date_screen(SystemDateContext& c) {
     show_date(step_system_date(core.calendar, core.params, delta));
     set_last_graph_day(c);
   };
-  window->add_button({.row = 8, .col = 3, .label = "    CONTINUE    ",
-                      .command = DateCommand::kContinue, .help_key = "P01", .ends = true,
-                      .on_press = [&](ui::Button&) {
-                        c.screen.screen_number = ScreenNumber::kSystemDate;
-                      }});
-  window->add_button({.row = 8, .col = 24, .label = "  INCREASE DAY  ",
-                      .command = DateCommand::kIncrease, .help_key = "P02", .on_press = step_day});
-  window->add_button({.row = 8, .col = 45, .label = "  DECREASE DAY  ",
-                      .command = DateCommand::kDecrease, .help_key = "P03", .on_press = step_day});
+  window->add_button({.row = 8,
+                      .col = 3,
+                      .label = "    CONTINUE    ",
+                      .command = DateCommand::kContinue,
+                      .help_key = "P01",
+                      .ends = true,
+                      .on_press = [&](ui::Button&) { c.screen.screen_number = ScreenNumber::kSystemDate; }});
+  window->add_button({.row = 8,
+                      .col = 24,
+                      .label = "  INCREASE DAY  ",
+                      .command = DateCommand::kIncrease,
+                      .help_key = "P02",
+                      .on_press = step_day});
+  window->add_button({.row = 8,
+                      .col = 45,
+                      .label = "  DECREASE DAY  ",
+                      .command = DateCommand::kDecrease,
+                      .help_key = "P03",
+                      .on_press = step_day});
   CalendarDate date = roll_current_day(core.calendar, 0);
   window->draw_box(2, 10, 4, 53, 1, 47);
   show_date(date);

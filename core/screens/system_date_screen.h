@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/files/run_state.h"
 #include "core/base/status.h"
+#include "core/files/run_state.h"
 #include "core/market/calendar.h"
 #include "core/market/date_move.h"
 #include "core/market/stock_records.h"
@@ -24,11 +24,11 @@ struct ScreenState;
 struct SystemDateContext {
   CoreState& core;
   ScreenState& screen;
-  ui::Kit* kit = nullptr;             // none: nothing is shown
+  ui::Kit* kit = nullptr;          // none: nothing is shown
   StockRecords* stocks = nullptr;  // none: the week shift waits
-  int* last_graph_day = nullptr;      // the last day shown on graphs, when kept
-  WeekShiftRecording recording;       // how a week shift is recorded
-  Status shift_status;                // how the week shift went (set when one ran)
+  int* last_graph_day = nullptr;   // the last day shown on graphs, when kept
+  WeekShiftRecording recording;    // how a week shift is recorded
+  Status shift_status;             // how the week shift went (set when one ran)
 };
 
 // What an entry to the screen did.

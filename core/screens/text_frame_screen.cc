@@ -11,8 +11,12 @@ SaveDialogScreen TextFrameScreen::save_dialog() {
 }
 
 bool TextFrameScreen::open_startup_window() {
-  window_ = kit_.create_window({.top = 10, .left = 6, .bottom = 14, .right = 73,
-                                .title = "  INITIALIZATION IN PROGRESS  ", .frame_style = 1,
+  window_ = kit_.create_window({.top = 10,
+                                .left = 6,
+                                .bottom = 14,
+                                .right = 73,
+                                .title = "  INITIALIZATION IN PROGRESS  ",
+                                .frame_style = 1,
                                 .colour_set = 1});
   if (!window_) kit_.fatal("OUT OF MEMORY");
   kit_.refresh();

@@ -5,7 +5,8 @@
 namespace zeb::ui {
 
 CellGrid::CellGrid(int rows, int cols, Cell fill)
-    : rows_(std::max(rows, 0)), cols_(std::max(cols, 0)),
+    : rows_(std::max(rows, 0)),
+      cols_(std::max(cols, 0)),
       cells_(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), fill) {}
 
 Cell CellGrid::at(int row, int col) const {
@@ -33,8 +34,8 @@ void CellGrid::fill(int top, int left, int bottom, int right, Cell cell) {
   }
 }
 
-void CellGrid::blit(const CellGrid& src, int src_row, int src_col, int dst_row, int dst_col,
-                    int height, int width) {
+void CellGrid::blit(const CellGrid& src, int src_row, int src_col, int dst_row, int dst_col, int height,
+                    int width) {
   for (int r = 0; r < height; ++r) {
     for (int c = 0; c < width; ++c) {
       int sr = src_row + r, sc = src_col + c;

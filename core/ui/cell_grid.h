@@ -37,8 +37,7 @@ class CellGrid {
   void fill(Cell cell) { fill(0, 0, rows_ - 1, cols_ - 1, cell); }
   // Copies the `height` x `width` block at (src_row, src_col) of `src` to
   // (dst_row, dst_col) here, clipping on both sides.
-  void blit(const CellGrid& src, int src_row, int src_col, int dst_row, int dst_col, int height,
-            int width);
+  void blit(const CellGrid& src, int src_row, int src_col, int dst_row, int dst_col, int height, int width);
 
   // The characters of one row (code page 437 bytes), for tests and logs.
   std::string row_text(int row) const;

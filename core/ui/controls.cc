@@ -162,8 +162,7 @@ void ListBox::commit() {
 
 bool ListBox::contains(int r, int c) const {
   int extra = spec_.framed ? 2 : 0;
-  return r >= row() && r < row() + spec_.rows + extra && c >= col() &&
-         c < col() + spec_.width + extra;
+  return r >= row() && r < row() + spec_.rows + extra && c >= col() && c < col() + spec_.width + extra;
 }
 
 // ---- EntryField ----
@@ -193,7 +192,8 @@ void EntryField::take_value_from_text() {
   fraction_.clear();
   for (size_t i = 0; i < places && i < text_.size(); ++i)
     if (text_[i] >= '0' && text_[i] <= '9' && !(whole_.empty() && text_[i] == '0')) whole_ += text_[i];
-  for (size_t i = places + 1; i < text_.size(); ++i) fraction_ += text_[i] >= '0' && text_[i] <= '9' ? text_[i] : '0';
+  for (size_t i = places + 1; i < text_.size(); ++i)
+    fraction_ += text_[i] >= '0' && text_[i] <= '9' ? text_[i] : '0';
   // Blank places after the digits were never typed.
   const size_t typed = text_.find_last_not_of(' ');
   fraction_.resize(typed == std::string::npos || typed <= places ? 0 : typed - places);
@@ -442,8 +442,6 @@ void Slider::commit() {
   if (spec_.bound) *spec_.bound = value_;
 }
 
-bool Slider::contains(int r, int c) const {
-  return r == row() && c >= col() && c < col() + spec_.width;
-}
+bool Slider::contains(int r, int c) const { return r == row() && c >= col() && c < col() + spec_.width; }
 
 }  // namespace zeb::ui

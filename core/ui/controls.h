@@ -59,8 +59,7 @@ class Control {
 
  protected:
   Control(Window& window, int row, int col, std::string help_key, bool group_start)
-      : window_(&window), row_(row), col_(col), help_key_(std::move(help_key)),
-        group_start_(group_start) {}
+      : window_(&window), row_(row), col_(col), help_key_(std::move(help_key)), group_start_(group_start) {}
 
  private:
   Window* window_;
@@ -73,12 +72,12 @@ class Control {
 struct ButtonSpec {
   int row = 0;
   int col = 0;
-  std::string label;                        // its width is the button's width
-  Command command;                          // a command of the screen's enum
+  std::string label;  // its width is the button's width
+  Command command;    // a command of the screen's enum
   std::string help_key;
   bool group_start = false;
-  bool ends = false;                        // pressing ends the window with the command
-  std::function<void(Button&)> on_press;    // called first on every press
+  bool ends = false;                      // pressing ends the window with the command
+  std::function<void(Button&)> on_press;  // called first on every press
 };
 
 class Button : public Control {
@@ -100,12 +99,12 @@ class Button : public Control {
 };
 
 struct ListSpec {
-  int row = 0;          // top left of the frame when framed, else of the first item
+  int row = 0;  // top left of the frame when framed, else of the first item
   int col = 0;
-  int width = 10;       // item width
-  int rows = 5;         // visible items
+  int width = 10;  // item width
+  int rows = 5;    // visible items
   std::vector<std::string> items;
-  int* bound = nullptr; // 1-based item number; its value on creation preselects
+  int* bound = nullptr;  // 1-based item number; its value on creation preselects
   std::string help_key;
   bool group_start = false;
   bool framed = false;  // a frame one cell around the items
@@ -114,7 +113,7 @@ struct ListSpec {
   // 199 and 182 so that the list continues a box above it.
   uint8_t top_left = 0;
   uint8_t top_right = 0;
-  Command command;      // the command a list that ends ends the window with
+  Command command;  // the command a list that ends ends the window with
   // Picking an item commits the list, calls on_pick and ends the window.
   bool ends = false;
   std::function<void(ListBox&)> on_pick;  // Enter on an item, or a click
@@ -161,8 +160,8 @@ class ListBox : public Control {
 struct EntrySpec {
   int row = 0;
   int col = 0;
-  std::string text;            // initial text
-  std::string picture;         // its length is the field's width
+  std::string text;     // initial text
+  std::string picture;  // its length is the field's width
   std::string help_key;
   bool group_start = false;
   std::string* bound = nullptr;  // receives the text on commit
@@ -225,7 +224,7 @@ struct SliderSpec {
   int min = 0;
   int max = 100;
   int page = 10;
-  int* bound = nullptr;        // starting value on creation, value on commit
+  int* bound = nullptr;  // starting value on creation, value on commit
   std::string help_key;
   bool group_start = false;
   std::function<void(Slider&)> on_move;  // after every change of the value

@@ -24,7 +24,7 @@ class Command {
   constexpr Command() = default;
   constexpr Command(int value) : value_(value) {}  // NOLINT: plain numbers convert
   template <class E>
-    requires std::is_enum_v<E>
+  requires std::is_enum_v<E>
   constexpr Command(E value) : value_(static_cast<int>(value)) {}  // NOLINT: so do enums
 
   constexpr int value() const { return value_; }
@@ -62,9 +62,7 @@ class Ending {
   // Enter-accepts flag lets it end a form).
   constexpr bool closed() const { return by_ != By::kCommand; }
   // Closed by Esc or the mouse: the user turned the window down.
-  constexpr bool cancelled() const {
-    return by_ == By::kMouse || (by_ == By::kKey && key_ == kKeyEsc);
-  }
+  constexpr bool cancelled() const { return by_ == By::kMouse || (by_ == By::kKey && key_ == kKeyEsc); }
   // The command (none unless a control ended the window).
   constexpr Command command() const { return command_; }
   // The closing key (0 unless a key closed the window).

@@ -87,12 +87,12 @@ inline constexpr int kModCtrl = 0x04;
 inline constexpr int kModAlt = 0x08;
 
 enum class EventKind {
-  kKey,          // key code in `key`, modifier word in `modifiers`
-  kMouseLeft,    // left button pressed at screen `row`, `col`
-  kMouseRight,   // right button pressed
-  kMouseOther,   // movement, release, wheel, middle button
-  kNoInput,      // the backend has no more input and never will (no terminal)
-  kResized,      // the terminal changed size and the screen fits (when asked for)
+  kKey,         // key code in `key`, modifier word in `modifiers`
+  kMouseLeft,   // left button pressed at screen `row`, `col`
+  kMouseRight,  // right button pressed
+  kMouseOther,  // movement, release, wheel, middle button
+  kNoInput,     // the backend has no more input and never will (no terminal)
+  kResized,     // the terminal changed size and the screen fits (when asked for)
 };
 
 struct Event {

@@ -17,8 +17,7 @@ constexpr long kNoInputLimit = 10000;
 
 long now_ms() {
   using namespace std::chrono;
-  return static_cast<long>(
-      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 std::string trimmed(std::string_view s) {
@@ -40,9 +39,7 @@ Kit::Kit(std::unique_ptr<Backend> backend)
   if (!backend_) backend_ = std::make_unique<MemoryBackend>();
 }
 
-Kit::~Kit() {
-  stop();
-}
+Kit::~Kit() { stop(); }
 
 std::unique_ptr<Kit> Kit::start(const KitOptions& options) {
   std::unique_ptr<Backend> backend;
@@ -63,12 +60,11 @@ void Kit::stop() {
 MemoryBackend* Kit::memory() { return dynamic_cast<MemoryBackend*>(backend_.get()); }
 
 std::unique_ptr<Window> Kit::create_window(const WindowSpec& spec) {
-  bool fits = spec.top >= 0 && spec.left >= 0 && spec.bottom < kScreenRows &&
-              spec.right < kScreenCols && spec.top <= spec.bottom && spec.left <= spec.right;
+  bool fits = spec.top >= 0 && spec.left >= 0 && spec.bottom < kScreenRows && spec.right < kScreenCols &&
+              spec.top <= spec.bottom && spec.left <= spec.right;
   int frame = spec.frame_style != 0 ? 2 : 0;
   if (!fits || spec.bottom - spec.top + 1 < frame + 1 || spec.right - spec.left + 1 < frame + 1 ||
-      spec.scroll_rows < 0 || spec.scroll_cols < 0 || spec.scroll_rows > 10000 ||
-      spec.scroll_cols > 1000) {
+      spec.scroll_rows < 0 || spec.scroll_cols < 0 || spec.scroll_rows > 10000 || spec.scroll_cols > 1000) {
     return nullptr;
   }
   return std::make_unique<Window>(*this, spec);
@@ -106,12 +102,10 @@ void Kit::set_help(HelpLookup lookup, int key) {
 void Kit::show_help(std::string_view key) {
   if (in_help_) return;
   in_help_ = true;
-  std::vector<std::string> lines =
-      help_ ? help_(key) : std::vector<std::string>{kNoHelpText};
+  std::vector<std::string> lines = help_ ? help_(key) : std::vector<std::string>{kNoHelpText};
   // Frameless, so that help lines of the full 79 characters fit; rules
   // above and below stand in for the frame.
-  auto w = create_window({.top = 1, .left = 0, .bottom = 23, .right = 79, .frame_style = 0,
-                          .colour_set = 2});
+  auto w = create_window({.top = 1, .left = 0, .bottom = 23, .right = 79, .frame_style = 0, .colour_set = 2});
   if (w) {
     const ColourSet& cs = w->colours();
     std::string title = "  HELP " + trimmed(key) + "  ";
@@ -119,18 +113,22 @@ void Kit::show_help(std::string_view key) {
     w->print(0, (kScreenCols - static_cast<int>(title.size())) / 2, title, cs.title);
     w->print(20, 0, std::string(kScreenCols, '\xC4'), cs.frame);
     w->print(22, 0, std::string(kScreenCols, '\xCD'), cs.frame);
-    ListBox& list = w->add_list({.row = 1, .col = 0, .width = kScreenCols, .rows = 19,
-                                 .items = std::move(lines)});
-    w->add_button({.row = 21, .col = 9, .label = " Page DOWN ", .command = 1,
-                   .group_start = true, .on_press = [&list](Button&) { list.page_down(); }});
-    w->add_button({.row = 21, .col = 34, .label = " Page UP  ", .command = 2,
-                   .on_press = [&list](Button&) { list.page_up(); }});
+    ListBox& list =
+        w->add_list({.row = 1, .col = 0, .width = kScreenCols, .rows = 19, .items = std::move(lines)});
+    w->add_button({.row = 21,
+                   .col = 9,
+                   .label = " Page DOWN ",
+                   .command = 1,
+                   .group_start = true,
+                   .on_press = [&list](Button&) { list.page_down(); }});
+    w->add_button({.row = 21, .col = 34, .label = " Page UP  ", .command = 2, .on_press = [&list](Button&) {
+                     list.page_up();
+                   }});
     w->add_button({.row = 21, .col = 59, .label = "   EXIT   ", .command = 3, .ends = true});
     w->focus_first();
     int help_key = help_key_;
     KeyHook close_keys = [help_key](Event& e, Window& win) {
-      bool closes = e.kind == EventKind::kMouseRight ||
-                    (e.kind == EventKind::kKey && e.key == kKeyEsc) ||
+      bool closes = e.kind == EventKind::kMouseRight || (e.kind == EventKind::kKey && e.key == kKeyEsc) ||
                     (help_key != 0 && e.is_key(help_key));
       if (!closes) return HookResult::kHandOn;
       win.post(WindowMessage::kEnd);
@@ -176,9 +174,7 @@ Ending Kit::loop(Window& window, const KeyHook* hook) {
   return window.ending();
 }
 
-void Kit::handle_event(Window& window, Event event) {
-  handle_event(window, event, hook_ ? &hook_ : nullptr);
-}
+void Kit::handle_event(Window& window, Event event) { handle_event(window, event, hook_ ? &hook_ : nullptr); }
 
 void Kit::handle_event(Window& window, Event event, const KeyHook* hook) {
   window.note_event(event);
@@ -204,8 +200,7 @@ void Kit::default_handling(Window& window, const Event& event) {
 }
 
 void Kit::note_no_input(const Window& window) {
-  std::fprintf(stderr,
-               "zeb: no terminal to answer the window \"%s\"; it closes as if Esc was pressed\n",
+  std::fprintf(stderr, "zeb: no terminal to answer the window \"%s\"; it closes as if Esc was pressed\n",
                trimmed(window.title()).c_str());
 }
 

@@ -15,7 +15,12 @@ char upper(unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c 
 bool picture_editable(std::string_view picture, size_t pos) {
   if (pos >= picture.size()) return false;
   switch (picture[pos]) {
-    case 'x': case 'X': case '9': case '#': case 'a': case 'A': return true;
+    case 'x':
+    case 'X':
+    case '9':
+    case '#':
+    case 'a':
+    case 'A': return true;
     default: return false;
   }
 }
@@ -24,12 +29,24 @@ std::optional<char> picture_accept(std::string_view picture, size_t pos, char ty
   if (pos >= picture.size()) return std::nullopt;
   unsigned char c = static_cast<unsigned char>(typed);
   switch (picture[pos]) {
-    case 'x': if (printable(c)) return typed; break;
-    case 'X': if (printable(c)) return upper(c); break;
-    case '9': if (digit(c)) return typed; break;
-    case '#': if (digit(c) || c == '.' || c == '-') return typed; break;
-    case 'a': if (letter(c)) return typed; break;
-    case 'A': if (letter(c)) return upper(c); break;
+    case 'x':
+      if (printable(c)) return typed;
+      break;
+    case 'X':
+      if (printable(c)) return upper(c);
+      break;
+    case '9':
+      if (digit(c)) return typed;
+      break;
+    case '#':
+      if (digit(c) || c == '.' || c == '-') return typed;
+      break;
+    case 'a':
+      if (letter(c)) return typed;
+      break;
+    case 'A':
+      if (letter(c)) return upper(c);
+      break;
     default: break;
   }
   return std::nullopt;

@@ -83,9 +83,9 @@ int xterm_colour_of_register(int reg) {
 }
 
 uint32_t terminal_colour_rgb(int colour) {
-  static constexpr uint32_t kSixteen[16] = {
-      0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
-      0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+  static constexpr uint32_t kSixteen[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                            0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                            0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
   if (colour < 0) colour = 0;
   if (colour < 16) return kSixteen[colour];
   if (colour < 232) {
@@ -175,9 +175,8 @@ struct NamedKey {
   int key;
 };
 constexpr NamedKey kModifiedKeys[] = {
-    {"kUP", kKeyUp},     {"kDN", kKeyDown},   {"kLFT", kKeyLeft}, {"kRIT", kKeyRight},
-    {"kHOM", kKeyHome},  {"kEND", kKeyEnd},   {"kNXT", kKeyPgDn}, {"kPRV", kKeyPgUp},
-    {"kDC", kKeyDelete}, {"kIC", kKeyInsert},
+    {"kUP", kKeyUp},   {"kDN", kKeyDown},  {"kLFT", kKeyLeft}, {"kRIT", kKeyRight}, {"kHOM", kKeyHome},
+    {"kEND", kKeyEnd}, {"kNXT", kKeyPgDn}, {"kPRV", kKeyPgUp}, {"kDC", kKeyDelete}, {"kIC", kKeyInsert},
 };
 
 struct AlternateKey {
@@ -185,25 +184,57 @@ struct AlternateKey {
   int code;
 };
 constexpr AlternateKey kAlternateKeys[] = {
-    {"\x1b[A", KEY_UP},      {"\x1b[B", KEY_DOWN},    {"\x1b[C", KEY_RIGHT},
-    {"\x1b[D", KEY_LEFT},    {"\x1bOA", KEY_UP},      {"\x1bOB", KEY_DOWN},
-    {"\x1bOC", KEY_RIGHT},   {"\x1bOD", KEY_LEFT},    {"\x1b[H", KEY_HOME},
-    {"\x1b[F", KEY_END},     {"\x1bOH", KEY_HOME},    {"\x1bOF", KEY_END},
-    {"\x1b[1~", KEY_HOME},   {"\x1b[4~", KEY_END},    {"\x1b[7~", KEY_HOME},
-    {"\x1b[8~", KEY_END},    {"\x1b[5~", KEY_PPAGE},  {"\x1b[6~", KEY_NPAGE},
-    {"\x1b[2~", KEY_IC},     {"\x1b[3~", KEY_DC},     {"\x1b[Z", KEY_BTAB},
-    {"\x1bOP", KEY_F(1)},    {"\x1bOQ", KEY_F(2)},    {"\x1bOR", KEY_F(3)},
-    {"\x1bOS", KEY_F(4)},    {"\x1b[11~", KEY_F(1)},  {"\x1b[12~", KEY_F(2)},
-    {"\x1b[13~", KEY_F(3)},  {"\x1b[14~", KEY_F(4)},  {"\x1b[15~", KEY_F(5)},
-    {"\x1b[17~", KEY_F(6)},  {"\x1b[18~", KEY_F(7)},  {"\x1b[19~", KEY_F(8)},
-    {"\x1b[20~", KEY_F(9)},  {"\x1b[21~", KEY_F(10)}, {"\x1b[[A", KEY_F(1)},
-    {"\x1b[[B", KEY_F(2)},   {"\x1b[[C", KEY_F(3)},   {"\x1b[[D", KEY_F(4)},
+    {"\x1b[A", KEY_UP},
+    {"\x1b[B", KEY_DOWN},
+    {"\x1b[C", KEY_RIGHT},
+    {"\x1b[D", KEY_LEFT},
+    {"\x1bOA", KEY_UP},
+    {"\x1bOB", KEY_DOWN},
+    {"\x1bOC", KEY_RIGHT},
+    {"\x1bOD", KEY_LEFT},
+    {"\x1b[H", KEY_HOME},
+    {"\x1b[F", KEY_END},
+    {"\x1bOH", KEY_HOME},
+    {"\x1bOF", KEY_END},
+    {"\x1b[1~", KEY_HOME},
+    {"\x1b[4~", KEY_END},
+    {"\x1b[7~", KEY_HOME},
+    {"\x1b[8~", KEY_END},
+    {"\x1b[5~", KEY_PPAGE},
+    {"\x1b[6~", KEY_NPAGE},
+    {"\x1b[2~", KEY_IC},
+    {"\x1b[3~", KEY_DC},
+    {"\x1b[Z", KEY_BTAB},
+    {"\x1bOP", KEY_F(1)},
+    {"\x1bOQ", KEY_F(2)},
+    {"\x1bOR", KEY_F(3)},
+    {"\x1bOS", KEY_F(4)},
+    {"\x1b[11~", KEY_F(1)},
+    {"\x1b[12~", KEY_F(2)},
+    {"\x1b[13~", KEY_F(3)},
+    {"\x1b[14~", KEY_F(4)},
+    {"\x1b[15~", KEY_F(5)},
+    {"\x1b[17~", KEY_F(6)},
+    {"\x1b[18~", KEY_F(7)},
+    {"\x1b[19~", KEY_F(8)},
+    {"\x1b[20~", KEY_F(9)},
+    {"\x1b[21~", KEY_F(10)},
+    {"\x1b[[A", KEY_F(1)},
+    {"\x1b[[B", KEY_F(2)},
+    {"\x1b[[C", KEY_F(3)},
+    {"\x1b[[D", KEY_F(4)},
     {"\x1b[[E", KEY_F(5)},
     // Alt with F1..F10 as xterm sends them, for terminal descriptions
     // without them (screen): the graph display takes Alt-F2..Alt-F4.
-    {"\x1b[1;3P", KEY_F(49)}, {"\x1b[1;3Q", KEY_F(50)}, {"\x1b[1;3R", KEY_F(51)},
-    {"\x1b[1;3S", KEY_F(52)}, {"\x1b[15;3~", KEY_F(53)}, {"\x1b[17;3~", KEY_F(54)},
-    {"\x1b[18;3~", KEY_F(55)}, {"\x1b[19;3~", KEY_F(56)}, {"\x1b[20;3~", KEY_F(57)},
+    {"\x1b[1;3P", KEY_F(49)},
+    {"\x1b[1;3Q", KEY_F(50)},
+    {"\x1b[1;3R", KEY_F(51)},
+    {"\x1b[1;3S", KEY_F(52)},
+    {"\x1b[15;3~", KEY_F(53)},
+    {"\x1b[17;3~", KEY_F(54)},
+    {"\x1b[18;3~", KEY_F(55)},
+    {"\x1b[19;3~", KEY_F(56)},
+    {"\x1b[20;3~", KEY_F(57)},
     {"\x1b[21;3~", KEY_F(58)},
 };
 
@@ -324,7 +355,8 @@ class TerminalBackend : public Backend {
       if (raw->code && (raw->value == KEY_RESIZE || raw->value == KEY_MOUSE)) {
         ev = terminal_event(raw->value);
       } else {
-        ev = decode_terminal_input(*raw, [this] { return read_raw(0); }, left_over_);
+        ev = decode_terminal_input(
+            *raw, [this] { return read_raw(0); }, left_over_);
       }
       if (!ev) {
         if (timeout_ms >= 0) return std::nullopt;
@@ -467,7 +499,8 @@ class TerminalBackend : public Backend {
     if (look.reverse) attrs |= A_REVERSE;
     if (look.underline) attrs |= A_UNDERLINE;
     if (look.invisible) attrs |= A_INVIS;
-    short pair = look.coloured ? static_cast<short>(colour_pair_number(look.fg, look.bg, zero_based_pairs_)) : 0;
+    short pair =
+        look.coloured ? static_cast<short>(colour_pair_number(look.fg, look.bg, zero_based_pairs_)) : 0;
     wchar_t wch[2] = {static_cast<wchar_t>(cp437_to_unicode(cell.ch)), 0};
     cchar_t cc;
     setcchar(&cc, wch, attrs, pair, nullptr);
@@ -608,9 +641,9 @@ class TerminalBackend : public Backend {
   bool report_resizes_ = false;
   bool saved_palette_ = false;
   short saved_[16][3] = {};
-  std::array<int, 16> shown_{};  // the terminal colour of each PC colour
+  std::array<int, 16> shown_{};      // the terminal colour of each PC colour
   std::array<int, 16> registers_{};  // the palette register of each PC colour
-  std::vector<Layer> layers_;  // bottom to top, as the kit's windows
+  std::vector<Layer> layers_;        // bottom to top, as the kit's windows
   WINDOW* small_win_ = nullptr;
   PANEL* small_panel_ = nullptr;
   CursorState cursor_;
@@ -623,8 +656,10 @@ std::optional<Event> decode_terminal_key(const RawKey& key) {
   if (!key.code) {
     const int ch = key.value;
     switch (ch) {
-      case 10: case 13: return Event::key_press(kKeyEnter);
-      case 8: case 127: return Event::key_press(kKeyBackspace);
+      case 10:
+      case 13: return Event::key_press(kKeyEnter);
+      case 8:
+      case 127: return Event::key_press(kKeyBackspace);
       default: break;
     }
     if (ch >= 0 && ch < 128) return Event::key_press(ch);

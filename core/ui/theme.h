@@ -11,18 +11,18 @@
 namespace zeb::ui {
 
 struct ColourSet {
-  uint8_t frame = 0x1F;              // frame lines
-  uint8_t title = 0x1E;              // title in the top frame line
-  uint8_t interior = 0x17;           // window background and plain text
-  uint8_t button = 0x70;             // push button
-  uint8_t button_focused = 0x2F;     // push button with the focus
-  uint8_t list = 0x30;               // list box items
-  uint8_t list_selected = 0x1F;      // selected item of a list without focus
-  uint8_t list_focused = 0x4F;       // selected item of the focused list
-  uint8_t field = 0x70;              // entry field
-  uint8_t field_focused = 0x0F;      // entry field with the focus
-  uint8_t slider = 0x30;             // slider track
-  uint8_t slider_thumb = 0x4F;       // slider thumb
+  uint8_t frame = 0x1F;           // frame lines
+  uint8_t title = 0x1E;           // title in the top frame line
+  uint8_t interior = 0x17;        // window background and plain text
+  uint8_t button = 0x70;          // push button
+  uint8_t button_focused = 0x2F;  // push button with the focus
+  uint8_t list = 0x30;            // list box items
+  uint8_t list_selected = 0x1F;   // selected item of a list without focus
+  uint8_t list_focused = 0x4F;    // selected item of the focused list
+  uint8_t field = 0x70;           // entry field
+  uint8_t field_focused = 0x0F;   // entry field with the focus
+  uint8_t slider = 0x30;          // slider track
+  uint8_t slider_thumb = 0x4F;    // slider thumb
 };
 
 inline constexpr int kColourSetCount = 5;   // index 0 unused, sets 1..4

@@ -43,9 +43,7 @@ void Window::print(int row, int col, std::string_view text, uint8_t attr) {
   kit_->changed();
 }
 
-void Window::print(int row, int col, std::string_view text) {
-  print(row, col, text, colours().interior);
-}
+void Window::print(int row, int col, std::string_view text) { print(row, col, text, colours().interior); }
 
 void Window::draw_box(int top, int left, int bottom, int right, int style, uint8_t attr) {
   if (bottom < top || right < left) return;
@@ -156,8 +154,7 @@ bool Window::handle_event(const Event& event) {
     Control* c = control_at(event.row, event.col);
     if (!c) return false;
     if (c->focusable()) focus(*c);
-    return c->handle_click(event.row - origin_row() + scroll_row_,
-                           event.col - origin_col() + scroll_col_);
+    return c->handle_click(event.row - origin_row() + scroll_row_, event.col - origin_col() + scroll_col_);
   }
   if (event.kind != EventKind::kKey) return false;
   if (focused_ && focused_->handle_key(event)) return true;
@@ -188,9 +185,7 @@ bool Window::move_focus(const Event& event) {
   }
 }
 
-const std::string& Window::help_key() const {
-  return focused_ ? focused_->help_key() : spec_.help_key;
-}
+const std::string& Window::help_key() const { return focused_ ? focused_->help_key() : spec_.help_key; }
 
 void Window::post(WindowMessage message) {
   if (message == WindowMessage::kEnd && !ending_) ending_ = event_ending();
@@ -304,8 +299,8 @@ Control* Window::control_at(int screen_row, int screen_col) const {
   int r = screen_row - origin_row(), c = screen_col - origin_col();
   if (r >= frozen_rows()) r += scroll_row_;
   if (c >= frozen_cols()) c += scroll_col_;
-  if (screen_row < origin_row() || screen_row >= origin_row() + inner_rows() ||
-      screen_col < origin_col() || screen_col >= origin_col() + inner_cols()) {
+  if (screen_row < origin_row() || screen_row >= origin_row() + inner_rows() || screen_col < origin_col() ||
+      screen_col >= origin_col() + inner_cols()) {
     return nullptr;
   }
   // The last created control lies on top.

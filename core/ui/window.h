@@ -36,9 +36,9 @@ struct WindowSpec {
   int bottom = 24;
   int right = 79;
   std::string title;
-  int frame_style = 1;   // 0: no frame
-  int colour_set = 1;    // 1..4
-  int scroll_rows = 0;   // a scroll area larger than the window (0: none)
+  int frame_style = 1;  // 0: no frame
+  int colour_set = 1;   // 1..4
+  int scroll_rows = 0;  // a scroll area larger than the window (0: none)
   int scroll_cols = 0;
   // Rows at the top and columns at the left of the scroll area that stay
   // in view while the rest scrolls (a table's headings and row labels).

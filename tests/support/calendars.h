@@ -1,8 +1,8 @@
 // Calendar states the tests start from.
 #pragma once
 
-#include "core/market/calendar.h"
 #include "core/files/run_state.h"
+#include "core/market/calendar.h"
 
 namespace zeb::testing_support {
 
@@ -21,9 +21,7 @@ inline CalendarState calendar_state(int year, int p, int c, int n, int current_d
 
 // The trading year 1992: day 0 is Monday, January 6; the current trading
 // day 7 is Wednesday, January 15.
-inline CalendarState calendar_1992(int current_day = 7) {
-  return calendar_state(92, 7, 6, 4, current_day);
-}
+inline CalendarState calendar_1992(int current_day = 7) { return calendar_state(92, 7, 6, 4, current_day); }
 
 // A record whose slot d holds the price base + d and the volume field
 // (base + d) * 100 + 25: after a shift, each slot shows where it came from.

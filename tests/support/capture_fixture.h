@@ -11,10 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/temp_dir.h"
-#include "tests/support/calendars.h"
-#include "updater/capture_import.h"
 #include "core/market/memory_stock_records.h"
+#include "tests/support/calendars.h"
+#include "tests/support/temp_dir.h"
+#include "updater/capture_import.h"
 
 namespace zeb::testing_support {
 

@@ -8,8 +8,8 @@
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
 #include "analyzer/engine/function_table.h"
-#include "core/market/memory_stock_records.h"
 #include "core/files/run_state.h"
+#include "core/market/memory_stock_records.h"
 #include "core/market/stock_record.h"
 
 namespace zeb::testing {
@@ -18,9 +18,8 @@ inline constexpr int32_t ND = kNoData;
 
 // A record whose day index k (oldest first) holds prices[k] cents and
 // volumes[k]; days beyond the lists have no price.
-inline StockRecord stock_with_days(const std::vector<int32_t>& prices,
-                                   const std::vector<int32_t>& volumes, int current_day,
-                                   const char* symbol = "TEST") {
+inline StockRecord stock_with_days(const std::vector<int32_t>& prices, const std::vector<int32_t>& volumes,
+                                   int current_day, const char* symbol = "TEST") {
   StockRecord r;
   r.set_symbol(symbol);
   for (int k = 0; k < kTradingDays; ++k) {
@@ -75,8 +74,8 @@ struct EngineFixture {
     return ctx;
   }
   bool evaluate(int stock = 1, int page_start = 0) {
-    return evaluate_table(tables, EvalRequest{0, stock, page_start}, result, stocks, calendar,
-                          settings, kept);
+    return evaluate_table(tables, EvalRequest{0, stock, page_start}, result, stocks, calendar, settings,
+                          kept);
   }
   int32_t at(int s, int row) const { return result.value(s, row); }
   std::vector<int32_t> rows(int s, int from, int to) const {

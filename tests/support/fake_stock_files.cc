@@ -55,8 +55,8 @@ Status FakeStockFiles::save(CoreState&, int number, const StockRecord& record) {
   return Status::ok();
 }
 
-StockCache make_loaded_cache(CoreState& core, std::shared_ptr<FakeStockFiles> files, int size,
-                             bool expanded, int ems_pages) {
+StockCache make_loaded_cache(CoreState& core, std::shared_ptr<FakeStockFiles> files, int size, bool expanded,
+                             int ems_pages) {
   StockCache cache;
   cache.set_files(files);
   if (expanded) {

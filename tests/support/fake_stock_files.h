@@ -26,17 +26,17 @@ class FakeStockFiles : public StockFiles {
   Status save(CoreState& core, int number, const StockRecord& record) override;
 
   std::vector<StockListEntry> list;
-  std::map<std::string, StockRecord> files;     // by symbol; "INDEX" for the index average
-  std::map<std::string, Status> load_status;    // forced results of load, by symbol
+  std::map<std::string, StockRecord> files;   // by symbol; "INDEX" for the index average
+  std::map<std::string, Status> load_status;  // forced results of load, by symbol
   bool list_missing = false;
   bool save_fails = false;
-  std::vector<int> loads;                       // stock numbers in the order loaded
-  std::vector<std::string> saved;               // symbols in the order saved
+  std::vector<int> loads;          // stock numbers in the order loaded
+  std::vector<std::string> saved;  // symbols in the order saved
 };
 
 // A conventional- or expanded-memory cache of `size` stocks over `files`,
 // with its stock list read and the first window loaded.
-StockCache make_loaded_cache(CoreState& core, std::shared_ptr<FakeStockFiles> files, int size,
-                             bool expanded, int ems_pages = kEmsDefaultPages);
+StockCache make_loaded_cache(CoreState& core, std::shared_ptr<FakeStockFiles> files, int size, bool expanded,
+                             int ems_pages = kEmsDefaultPages);
 
 }  // namespace zeb::testing

@@ -110,8 +110,8 @@ struct GraphFixture {
   }
   GraphRun run() {
     const DisplayInfo d = display_info(core.run.display_type);
-    return GraphRun{tables, results, engine, stocks, core, graphics, current_stock, last_graph_day,
-                    d.width_class, d.height_unit, nullptr};
+    return GraphRun{tables,        results,        engine,        stocks,        core,   graphics,
+                    current_stock, last_graph_day, d.width_class, d.height_unit, nullptr};
   }
   GraphDisplayEnd display() {
     GraphRun r = run();
@@ -136,7 +136,8 @@ struct GraphFixture {
 
 // Whether `frame` shows `text` at (x, y) in `colour`: every pixel the
 // 8 x 8 font inks for it has that colour.
-inline bool frame_shows_text(const gfx::Framebuffer& frame, int x, int y, const std::string& text, int colour) {
+inline bool frame_shows_text(const gfx::Framebuffer& frame, int x, int y, const std::string& text,
+                             int colour) {
   gfx::Graphics ref;
   ref.frame.resize(frame.width, frame.height);
   ref.in_graphics = true;
@@ -166,8 +167,8 @@ inline int text_ink(const std::string& text) {
 
 // How a framebuffer compares with a golden PNG.
 struct ImageDifference {
-  bool readable = false;   // the golden file could be read and has the frame's size
-  long differing = 0;      // pixels that differ
+  bool readable = false;  // the golden file could be read and has the frame's size
+  long differing = 0;     // pixels that differ
   int first_x = -1, first_y = -1;
   std::string describe() const;
 };

@@ -34,8 +34,7 @@ inline StockRecord record_of(const std::vector<int32_t>& prices, const std::vect
                              int current_day) {
   StockRecord r;
   for (size_t k = 0; k < prices.size() && k < static_cast<size_t>(kTradingDays); ++k)
-    r.set_day(slot_of_day(static_cast<int>(k), current_day), prices[k],
-              k < volumes.size() ? volumes[k] : 0);
+    r.set_day(slot_of_day(static_cast<int>(k), current_day), prices[k], k < volumes.size() ? volumes[k] : 0);
   return r;
 }
 

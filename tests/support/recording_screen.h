@@ -13,7 +13,7 @@ namespace zeb::testing {
 
 class RecordingScreen : public FrameScreen {
  public:
-  std::vector<std::string> events;  // "open", "1,7:READING START LIST ...", ...
+  std::vector<std::string> events;    // "open", "1,7:READING START LIST ...", ...
   std::vector<ProgressStyle> styles;  // of each text printed
   std::vector<int> pauses;
   bool window_open = false;

@@ -54,11 +54,10 @@ class TerminalTest : public ::testing::Test {
     fs::copy(fs::path(ZEB_SOURCE_DIR) / "sample", root_, fs::copy_options::recursive);
     // The generated files, as scripts/run-sample makes them.
     const std::string tools = std::string(ZEB_BINARY_DIR) + "/tools/";
-    ASSERT_EQ(run_command(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) +
-                          " " + quoted((root_ / "ZEB2").string()) + " >/dev/null"),
+    ASSERT_EQ(run_command(quoted(tools + "make_help") + " " + quoted((root_ / "help.txt").string()) + " " +
+                          quoted((root_ / "ZEB2").string()) + " >/dev/null"),
               0);
-    ASSERT_EQ(run_command(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"),
-              0);
+    ASSERT_EQ(run_command(quoted(tools + "make_sample") + " " + quoted(root_.string()) + " >/dev/null"), 0);
   }
   void TearDown() override {
     if (!socket_.empty()) run_command(tmux("kill-server") + " 2>/dev/null");
@@ -92,8 +91,7 @@ class TerminalTest : public ::testing::Test {
     return false;
   }
   bool wait_for_text(const std::string& text, double seconds = 15) {
-    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; },
-                    seconds);
+    return wait_for([&](const std::string& s) { return s.find(text) != std::string::npos; }, seconds);
   }
   // Waits until the screen shows all of `texts` at once (a screen may be
   // caught half drawn).

@@ -28,7 +28,7 @@ namespace zeb::testing_support {
 class YearEndInstallation {
  public:
   static constexpr int kStocks = 8;
-  static constexpr int kNewDay = 255;   // Monday 1 January 1996 after the roll
+  static constexpr int kNewDay = 255;  // Monday 1 January 1996 after the roll
 
   // `cache_size` stocks per window; `expanded` keeps them in expanded memory.
   explicit YearEndInstallation(int cache_size = 5, bool expanded = true, bool date_screen = false)
@@ -38,7 +38,8 @@ class YearEndInstallation {
         "#01=\\ZEB2\\STOCKS.LST\r\n#02=\\ZEB2\\DATA\\\r\n#03=\\ZEB2\\PARMS.ZEB\r\n"
         "#04=\\ZEB2\\TABLE.ZEB\r\n#05=\\ZEB2\\LOG.ZEB\r\n#11=\\ZEB2\\C01.ZEB\r\n"
         "#12=\\ZEB2\\C02.ZEB\r\n#13=\\ZEB2\\C03.ZEB\r\n#14=\\PCPLUS\\PCPLUS.LOG\r\n"
-        "#20=R\r\n#22=V\r\n#28=0\r\n#24=" + std::to_string(cache_size) + "\r\n";
+        "#20=R\r\n#22=V\r\n#28=0\r\n#24=" +
+        std::to_string(cache_size) + "\r\n";
     if (expanded) start += "#25=Y\r\n";
     if (date_screen) start += "#30=Y\r\n";
     put("ZEB2/START.ZEB", start);
