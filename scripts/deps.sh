@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 # With --programs only those that building the programs needs (what
-# scripts/run-sample calls it with): no fuzzing compiler, X server, tmux or
+# scripts/run-sample calls it with): no fuzzing compiler, formatter, X server, tmux or
 # man.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libpng-dev libsdl2-dev libchafa-dev)
-[ "${1:-}" = "--programs" ] || packages+=(clang libclang-rt-14-dev xvfb xauth tmux man-db)
+[ "${1:-}" = "--programs" ] || packages+=(clang libclang-rt-14-dev clang-format xvfb xauth tmux man-db)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

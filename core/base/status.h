@@ -18,9 +18,7 @@ class Status {
   static Status not_found(std::string msg) { return Status(Kind::kNotFound, std::move(msg)); }
   static Status corruption(std::string msg) { return Status(Kind::kCorruption, std::move(msg)); }
   static Status io_error(std::string msg) { return Status(Kind::kIOError, std::move(msg)); }
-  static Status invalid_argument(std::string msg) {
-    return Status(Kind::kInvalidArgument, std::move(msg));
-  }
+  static Status invalid_argument(std::string msg) { return Status(Kind::kInvalidArgument, std::move(msg)); }
 
   bool is_ok() const { return kind_ == Kind::kOk; }
   explicit operator bool() const { return is_ok(); }
