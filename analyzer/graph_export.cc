@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analyzer/export.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
 #include "core/base/atomic_file.h"
@@ -48,17 +49,7 @@ bool draw_stock(Session& s, StockRecords& stocks, int table, int stock, const Di
   std::fill(s.results.values.begin(), s.results.values.end(), 0);
   std::fill(s.results.stock_rows.begin(), s.results.stock_rows.end(), 0);
   gfx::set_graph_mode(s.graphics, display.mode);
-  GraphRun run{s.tables,
-               s.results,
-               s.engine,
-               stocks,
-               s.core,
-               s.graphics,
-               s.current_stock,
-               s.last_graph_day,
-               s.graph_width_class,
-               s.graph_height_unit,
-               &s.screen};
+  GraphRun run = graph_run(s, stocks);
   return draw_graph_screen(run);
 }
 

@@ -11,4 +11,18 @@ EditorRun editor_run(Session& s) {
                    .core = s.core};
 }
 
+GraphRun graph_run(Session& s, StockRecords& stocks) {
+  return GraphRun{s.tables,
+                  s.results,
+                  s.engine,
+                  stocks,
+                  s.core,
+                  s.graphics,
+                  s.current_stock,
+                  s.last_graph_day,
+                  s.graph_width_class,
+                  s.graph_height_unit,
+                  &s.screen};
+}
+
 }  // namespace zeb

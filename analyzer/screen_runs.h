@@ -5,6 +5,7 @@
 #pragma once
 
 #include "analyzer/screens/function_editor.h"
+#include "analyzer/screens/graph_display.h"
 #include "analyzer/session.h"
 
 namespace zeb {
@@ -13,5 +14,9 @@ namespace zeb {
 // table list selection, the editor column, the stock count, the screen
 // state and the core state.
 EditorRun editor_run(Session& session);
+
+// The graph display's view of the session, its stocks reached through
+// `stocks` (the session's own view, or one a headless run makes).
+GraphRun graph_run(Session& session, StockRecords& stocks);
 
 }  // namespace zeb

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analyzer/engine/price_history.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
@@ -424,17 +425,7 @@ GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
     show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
-  GraphRun run{s.tables,
-               s.results,
-               s.engine,
-               s.stocks,
-               s.core,
-               s.graphics,
-               s.current_stock,
-               s.last_graph_day,
-               s.graph_width_class,
-               s.graph_height_unit,
-               &s.screen};
+  GraphRun run = graph_run(s, s.stocks);
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();
   // Text screens come back whole after graphics drew over the terminal.
