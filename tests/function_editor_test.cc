@@ -245,8 +245,22 @@ TEST(FunctionEditor, NamesAndScale) {
   rig.keys({kKeyEnter});
   rig.keys({kKeyTab, kKeyDown, kKeyDown, kKeyEnter, kKeyUp, kKeyUp, kKeyEnter});  // GRAPH SCALE
   run_editor(rig, {});
-  EXPECT_EQ(rig.s.tables.table(0).name(), "MY TABLEE TABLE ***        ");
+  // The typed name replaces the old one: nothing of "*** SPARE TABLE ***" is left.
+  EXPECT_EQ(rig.s.tables.table(0).name(), "MY TABLE                   ");
   EXPECT_EQ(rig.s.tables.table(0).scale_option(), '0');
+}
+
+// Moving the cursor before typing edits the name in place.
+TEST(FunctionEditor, TableNameEditedInPlaceAfterMovingTheCursor) {
+  ScreenRig rig;
+  rig.keys({kKeyTab, kKeyTab, kKeyEnter});  // TABLE NAME
+  rig.keys({kKeyEnd, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace});
+  rig.text("!");
+  rig.keys({kKeyHome});
+  rig.text("+");
+  rig.keys({kKeyEnter});
+  run_editor(rig, {});
+  EXPECT_EQ(rig.s.tables.table(0).name(), "+** SPARE TABLE!           ");
 }
 
 // End in the column list goes to the last column.

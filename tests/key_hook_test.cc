@@ -338,7 +338,7 @@ TEST(KeyHookInKit, PlusPressesFocusedButtonAndEscCommitsForm) {
   const ui::Ending closed = kit.run(*form);
   EXPECT_EQ(closed, ui::Ending::with_key(27));
   EXPECT_TRUE(closed.cancelled());
-  EXPECT_EQ(name, "ABD");
+  EXPECT_EQ(name, "AB ");
   EXPECT_EQ(s.screen_number, N::kStartup);
   EXPECT_EQ(closed.step(), 0);
   EXPECT_EQ(measured, 1);

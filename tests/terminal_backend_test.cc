@@ -56,13 +56,13 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
   const std::vector<TerminalCase> cases = {
       {"EditEveryControl",
        {"Down Tab", "-l 'bolt co'", "Down", "-l 987", "Down Right Right PageDown F4 F4 Escape"},
-       "screen=0 step=0 command=0 item=3 name=[BOLT CODGETS       ] price=[  987.  ] value=62\n"},
+       "screen=0 step=0 command=0 item=3 name=[BOLT CO            ] price=[  987.  ] value=62\n"},
       {"ShiftTabReachesButtons",
        {"BTab Enter"},
        "screen=1 step=0 command=1 item=2 name=[ACME WIDGETS       ] price=[00012.05] value=50\n"},
       {"PlusInFormIsHandedOn",
        {"Tab", "-l +", "Escape"},
-       "screen=0 step=0 command=0 item=2 name=[+CME WIDGETS       ] price=[00012.05] value=50\n"},
+       "screen=0 step=0 command=0 item=2 name=[+                  ] price=[00012.05] value=50\n"},
       // The right button closes the screen (a press at column 1, row 1).
       {"RightButtonCloses",
        {"-l '\x1b[M\"!!'"},
@@ -70,13 +70,13 @@ TEST(TerminalBackend, KeysAndMouseReachTheControls) {
       // Without the mouse the click is no event; Esc closes after the typing.
       {"MouseTurnedOff",
        {"-l '\x1b[M\"!!'", "Tab", "-l z", "Escape"},
-       "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n",
+       "screen=0 step=0 command=0 item=2 name=[Z                  ] price=[00012.05] value=50\n",
        "ZEB_NO_MOUSE=1"},
       // Alt-x reaches the terminal as Esc and "x", and closes nothing; a
       // lone Esc still does.
       {"AltLetterIsNotEsc",
        {"M-x", "Tab", "-l z", "M-F2", "Escape"},
-       "screen=0 step=0 command=0 item=2 name=[ZCME WIDGETS       ] price=[00012.05] value=50\n"},
+       "screen=0 step=0 command=0 item=2 name=[Z                  ] price=[00012.05] value=50\n"},
       // Enter picks the list item.
       {"EnterPicksListItem",
        {"Down Down Enter"},

@@ -81,7 +81,20 @@ struct EditCase {
 TEST_F(KitTest, EntryFieldEditing) {
   const std::vector<EditCase> cases = {
       {"TypingSkipsFixedText", "99-99", "00-00", {'1', '2', '3', '4'}, "12-34"},
-      {"RefusedKeyKeepsPosition", "99-99", "00-00", {'a', '9'}, "90-00"},
+      // The first printable key replaces the whole text; a refused one keeps it.
+      {"RefusedKeyKeepsPosition", "99-99", "00-00", {'a', '9'}, "9 -  "},
+      {"ShorterNameLeavesNoOldTail",
+       "xxxxxxxxxxxxxxxx",
+       "PRICE AND VOLUME",
+       {'M', 'Y', ' ', 'P'},
+       "MY P            "},
+      {"RefusedFirstKeyKeepsText", "999", "123", {'a'}, "123"},
+      // Moving the cursor first edits in place, overtyping at the cursor.
+      {"HomeThenTypeOvertypes", "xxxxx", "PRICE", {kKeyHome, 'S'}, "SRICE"},
+      {"RightLeftThenTypeOvertypes", "xxxxx", "PRICE", {kKeyRight, kKeyLeft, 'S'}, "SRICE"},
+      {"RightThenTypeOvertypes", "xxxxx", "PRICE", {kKeyRight, 'A'}, "PAICE"},
+      {"DeleteThenTypeInPlace", "xxxxx", "PRICE", {kKeyDelete, 'S'}, "SRICE"},
+      {"BackspaceThenTypeInPlace", "xxxxx", "PRICE", {kKeyEnd, kKeyBackspace, 'Y'}, "PRICY"},
       {"FullFieldSwallowsKeys", "XX", "00", {'1', '2', '3'}, "12"},
       {"BackspaceClearsPrevious",
        "99-99",
@@ -217,7 +230,7 @@ TEST_F(KitTest, EnterInEntryFieldGoesToNextField) {
   kit_->handle_event(*w, Event::key_press(kKeyEnter));
   EXPECT_EQ(w->focused(), &b);
   kit_->handle_event(*w, Event::key_press('z'));
-  EXPECT_EQ(b.text(), "ZB");
+  EXPECT_EQ(b.text(), "Z ");
   EXPECT_EQ(a.text(), "AA");
   auto cur = kit_->screen();
   (void)cur;
@@ -225,6 +238,28 @@ TEST_F(KitTest, EnterInEntryFieldGoesToNextField) {
   EXPECT_TRUE(mem_->cursor().visible);
   EXPECT_EQ(mem_->cursor().row, w->origin_row() + 2);
   EXPECT_EQ(mem_->cursor().col, w->origin_col() + 2);
+}
+
+// A click in a text field puts the cursor there and typing edits in place;
+// coming back to the field by the keyboard starts its text afresh again.
+TEST_F(KitTest, TextFieldClickEditsInPlaceAndEveryVisitStartsAfresh) {
+  auto w = window();
+  EntryField& a = w->add_entry({.row = 1, .col = 1, .text = "PRICE", .picture = "xxxxx"});
+  EntryField& b = w->add_entry({.row = 2, .col = 1, .text = "OLD", .picture = "xxx"});
+  w->focus_first();
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  EXPECT_EQ(w->focused(), &b);
+  Event click = Event::mouse(EventKind::kMouseLeft, w->origin_row() + 1, w->origin_col() + 1 + 2);
+  kit_->handle_event(*w, click);
+  EXPECT_EQ(w->focused(), &a);
+  kit_->handle_event(*w, Event::key_press('Z'));
+  EXPECT_EQ(a.text(), "PRZCE");
+  kit_->handle_event(*w, Event::key_press(kKeyEnter));
+  kit_->handle_event(*w, Event::key_press(kKeyUp));
+  EXPECT_EQ(w->focused(), &a);
+  kit_->handle_event(*w, Event::key_press('Q'));
+  EXPECT_EQ(a.text(), "Q    ");
+  EXPECT_EQ(b.text(), "OLD");
 }
 
 TEST_F(KitTest, NameEntryArrowsMoveTheCursorOfALoneField) {

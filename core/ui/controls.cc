@@ -174,7 +174,11 @@ EntryField::EntryField(Window& window, EntrySpec spec)
   home();
 }
 
-void EntryField::focus_gained() { fresh_ = true; }
+void EntryField::focus_gained() {
+  fresh_ = true;
+  // Typing on arrival starts the text afresh, from its first place.
+  if (!numeric_) home();
+}
 
 size_t EntryField::whole_places() const {
   const size_t point = spec_.picture.find('.');
@@ -310,6 +314,14 @@ bool EntryField::handle_key(const Event& event) {
   int key = event.key;
   if (numeric_) return handle_numeric_key(key);
   if (key >= 32 && key < 256 && key != 127) {
+    if (fresh_) {
+      // The first key after the field gets the focus replaces the whole
+      // text; a key the first place refuses leaves it as it was.
+      home();
+      if (pos_ >= text_.size() || !picture_accept(spec_.picture, pos_, static_cast<char>(key))) return true;
+      fresh_ = false;
+      text_ = picture_format(spec_.picture, "");
+    }
     if (pos_ >= text_.size()) return true;  // full: the key is swallowed
     auto c = picture_accept(spec_.picture, pos_, static_cast<char>(key));
     if (c) {
@@ -346,6 +358,8 @@ bool EntryField::handle_key(const Event& event) {
       break;
     default: return false;
   }
+  // Moving the cursor or clearing a place edits the text in place.
+  fresh_ = false;
   window().kit_changed();
   return true;
 }
@@ -353,6 +367,7 @@ bool EntryField::handle_key(const Event& event) {
 bool EntryField::handle_click(int r, int c) {
   if (!contains(r, c)) return false;
   if (numeric_) return true;  // a number has no place to put the cursor
+  fresh_ = false;
   size_t p = static_cast<size_t>(c - col());
   while (p < text_.size() && !picture_editable(spec_.picture, p)) ++p;
   if (p < text_.size()) pos_ = p;

@@ -176,7 +176,9 @@ struct EntrySpec {
 // fill the whole part from the right (the point, where the field has one,
 // goes on to the places after it), Backspace takes the last digit off and
 // Delete clears the field (to 0). Every other field is typed over position
-// by position.
+// by position, except that the first printable key after the field gets the
+// focus replaces the whole text; moving the cursor (or a click) first edits
+// the text in place.
 class EntryField : public Control {
  public:
   EntryField(Window& window, EntrySpec spec);
@@ -209,7 +211,8 @@ class EntryField : public Control {
   size_t pos_ = 0;
   // Numeric fields: the value as typed (whole digits without leading
   // zeros, the point, the digits after it) and whether the next key
-  // replaces it.
+  // replaces it (text fields: whether the next printable key starts the
+  // text afresh).
   bool numeric_ = false;
   bool fresh_ = true;
   std::string whole_;
