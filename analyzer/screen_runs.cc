@@ -25,4 +25,9 @@ GraphRun graph_run(Session& s, StockRecords& stocks) {
                   &s.screen};
 }
 
+ModifySymbolRun modify_symbol_run(Session& s) {
+  return ModifySymbolRun{
+      .stocks = s.stocks, .current_stock = s.current_stock, .screen = s.screen, .core = s.core};
+}
+
 }  // namespace zeb

@@ -6,6 +6,7 @@
 
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
+#include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/session.h"
 
 namespace zeb {
@@ -18,5 +19,9 @@ EditorRun editor_run(Session& session);
 // The graph display's view of the session, its stocks reached through
 // `stocks` (the session's own view, or one a headless run makes).
 GraphRun graph_run(Session& session, StockRecords& stocks);
+
+// The MODIFY SYMBOL form's view of the session: its stock records, the
+// current stock, the screen state and the core state.
+ModifySymbolRun modify_symbol_run(Session& session);
 
 }  // namespace zeb

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor_windows.h"
 #include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/graph_display.h"
@@ -293,7 +294,7 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   rig.keys({kKeyDown, kKeyDown});
   rig.text("Y");
   rig.keys({kKeyEsc});
-  run_modify_symbol(*rig.kit, rig.s);
+  run_modify_symbol(*rig.kit, modify_symbol_run(rig.s));
   const CellGrid& g = rig.shot(0);
   // Window at row 7, column 20.
   EXPECT_EQ(g.text_at(9, 22, 24), "SYMBOL NAME    : S2     ");
@@ -325,7 +326,7 @@ TEST(ModifySymbol, FailedWriteIsReportedAndPutsTheRecordBack) {
     rig.keys({kKeyDown, kKeyDown});
     rig.text("Y");
     rig.keys({kKeyEsc, kKeyEnter});  // Esc: the form; Enter: CONTINUE
-    run_modify_symbol(*rig.kit, rig.s);
+    run_modify_symbol(*rig.kit, modify_symbol_run(rig.s));
     const CellGrid& g = rig.shot(-1);
     bool told = false, named = false;
     for (int r = 0; r < g.rows(); ++r) {

@@ -131,7 +131,8 @@ void DailyScreen::modify_value() {
   GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
   if (group_ + k > last_ || !entry.present) return;
   const CalendarDate date = slot_date(s_.core.calendar, current_day());
-  entry.value = run_modify_values_form(kit_, s_, entry.symbol, date, entry.value, "D05", "D06");
+  entry.value =
+      run_modify_values_form(kit_, s_.screen, s_.core, entry.symbol, date, entry.value, "D05", "D06");
   entry.changed = true;
   list_->set_item(
       k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
@@ -139,7 +140,7 @@ void DailyScreen::modify_value() {
 }
 
 void DailyScreen::other() {
-  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "D07")) {
+  switch (run_data_option_list(kit_, s_.screen, s_.core, kOptionListTop, kOptionItems, option_, "D07")) {
     case kLogData:
       if (s_.core.log.on()) s_.core.log.write(daily_data_log_text(list_->items()));
       break;
@@ -159,12 +160,12 @@ void DailyScreen::write_back_group() {
     const DayValue value = entry.value;
     const int day = current_day();
     if (!change_and_write(
-            s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
+            s_.core, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
       failed.push_back(file);
   }
   // Every change of the group is in the records and files now.
   data_changed() = false;
-  report_write_failures(kit_, s_, failed);
+  report_write_failures(kit_, s_.screen, s_.core, failed);
 }
 
 }  // namespace

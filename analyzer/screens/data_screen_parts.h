@@ -112,22 +112,24 @@ class DataScreen {
 // Enter-accepts flag `enter_accepts` (the screen state of the screen below
 // comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse
 // button or (with `enter_accepts`) Enter, rather than by one of its own callbacks.
-bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
+bool run_over_screen(ui::Kit& kit, ui::Window& window, ScreenState& screen, CoreState& core, ScreenKind kind,
+                     bool enter_accepts);
 
 // The "  Modify Data Values  " form (rows 16 to 23, columns 6 to 34) for
 // one day of `symbol`; the values are read back however it was closed.
-DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
-                                DayValue value, const std::string& price_help,
+DayValue run_modify_values_form(ui::Kit& kit, ScreenState& screen, CoreState& core, std::string_view symbol,
+                                const CalendarDate& date, DayValue value, const std::string& price_help,
                                 const std::string& volume_help);
 
 // The option list "  ZEB OPTIONS  " (rows `top` to 23, columns 6 to 36),
 // its list at row 1, column 4, 19 wide, one row per item, bound to
 // `option`. Returns the option picked, or 0 when it was closed.
-int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items,
-                         int& option, const std::string& help_key);
+int run_data_option_list(ui::Kit& kit, ScreenState& screen, CoreState& core, int top,
+                         const std::vector<std::string>& items, int& option, const std::string& help_key);
 
 // A message window with `lines` and a CONTINUE button.
-void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
+void show_message(ui::Kit& kit, ScreenState& screen, CoreState& core, const std::string& title,
+                  const std::vector<std::string>& lines);
 
 // Changes stock `number`'s record by `change`, stores it and writes its
 // stock file: the one way the analyzer's screens (the data screens and
@@ -135,13 +137,14 @@ void show_message(ui::Kit& kit, Session& s, const std::string& title, const std:
 // is left as it was too), logs the file name and returns false;
 // `failed_file` then names the file. A stock that cannot be fetched is
 // left alone.
-bool change_and_write(Session& s, StockRecords& stocks, int number,
+bool change_and_write(CoreState& core, StockRecords& stocks, int number,
                       const std::function<void(StockRecord&)>& change, std::string& failed_file);
 
 // Tells the user about stock files that could not be written.
-void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::string>& files);
+void report_write_failures(ui::Kit& kit, ScreenState& screen, CoreState& core,
+                           const std::vector<std::string>& files);
 
 // The DOS name of stock `number`'s own stock file.
-std::string stock_file_name(const Session& s, int number, const StockRecord& record);
+std::string stock_file_name(const CoreState& core, int number, const StockRecord& record);
 
 }  // namespace zeb

@@ -424,7 +424,7 @@ std::vector<std::string> no_graphs_lines(const std::string& why) {
 GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   // Graphs that go nowhere are not left to return in silence.
   if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
-    show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
+    show_message(kit, s.screen, s.core, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
   GraphRun run = graph_run(s, s.stocks);
   gfx::Presenter* presenter = s.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();

@@ -61,7 +61,7 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
     case MainOption::kSystemParameters: system_parameters(kit, s); break;
     case MainOption::kDailyData: run_daily_data_screen(kit, s); break;
     case MainOption::kHistoricalData: run_historical_data_screen(kit, s); break;
-    case MainOption::kModifySymbol: run_modify_symbol(kit, s); break;
+    case MainOption::kModifySymbol: run_modify_symbol(kit, modify_symbol_run(s)); break;
     case MainOption::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
     case MainOption::kDisplayTable: run_table_display(kit, s); break;
     case MainOption::kDisplayGraph: run_graph_cycle(kit, s); break;
