@@ -30,4 +30,9 @@ ModifySymbolRun modify_symbol_run(Session& s) {
       .stocks = s.stocks, .current_stock = s.current_stock, .screen = s.screen, .core = s.core};
 }
 
+EarningsRun earnings_run(Session& s) {
+  return EarningsRun{
+      .stocks = s.stocks, .current_stock = s.current_stock, .screen = s.screen, .core = s.core};
+}
+
 }  // namespace zeb

@@ -4,6 +4,7 @@
 // needs no Session.
 #pragma once
 
+#include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/modify_symbol_screen.h"
@@ -23,5 +24,9 @@ GraphRun graph_run(Session& session, StockRecords& stocks);
 // The MODIFY SYMBOL form's view of the session: its stock records, the
 // current stock, the screen state and the core state.
 ModifySymbolRun modify_symbol_run(Session& session);
+
+// The earnings screen's view of the session: its stock records, the
+// current stock, the screen state and the core state.
+EarningsRun earnings_run(Session& session);
 
 }  // namespace zeb

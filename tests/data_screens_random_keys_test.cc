@@ -8,6 +8,7 @@
 #include <random>
 
 #include "analyzer/engine/price_history.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/historical_data_screen.h"
@@ -64,7 +65,7 @@ TEST(DataScreensRandomKeys, EverySequenceEndsCleanly) {
   } screens[] = {
       {"historical data", run_historical_data_screen},
       {"daily stock data", run_daily_data_screen},
-      {"earnings", run_earnings_screen},
+      {"earnings", [](ui::Kit& kit, Session& s) { run_earnings_screen(kit, earnings_run(s)); }},
   };
   for (const Screen& screen : screens) {
     for (unsigned seed = 1; seed <= 40; ++seed) {

@@ -72,9 +72,11 @@ std::vector<std::string> table_list_lines(const AnalysisTables& tables) {
   return lines;
 }
 
-void step_current_stock(Session& s, int step) {
-  s.current_stock = wrapped_stock(s.current_stock + step, s.stocks.count());
+void step_current_stock(int& current_stock, const StockRecords& stocks, int step) {
+  current_stock = wrapped_stock(current_stock + step, stocks.count());
 }
+
+void step_current_stock(Session& s, int step) { step_current_stock(s.current_stock, s.stocks, step); }
 
 MainCommand run_main_pass(ui::Kit& kit, Session& s) {
   enter_screen(kit, s, ScreenNumber::kMain);
@@ -151,7 +153,7 @@ void run_main_screen(ui::Kit& kit, Session& s) {
         break;
       case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
       case MainCommand::kHistoricalData: run_historical_data_screen(kit, s); break;
-      case MainCommand::kEarnings: run_earnings_screen(kit, s); break;
+      case MainCommand::kEarnings: run_earnings_screen(kit, earnings_run(s)); break;
       case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
       case MainCommand::kNextSymbol:
       case MainCommand::kPreviousSymbol: break;

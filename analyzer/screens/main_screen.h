@@ -46,7 +46,9 @@ MainCommand run_main_pass(ui::Kit& kit, Session& session);
 void run_main_screen(ui::Kit& kit, Session& session);
 
 // Steps the current stock by `step` (+1 or -1), wrapping past the last
-// stock to the index average (0) and below 0 to the last stock.
+// stock to the index average (0) and below 0 to the last stock of
+// `stocks`; `step` 0 only wraps it.
+void step_current_stock(int& current_stock, const StockRecords& stocks, int step);
 void step_current_stock(Session& session, int step);
 
 }  // namespace zeb
