@@ -35,4 +35,16 @@ EarningsRun earnings_run(Session& s) {
       .stocks = s.stocks, .current_stock = s.current_stock, .screen = s.screen, .core = s.core};
 }
 
+TableRun table_run(Session& s) {
+  return TableRun{.tables = s.tables,
+                  .results = s.results,
+                  .engine = s.engine,
+                  .stocks = s.stocks,
+                  .current_stock = s.current_stock,
+                  .page_start = s.page_start,
+                  .table_log = s.table_log,
+                  .screen = s.screen,
+                  .core = s.core};
+}
+
 }  // namespace zeb

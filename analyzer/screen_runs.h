@@ -8,6 +8,7 @@
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/modify_symbol_screen.h"
+#include "analyzer/screens/table_display.h"
 #include "analyzer/session.h"
 
 namespace zeb {
@@ -28,5 +29,10 @@ ModifySymbolRun modify_symbol_run(Session& session);
 // The earnings screen's view of the session: its stock records, the
 // current stock, the screen state and the core state.
 EarningsRun earnings_run(Session& session);
+
+// The table display's view of the session: the tables, results and engine
+// state, the stock records, the current stock, the page start, the table
+// log flag, the screen state and the core state.
+TableRun table_run(Session& session);
 
 }  // namespace zeb

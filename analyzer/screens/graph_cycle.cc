@@ -1,5 +1,6 @@
 #include "analyzer/screens/graph_cycle.h"
 
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/table_display.h"
 
@@ -13,7 +14,7 @@ void run_graph_cycle(ui::Kit& kit, Session& s) {
       s.list_selection = s.tables.current + 1;
       if (how != GraphDisplayEnd::kF2) return;
     }
-    if (run_table_display(kit, s) != TableDisplayEnd::kF1) return;
+    if (run_table_display(kit, table_run(s)) != TableDisplayEnd::kF1) return;
   }
 }
 

@@ -146,7 +146,7 @@ void run_main_screen(ui::Kit& kit, Session& s) {
       case MainCommand::kNone:
       case MainCommand::kExit: return;
       case MainCommand::kDisplayTable:
-        if (run_table_display(kit, s) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
+        if (run_table_display(kit, table_run(s)) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
         break;
       case MainCommand::kOther:
         if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;

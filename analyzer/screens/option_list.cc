@@ -63,11 +63,11 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
     case MainOption::kHistoricalData: run_historical_data_screen(kit, s); break;
     case MainOption::kModifySymbol: run_modify_symbol(kit, modify_symbol_run(s)); break;
     case MainOption::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
-    case MainOption::kDisplayTable: run_table_display(kit, s); break;
+    case MainOption::kDisplayTable: run_table_display(kit, table_run(s)); break;
     case MainOption::kDisplayGraph: run_graph_cycle(kit, s); break;
     case MainOption::kLogTable:
       s.table_log = true;
-      run_table_display(kit, s);
+      run_table_display(kit, table_run(s));
       s.table_log = false;
       break;
     case MainOption::kEndProgram: return OptionOutcome::kEndProgram;
