@@ -47,4 +47,12 @@ TableRun table_run(Session& s) {
                   .core = s.core};
 }
 
+DataScreenRun data_screen_run(Session& s) {
+  return DataScreenRun{.stocks = s.stocks,
+                       .current_stock = s.current_stock,
+                       .page_start = s.page_start,
+                       .screen = s.screen,
+                       .core = s.core};
+}
+
 }  // namespace zeb

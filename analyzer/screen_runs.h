@@ -4,6 +4,7 @@
 // needs no Session.
 #pragma once
 
+#include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
@@ -34,5 +35,10 @@ EarningsRun earnings_run(Session& session);
 // state, the stock records, the current stock, the page start, the table
 // log flag, the screen state and the core state.
 TableRun table_run(Session& session);
+
+// The data screens' view of the session (the historical data and daily
+// stock data screens): the stock records, the current stock, the page
+// start, the screen state and the core state.
+DataScreenRun data_screen_run(Session& session);
 
 }  // namespace zeb

@@ -63,8 +63,9 @@ TEST(DataScreensRandomKeys, EverySequenceEndsCleanly) {
     const char* name;
     std::function<void(ui::Kit&, Session&)> run;
   } screens[] = {
-      {"historical data", run_historical_data_screen},
-      {"daily stock data", run_daily_data_screen},
+      {"historical data",
+       [](ui::Kit& kit, Session& s) { run_historical_data_screen(kit, data_screen_run(s)); }},
+      {"daily stock data", [](ui::Kit& kit, Session& s) { run_daily_data_screen(kit, data_screen_run(s)); }},
       {"earnings", [](ui::Kit& kit, Session& s) { run_earnings_screen(kit, earnings_run(s)); }},
   };
   for (const Screen& screen : screens) {

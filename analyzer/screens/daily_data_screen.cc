@@ -41,7 +41,7 @@ struct GroupEntry {
 
 class DailyScreen : DataScreen {
  public:
-  DailyScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
+  DailyScreen(ui::Kit& kit, const DataScreenRun& s) : DataScreen(kit, s) {}
   void run();
 
  private:
@@ -65,7 +65,7 @@ void DailyScreen::run() {
   // current stock is the same again afterwards.
   const int current = s_.current_stock;
   while (true) {
-    enter_screen(kit_, s_, ScreenNumber::kDailyData);
+    enter_screen(kit_, s_.screen, s_.core, ScreenNumber::kDailyData);
     selection_ = 1;
     option_ = 1;
     // CANCEL CHANGES undoes this group's changes, the flag's included.
@@ -101,7 +101,7 @@ std::vector<std::string> DailyScreen::load_group() {
 DailyEnd DailyScreen::show_group_window() {
   group_ = std::max(s_.page_start, 0);
   last_ = std::min(group_ + kGroupSize, stocks_.count());
-  auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
+  auto w = open_data_window(kit_, s_.screen, "  DAILY STOCK DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
   w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
@@ -170,8 +170,8 @@ void DailyScreen::write_back_group() {
 
 }  // namespace
 
-void run_daily_data_screen(ui::Kit& kit, Session& session) {
-  DailyScreen screen(kit, session);
+void run_daily_data_screen(ui::Kit& kit, const DataScreenRun& run) {
+  DailyScreen screen(kit, run);
   screen.run();
 }
 

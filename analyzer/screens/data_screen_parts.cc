@@ -21,9 +21,10 @@ constexpr int kHeaderBoxStyle = 1;
 
 }  // namespace
 
-std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, const std::string& title) {
+std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const ScreenState& screen,
+                                             const std::string& title) {
   auto w = open_window(kit, {.top = 1, .left = 5, .bottom = 24, .right = 74, .title = title});
-  w->draw_box(1, 2, 4, 18, kHeaderBoxStyle, s.screen.attributes.header);
+  w->draw_box(1, 2, 4, 18, kHeaderBoxStyle, screen.attributes.header);
   return w;
 }
 
@@ -40,10 +41,10 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
   }
 }
 
-ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
+ui::ListBox& add_data_list(ui::Window& window, const ScreenState& screen, std::string_view heading,
                            std::vector<std::string> lines, int* selection, const std::string& help_key) {
-  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, s.screen.attributes.title);
-  window.print(2, 23, heading, s.screen.attributes.title);
+  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, screen.attributes.title);
+  window.print(2, 23, heading, screen.attributes.title);
   return window.add_list({.row = 3,
                           .col = 22,
                           .width = 42,
@@ -65,10 +66,11 @@ ui::Ending DataScreen::run_buttons_and_list(ui::Window& window, ScreenNumber num
     list_->commit();
     press(b);
   });
-  list_ = &add_data_list(window, s_, list.heading, std::move(list.lines), list.selection, list.help_key);
+  list_ =
+      &add_data_list(window, s_.screen, list.heading, std::move(list.lines), list.selection, list.help_key);
   window_ = &window;
   s_.screen.screen_number = number;
-  const ui::Ending ending = run_window(kit_, window, s_, ScreenKind::kButtons);
+  const ui::Ending ending = run_window(kit_, window, s_.screen, s_.core, ScreenKind::kButtons);
   window_ = nullptr;
   list_ = nullptr;
   return ending;

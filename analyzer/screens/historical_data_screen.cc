@@ -41,7 +41,7 @@ constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME   
 
 class HistoricalScreen : DataScreen {
  public:
-  HistoricalScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
+  HistoricalScreen(ui::Kit& kit, const DataScreenRun& s) : DataScreen(kit, s) {}
   void run();
 
  private:
@@ -68,9 +68,9 @@ void HistoricalScreen::run() {
   weekly_ = false;
   selection_ = kTradingDays;
   while (true) {
-    enter_screen(kit_, s_, ScreenNumber::kHistorical);
+    enter_screen(kit_, s_.screen, s_.core, ScreenNumber::kHistorical);
     option_ = 1;
-    step_current_stock(s_, 0);
+    step_current_stock(s_.current_stock, stocks_, 0);
     stock_ = s_.current_stock;
     const StockRecord* record = stocks_.get(stock_);
     if (!record) return;
@@ -92,12 +92,12 @@ void HistoricalScreen::run() {
     if (data_changed()) write_back_stock();
     if (e == HistoricalEnd::kExit) return;
     s_.current_stock = stock_;
-    step_current_stock(s_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
+    step_current_stock(s_.current_stock, stocks_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
   }
 }
 
 HistoricalEnd HistoricalScreen::show_stock_window() {
-  auto w = open_data_window(kit_, s_, "  HISTORICAL DATA  ");
+  auto w = open_data_window(kit_, s_.screen, "  HISTORICAL DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", stock_), a.header);
   w->print(3, 3, " NAME :        ", a.header);
@@ -220,8 +220,8 @@ void HistoricalScreen::write_back_stock() {
 
 }  // namespace
 
-void run_historical_data_screen(ui::Kit& kit, Session& session) {
-  HistoricalScreen screen(kit, session);
+void run_historical_data_screen(ui::Kit& kit, const DataScreenRun& run) {
+  HistoricalScreen screen(kit, run);
   screen.run();
 }
 

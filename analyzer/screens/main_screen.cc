@@ -152,7 +152,7 @@ void run_main_screen(ui::Kit& kit, Session& s) {
         if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
         break;
       case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
-      case MainCommand::kHistoricalData: run_historical_data_screen(kit, s); break;
+      case MainCommand::kHistoricalData: run_historical_data_screen(kit, data_screen_run(s)); break;
       case MainCommand::kEarnings: run_earnings_screen(kit, earnings_run(s)); break;
       case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
       case MainCommand::kNextSymbol:

@@ -59,8 +59,8 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
   switch (option) {
     case MainOption::kNone: break;
     case MainOption::kSystemParameters: system_parameters(kit, s); break;
-    case MainOption::kDailyData: run_daily_data_screen(kit, s); break;
-    case MainOption::kHistoricalData: run_historical_data_screen(kit, s); break;
+    case MainOption::kDailyData: run_daily_data_screen(kit, data_screen_run(s)); break;
+    case MainOption::kHistoricalData: run_historical_data_screen(kit, data_screen_run(s)); break;
     case MainOption::kModifySymbol: run_modify_symbol(kit, modify_symbol_run(s)); break;
     case MainOption::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
     case MainOption::kDisplayTable: run_table_display(kit, table_run(s)); break;
