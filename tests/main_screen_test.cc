@@ -176,7 +176,8 @@ TEST(GraphCycle, PerDayTableWithoutGraphicsOutputSaysWhy) {
     rig.s.screen.screen_number = ScreenNumber::kMain;
     rig.keys({kKeyEnter});
     // The graph cycle's graph display, which returns to the main screen.
-    EXPECT_EQ(run_graph_display(*rig.kit, rig.s), GraphDisplayEnd::kEsc);
+    GraphRun run = graph_run(rig.s, rig.s.stocks);
+    EXPECT_EQ(run_graph_display(*rig.kit, run), GraphDisplayEnd::kEsc);
     ASSERT_EQ(rig.shots.size(), 1u);
     std::string screen;
     for (int row = 0; row < 25; ++row) screen += rig.shot(0).row_text(row) + "\n";

@@ -9,7 +9,8 @@ namespace zeb {
 void run_graph_cycle(ui::Kit& kit, Session& s) {
   while (true) {
     if (!s.tables.is_comparison(s.tables.current)) {
-      const GraphDisplayEnd how = run_graph_display(kit, s);
+      GraphRun run = graph_run(s, s.stocks);
+      const GraphDisplayEnd how = run_graph_display(kit, run);
       // The graph display may have moved to another table.
       s.list_selection = s.tables.current + 1;
       if (how != GraphDisplayEnd::kF2) return;
