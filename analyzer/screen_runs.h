@@ -41,4 +41,11 @@ TableRun table_run(Session& session);
 // start, the screen state and the core state.
 DataScreenRun data_screen_run(Session& session);
 
+// The cycle between the graph display and the table display: a table is
+// drawn as a graph unless it is a comparison table (shown as a table);
+// F2 on the graph shows the table, F1 on the table goes back to the graph.
+// It builds both screens' structs from the session, so it takes the
+// session itself.
+void run_graph_cycle(ui::Kit& kit, Session& session);
+
 }  // namespace zeb

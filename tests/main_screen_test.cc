@@ -10,7 +10,6 @@
 #include "analyzer/engine/function_table.h"
 #include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor_windows.h"
-#include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"

@@ -6,7 +6,6 @@
 #include "analyzer/screen_runs.h"
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/function_editor.h"
-#include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/option_list.h"

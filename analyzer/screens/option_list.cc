@@ -3,7 +3,6 @@
 #include "analyzer/screen_runs.h"
 #include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/function_editor.h"
-#include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/historical_data_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/screen_parts.h"
