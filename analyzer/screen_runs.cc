@@ -1,6 +1,22 @@
 #include "analyzer/screen_runs.h"
 
+#include "analyzer/screens/daily_data_screen.h"
+#include "analyzer/screens/historical_data_screen.h"
+#include "core/screens/system_date_screen.h"
+
 namespace zeb {
+namespace {
+
+void system_parameters(ui::Kit& kit, Session& s) {
+  SystemDateContext date{s.core, s.screen, &kit, &s.stocks, &s.last_graph_day};
+  run_system_date_screen(date);
+  // The week shift may have moved the current record; fetch it again (a
+  // stock that cannot be fetched is fetched again by the screen that
+  // shows it, which shows it without data).
+  s.stocks.get(s.current_stock);
+}
+
+}  // namespace
 
 EditorRun editor_run(Session& s) {
   return EditorRun{.tables = s.tables,
@@ -66,6 +82,26 @@ void run_graph_cycle(ui::Kit& kit, Session& s) {
     }
     if (run_table_display(kit, table_run(s)) != TableDisplayEnd::kF1) return;
   }
+}
+
+OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
+  switch (option) {
+    case MainOption::kNone: break;
+    case MainOption::kSystemParameters: system_parameters(kit, s); break;
+    case MainOption::kDailyData: run_daily_data_screen(kit, data_screen_run(s)); break;
+    case MainOption::kHistoricalData: run_historical_data_screen(kit, data_screen_run(s)); break;
+    case MainOption::kModifySymbol: run_modify_symbol(kit, modify_symbol_run(s)); break;
+    case MainOption::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
+    case MainOption::kDisplayTable: run_table_display(kit, table_run(s)); break;
+    case MainOption::kDisplayGraph: run_graph_cycle(kit, s); break;
+    case MainOption::kLogTable:
+      s.table_log = true;
+      run_table_display(kit, table_run(s));
+      s.table_log = false;
+      break;
+    case MainOption::kEndProgram: return OptionOutcome::kEndProgram;
+  }
+  return OptionOutcome::kBackToMain;
 }
 
 }  // namespace zeb

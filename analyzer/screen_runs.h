@@ -9,6 +9,7 @@
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/modify_symbol_screen.h"
+#include "analyzer/screens/option_list.h"
 #include "analyzer/screens/table_display.h"
 #include "analyzer/session.h"
 
@@ -47,5 +48,9 @@ DataScreenRun data_screen_run(Session& session);
 // It builds both screens' structs from the session, so it takes the
 // session itself.
 void run_graph_cycle(ui::Kit& kit, Session& session);
+
+// Carries out an option of the option list; it enters the other screens
+// with the structs built here, so it takes the session itself.
+OptionOutcome run_option(ui::Kit& kit, Session& session, MainOption option);
 
 }  // namespace zeb

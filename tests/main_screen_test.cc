@@ -222,7 +222,7 @@ TEST(GraphCycle, GraphsWrittenToFilesAreNamedOnTheTerminal) {
 TEST(OptionList, ItemsAndEsc) {
   ScreenRig rig;
   rig.keys({kKeyEsc});
-  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kNone);
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s.screen, rig.s.core), MainOption::kNone);
   const CellGrid& g = rig.shot(0);
   // The window starts at row 6, column 25; the list at row 1, column 4.
   for (int i = 0; i < 9; ++i) EXPECT_EQ(g.text_at(6 + 1 + 1 + i, 25 + 1 + 4, 19), option_items()[i]);
@@ -232,7 +232,7 @@ TEST(OptionList, ItemsAndEsc) {
 TEST(OptionList, PickingAnOption) {
   ScreenRig rig;
   rig.keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter});
-  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kModifySymbol);
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s.screen, rig.s.core), MainOption::kModifySymbol);
   ScreenRig end;
   end.keys({kKeyTab, kKeyTab, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
   run_main_screen(*end.kit, end.s);  // OTHER, END PROGRAM: the main loop returns

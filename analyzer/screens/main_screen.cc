@@ -148,7 +148,7 @@ void run_main_screen(ui::Kit& kit, Session& s) {
         if (run_table_display(kit, table_run(s)) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
         break;
       case MainCommand::kOther:
-        if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
+        if (run_option(kit, s, run_option_list(kit, s.screen, s.core)) == OptionOutcome::kEndProgram) return;
         break;
       case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
       case MainCommand::kHistoricalData: run_historical_data_screen(kit, data_screen_run(s)); break;
