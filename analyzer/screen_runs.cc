@@ -1,6 +1,8 @@
 #include "analyzer/screen_runs.h"
 
 #include "analyzer/screens/daily_data_screen.h"
+#include "analyzer/screens/earnings_screen.h"
+#include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/historical_data_screen.h"
 #include "core/screens/system_date_screen.h"
 
@@ -102,6 +104,38 @@ OptionOutcome run_option(ui::Kit& kit, Session& s, MainOption option) {
     case MainOption::kEndProgram: return OptionOutcome::kEndProgram;
   }
   return OptionOutcome::kBackToMain;
+}
+
+MainRun main_run(Session& s) {
+  return MainRun{.tables = s.tables,
+                 .stocks = s.stocks,
+                 .current_stock = s.current_stock,
+                 .list_selection = s.list_selection,
+                 .editor_column = s.editor_column,
+                 .screen = s.screen,
+                 .core = s.core};
+}
+
+void run_main_screen(ui::Kit& kit, Session& s) {
+  while (true) {
+    const MainCommand command = run_main_pass(kit, main_run(s));
+    switch (command) {
+      case MainCommand::kNone:
+      case MainCommand::kExit: return;
+      case MainCommand::kDisplayTable:
+        if (run_table_display(kit, table_run(s)) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
+        break;
+      case MainCommand::kOther:
+        if (run_option(kit, s, run_option_list(kit, s.screen, s.core)) == OptionOutcome::kEndProgram) return;
+        break;
+      case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
+      case MainCommand::kHistoricalData: run_historical_data_screen(kit, data_screen_run(s)); break;
+      case MainCommand::kEarnings: run_earnings_screen(kit, earnings_run(s)); break;
+      case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
+      case MainCommand::kNextSymbol:
+      case MainCommand::kPreviousSymbol: break;
+    }
+  }
 }
 
 }  // namespace zeb

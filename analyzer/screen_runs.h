@@ -8,6 +8,7 @@
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/function_editor.h"
 #include "analyzer/screens/graph_display.h"
+#include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
 #include "analyzer/screens/option_list.h"
 #include "analyzer/screens/table_display.h"
@@ -52,5 +53,14 @@ void run_graph_cycle(ui::Kit& kit, Session& session);
 // Carries out an option of the option list; it enters the other screens
 // with the structs built here, so it takes the session itself.
 OptionOutcome run_option(ui::Kit& kit, Session& session, MainOption option);
+
+// The main screen's view of the session: the tables, the stock records,
+// the current stock, the table list selection, the editor column, the
+// screen state and the core state.
+MainRun main_run(Session& session);
+
+// The main loop: passes of the main screen until the user ends the
+// program; it enters the other screens with the structs built here.
+void run_main_screen(ui::Kit& kit, Session& session);
 
 }  // namespace zeb

@@ -118,7 +118,7 @@ TEST(MainScreen, HowThePassEnds) {
   for (const Case& c : cases) {
     ScreenRig rig;
     for (int k : c.keys) rig.mem->push_key(k);
-    EXPECT_EQ(run_main_pass(*rig.kit, rig.s), c.command) << static_cast<int>(c.command);
+    EXPECT_EQ(run_main_pass(*rig.kit, main_run(rig.s)), c.command) << static_cast<int>(c.command);
   }
 }
 
@@ -127,7 +127,7 @@ TEST(MainScreen, HowThePassEnds) {
 TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
   ScreenRig rig(3, 10);
   rig.keys({kKeyEnd, kKeyEnter});
-  EXPECT_EQ(run_main_pass(*rig.kit, rig.s), MainCommand::kTablePicked);
+  EXPECT_EQ(run_main_pass(*rig.kit, main_run(rig.s)), MainCommand::kTablePicked);
   EXPECT_EQ(rig.s.list_selection, 10);
   EXPECT_EQ(rig.s.tables.current, 9);
   EXPECT_EQ(rig.s.editor_column, 1);
@@ -137,7 +137,7 @@ TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
 
   ScreenRig blank(3, 10);
   blank.keys({kKeyPgDn, kKeyPgDn, kKeyEnter, kKeyEsc});
-  EXPECT_EQ(run_main_pass(*blank.kit, blank.s), MainCommand::kNone);
+  EXPECT_EQ(run_main_pass(*blank.kit, main_run(blank.s)), MainCommand::kNone);
   EXPECT_TRUE(blank.mem->script_empty());
 }
 
