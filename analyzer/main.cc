@@ -11,6 +11,7 @@
 #include "analyzer/export.h"
 #include "analyzer/graph_export.h"
 #include "analyzer/options.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"

@@ -1,5 +1,6 @@
 // The state of one analyzer run, owned by main() and passed by reference to
-// start-up, the screens and shutdown: the program state both programs share
+// start-up, shutdown and analyzer/screen_runs, which builds each screen's
+// struct of references from it: the program state both programs share
 // (core state, screen state, stock cache, graphics, last graph day) and
 // what only the analyzer holds, the user's current stock among it.
 // Each part of the program adds the fields it owns here.

@@ -19,7 +19,7 @@
 #include <thread>
 
 #include "analyzer/export.h"
-#include "analyzer/screens/graph_cycle.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/session.h"
 #include "bench/bench_installation.h"
 #include "core/gfx/display_type.h"

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "analyzer/engine/table_file.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/session.h"
 #include "analyzer/shutdown.h"

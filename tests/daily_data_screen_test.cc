@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analyzer/screen_runs.h"
 #include "core/base/atomic_file.h"
 #include "tests/support/data_screen_rig.h"
 
@@ -32,7 +33,7 @@ struct Driver {
     t.mem->push_text(volume);
     t.key(kKeyEnter);
   }
-  void run() { run_daily_data_screen(*t.kit, t.s); }
+  void run() { run_daily_data_screen(*t.kit, data_screen_run(t.s)); }
   int day() const { return DataScreenRig::kCurrentDay; }
 
   DataScreenRig t;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "analyzer/engine/price_history.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/daily_data_screen.h"
 #include "analyzer/screens/earnings_screen.h"
 #include "analyzer/screens/historical_data_screen.h"
@@ -62,9 +63,10 @@ TEST(DataScreensRandomKeys, EverySequenceEndsCleanly) {
     const char* name;
     std::function<void(ui::Kit&, Session&)> run;
   } screens[] = {
-      {"historical data", run_historical_data_screen},
-      {"daily stock data", run_daily_data_screen},
-      {"earnings", run_earnings_screen},
+      {"historical data",
+       [](ui::Kit& kit, Session& s) { run_historical_data_screen(kit, data_screen_run(s)); }},
+      {"daily stock data", [](ui::Kit& kit, Session& s) { run_daily_data_screen(kit, data_screen_run(s)); }},
+      {"earnings", [](ui::Kit& kit, Session& s) { run_earnings_screen(kit, earnings_run(s)); }},
   };
   for (const Screen& screen : screens) {
     for (unsigned seed = 1; seed <= 40; ++seed) {

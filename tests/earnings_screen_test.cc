@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "analyzer/screen_runs.h"
 #include "core/base/atomic_file.h"
 #include "core/base/text_format.h"
 #include "tests/support/data_screen_rig.h"
@@ -42,7 +43,7 @@ TEST(EarningsScreen, QuarterPanelOfTheExample) {
   DataScreenRig t;
   set_quarters(t, 1, {100, 110, 120, 130, 110}, 1291);
   t.key(kKeyEsc);
-  run_earnings_screen(*t.kit, t.s);
+  run_earnings_screen(*t.kit, earnings_run(t.s));
   ASSERT_EQ(t.shown(), 1);
   EXPECT_NE(t.shot(0).row_text(1).find("  EARNINGS DATA  "), std::string::npos);
   EXPECT_EQ(inside(t, 0, 2, 3, 37), "           SYMBOL : 0001           ");
@@ -69,7 +70,7 @@ TEST(EarningsScreen, NegativesHaveTheirMinusApart) {
   // Every quarter a loss of 0.10: every four-quarter sum and every EPS is -0.40.
   set_quarters(t, 1, {-10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10, -10}, 1291);
   t.key(kKeyEsc);
-  run_earnings_screen(*t.kit, t.s);
+  run_earnings_screen(*t.kit, earnings_run(t.s));
   // Quarter 3: the quarter's minus at column 49, the sum's at 55; growth
   // of losses is 0%.
   EXPECT_EQ(inside(t, 0, 7, 48, 61), " - 0.10-  0.40");
@@ -92,7 +93,7 @@ TEST(EarningsScreen, StepsWrapThroughTheIndexAverage) {
     DataScreenRig t;
     for (int row : c.rows) t.click(row, kButtonCol);
     t.key(kKeyEsc);
-    run_earnings_screen(*t.kit, t.s);
+    run_earnings_screen(*t.kit, earnings_run(t.s));
     EXPECT_EQ(t.s.current_stock, c.stock);
     EXPECT_EQ(inside(t, t.shown() - 1, 2, 3, 37),
               format_text("           SYMBOL : %4.4d           ", c.stock));
@@ -115,7 +116,7 @@ TEST(EarningsScreen, ReadsTheEarningsFileForTheCacheWindow) {
   t.s.core.dos = DosFileSystem::from_option(root.path().string());
   t.s.current_stock = 2;
   t.key(kKeyEsc);
-  run_earnings_screen(*t.kit, t.s);
+  run_earnings_screen(*t.kit, earnings_run(t.s));
   EXPECT_EQ(inside(t, 0, 8, 42, 75), "MAR 92   1.10   4.70    10%     8%");
   EXPECT_EQ(t.s.current_stock, 2);
   EXPECT_TRUE(t.files->saved.empty()) << "the screen writes nothing";

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "analyzer/engine/price_history.h"
+#include "analyzer/screen_runs.h"
 #include "core/base/atomic_file.h"
 #include "core/base/text_format.h"
 #include "core/market/calendar.h"
@@ -32,7 +33,7 @@ struct Driver {
   void press(int command) { t_.press(command); }
   void option(int k) { t_.option(kOptionListTop, k); }
   void select_line(int line) { t_.select_line(line); }
-  void run() { run_historical_data_screen(*t_.kit, t_.s); }
+  void run() { run_historical_data_screen(*t_.kit, data_screen_run(t_.s)); }
   int current_day() const { return t_.s.core.calendar.current_day; }
   int slot_of_entry(int entry) const { return entry_slot(current_day(), entry); }
 

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "analyzer/engine/function_table.h"
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/function_editor_windows.h"
-#include "analyzer/screens/graph_cycle.h"
 #include "analyzer/screens/graph_display.h"
 #include "analyzer/screens/main_screen.h"
 #include "analyzer/screens/modify_symbol_screen.h"
@@ -118,7 +118,7 @@ TEST(MainScreen, HowThePassEnds) {
   for (const Case& c : cases) {
     ScreenRig rig;
     for (int k : c.keys) rig.mem->push_key(k);
-    EXPECT_EQ(run_main_pass(*rig.kit, rig.s), c.command) << static_cast<int>(c.command);
+    EXPECT_EQ(run_main_pass(*rig.kit, main_run(rig.s)), c.command) << static_cast<int>(c.command);
   }
 }
 
@@ -127,7 +127,7 @@ TEST(MainScreen, HowThePassEnds) {
 TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
   ScreenRig rig(3, 10);
   rig.keys({kKeyEnd, kKeyEnter});
-  EXPECT_EQ(run_main_pass(*rig.kit, rig.s), MainCommand::kTablePicked);
+  EXPECT_EQ(run_main_pass(*rig.kit, main_run(rig.s)), MainCommand::kTablePicked);
   EXPECT_EQ(rig.s.list_selection, 10);
   EXPECT_EQ(rig.s.tables.current, 9);
   EXPECT_EQ(rig.s.editor_column, 1);
@@ -137,7 +137,7 @@ TEST(MainScreen, EndGoesToTheLastTableAndBlankLinesPickNothing) {
 
   ScreenRig blank(3, 10);
   blank.keys({kKeyPgDn, kKeyPgDn, kKeyEnter, kKeyEsc});
-  EXPECT_EQ(run_main_pass(*blank.kit, blank.s), MainCommand::kNone);
+  EXPECT_EQ(run_main_pass(*blank.kit, main_run(blank.s)), MainCommand::kNone);
   EXPECT_TRUE(blank.mem->script_empty());
 }
 
@@ -175,7 +175,8 @@ TEST(GraphCycle, PerDayTableWithoutGraphicsOutputSaysWhy) {
     rig.s.screen.screen_number = ScreenNumber::kMain;
     rig.keys({kKeyEnter});
     // The graph cycle's graph display, which returns to the main screen.
-    EXPECT_EQ(run_graph_display(*rig.kit, rig.s), GraphDisplayEnd::kEsc);
+    GraphRun run = graph_run(rig.s, rig.s.stocks);
+    EXPECT_EQ(run_graph_display(*rig.kit, run), GraphDisplayEnd::kEsc);
     ASSERT_EQ(rig.shots.size(), 1u);
     std::string screen;
     for (int row = 0; row < 25; ++row) screen += rig.shot(0).row_text(row) + "\n";
@@ -221,7 +222,7 @@ TEST(GraphCycle, GraphsWrittenToFilesAreNamedOnTheTerminal) {
 TEST(OptionList, ItemsAndEsc) {
   ScreenRig rig;
   rig.keys({kKeyEsc});
-  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kNone);
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s.screen, rig.s.core), MainOption::kNone);
   const CellGrid& g = rig.shot(0);
   // The window starts at row 6, column 25; the list at row 1, column 4.
   for (int i = 0; i < 9; ++i) EXPECT_EQ(g.text_at(6 + 1 + 1 + i, 25 + 1 + 4, 19), option_items()[i]);
@@ -231,7 +232,7 @@ TEST(OptionList, ItemsAndEsc) {
 TEST(OptionList, PickingAnOption) {
   ScreenRig rig;
   rig.keys({kKeyDown, kKeyDown, kKeyDown, kKeyEnter});
-  EXPECT_EQ(run_option_list(*rig.kit, rig.s), MainOption::kModifySymbol);
+  EXPECT_EQ(run_option_list(*rig.kit, rig.s.screen, rig.s.core), MainOption::kModifySymbol);
   ScreenRig end;
   end.keys({kKeyTab, kKeyTab, kKeyDown, kKeyDown, kKeyDown, kKeyEnter, kKeyEnd, kKeyEnter});
   run_main_screen(*end.kit, end.s);  // OTHER, END PROGRAM: the main loop returns
@@ -293,7 +294,7 @@ TEST(ModifySymbol, FormStoresAndWritesTheStockFile) {
   rig.keys({kKeyDown, kKeyDown});
   rig.text("Y");
   rig.keys({kKeyEsc});
-  run_modify_symbol(*rig.kit, rig.s);
+  run_modify_symbol(*rig.kit, modify_symbol_run(rig.s));
   const CellGrid& g = rig.shot(0);
   // Window at row 7, column 20.
   EXPECT_EQ(g.text_at(9, 22, 24), "SYMBOL NAME    : S2     ");
@@ -325,7 +326,7 @@ TEST(ModifySymbol, FailedWriteIsReportedAndPutsTheRecordBack) {
     rig.keys({kKeyDown, kKeyDown});
     rig.text("Y");
     rig.keys({kKeyEsc, kKeyEnter});  // Esc: the form; Enter: CONTINUE
-    run_modify_symbol(*rig.kit, rig.s);
+    run_modify_symbol(*rig.kit, modify_symbol_run(rig.s));
     const CellGrid& g = rig.shot(-1);
     bool told = false, named = false;
     for (int r = 0; r < g.rows(); ++r) {

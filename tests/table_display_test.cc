@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/table_display.h"
 #include "core/base/atomic_file.h"
 #include "core/market/cache_stock_records.h"
@@ -62,7 +63,7 @@ TEST(TableDisplay, PerDayPageAndLog) {
   rig.s.tables.table(0).set_name("TWO DAYS");
   rig.s.table_log = true;
   rig.keys({kKeyEsc});
-  EXPECT_EQ(run_table_display(*rig.kit, rig.s), TableDisplayEnd::kClosed);
+  EXPECT_EQ(run_table_display(*rig.kit, table_run(rig.s)), TableDisplayEnd::kClosed);
   expect_golden("per_day.log", rig.s.core.log.memory());
 
   const CellGrid& g = rig.shot(0);
@@ -100,7 +101,7 @@ TEST(TableDisplay, HeadingsAndRowLabelsStayWhileValuesScroll) {
   set_column(rig, 0, {20, 0, 0, 0, 0, 0, 260, 260}, "CLOSING PRICE");
   set_column(rig, 1, {21, 0, 0, 0, 0, 0, 260, 260}, "DAILY VOLUME");
   rig.keys({kKeyPgDn, kKeyRight, kKeyEnd, kKeyHome, kKeyEsc});
-  EXPECT_EQ(run_table_display(*rig.kit, rig.s), TableDisplayEnd::kClosed);
+  EXPECT_EQ(run_table_display(*rig.kit, table_run(rig.s)), TableDisplayEnd::kClosed);
   ASSERT_EQ(rig.shots.size(), 5u);
   struct Seen {
     int shot, row, col;  // area rows 0 to 3 and columns 0 to 12 stay where they are
@@ -170,7 +171,7 @@ TEST(TableDisplay, ComparisonPagesAndLog) {
   rig.s.tables.table(0).set_name("COMPARE");
   rig.s.table_log = true;
   rig.keys({kKeyTab, kKeyEsc});
-  run_table_display(*rig.kit, rig.s);
+  run_table_display(*rig.kit, table_run(rig.s));
   expect_golden("comparison.log", rig.s.core.log.memory());
   ASSERT_EQ(rig.shots.size(), 2u);
   EXPECT_EQ(shown(rig.shot(0), 2, 0, 12), " #   SYMBOL ");
@@ -218,7 +219,7 @@ TEST(TableDisplay, PagingRules) {
     rig.s.core.run.stocks_per_page = c.per_page;
     set_column(rig, 0, {180, 0, 2, 251, 260, 2, 251, 260}, "P");
     for (int k : c.keys) rig.mem->push_key(k);
-    run_table_display(*rig.kit, rig.s);
+    run_table_display(*rig.kit, table_run(rig.s));
     EXPECT_EQ(rig.shots.size(), c.pages) << c.keys.size();
     EXPECT_TRUE(rig.mem->script_empty());
   }

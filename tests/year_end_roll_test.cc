@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "analyzer/screen_runs.h"
 #include "analyzer/screens/option_list.h"
 #include "analyzer/shutdown.h"
 #include "analyzer/startup.h"

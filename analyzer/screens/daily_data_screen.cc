@@ -41,7 +41,7 @@ struct GroupEntry {
 
 class DailyScreen : DataScreen {
  public:
-  DailyScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
+  DailyScreen(ui::Kit& kit, const DataScreenRun& s) : DataScreen(kit, s) {}
   void run();
 
  private:
@@ -65,7 +65,7 @@ void DailyScreen::run() {
   // current stock is the same again afterwards.
   const int current = s_.current_stock;
   while (true) {
-    enter_screen(kit_, s_, ScreenNumber::kDailyData);
+    enter_screen(kit_, s_.screen, s_.core, ScreenNumber::kDailyData);
     selection_ = 1;
     option_ = 1;
     // CANCEL CHANGES undoes this group's changes, the flag's included.
@@ -101,7 +101,7 @@ std::vector<std::string> DailyScreen::load_group() {
 DailyEnd DailyScreen::show_group_window() {
   group_ = std::max(s_.page_start, 0);
   last_ = std::min(group_ + kGroupSize, stocks_.count());
-  auto w = open_data_window(kit_, s_, "  DAILY STOCK DATA  ");
+  auto w = open_data_window(kit_, s_.screen, "  DAILY STOCK DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", group_ + 1), a.header);
   w->print(3, 3, format_text("     TO : %4.4d ", last_), a.header);
@@ -131,7 +131,8 @@ void DailyScreen::modify_value() {
   GroupEntry& entry = entries_[static_cast<size_t>(k - 1)];
   if (group_ + k > last_ || !entry.present) return;
   const CalendarDate date = slot_date(s_.core.calendar, current_day());
-  entry.value = run_modify_values_form(kit_, s_, entry.symbol, date, entry.value, "D05", "D06");
+  entry.value =
+      run_modify_values_form(kit_, s_.screen, s_.core, entry.symbol, date, entry.value, "D05", "D06");
   entry.changed = true;
   list_->set_item(
       k, modified_daily_data_line(list_->items()[static_cast<size_t>(k - 1)], entry.symbol, entry.value));
@@ -139,7 +140,7 @@ void DailyScreen::modify_value() {
 }
 
 void DailyScreen::other() {
-  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "D07")) {
+  switch (run_data_option_list(kit_, s_.screen, s_.core, kOptionListTop, kOptionItems, option_, "D07")) {
     case kLogData:
       if (s_.core.log.on()) s_.core.log.write(daily_data_log_text(list_->items()));
       break;
@@ -159,18 +160,18 @@ void DailyScreen::write_back_group() {
     const DayValue value = entry.value;
     const int day = current_day();
     if (!change_and_write(
-            s_, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
+            s_.core, stocks_, group_ + k, [&](StockRecord& r) { write_day(r, day, value); }, file))
       failed.push_back(file);
   }
   // Every change of the group is in the records and files now.
   data_changed() = false;
-  report_write_failures(kit_, s_, failed);
+  report_write_failures(kit_, s_.screen, s_.core, failed);
 }
 
 }  // namespace
 
-void run_daily_data_screen(ui::Kit& kit, Session& session) {
-  DailyScreen screen(kit, session);
+void run_daily_data_screen(ui::Kit& kit, const DataScreenRun& run) {
+  DailyScreen screen(kit, run);
   screen.run();
 }
 

@@ -5,15 +5,15 @@
 // CANCEL CHANGES leaves without writing.
 #pragma once
 
-#include "analyzer/session.h"
+#include "analyzer/screens/data_screen_parts.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
 
 inline constexpr int kGroupSize = 260;
 
-// Runs the screen from the group that starts after `session.page_start`
+// Runs the screen from the group that starts after `run.page_start`
 // stocks; the group start stays where the user moved it.
-void run_daily_data_screen(ui::Kit& kit, Session& session);
+void run_daily_data_screen(ui::Kit& kit, const DataScreenRun& run);
 
 }  // namespace zeb

@@ -21,9 +21,10 @@ constexpr int kHeaderBoxStyle = 1;
 
 }  // namespace
 
-std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, const std::string& title) {
+std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const ScreenState& screen,
+                                             const std::string& title) {
   auto w = open_window(kit, {.top = 1, .left = 5, .bottom = 24, .right = 74, .title = title});
-  w->draw_box(1, 2, 4, 18, kHeaderBoxStyle, s.screen.attributes.header);
+  w->draw_box(1, 2, 4, 18, kHeaderBoxStyle, screen.attributes.header);
   return w;
 }
 
@@ -40,10 +41,10 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
   }
 }
 
-ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
+ui::ListBox& add_data_list(ui::Window& window, const ScreenState& screen, std::string_view heading,
                            std::vector<std::string> lines, int* selection, const std::string& help_key) {
-  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, s.screen.attributes.title);
-  window.print(2, 23, heading, s.screen.attributes.title);
+  window.draw_box(1, 22, 3, 65, kTitleBoxStyle, screen.attributes.title);
+  window.print(2, 23, heading, screen.attributes.title);
   return window.add_list({.row = 3,
                           .col = 22,
                           .width = 42,
@@ -65,30 +66,32 @@ ui::Ending DataScreen::run_buttons_and_list(ui::Window& window, ScreenNumber num
     list_->commit();
     press(b);
   });
-  list_ = &add_data_list(window, s_, list.heading, std::move(list.lines), list.selection, list.help_key);
+  list_ =
+      &add_data_list(window, s_.screen, list.heading, std::move(list.lines), list.selection, list.help_key);
   window_ = &window;
   s_.screen.screen_number = number;
-  const ui::Ending ending = run_window(kit_, window, s_, ScreenKind::kButtons);
+  const ui::Ending ending = run_window(kit_, window, s_.screen, s_.core, ScreenKind::kButtons);
   window_ = nullptr;
   list_ = nullptr;
   return ending;
 }
 
-bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts) {
+bool run_over_screen(ui::Kit& kit, ui::Window& window, ScreenState& screen, CoreState& core, ScreenKind kind,
+                     bool enter_accepts) {
   // The screen below goes on as itself: run_screen gives the screen state back.
-  const int below = s.screen.enter_accepts;
-  s.screen.enter_accepts = enter_accepts ? 1 : 0;
-  const ui::Ending ending = run_window(kit, window, s, kind);
-  s.screen.enter_accepts = below;
+  const int below = screen.enter_accepts;
+  screen.enter_accepts = enter_accepts ? 1 : 0;
+  const ui::Ending ending = run_window(kit, window, screen, core, kind);
+  screen.enter_accepts = below;
   return ending.closed();
 }
 
-DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
-                                DayValue value, const std::string& price_help,
+DayValue run_modify_values_form(ui::Kit& kit, ScreenState& screen, CoreState& core, std::string_view symbol,
+                                const CalendarDate& date, DayValue value, const std::string& price_help,
                                 const std::string& volume_help) {
   auto w =
       open_window(kit, {.top = 16, .left = 6, .bottom = 23, .right = 34, .title = "  Modify Data Values  "});
-  const uint8_t label = s.screen.attributes.label;
+  const uint8_t label = screen.attributes.label;
   w->print(1, 1, "SYMBOL NAME  :        ", label);
   w->print(1, 17, symbol, label);
   w->print(2, 1, "DATE         :  ", label);
@@ -108,12 +111,12 @@ DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbo
                                          .picture = "999999999",
                                          .help_key = volume_help,
                                          .largest = kMaxWrittenVolume});
-  run_over_screen(kit, *w, s, ScreenKind::kForm, true);
+  run_over_screen(kit, *w, screen, core, ScreenKind::kForm, true);
   return {price_field_value(price.text()), field_digits(volume.text())};
 }
 
-int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items,
-                         int& option, const std::string& help_key) {
+int run_data_option_list(ui::Kit& kit, ScreenState& screen, CoreState& core, int top,
+                         const std::vector<std::string>& items, int& option, const std::string& help_key) {
   auto w = open_window(kit, {.top = top, .left = 6, .bottom = 23, .right = 36, .title = "  ZEB OPTIONS  "});
   w->add_list({.row = 1,
                .col = 4,
@@ -123,29 +126,30 @@ int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<st
                .bound = &option,
                .help_key = help_key,
                .ends = true});
-  const bool closed = run_over_screen(kit, *w, s, ScreenKind::kForm, false);
+  const bool closed = run_over_screen(kit, *w, screen, core, ScreenKind::kForm, false);
   if (closed) return 0;
   return std::clamp(option, 1, static_cast<int>(items.size()));
 }
 
-void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines) {
+void show_message(ui::Kit& kit, ScreenState& screen, CoreState& core, const std::string& title,
+                  const std::vector<std::string>& lines) {
   const int rows = static_cast<int>(lines.size()) + 4;
   const int top = 8;
   auto w = open_window(kit, {.top = top, .left = 10, .bottom = top + rows + 1, .right = 69, .title = title});
   for (size_t i = 0; i < lines.size(); ++i)
-    w->print(1 + static_cast<int>(i), 2, lines[i], s.screen.attributes.label);
+    w->print(1 + static_cast<int>(i), 2, lines[i], screen.attributes.label);
   w->add_button(
       {.row = rows - 1, .col = 22, .label = "   CONTINUE   ", .command = ui::Command(1), .ends = true});
-  run_over_screen(kit, *w, s, ScreenKind::kForm, false);
+  run_over_screen(kit, *w, screen, core, ScreenKind::kForm, false);
 }
 
 // The file a failed write names: its DOS name, or the symbol that was refused one.
-std::string stock_file_name(const Session& s, int number, const StockRecord& record) {
-  const std::string name = written_stock_file_name(s.core, number, record);
+std::string stock_file_name(const CoreState& core, int number, const StockRecord& record) {
+  const std::string name = written_stock_file_name(core, number, record);
   return name.empty() ? record.symbol_trimmed() : name;
 }
 
-bool change_and_write(Session& s, StockRecords& stocks, int number,
+bool change_and_write(CoreState& core, StockRecords& stocks, int number,
                       const std::function<void(StockRecord&)>& change, std::string& failed_file) {
   StockRecord* record = stocks.get(number);
   if (!record) return true;
@@ -154,17 +158,18 @@ bool change_and_write(Session& s, StockRecords& stocks, int number,
   // A record the cache cannot keep (expanded memory failing) is not written
   // either: the stock keeps what it had, as after a failed write.
   if (stocks.store(number) && stocks.write_file(number)) return true;
-  failed_file = stock_file_name(s, number, before);
+  failed_file = stock_file_name(core, number, before);
   if ((record = stocks.get(number))) {
     *record = before;
     // Nothing more to do when this fails too: the failure is reported below.
     stocks.store(number);
   }
-  if (s.core.log.on()) s.core.log.write(write_failed_log_text(failed_file));
+  if (core.log.on()) core.log.write(write_failed_log_text(failed_file));
   return false;
 }
 
-void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::string>& files) {
+void report_write_failures(ui::Kit& kit, ScreenState& screen, CoreState& core,
+                           const std::vector<std::string>& files) {
   if (files.empty()) return;
   std::vector<std::string> lines = {"THESE STOCK FILES COULD NOT BE WRITTEN:"};
   const size_t shown = std::min<size_t>(files.size(), 4);
@@ -172,7 +177,7 @@ void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::stri
   if (files.size() > shown)
     lines.push_back(format_text("  AND %d MORE", static_cast<int>(files.size() - shown)));
   lines.push_back("THEIR STOCKS KEEP THE DATA THEY HAD.");
-  show_message(kit, s, "  STOCK FILE NOT WRITTEN  ", lines);
+  show_message(kit, screen, core, "  STOCK FILE NOT WRITTEN  ", lines);
 }
 
 }  // namespace zeb

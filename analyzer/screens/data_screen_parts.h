@@ -13,19 +13,32 @@
 #include <vector>
 
 #include "analyzer/engine/price_history.h"
-#include "analyzer/session.h"
 #include "core/market/cache_stock_records.h"
 #include "core/market/calendar.h"
 #include "core/market/stock_records.h"
+#include "core/screens/program_state.h"
 #include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
 
+// What the data screens read and change: the stock records (changed
+// records are written through them), the user's current stock (stepped),
+// the page start the daily stock data screen's groups start from (kept
+// from screen to screen), the screen state and the core state.
+struct DataScreenRun {
+  StockRecords& stocks;
+  int& current_stock;
+  int& page_start;
+  ScreenState& screen;
+  CoreState& core;
+};
+
 // The data screens' window: rows 1 to 24, columns 5 to 74, with the header
 // box at rows 1 to 4, columns 2 to 18. Fatal "OUT OF MEMORY" when it cannot
 // be created.
-std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const Session& s, const std::string& title);
+std::unique_ptr<ui::Window> open_data_window(ui::Kit& kit, const ScreenState& screen,
+                                             const std::string& title);
 
 struct DataButton {
   const char* label;
@@ -41,7 +54,7 @@ void add_data_buttons(ui::Window& window, const std::array<DataButton, 4>& butto
 // column 23 in the title attribute, and the list of `lines` at row 3,
 // column 22, 42 wide and 16 rows, its frame continuing the box. Picking a
 // line only commits it.
-ui::ListBox& add_data_list(ui::Window& window, const Session& s, std::string_view heading,
+ui::ListBox& add_data_list(ui::Window& window, const ScreenState& screen, std::string_view heading,
                            std::vector<std::string> lines, int* selection, const std::string& help_key);
 
 // The list of a data screen's window: its heading, lines, bound selection
@@ -53,7 +66,7 @@ struct DataList {
   std::string help_key;
 };
 
-// What both data screens are built on: the kit, the session, the stock
+// What both data screens are built on: the kit, what they read and change, the stock
 // records and, while the window runs, the window and its list.
 class DataScreen {
  public:
@@ -61,7 +74,7 @@ class DataScreen {
   DataScreen& operator=(const DataScreen&) = delete;
 
  protected:
-  DataScreen(ui::Kit& kit, Session& s) : kit_(kit), s_(s), stocks_(s.stocks) {}
+  DataScreen(ui::Kit& kit, const DataScreenRun& s) : kit_(kit), s_(s), stocks_(s.stocks) {}
   virtual ~DataScreen() = default;
 
   // Whether the stock data changed under the screen: the records keep the
@@ -98,8 +111,8 @@ class DataScreen {
   virtual void press(const ui::Button& button) = 0;
 
   ui::Kit& kit_;
-  Session& s_;
-  StockRecords& stocks_;          // the session's
+  DataScreenRun s_;
+  StockRecords& stocks_;          // s_.stocks
   ui::Window* window_ = nullptr;  // while the window runs
   ui::ListBox* list_ = nullptr;
 
@@ -112,22 +125,24 @@ class DataScreen {
 // Enter-accepts flag `enter_accepts` (the screen state of the screen below
 // comes back when it is done, as after every run_screen). True when it was closed by Esc, the right mouse
 // button or (with `enter_accepts`) Enter, rather than by one of its own callbacks.
-bool run_over_screen(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind, bool enter_accepts);
+bool run_over_screen(ui::Kit& kit, ui::Window& window, ScreenState& screen, CoreState& core, ScreenKind kind,
+                     bool enter_accepts);
 
 // The "  Modify Data Values  " form (rows 16 to 23, columns 6 to 34) for
 // one day of `symbol`; the values are read back however it was closed.
-DayValue run_modify_values_form(ui::Kit& kit, Session& s, std::string_view symbol, const CalendarDate& date,
-                                DayValue value, const std::string& price_help,
+DayValue run_modify_values_form(ui::Kit& kit, ScreenState& screen, CoreState& core, std::string_view symbol,
+                                const CalendarDate& date, DayValue value, const std::string& price_help,
                                 const std::string& volume_help);
 
 // The option list "  ZEB OPTIONS  " (rows `top` to 23, columns 6 to 36),
 // its list at row 1, column 4, 19 wide, one row per item, bound to
 // `option`. Returns the option picked, or 0 when it was closed.
-int run_data_option_list(ui::Kit& kit, Session& s, int top, const std::vector<std::string>& items,
-                         int& option, const std::string& help_key);
+int run_data_option_list(ui::Kit& kit, ScreenState& screen, CoreState& core, int top,
+                         const std::vector<std::string>& items, int& option, const std::string& help_key);
 
 // A message window with `lines` and a CONTINUE button.
-void show_message(ui::Kit& kit, Session& s, const std::string& title, const std::vector<std::string>& lines);
+void show_message(ui::Kit& kit, ScreenState& screen, CoreState& core, const std::string& title,
+                  const std::vector<std::string>& lines);
 
 // Changes stock `number`'s record by `change`, stores it and writes its
 // stock file: the one way the analyzer's screens (the data screens and
@@ -135,13 +150,14 @@ void show_message(ui::Kit& kit, Session& s, const std::string& title, const std:
 // is left as it was too), logs the file name and returns false;
 // `failed_file` then names the file. A stock that cannot be fetched is
 // left alone.
-bool change_and_write(Session& s, StockRecords& stocks, int number,
+bool change_and_write(CoreState& core, StockRecords& stocks, int number,
                       const std::function<void(StockRecord&)>& change, std::string& failed_file);
 
 // Tells the user about stock files that could not be written.
-void report_write_failures(ui::Kit& kit, Session& s, const std::vector<std::string>& files);
+void report_write_failures(ui::Kit& kit, ScreenState& screen, CoreState& core,
+                           const std::vector<std::string>& files);
 
 // The DOS name of stock `number`'s own stock file.
-std::string stock_file_name(const Session& s, int number, const StockRecord& record);
+std::string stock_file_name(const CoreState& core, int number, const StockRecord& record);
 
 }  // namespace zeb

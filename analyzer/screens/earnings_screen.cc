@@ -74,11 +74,11 @@ void draw_valuation_panel(ui::Window& w, const StockRecord& record, const Calend
 
 }  // namespace
 
-void run_earnings_screen(ui::Kit& kit, Session& s) {
+void run_earnings_screen(ui::Kit& kit, const EarningsRun& s) {
   StockRecords& stocks = s.stocks;
   while (true) {
-    enter_screen(kit, s, ScreenNumber::kEarnings);
-    step_current_stock(s, 0);
+    enter_screen(kit, s.screen, s.core, ScreenNumber::kEarnings);
+    step_current_stock(s.current_stock, stocks, 0);
     const int n = s.current_stock;
     if (!stocks.get(n)) return;
     auto w = open_window(kit, {.top = 1, .left = 0, .bottom = 23, .right = 79, .title = "  EARNINGS DATA  "});
@@ -99,7 +99,7 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
       const int step =
           b.command().as<EarningsCommand>() == EarningsCommand::kNextSymbol ? kStepNext : kStepPrevious;
       // Stepping wraps: past the last stock to the index average and back.
-      step_current_stock(s, step);
+      step_current_stock(s.current_stock, s.stocks, step);
       s.screen.screen_number = ScreenNumber::kEarnings;
     };
     w->add_button({.row = 7,
@@ -118,7 +118,7 @@ void run_earnings_screen(ui::Kit& kit, Session& s) {
                    .ends = true,
                    .on_press = on_press});
     // Esc or the right mouse button leaves the screen.
-    if (run_window(kit, *w, s, ScreenKind::kButtons).closed()) return;
+    if (run_window(kit, *w, s.screen, s.core, ScreenKind::kButtons).closed()) return;
   }
 }
 

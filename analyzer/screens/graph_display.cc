@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "analyzer/engine/price_history.h"
-#include "analyzer/screen_runs.h"
 #include "analyzer/screens/data_screen_parts.h"
 #include "analyzer/screens/graph_draw.h"
 #include "analyzer/screens/graph_layout.h"
-#include "analyzer/session.h"
 #include "core/gfx/display_type.h"
 #include "core/gfx/draw.h"
 #include "core/gfx/png_writer.h"
@@ -421,12 +419,12 @@ std::vector<std::string> no_graphs_lines(const std::string& why) {
           "DISPLAY TABLE SHOWS THE TABLE AS TEXT."};
 }
 
-GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
+GraphDisplayEnd run_graph_display(ui::Kit& kit, GraphRun& run) {
+  ScreenState& screen = *run.screen;
   // Graphs that go nowhere are not left to return in silence.
-  if (const gfx::Presenter* p = s.graphics.presenter.get(); p && !p->shows())
-    show_message(kit, s, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
-  GraphRun run = graph_run(s, s.stocks);
-  gfx::Presenter* presenter = s.graphics.presenter.get();
+  if (const gfx::Presenter* p = run.graphics.presenter.get(); p && !p->shows())
+    show_message(kit, screen, run.core, "  NO GRAPHS  ", no_graphs_lines(p->why_nothing_shows()));
+  gfx::Presenter* presenter = run.graphics.presenter.get();
   const bool on_terminal = presenter && presenter->uses_terminal();
   // Text screens come back whole after graphics drew over the terminal.
   auto text_screen_back = [&] {
@@ -446,7 +444,7 @@ GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& s) {
   services.pause = [&kit](int ms) { kit.pause(ms); };
   services.colour_settings = [&] {
     text_screen_back();
-    run_colour_screen(kit, s.core, s.screen, kColourMap);
+    run_colour_screen(kit, run.core, screen, kColourMap);
     flush_text_screen();
   };
   // Graphs that go to files leave the terminal to say where they went.

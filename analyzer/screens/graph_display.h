@@ -22,7 +22,6 @@
 
 namespace zeb {
 
-struct Session;
 struct ScreenState;
 namespace ui {
 class Kit;
@@ -83,8 +82,8 @@ bool draw_graph_screen(GraphRun& run);
 
 // The display as the main screen's graph cycle enters it: input from the
 // window when graphs show in one, else from the kit; the text screens are
-// drawn again afterwards.
-GraphDisplayEnd run_graph_display(ui::Kit& kit, Session& session);
+// drawn again afterwards. `run.screen` is the text screens' state.
+GraphDisplayEnd run_graph_display(ui::Kit& kit, GraphRun& run);
 
 // What the text screens say when a table is picked in a run whose graphs go
 // nowhere (`why`: the presenter's reason, empty for --graphics none).

@@ -41,7 +41,7 @@ constexpr const char* kDailyHeading = "  DAY    DATE         PRICE     VOLUME   
 
 class HistoricalScreen : DataScreen {
  public:
-  HistoricalScreen(ui::Kit& kit, Session& s) : DataScreen(kit, s) {}
+  HistoricalScreen(ui::Kit& kit, const DataScreenRun& s) : DataScreen(kit, s) {}
   void run();
 
  private:
@@ -68,9 +68,9 @@ void HistoricalScreen::run() {
   weekly_ = false;
   selection_ = kTradingDays;
   while (true) {
-    enter_screen(kit_, s_, ScreenNumber::kHistorical);
+    enter_screen(kit_, s_.screen, s_.core, ScreenNumber::kHistorical);
     option_ = 1;
-    step_current_stock(s_, 0);
+    step_current_stock(s_.current_stock, stocks_, 0);
     stock_ = s_.current_stock;
     const StockRecord* record = stocks_.get(stock_);
     if (!record) return;
@@ -92,12 +92,12 @@ void HistoricalScreen::run() {
     if (data_changed()) write_back_stock();
     if (e == HistoricalEnd::kExit) return;
     s_.current_stock = stock_;
-    step_current_stock(s_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
+    step_current_stock(s_.current_stock, stocks_, e == HistoricalEnd::kNext ? kStepNext : kStepPrevious);
   }
 }
 
 HistoricalEnd HistoricalScreen::show_stock_window() {
-  auto w = open_data_window(kit_, s_, "  HISTORICAL DATA  ");
+  auto w = open_data_window(kit_, s_.screen, "  HISTORICAL DATA  ");
   const TextAttributes& a = s_.screen.attributes;
   w->print(2, 3, format_text(" SYMBOL : %4.4d ", stock_), a.header);
   w->print(3, 3, " NAME :        ", a.header);
@@ -125,7 +125,7 @@ void HistoricalScreen::modify_values() {
   }
   const int entry = std::clamp(selection_, 1, kTradingDays) - 1;
   const CalendarDate date = slot_date(calendar(), entry_slot(calendar().current_day, entry));
-  const DayValue value = run_modify_values_form(kit_, s_, record_.symbol_trimmed(), date,
+  const DayValue value = run_modify_values_form(kit_, s_.screen, s_.core, record_.symbol_trimmed(), date,
                                                 copy_[static_cast<size_t>(entry)], "Y05", "Y06");
   copy_[static_cast<size_t>(entry)] = value;
   list_->set_item(entry + 1, daily_history_line(calendar(), entry, value));
@@ -133,7 +133,7 @@ void HistoricalScreen::modify_values() {
 }
 
 void HistoricalScreen::other() {
-  switch (run_data_option_list(kit_, s_, kOptionListTop, kOptionItems, option_, "Y09")) {
+  switch (run_data_option_list(kit_, s_.screen, s_.core, kOptionListTop, kOptionItems, option_, "Y09")) {
     case kLogData:
       if (s_.core.log.on())
         s_.core.log.write(historical_log_text(record_.symbol(), stock_, weekly_, list_->items()));
@@ -142,7 +142,7 @@ void HistoricalScreen::other() {
       if (data_changed()) {
         // The weekly view is built from the stock record, which the
         // changes reach only when the stock is left.
-        show_message(kit_, s_, "  WEEKLY FORMAT  ",
+        show_message(kit_, s_.screen, s_.core, "  WEEKLY FORMAT  ",
                      {"THIS STOCK HAS CHANGES NOT YET WRITTEN.", "LEAVE THE STOCK OR CANCEL THEM FIRST."});
         break;
       }
@@ -173,7 +173,7 @@ void HistoricalScreen::other() {
 }
 
 void HistoricalScreen::say_weekly_has_no_day(const std::string& title) {
-  show_message(kit_, s_, title,
+  show_message(kit_, s_.screen, s_.core, title,
                {"THE WEEKLY FORMAT SHOWS NO SINGLE DAY.", "SWITCH TO THE DAILY FORMAT FIRST."});
 }
 
@@ -187,12 +187,12 @@ void HistoricalScreen::split() {
   ui::EntryField& for_shares =
       w->add_entry({.row = 2, .col = 16, .text = "01", .picture = "99", .help_key = "Y07"});
   // Closed any way, the form's values apply.
-  run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
+  run_over_screen(kit_, *w, s_.screen, s_.core, ScreenKind::kForm, true);
   const int split_shares = field_digits(split.text());
   const int for_count = field_digits(for_shares.text());
   w.reset();
   if (!apply_split(copy_, std::clamp(selection_, 1, kTradingDays) - 1, split_shares, for_count)) {
-    show_message(kit_, s_, "  STOCK SPLIT  ",
+    show_message(kit_, s_.screen, s_.core, "  STOCK SPLIT  ",
                  {"A SPLIT NEEDS SPLIT SHARES OF 1 OR MORE.", "THE PRICES ARE UNCHANGED."});
     return;
   }
@@ -204,7 +204,7 @@ void HistoricalScreen::distribution() {
   w->print(1, 1, "  AMOUNT :  ", s_.screen.attributes.label);
   ui::EntryField& amount = w->add_entry(
       {.row = 1, .col = 12, .text = price_field_text(500), .picture = "999999.99", .help_key = "Y08"});
-  run_over_screen(kit_, *w, s_, ScreenKind::kForm, true);
+  run_over_screen(kit_, *w, s_.screen, s_.core, ScreenKind::kForm, true);
   apply_distribution(copy_, std::clamp(selection_, 1, kTradingDays) - 1, amount_field_value(amount.text()));
   data_changed() = true;
 }
@@ -212,15 +212,16 @@ void HistoricalScreen::distribution() {
 void HistoricalScreen::write_back_stock() {
   std::string failed;
   const bool written = change_and_write(
-      s_, stocks_, stock_, [this](StockRecord& r) { write_back(copy_, calendar().current_day, r); }, failed);
+      s_.core, stocks_, stock_, [this](StockRecord& r) { write_back(copy_, calendar().current_day, r); },
+      failed);
   data_changed() = false;
-  if (!written) report_write_failures(kit_, s_, {failed});
+  if (!written) report_write_failures(kit_, s_.screen, s_.core, {failed});
 }
 
 }  // namespace
 
-void run_historical_data_screen(ui::Kit& kit, Session& session) {
-  HistoricalScreen screen(kit, session);
+void run_historical_data_screen(ui::Kit& kit, const DataScreenRun& run) {
+  HistoricalScreen screen(kit, run);
   screen.run();
 }
 

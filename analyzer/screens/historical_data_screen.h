@@ -7,13 +7,13 @@
 // leaves without writing).
 #pragma once
 
-#include "analyzer/session.h"
+#include "analyzer/screens/data_screen_parts.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
 
 // Runs the screen for the current stock; NEXT and PREVIOUS SYMBOL leave
 // another stock current.
-void run_historical_data_screen(ui::Kit& kit, Session& session);
+void run_historical_data_screen(ui::Kit& kit, const DataScreenRun& run);
 
 }  // namespace zeb

@@ -3,17 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "analyzer/screen_runs.h"
-#include "analyzer/screens/earnings_screen.h"
-#include "analyzer/screens/function_editor.h"
-#include "analyzer/screens/graph_cycle.h"
-#include "analyzer/screens/historical_data_screen.h"
-#include "analyzer/screens/modify_symbol_screen.h"
-#include "analyzer/screens/option_list.h"
 #include "analyzer/screens/screen_parts.h"
-#include "analyzer/screens/table_display.h"
 #include "core/screens/screen_state.h"
-#include "core/screens/system_date_screen.h"
 
 namespace zeb {
 namespace {
@@ -39,8 +30,8 @@ constexpr ButtonPlace<MainCommand> kButtons[] = {
 
 // Fetches the current stock's symbol (wrapping the number) and prints both
 // header boxes' lines.
-void print_headers(ui::Window& w, Session& s) {
-  step_current_stock(s, 0);
+void print_headers(ui::Window& w, const MainRun& s) {
+  step_current_stock(s.current_stock, s.stocks, 0);
   char number[32];
   std::snprintf(number, sizeof number, " SYMBOL : %4.4d ", s.current_stock);
   const std::string symbol = padded(s.stocks.symbol(s.current_stock), 7);
@@ -72,12 +63,12 @@ std::vector<std::string> table_list_lines(const AnalysisTables& tables) {
   return lines;
 }
 
-void step_current_stock(Session& s, int step) {
-  s.current_stock = wrapped_stock(s.current_stock + step, s.stocks.count());
+void step_current_stock(int& current_stock, const StockRecords& stocks, int step) {
+  current_stock = wrapped_stock(current_stock + step, stocks.count());
 }
 
-MainCommand run_main_pass(ui::Kit& kit, Session& s) {
-  enter_screen(kit, s, ScreenNumber::kMain);
+MainCommand run_main_pass(ui::Kit& kit, const MainRun& s) {
+  enter_screen(kit, s.screen, s.core, ScreenNumber::kMain);
   ui::WindowSpec spec = kWindow;
   spec.title = main_window_title(s.core.run.format);
   std::unique_ptr<ui::Window> w = open_window(kit, spec, "OUT OF MEMORY (TABLE)");
@@ -121,12 +112,12 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
                      const auto c = button.command().as<MainCommand>();
                      if (c == MainCommand::kNextSymbol || c == MainCommand::kPreviousSymbol) {
                        const int step = c == MainCommand::kNextSymbol ? kStepNext : kStepPrevious;
-                       step_current_stock(s, step);
+                       step_current_stock(s.current_stock, s.stocks, step);
                        print_headers(button.window(), s);
                      }
                    }});
   }
-  const ui::Ending ending = run_window(kit, *w, s, ScreenKind::kButtons);
+  const ui::Ending ending = run_window(kit, *w, s.screen, s.core, ScreenKind::kButtons);
   w.reset();
 
   // A blank line below the last table slot stands for the last slot.
@@ -135,28 +126,6 @@ MainCommand run_main_pass(ui::Kit& kit, Session& s) {
   s.editor_column = 1;
   if (ending.closed()) return MainCommand::kNone;
   return ending.command().as<MainCommand>();
-}
-
-void run_main_screen(ui::Kit& kit, Session& s) {
-  while (true) {
-    const MainCommand command = run_main_pass(kit, s);
-    switch (command) {
-      case MainCommand::kNone:
-      case MainCommand::kExit: return;
-      case MainCommand::kDisplayTable:
-        if (run_table_display(kit, s) == TableDisplayEnd::kF1) run_graph_cycle(kit, s);
-        break;
-      case MainCommand::kOther:
-        if (run_option(kit, s, run_option_list(kit, s)) == OptionOutcome::kEndProgram) return;
-        break;
-      case MainCommand::kModifyFunction: run_function_editor(kit, editor_run(s)); break;
-      case MainCommand::kHistoricalData: run_historical_data_screen(kit, s); break;
-      case MainCommand::kEarnings: run_earnings_screen(kit, s); break;
-      case MainCommand::kTablePicked: run_graph_cycle(kit, s); break;
-      case MainCommand::kNextSymbol:
-      case MainCommand::kPreviousSymbol: break;
-    }
-  }
 }
 
 }  // namespace zeb

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/session.h"
+#include "analyzer/engine/analysis_tables.h"
 #include "core/files/run_state.h"
+#include "core/market/stock_records.h"
+#include "core/screens/program_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -37,16 +40,28 @@ std::string main_window_title(StockFileFormat format);
 // characters and 9 blanks for each table slot, blank lines after them.
 std::vector<std::string> table_list_lines(const AnalysisTables& tables);
 
+// What a pass of the main screen reads and changes: the tables (the
+// current one picked), the stock records, the user's current stock
+// (stepped), the table list selection and the editor column kept between
+// screens, the screen state and the core state.
+struct MainRun {
+  AnalysisTables& tables;
+  StockRecords& stocks;
+  int& current_stock;
+  int& list_selection;
+  int& editor_column;
+  ScreenState& screen;
+  CoreState& core;
+};
+
 // One pass: builds and runs the window; returns how it ended (kNone when
 // it was closed by Esc or the right mouse button). NEXT and PREVIOUS SYMBOL
 // step the current stock without ending the pass.
-MainCommand run_main_pass(ui::Kit& kit, Session& session);
-
-// The main loop: passes until the user ends the program.
-void run_main_screen(ui::Kit& kit, Session& session);
+MainCommand run_main_pass(ui::Kit& kit, const MainRun& run);
 
 // Steps the current stock by `step` (+1 or -1), wrapping past the last
-// stock to the index average (0) and below 0 to the last stock.
-void step_current_stock(Session& session, int step);
+// stock to the index average (0) and below 0 to the last stock of
+// `stocks`; `step` 0 only wraps it.
+void step_current_stock(int& current_stock, const StockRecords& stocks, int step);
 
 }  // namespace zeb

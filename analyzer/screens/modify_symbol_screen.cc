@@ -63,7 +63,7 @@ void apply_modify_symbol(const ModifySymbolFields& f, StockRecord& r, Parameters
   p.changed = true;
 }
 
-void run_modify_symbol(ui::Kit& kit, Session& s) {
+void run_modify_symbol(ui::Kit& kit, const ModifySymbolRun& s) {
   const StockRecord* shown = s.stocks.get(s.current_stock);
   if (!shown) return;
   const std::string symbol = shown->symbol_trimmed();
@@ -102,7 +102,7 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
                   .help_key = f.help_key,
                   .bound = f.text,
                   .largest = f.largest});
-  run_window(kit, *w, s, ScreenKind::kForm);
+  run_window(kit, *w, s.screen, s.core, ScreenKind::kForm);
   w->commit();
   w.reset();
 
@@ -111,9 +111,9 @@ void run_modify_symbol(ui::Kit& kit, Session& s) {
   // file and stay changed.
   std::string failed;
   if (!change_and_write(
-          s, s.stocks, s.current_stock,
+          s.core, s.stocks, s.current_stock,
           [&](StockRecord& r) { apply_modify_symbol(fields, r, s.core.params); }, failed))
-    report_write_failures(kit, s, {failed});
+    report_write_failures(kit, s.screen, s.core, {failed});
 }
 
 }  // namespace zeb

@@ -5,10 +5,12 @@
 
 #include <string>
 
-#include "analyzer/session.h"
 #include "core/files/run_state.h"
 #include "core/market/own_stock_file.h"
 #include "core/market/stock_record.h"
+#include "core/market/stock_records.h"
+#include "core/screens/program_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -34,7 +36,17 @@ ModifySymbolFields modify_symbol_fields(const StockRecord& record, const Paramet
 // parameter file is marked changed).
 void apply_modify_symbol(const ModifySymbolFields& fields, StockRecord& record, Parameters& params);
 
+// What the form reads and changes: the stock records (the current stock's
+// record is changed and its file written), the user's current stock, the
+// screen state and the core state (the graph pause settings, the log).
+struct ModifySymbolRun {
+  StockRecords& stocks;
+  int current_stock;
+  ScreenState& screen;
+  CoreState& core;
+};
+
 // Runs the form on the current stock.
-void run_modify_symbol(ui::Kit& kit, Session& session);
+void run_modify_symbol(ui::Kit& kit, const ModifySymbolRun& run);
 
 }  // namespace zeb

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analyzer/session.h"
+#include "core/screens/program_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -27,11 +28,9 @@ enum class MainOption : int {
 const std::vector<std::string>& option_items();
 
 // Runs the list; returns the option picked, or kNone.
-MainOption run_option_list(ui::Kit& kit, Session& session);
+MainOption run_option_list(ui::Kit& kit, ScreenState& screen, CoreState& core);
 
+// What carrying out an option (run_option, analyzer/screen_runs.h) leads to.
 enum class OptionOutcome { kBackToMain, kEndProgram };
-
-// Carries out an option.
-OptionOutcome run_option(ui::Kit& kit, Session& session, MainOption option);
 
 }  // namespace zeb

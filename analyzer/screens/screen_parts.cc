@@ -18,17 +18,9 @@ void enter_screen(ui::Kit& kit, ScreenState& state, const CoreState& core, Scree
   load_palette(kit, core, screen);
 }
 
-void enter_screen(ui::Kit& kit, Session& s, ScreenNumber screen) {
-  enter_screen(kit, s.screen, s.core, screen);
-}
-
 ui::Ending run_window(ui::Kit& kit, ui::Window& window, ScreenState& state, CoreState& core,
                       ScreenKind kind) {
   return run_screen(kit, window, state, kind, [&core] { core.memory.measure(); });
-}
-
-ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& s, ScreenKind kind) {
-  return run_window(kit, window, s.screen, s.core, kind);
 }
 
 std::string padded(std::string_view text, size_t width) {

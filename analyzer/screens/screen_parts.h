@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "analyzer/session.h"
+#include "core/screens/program_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -33,14 +34,12 @@ std::unique_ptr<ui::Window> open_window(ui::Kit& kit, const ui::WindowSpec& spec
 
 // Sets the screen number and loads its colour map into the palette.
 void enter_screen(ui::Kit& kit, ScreenState& state, const CoreState& core, ScreenNumber screen);
-void enter_screen(ui::Kit& kit, Session& session, ScreenNumber screen);
 
 // Runs the window's event loop with screen kind `kind` under the key hook
 // (the kind before it again afterwards) and returns how it ended: command
 // or closing key, and the key hook's step code. Closing measures the
 // memory low-water mark of `core`.
 ui::Ending run_window(ui::Kit& kit, ui::Window& window, ScreenState& state, CoreState& core, ScreenKind kind);
-ui::Ending run_window(ui::Kit& kit, ui::Window& window, Session& session, ScreenKind kind);
 
 // "[%2.2d]  " with `number`, overwritten from its sixth character on by
 // `text`, blank-padded (or cut) to `width`.

@@ -156,7 +156,7 @@ void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr) {
   window.set_used_rows(static_cast<int>(page.rows.size()));
 }
 
-TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
+TableDisplayEnd run_table_display(ui::Kit& kit, const TableRun& s) {
   // The program-wide page start: the daily stock data screen's groups
   // start where the pages were left.
   int& page_start = s.page_start;
@@ -165,7 +165,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
   const int per_page = s.core.run.stocks_per_page;
   ui::Ending ending;
   while (true) {
-    enter_screen(kit, s, ScreenNumber::kTableDisplay);
+    enter_screen(kit, s.screen, s.core, ScreenNumber::kTableDisplay);
     std::unique_ptr<ui::Window> w = open_window(kit, kWindow);
     // A stock that cannot be fetched is evaluated without data (the engine
     // fetches it again) and logged without a symbol, not under another's.
@@ -186,7 +186,7 @@ TableDisplayEnd run_table_display(ui::Kit& kit, Session& s) {
     if (input.with_log) s.core.log.write(page.log);
     draw_table_page(*w, page, s.screen.attributes.label);
 
-    ending = run_window(kit, *w, s, ScreenKind::kTable);
+    ending = run_window(kit, *w, s.screen, s.core, ScreenKind::kTable);
     w.reset();
 
     const int step = ending.step();

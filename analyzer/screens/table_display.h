@@ -12,9 +12,10 @@
 
 #include "analyzer/engine/analysis_tables.h"
 #include "analyzer/engine/evaluate.h"
-#include "analyzer/session.h"
 #include "core/files/run_state.h"
 #include "core/market/stock_records.h"
+#include "core/screens/program_state.h"
+#include "core/screens/screen_state.h"
 #include "core/ui/kit.h"
 
 namespace zeb {
@@ -58,7 +59,24 @@ void draw_table_page(ui::Window& window, const TablePage& page, uint8_t attr);
 // How the display was left: F1 leads back into the graph cycle.
 enum class TableDisplayEnd { kClosed, kF1 };
 
+// What the display reads and changes: the tables (the current one shown),
+// the result table and engine state the evaluation keeps, the stock
+// records, the user's current stock (moved to the last stock of a
+// comparison page), the page start kept from screen to screen, whether the
+// table log is on, the screen state and the core state.
+struct TableRun {
+  const AnalysisTables& tables;
+  ResultTable& results;
+  EngineState& engine;
+  StockRecords& stocks;
+  int& current_stock;
+  int& page_start;
+  bool table_log;
+  ScreenState& screen;
+  CoreState& core;
+};
+
 // Shows the current table, page after page, until it is left.
-TableDisplayEnd run_table_display(ui::Kit& kit, Session& session);
+TableDisplayEnd run_table_display(ui::Kit& kit, const TableRun& run);
 
 }  // namespace zeb
